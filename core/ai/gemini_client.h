@@ -1,0 +1,89 @@
+// GeminiClient: the only road from the program to the generative model.
+//
+// generateText() sends one prompt with the user's key pool and fails over to the next key
+// when a key has run out of quota: each key is tried at most once per call, in pool order
+// from the start index with wrap-around, and a failure not classed as quota ends the call at
+// once. Before it moves to another key it tells the caller's onKeyRotate and then the
+// client's keyRotated listener (the "gemini-key-rotated" broadcast), so the active key moves
+// on even when the next key fails too.
+//
+// Every text from the API that reaches a message is redacted with the call's keys ("[ẩn]").
+// All calls block on the network; run them off the GUI thread. The client keeps nothing
+// between calls and is safe to use from several threads at once.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ai/model_catalogue.h"
+#include "net/http_client.h"
+
+namespace vellora::ai {
+
+struct GeminiRequestOptions {
+  std::string apiKey;                // used only when apiKeys yields no key
+  std::vector<std::string> apiKeys;  // the pool, in the user's order
+  int activeKeyIndex = 0;            // where the call starts; out of range means 0
+  std::string model;                 // empty means kDefaultModelId
+  bool jsonMode = false;             // ask for a JSON reply
+  // Told before the client moves to another key; anything it throws is ignored.
+  std::function<void(int nextIndex, const std::string& nextKey, const std::string& reason)> onKeyRotate;
+};
+
+// The content of the "gemini-key-rotated" notification. nextKey stays inside the program:
+// it is never shown, logged or sent to the page.
+struct KeyRotation {
+  int previousIndex = 0;
+  int nextIndex = 0;
+  std::string nextKey;
+  std::string reason;  // kReasonQuotaExceeded or kReasonQuotaOrNetwork
+};
+
+inline constexpr const char* kReasonQuotaExceeded = "Quota Exceeded";
+inline constexpr const char* kReasonQuotaOrNetwork = "Quota or Network Failover";
+
+struct KeyTestResult {
+  bool success = false;
+  std::string message;
+};
+
+struct GeminiClientHooks {
+  // Receives the two failover warning lines (they carry key numbers, never a key).
+  // Unset: the lines go to standard error.
+  std::function<void(const std::string& line)> diagnosticLog;
+  // The application-wide "gemini-key-rotated" broadcast; anything it throws is ignored.
+  std::function<void(const KeyRotation&)> keyRotated;
+};
+
+class GeminiClient {
+ public:
+  // baseUrl: the Generative Language API's scheme and host (no trailing path), e.g. a test
+  // server's "http://127.0.0.1:PORT".
+  GeminiClient(std::shared_ptr<net::HttpClient> http, std::string baseUrl, GeminiClientHooks hooks = {});
+
+  // The reply text, untrimmed. Throws UserError with the one message of the failure.
+  std::string generateText(const std::string& prompt, const GeminiRequestOptions& options) const;
+
+  // The models one key may use for generateContent (first page of the listing only).
+  // Throws UserError ("Không thể lấy danh sách model (...)" or the transport's message).
+  std::vector<ModelInfo> listModels(const std::string& apiKey) const;
+
+  // Never throws: the outcome is in the result's message.
+  KeyTestResult testApiKey(const std::string& apiKey, const std::string& modelId) const;
+
+ private:
+  void notifyKeyRotation(const GeminiRequestOptions& options, const KeyRotation& rotation) const;
+  void log(const std::string& line) const;
+
+  std::shared_ptr<net::HttpClient> http_;
+  std::string baseUrl_;
+  GeminiClientHooks hooks_;
+};
+
+// Throws UserError("AI chưa trả về nội dung. Vui lòng thử lại.") when text holds nothing but
+// white space. Callers apply it to the text they keep from a reply.
+void requireAiText(const std::string& text);
+
+}  // namespace vellora::ai
