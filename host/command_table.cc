@@ -1,0 +1,87 @@
+#include "command_table.h"
+
+#include <algorithm>
+#include <atomic>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "text/user_error.h"
+
+namespace vellora::host {
+
+struct CommandReply::State {
+  explicit State(Sink s) : sink(std::move(s)) {}
+  ~State() {
+    if (!answered.exchange(true)) sink(CommandOutcome{std::nullopt, kNoReplyMessage});
+  }
+  void answer(CommandOutcome outcome) {
+    if (!answered.exchange(true)) sink(std::move(outcome));
+  }
+
+  Sink sink;
+  std::atomic<bool> answered{false};
+};
+
+CommandReply::CommandReply(Sink sink) : state_(std::make_shared<State>(std::move(sink))) {}
+
+void CommandReply::resolve(Json value) const { state_->answer(CommandOutcome{std::move(value), {}}); }
+
+void CommandReply::reject(std::string sentence) const {
+  state_->answer(CommandOutcome{std::nullopt, std::move(sentence)});
+}
+
+void CommandTable::add(std::string name, Command command) {
+  if (!command.run) throw std::logic_error("command without a handler: " + name);
+  if (commands_.contains(name)) throw std::logic_error("command added twice: " + name);
+  commands_.emplace(std::move(name), std::move(command));
+}
+
+bool CommandTable::contains(std::string_view name) const { return commands_.find(name) != commands_.end(); }
+
+void CommandTable::dispatch(std::string_view name, const Json& args, bool pageAllowed, CommandReply reply) const {
+  const auto found = commands_.find(name);
+  if (found == commands_.end()) return reply.reject(kUnknownCommandMessage);
+  const Command& command = found->second;
+  try {
+    if (command.decode) {
+      if (auto error = command.decode(args)) return reply.reject(std::move(*error));
+    }
+    if (!pageAllowed) return reply.reject(kPageRefusedMessage);
+    command.run(args, reply);
+  } catch (const UserError& error) {
+    reply.reject(error.what());
+  } catch (const std::exception&) {
+    reply.reject(kUnexpectedFailureMessage);
+  }
+}
+
+namespace {
+
+struct Registration {
+  int order;
+  CommandRegistrar registrar;
+};
+
+// A function-local static, so registrations from other files' static initialisers never run
+// before the list exists.
+std::vector<Registration>& registrations() {
+  static std::vector<Registration> list;
+  return list;
+}
+
+}  // namespace
+
+bool addCommandRegistrar(int order, CommandRegistrar registrar) {
+  registrations().push_back({order, registrar});
+  return true;
+}
+
+void runCommandRegistrars(CommandTable& table, HostServices& services) {
+  auto ordered = registrations();
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const Registration& a, const Registration& b) { return a.order < b.order; });
+  for (const auto& r : ordered) r.registrar(table, services);
+}
+
+}  // namespace vellora::host

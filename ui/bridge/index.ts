@@ -1,0 +1,2 @@
+export * from './host';
+export type * from './protocol';
