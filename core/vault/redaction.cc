@@ -1,0 +1,124 @@
+#include "vault/redaction.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "text/utf16.h"
+
+namespace vellora::vault {
+namespace {
+
+bool isUnreserved(unsigned char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+  switch (c) {
+    case '-': case '_': case '.': case '!': case '~': case '*': case '\'': case '(': case ')':
+      return true;
+    default:
+      return false;
+  }
+}
+
+void replaceAll(std::string& text, const std::string& form) {
+  const std::string marker = kRedactionMarker;
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t at = text.find(form); at != std::string::npos; at = text.find(form, from)) {
+    out.append(text, from, at - from);
+    out += marker;
+    from = at + form.size();
+  }
+  if (from == 0) return;
+  out.append(text, from, std::string::npos);
+  text = std::move(out);
+}
+
+struct CurlUrlDeleter {
+  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+};
+struct CurlStringDeleter {
+  void operator()(char* s) const { curl_free(s); }
+};
+using CurlString = std::unique_ptr<char, CurlStringDeleter>;
+
+// A part the URL has, or nullptr-holding when it is absent.
+CurlString urlPart(CURLU* url, CURLUPart part) {
+  char* value = nullptr;
+  if (curl_url_get(url, part, &value, 0) != CURLUE_OK) return CurlString{};
+  return CurlString{value};
+}
+
+bool nonEmpty(const CurlString& part) { return part && part.get()[0] != '\0'; }
+
+// curl lower-cases the scheme but keeps the host as written; a browser's URL parser
+// lower-cases both, and the loopback rule compares after that.
+std::string asciiLower(std::string s) {
+  for (auto& c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return s;
+}
+
+std::string encodeUriComponent(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (isUnreserved(c)) {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0x0F];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string redactSecrets(std::string_view text, const std::vector<std::string>& secrets) {
+  std::vector<std::string> forms;
+  const auto addForm = [&forms](std::string form) {
+    if (std::find(forms.begin(), forms.end(), form) == forms.end()) forms.push_back(std::move(form));
+  };
+  for (const auto& secret : secrets) {
+    if (secret.empty()) continue;
+    addForm(secret);
+    addForm(encodeUriComponent(secret));
+  }
+  std::stable_sort(forms.begin(), forms.end(), [](const std::string& a, const std::string& b) {
+    return text::utf16Length(a) > text::utf16Length(b);
+  });
+  std::string result(text);
+  for (const auto& form : forms) replaceAll(result, form);
+  return result;
+}
+
+bool isInsecureCredentialUrl(std::string_view address) {
+  if (address.empty()) return false;
+  std::string full(address);
+  if (full.find("://") == std::string::npos) full = "https://" + full;
+  if (full.find('\0') != std::string::npos) return true;
+
+  std::unique_ptr<CURLU, CurlUrlDeleter> url(curl_url());
+  if (!url) return true;
+  if (curl_url_set(url.get(), CURLUPART_URL, full.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+    return true;
+  }
+  if (nonEmpty(urlPart(url.get(), CURLUPART_USER)) || nonEmpty(urlPart(url.get(), CURLUPART_PASSWORD))) {
+    return true;
+  }
+  const CurlString scheme = urlPart(url.get(), CURLUPART_SCHEME);
+  const CurlString host = urlPart(url.get(), CURLUPART_HOST);
+  if (!scheme) return true;
+  const std::string schemeText = asciiLower(scheme.get());
+  if (schemeText == "https") return false;
+  if (schemeText != "http" || !host) return true;
+  const std::string hostText = asciiLower(host.get());
+  return !(hostText == "localhost" || hostText == "127.0.0.1" || hostText == "[::1]");
+}
+
+}  // namespace vellora::vault

@@ -1,0 +1,91 @@
+#include "vault/redaction.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vellora::vault {
+namespace {
+
+struct RedactCase {
+  const char* name;
+  std::string text;
+  std::vector<std::string> secrets;
+  std::string expected;
+};
+
+class RedactSecretsTest : public ::testing::TestWithParam<RedactCase> {};
+
+TEST_P(RedactSecretsTest, HidesEveryForm) {
+  const auto& c = GetParam();
+  EXPECT_EQ(redactSecrets(c.text, c.secrets), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RedactSecretsTest,
+    ::testing::Values(
+        RedactCase{"plain", "key=abc123 end", {"abc123"}, "key=[ẩn] end"},
+        RedactCase{"every_occurrence", "abc abc", {"abc"}, "[ẩn] [ẩn]"},
+        // The shorter secret listed first must not leave the longer one's tail behind.
+        RedactCase{"longer_containing_shorter_hidden_whole", "token=secret-long!", {"secret", "secret-long"},
+                   "token=[ẩn]!"},
+        RedactCase{"space_hidden_percent_encoded", "url?p=my%20pass&x", {"my pass"}, "url?p=[ẩn]&x"},
+        RedactCase{"both_forms_in_one_text", "my pass / my%20pass", {"my pass"}, "[ẩn] / [ẩn]"},
+        RedactCase{"upper_case_hex_only", "a%2fb a%2Fb", {"a/b"}, "a%2fb [ẩn]"},
+        RedactCase{"unreserved_marks_stay", "x-_.!~*'()y", {"x-_.!~*'()y"}, "[ẩn]"},
+        RedactCase{"non_ascii_as_utf8_bytes", "k=m%E1%BA%ADt", {"mật"}, "k=[ẩn]"},
+        RedactCase{"empty_secrets_dropped", "nothing here", {"", ""}, "nothing here"},
+        RedactCase{"no_secrets", "text", {}, "text"},
+        RedactCase{"secret_absent", "text", {"zzz"}, "text"},
+        RedactCase{"equal_lengths_keep_first_seen_order", "abc", {"ab", "bc"}, "[ẩn]c"},
+        RedactCase{"equal_lengths_other_order", "abc", {"bc", "ab"}, "a[ẩn]"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The UTF-16 length decides the order, not the byte length: "ậậ" is 2 units (6 bytes) and
+// "abc" 3 units, so "abc" is replaced first even though it is shorter in bytes.
+TEST(RedactSecretsOrder, SortsByUtf16LengthNotBytes) {
+  EXPECT_EQ(redactSecrets("ậậbc", {"ậậ", "ậbc"}), "ậ[ẩn]");
+}
+
+struct UrlCase {
+  const char* name;
+  const char* address;
+  bool refused;
+};
+
+class InsecureUrlTest : public ::testing::TestWithParam<UrlCase> {};
+
+TEST_P(InsecureUrlTest, AppliesTheHttpsRule) {
+  const auto& c = GetParam();
+  EXPECT_EQ(isInsecureCredentialUrl(c.address), c.refused) << c.address;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InsecureUrlTest,
+    ::testing::Values(UrlCase{"empty", "", false},
+                      UrlCase{"bare_host_read_as_https", "example.com", false},
+                      UrlCase{"bare_host_with_path", "shop.example.com/api", false},
+                      UrlCase{"https", "https://example.com/wp-json", false},
+                      UrlCase{"https_upper_case_scheme", "HTTPS://Example.COM", false},
+                      UrlCase{"http_localhost_port_path", "http://localhost:8080/hook?x=1", false},
+                      UrlCase{"http_localhost_upper_case", "HTTP://LocalHost/", false},
+                      UrlCase{"http_127", "http://127.0.0.1/", false},
+                      UrlCase{"http_ipv6_loopback", "http://[::1]:9000/", false},
+                      UrlCase{"http_other_host", "http://example.com", true},
+                      UrlCase{"http_localhost_lookalike", "http://localhost.example.com", true},
+                      UrlCase{"http_other_loopback_address", "http://127.0.0.2/", true},
+                      UrlCase{"ftp", "ftp://example.com", true},
+                      UrlCase{"unknown_scheme", "gopher://example.com", true},
+                      UrlCase{"https_user_and_password", "https://user:pass@example.com", true},
+                      UrlCase{"https_user_only", "https://user@example.com", true},
+                      UrlCase{"https_password_only", "https://:pass@example.com", true},
+                      UrlCase{"http_localhost_with_user", "http://u:p@localhost/", true},
+                      UrlCase{"bare_host_with_user", "user:pw@example.com", true},
+                      UrlCase{"unparseable_space", "https://exa mple.com", true},
+                      UrlCase{"unparseable_no_host", "https://", true},
+                      UrlCase{"unparseable_port", "https://example.com:99999", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vellora::vault
