@@ -1,0 +1,5 @@
+import StartupGate from './storage/StartupGate';
+
+export default function App() {
+  return <StartupGate />;
+}
