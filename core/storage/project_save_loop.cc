@@ -1,0 +1,280 @@
+#include "storage/project_save_loop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <utility>
+
+#include "storage/json_values.h"
+#include "text/user_error.h"
+
+namespace vellora::storage {
+namespace {
+
+double systemNowMs() {
+  using namespace std::chrono;
+  return static_cast<double>(
+      duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+Json geminiSectionOf(const AppSettings& settings) {
+  return Json{{"geminiApiKey", settings.geminiApiKey}, {"geminiApiKeys", settings.geminiApiKeys}};
+}
+
+std::string sentenceOf(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const UserError& e) {
+    const std::string message = e.what();
+    return message.empty() ? kSaveFailedMessage : message;
+  } catch (...) {
+    return kSaveFailedMessage;
+  }
+}
+
+}  // namespace
+
+ProjectSaveLoop::ProjectSaveLoop(ProjectData loaded, std::uint64_t loadedRevision, Writers writers,
+                                 Listener listener, Clock clock)
+    : writers_(std::move(writers)),
+      listener_(std::move(listener)),
+      clock_(clock ? std::move(clock) : Clock(systemNowMs)),
+      current_(std::move(loaded)),
+      lastRevision_(loadedRevision),
+      worker_([this] { runWorker(); }) {}
+
+ProjectSaveLoop::~ProjectSaveLoop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  worker_.join();
+}
+
+ProjectData ProjectSaveLoop::data() const {
+  std::lock_guard lock(mutex_);
+  return current_;
+}
+
+std::vector<Article> ProjectSaveLoop::articles() const {
+  std::lock_guard lock(mutex_);
+  return current_.articles;
+}
+
+AppSettings ProjectSaveLoop::settings() const {
+  std::lock_guard lock(mutex_);
+  return current_.settings;
+}
+
+std::optional<Article> ProjectSaveLoop::article(std::string_view id) const {
+  std::lock_guard lock(mutex_);
+  for (const Article& a : current_.articles) {
+    if (a.id == id) return a;
+  }
+  return std::nullopt;
+}
+
+std::optional<Article> ProjectSaveLoop::updateArticle(const std::string& id, const Json& partial) {
+  if (!partial.is_object()) throw UserError(kArticleBrokenMessage);
+  if (const auto it = partial.find("id"); it != partial.end() && *it != id) {
+    throw UserError(kArticleBrokenMessage);
+  }
+  std::lock_guard lock(mutex_);
+  const auto found = std::find_if(current_.articles.begin(), current_.articles.end(),
+                                  [&](const Article& a) { return a.id == id; });
+  if (found == current_.articles.end()) return std::nullopt;
+
+  Json merged = *found;
+  for (const auto& [key, value] : partial.items()) {
+    if (value.is_null()) {
+      merged.erase(key);
+    } else {
+      merged[key] = value;
+    }
+  }
+  merged["updatedAt"] = jsonNumber(clock_());
+  // Reading it back checks the one article; the others are unchanged and the id is the same.
+  *found = merged.get<Article>();
+  if (listener_.articleChanged) listener_.articleChanged(*found);
+  changed();
+  return *found;
+}
+
+void ProjectSaveLoop::setArticles(std::vector<Article> articles) {
+  setArticles([&](const std::vector<Article>&) { return std::move(articles); });
+}
+
+void ProjectSaveLoop::setArticles(
+    const std::function<std::vector<Article>(const std::vector<Article>&)>& change) {
+  std::lock_guard lock(mutex_);
+  std::vector<Article> next = change(current_.articles);
+  validateArticles(next);
+  current_.articles = std::move(next);
+  if (listener_.articlesReplaced) listener_.articlesReplaced(current_.articles);
+  changed();
+}
+
+void ProjectSaveLoop::setSettings(AppSettings settings) {
+  setSettings([&](const AppSettings&) { return std::move(settings); });
+}
+
+void ProjectSaveLoop::setSettings(const std::function<AppSettings(const AppSettings&)>& change) {
+  std::lock_guard lock(mutex_);
+  AppSettings next = change(current_.settings);
+  validateSettings(next);
+  current_.settings = std::move(next);
+  if (listener_.settingsChanged) listener_.settingsChanged(current_.settings);
+  changed();
+}
+
+std::shared_future<void> ProjectSaveLoop::retry() {
+  std::lock_guard lock(mutex_);
+  return enqueue(false, currentVersion_);
+}
+
+std::shared_future<void> ProjectSaveLoop::checkpoint() {
+  std::lock_guard lock(mutex_);
+  return enqueue(true, currentVersion_);
+}
+
+SaveStatus ProjectSaveLoop::status() const {
+  std::lock_guard lock(mutex_);
+  return reportedStatusLocked();
+}
+
+bool ProjectSaveLoop::hasUnsavedChanges() const {
+  std::lock_guard lock(mutex_);
+  return currentVersion_ != lastSavedVersion_;
+}
+
+void ProjectSaveLoop::setAiWriting(bool writing) {
+  std::lock_guard lock(mutex_);
+  aiWriting_ = writing;
+}
+
+bool ProjectSaveLoop::aiWriting() const {
+  std::lock_guard lock(mutex_);
+  return aiWriting_;
+}
+
+ProjectSaveLoop::CloseDecision ProjectSaveLoop::decideClose() {
+  std::shared_future<void> saved;
+  {
+    std::lock_guard lock(mutex_);
+    if (closing_) return CloseDecision::kAlreadyHandling;
+    if (aiWriting_) {
+      failLocked(kCloseWhileAiWritesMessage);
+      return CloseDecision::kKeepOpen;
+    }
+    closing_ = true;
+    saved = enqueue(false, currentVersion_);
+  }
+  bool ok = true;
+  try {
+    saved.get();
+  } catch (...) {
+    ok = false;  // the status already carries the sentence
+  }
+  std::lock_guard lock(mutex_);
+  closing_ = false;
+  return ok && currentVersion_ == lastSavedVersion_ ? CloseDecision::kDestroyWindow
+                                                    : CloseDecision::kKeepOpen;
+}
+
+std::shared_future<void> ProjectSaveLoop::enqueue(bool checkpoint, std::uint64_t version) {
+  Request& request = queue_.emplace_back();
+  request.checkpoint = checkpoint;
+  request.version = version;
+  std::shared_future<void> done = request.done.get_future().share();
+  wake_.notify_one();
+  return done;
+}
+
+void ProjectSaveLoop::changed() {
+  ++currentVersion_;
+  internalStatus_ = "saving";
+  reportStatus();
+  enqueue(false, currentVersion_);
+}
+
+void ProjectSaveLoop::runWorker() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    if (queue_.empty()) return;  // stopping, and nothing left to save
+    Request request = std::move(queue_.front());
+    queue_.pop_front();
+    lock.unlock();
+    runRequest(request);
+    lock.lock();
+  }
+}
+
+void ProjectSaveLoop::runRequest(Request& request) {
+  ProjectData toSave;
+  std::uint64_t version = 0;
+  std::uint64_t expectedRevision = 0;
+  {
+    std::lock_guard lock(mutex_);
+    version = request.checkpoint ? currentVersion_ : request.version;
+    if (version != currentVersion_) {  // a newer change has its own request
+      request.done.set_value();
+      return;
+    }
+    if (!request.checkpoint && version == lastSavedVersion_) {
+      internalStatus_ = "saved";
+      error_.clear();
+      reportStatus();
+      request.done.set_value();
+      return;
+    }
+    internalStatus_ = "saving";
+    reportStatus();
+    toSave = current_;
+    expectedRevision = lastRevision_;
+  }
+  try {
+    writers_.writeGeminiSection(geminiSectionOf(toSave.settings));
+    const std::uint64_t revision =
+        writers_.writeSnapshot(toSave, expectedRevision, request.checkpoint);
+    std::lock_guard lock(mutex_);
+    lastRevision_ = revision;
+    lastSavedVersion_ = version;
+    if (version == currentVersion_) {
+      internalStatus_ = "saved";
+      error_.clear();
+    }
+    reportStatus();
+    request.done.set_value();
+  } catch (...) {
+    const std::string sentence = sentenceOf(std::current_exception());
+    {
+      std::lock_guard lock(mutex_);
+      failLocked(sentence);
+    }
+    request.done.set_exception(std::make_exception_ptr(UserError(sentence)));
+  }
+}
+
+void ProjectSaveLoop::failLocked(const std::string& sentence) {
+  internalStatus_ = "error";
+  error_ = sentence;
+  reportStatus();
+}
+
+SaveStatus ProjectSaveLoop::reportedStatusLocked() const {
+  if (internalStatus_ == "saved" && currentVersion_ != lastSavedVersion_) {
+    return SaveStatus{"saving", ""};
+  }
+  return SaveStatus{internalStatus_, internalStatus_ == "error" ? error_ : ""};
+}
+
+void ProjectSaveLoop::reportStatus() {
+  const SaveStatus now = reportedStatusLocked();
+  if (now == lastReported_) return;
+  lastReported_ = now;
+  if (listener_.statusChanged) listener_.statusChanged(now);
+}
+
+}  // namespace vellora::storage

@@ -1,0 +1,160 @@
+// ProjectSaveLoop: the project (every article and the settings) as it is in memory, saved
+// automatically after each change.
+//
+// Every change makes a new version of the data and queues a save for it. Saves run one at a
+// time, in order, on the loop's own worker thread; a save whose version is no longer the
+// current one does nothing (the newer change has its own save), so a burst of edits costs one
+// or two writes. Each save first writes the key pool to the vault (section "gemini", waited
+// for), then a snapshot with the revision last written, so the snapshot never runs ahead of the
+// vault.
+//
+// Status: "saved", "saving" or "error" with an error sentence. An error stays until a later
+// save succeeds for the current data. The reported status is "saving" whenever the current data
+// differ from the last saved ones while the internal status says "saved".
+//
+// Thread-safe: every member may be called from any thread. Listener callbacks run while the
+// loop's lock is held, in the order of the changes they report; they must not call back into
+// the loop (post the event and return).
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "storage/article.h"
+#include "storage/project_data.h"
+#include "text/json.h"
+
+namespace vellora::storage {
+
+struct SaveStatus {
+  std::string status;  // "saved", "saving" or "error"
+  std::string error;   // "" unless status is "error"
+  bool operator==(const SaveStatus&) const = default;
+};
+
+inline constexpr const char* kSaveFailedMessage = "Không thể lưu dữ liệu.";
+inline constexpr const char* kCloseWhileAiWritesMessage =
+    "AI đang viết bài. Vui lòng chờ hoàn tất trước khi đóng ứng dụng.";
+
+class ProjectSaveLoop {
+ public:
+  // Where saves go. Both block until the write is done and throw UserError with the sentence to
+  // show; anything else thrown is reported as kSaveFailedMessage.
+  struct Writers {
+    // Writes {"geminiApiKey", "geminiApiKeys"} as the vault's "gemini" section (the vault skips
+    // an unchanged section itself).
+    std::function<void(const Json& geminiSection)> writeGeminiSection;
+    // Writes a snapshot of `data` as revision expectedRevision + 1 and returns that revision.
+    std::function<std::uint64_t(const ProjectData& data, std::uint64_t expectedRevision,
+                                bool checkpoint)>
+        writeSnapshot;
+  };
+
+  // What changed, for the page's mirror. Each callback is optional.
+  struct Listener {
+    std::function<void(const Article&)> articleChanged;                 // one article edited
+    std::function<void(const std::vector<Article>&)> articlesReplaced;  // the list as a whole
+    std::function<void(const AppSettings&)> settingsChanged;
+    std::function<void(const SaveStatus&)> statusChanged;               // the reported status
+  };
+
+  enum class CloseDecision {
+    kDestroyWindow,    // everything is saved
+    kKeepOpen,         // AI is writing, or the save failed; the status says why
+    kAlreadyHandling,  // an earlier close request is still being decided
+  };
+
+  // Milliseconds since the epoch, for updatedAt.
+  using Clock = std::function<double()>;
+
+  // `loaded` with the vault's keys laid over its settings; `loadedRevision` the store's newest.
+  ProjectSaveLoop(ProjectData loaded, std::uint64_t loadedRevision, Writers writers,
+                  Listener listener = {}, Clock clock = {});
+  // Runs the saves still queued, then stops the worker.
+  ~ProjectSaveLoop();
+  ProjectSaveLoop(const ProjectSaveLoop&) = delete;
+  ProjectSaveLoop& operator=(const ProjectSaveLoop&) = delete;
+
+  ProjectData data() const;
+  std::vector<Article> articles() const;
+  AppSettings settings() const;
+  std::optional<Article> article(std::string_view id) const;
+
+  // Merges `partial` (an object of Article members; null removes an optional member) into the
+  // article with this id and stamps updatedAt = now. Returns the new article, or nullopt when
+  // there is no such article (nothing happens). Throws UserError, changing nothing, when the
+  // result would not be a valid article or `partial` names another id.
+  std::optional<Article> updateArticle(const std::string& id, const Json& partial);
+
+  // Replace the article list: with a new list, or with what `change` makes of the current one
+  // (runs under the lock: it must not call back into the loop). Throws UserError from the
+  // article-list check, changing nothing.
+  void setArticles(std::vector<Article> articles);
+  void setArticles(const std::function<std::vector<Article>(const std::vector<Article>&)>& change);
+  // Replace the settings, likewise. Throws UserError when they are not valid.
+  void setSettings(AppSettings settings);
+  void setSettings(const std::function<AppSettings(const AppSettings&)>& change);
+
+  // Save the current data now. The future completes when that save has settled and throws
+  // UserError with the failure sentence when it failed.
+  std::shared_future<void> retry();
+  // Save the current data as a checkpoint: a new snapshot marked so, even when nothing changed.
+  std::shared_future<void> checkpoint();
+
+  SaveStatus status() const;  // the reported status
+  bool hasUnsavedChanges() const;
+
+  void setAiWriting(bool writing);
+  bool aiWriting() const;
+
+  // The window's close request. Blocks while it saves: call it off the UI thread.
+  CloseDecision decideClose();
+
+ private:
+  struct Request {
+    bool checkpoint = false;
+    std::uint64_t version = 0;  // ignored for a checkpoint: it saves whatever is current
+    std::promise<void> done;
+  };
+
+  std::shared_future<void> enqueue(bool checkpoint, std::uint64_t version);
+  void runWorker();
+  void runRequest(Request& request);
+  // REQUIRES: mutex_ held. Starts a new version of the data and queues its save.
+  void changed();
+  // REQUIRES: mutex_ held. Tells the listener when the reported status moved.
+  void reportStatus();
+  SaveStatus reportedStatusLocked() const;
+  void failLocked(const std::string& sentence);
+
+  const Writers writers_;
+  const Listener listener_;
+  const Clock clock_;
+
+  mutable std::mutex mutex_;
+  ProjectData current_;
+  std::uint64_t currentVersion_ = 0;
+  std::uint64_t lastSavedVersion_ = 0;
+  std::uint64_t lastRevision_ = 0;
+  std::string internalStatus_ = "saved";
+  std::string error_;
+  SaveStatus lastReported_{"saved", ""};
+  bool aiWriting_ = false;
+  bool closing_ = false;
+
+  std::condition_variable wake_;
+  std::deque<Request> queue_;
+  bool stopping_ = false;
+  std::thread worker_;  // last: starts after everything above is ready
+};
+
+}  // namespace vellora::storage
