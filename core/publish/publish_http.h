@@ -1,0 +1,55 @@
+// Reading replies the way every publishing target does: what counts as a connection failure,
+// how a body is decoded and parsed, and the checks made before anything is sent.
+// Pure functions, safe from any thread.
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "net/http_client.h"
+#include "text/json.h"
+
+namespace vellora::publish {
+
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+// The error text when no usable reply came back: the transport's own error, or a sentence
+// for a redirect reply (3xx), which is never followed. nullopt when a reply arrived.
+std::optional<std::string> connectionFailure(const net::HttpOutcome& outcome);
+
+bool isSuccessStatus(long status);
+
+// The body as text: ill-formed UTF-8 replaced by U+FFFD and a leading byte-order mark
+// dropped, as a browser's decoder reads it.
+std::string decodedBody(std::string_view body);
+
+// The body as JSON, or nullopt when it is not JSON.
+std::optional<Json> parseBody(std::string_view body);
+// The body when it is a JSON object, otherwise an empty object (an unreadable body reads as {}).
+Json parseBodyAsObject(std::string_view body);
+
+// The sentence used after a prefix when a success reply is not JSON.
+inline constexpr const char* kUnreadableReplyText = "Phản hồi của máy chủ không phải JSON hợp lệ.";
+
+// A value as it reads inside a message: a text as itself, anything else as compact JSON.
+std::string displayText(const Json& value);
+
+// A non-empty text member, or nullopt.
+std::optional<std::string> nonEmptyText(const Json& object, const char* name);
+
+// A text made safe as one path segment: every byte but letters, digits and - . _ ~ as %XX.
+std::string encodePathSegment(std::string_view segment);
+
+// The HTTPS rule for credentialed addresses, applied to each address given; true when any
+// of them is refused.
+bool anyInsecureAddress(std::initializer_list<std::string_view> addresses);
+
+// The first header that cannot be sent as it is (a name that is not an HTTP token, a value
+// holding CR, LF or NUL), or nullopt. Sending such a header would split the request.
+std::optional<std::string> invalidHeaderName(const HeaderList& headers);
+
+}  // namespace vellora::publish
