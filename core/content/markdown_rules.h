@@ -1,0 +1,41 @@
+// The pattern steps MarkdownToHtml is made of, each a hand-written scanner with the exact
+// backtracking result of the regular expression in its comment. `\s` there is the white-space
+// set of text/utf16.h, `.` any code unit except LF, CR, U+2028 and U+2029, `^`/`$` the ends
+// of the whole text. Kept apart from the line walk so each step can be checked on its own.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vellora::content::rules {
+
+// `([^\n#])\s*(#{1,6}\s+)` replaced by "$1\n\n$2", left to right: a heading run into the
+// end of other text moves onto a line of its own.
+std::u16string detachHeadings(std::u16string_view s);
+
+// `(^|\n)(#{1,6}\s+[^\n]+)\n([^\n#])` replaced by "$1$2\n\n$3": a heading line directly
+// followed by text gets a blank line after it.
+std::u16string separateHeadingLines(std::u16string_view s);
+
+// A heading text cut into the heading proper and the start of a paragraph.
+struct HeadingSplit {
+  std::u16string_view head;
+  std::u16string_view rest;
+};
+
+// `^(.*?(?:202\d|[\.\?!]))\s+([A-ZÀ-Ỹ].*)$`
+std::optional<HeadingSplit> splitAfterSentence(std::u16string_view h);
+// `^([^.?!]{20,70}[.?!]?)\s+([A-ZÀ-Ỹ].*)$`
+std::optional<HeadingSplit> splitAfterPhrase(std::u16string_view h);
+// `^(.*?(?:\?|202\d))\s+([A-ZÀ-Ỹ].*)$`
+std::optional<HeadingSplit> splitAfterQuestion(std::u16string_view h);
+
+// `^\d+\.\s+(.+)$` on a trimmed line: the captured item text, or nullopt.
+std::optional<std::u16string_view> numberedItemText(std::u16string_view line);
+
+// Appends the inline conversion of a piece of Markdown text: the four entities, then
+// `\*\*([^*]+)\*\*` as strong, then isolated single-asterisk spans as em.
+void appendInlineHtml(std::u16string& out, std::u16string_view text);
+
+}  // namespace vellora::content::rules
