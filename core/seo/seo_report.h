@@ -1,0 +1,31 @@
+// The result of scoring one article: a score out of 100 and the nine on-page checks, always
+// in the same order, with the display group each belongs to.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "text/json.h"
+
+namespace vellora::seo {
+
+struct SeoCheck {
+  std::string id;        // "TITLE_KEYWORD", ...
+  std::string title;     // the criterion as shown to the user
+  bool passed = false;
+  int weight = 0;        // the most points the check can give
+  int points = 0;        // weight when passed, else the partial value
+  std::string feedback;  // a sentence on the current state
+  std::string group;     // "onpage", "content" or "density"
+};
+
+struct SeoReport {
+  int totalScore = 0;  // the sum of the checks' points
+  std::vector<SeoCheck> checklist;
+};
+
+// {"totalScore", "checklist": [{"id", "title", "passed", "weight", "points", "feedback",
+// "group"}]}
+Json toJson(const SeoReport& report);
+
+}  // namespace vellora::seo

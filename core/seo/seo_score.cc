@@ -1,0 +1,305 @@
+#include "seo/seo_score.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "text/utf16.h"
+
+namespace vellora::seo {
+
+namespace {
+
+using std::u16string;
+using std::u16string_view;
+using text::isWhiteSpace;
+
+constexpr std::size_t kNone = u16string_view::npos;
+
+bool contains(u16string_view haystack, u16string_view needle) {
+  return haystack.find(needle) != kNone;
+}
+
+bool startsWith(u16string_view s, u16string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+bool isLineTerminator(char16_t c) {
+  return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029;
+}
+
+// The content without Markdown marks: a heading hash run at the start of a line goes with the
+// white space after it (which may run on over line breaks), "*", "_", "~" and "`" go, a link
+// becomes its bracketed text, and the result is trimmed.
+u16string plainText(u16string_view content) {
+  u16string noHeadings;
+  noHeadings.reserve(content.size());
+  for (std::size_t i = 0; i < content.size();) {
+    const bool lineStart = i == 0 || isLineTerminator(content[i - 1]);
+    if (lineStart && content[i] == u'#') {
+      std::size_t j = i;
+      while (j < content.size() && content[j] == u'#') ++j;
+      if (j < content.size() && isWhiteSpace(content[j])) {
+        while (j < content.size() && isWhiteSpace(content[j])) ++j;
+        i = j;
+        continue;
+      }
+      noHeadings.append(content.substr(i, j - i));  // no start of a line inside the run
+      i = j;
+      continue;
+    }
+    noHeadings.push_back(content[i++]);
+  }
+
+  u16string noMarks;
+  noMarks.reserve(noHeadings.size());
+  for (char16_t c : noHeadings) {
+    if (c != u'*' && c != u'_' && c != u'~' && c != u'`') noMarks.push_back(c);
+  }
+
+  // `\[([^\]]+)\]\(([^)]+)\)` replaced by its first group.
+  const u16string_view s(noMarks);
+  u16string out;
+  out.reserve(s.size());
+  std::size_t copied = 0;
+  std::size_t i = 0;
+  while ((i = s.find(u'[', i)) != kNone) {
+    const std::size_t close = s.find(u']', i + 1);
+    if (close == kNone) break;  // no "]" further on: no later "[" can match either
+    if (close == i + 1 || close + 1 >= s.size() || s[close + 1] != u'(' ||
+        close + 2 >= s.size() || s[close + 2] == u')') {
+      i = close == i + 1 ? i + 1 : close + 1;  // every "[" before close fails the same way
+      continue;
+    }
+    const std::size_t paren = s.find(u')', close + 2);
+    if (paren == kNone) break;
+    out.append(s.substr(copied, i - copied));
+    out.append(s.substr(i + 1, close - i - 1));
+    copied = i = paren + 1;
+  }
+  out.append(s.substr(copied));
+  return u16string(text::trim(out));
+}
+
+// The pieces of a text split at runs of white space, visited in order; stops when `visit`
+// returns false.
+template <typename Visit>
+void forEachWord(u16string_view s, Visit&& visit) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && isWhiteSpace(s[i])) ++i;
+    const std::size_t start = i;
+    while (i < s.size() && !isWhiteSpace(s[i])) ++i;
+    if (i > start && !visit(s.substr(start, i - start))) return;
+  }
+}
+
+std::size_t wordCount(u16string_view s) {
+  std::size_t n = 0;
+  forEachWord(s, [&](u16string_view) { return ++n, true; });
+  return n;
+}
+
+// Non-overlapping occurrences, left to right; an empty keyword counts as found.
+std::size_t occurrences(u16string_view haystack, u16string_view needle) {
+  if (needle.empty()) return haystack.size() + 1;
+  std::size_t n = 0;
+  for (std::size_t at = haystack.find(needle); at != kNone;
+       at = haystack.find(needle, at + needle.size())) {
+    ++n;
+  }
+  return n;
+}
+
+// Math.round: halves go up.
+double roundHalfUp(double v) {
+  const double r = std::floor(v);
+  return v - r >= 0.5 ? r + 1 : r;
+}
+
+// The shortest decimal text that reads back as the same number ("4", "1.5", "0").
+std::string shortestDecimal(double v) {
+  char buf[32];
+  const auto result = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, result.ptr);
+}
+
+std::string withValue(std::string text, std::string_view name, const std::string& value) {
+  const std::string marker = "{{" + std::string(name) + "}}";
+  const std::size_t at = text.find(marker);
+  if (at != std::string::npos) text.replace(at, marker.size(), value);
+  return text;
+}
+
+// Lines of the raw content, as the split at line feeds gives them.
+template <typename Visit>
+void forEachLine(u16string_view s, Visit&& visit) {
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = s.find(u'\n', start);
+    visit(s.substr(start, end == kNone ? kNone : end - start));
+    if (end == kNone) return;
+    start = end + 1;
+  }
+}
+
+SeoCheck check(const char* id, const char* title, const char* group, int weight, bool passed,
+               int partial, std::string feedback) {
+  return SeoCheck{id, title, passed, weight, passed ? weight : partial, std::move(feedback), group};
+}
+
+}  // namespace
+
+SeoReport ScoreArticleSeo(const SeoInput& input) {
+  const u16string title = text::toUtf16(input.title);
+  const u16string meta = text::toUtf16(input.metaDescription);
+  const u16string keyword = text::toLower(text::trim(text::toUtf16(input.focusKeyword)));
+  const u16string titleLower = text::toLower(text::trim(title));
+  const u16string metaLower = text::toLower(text::trim(meta));
+  const u16string content = text::toUtf16(input.content);
+
+  const u16string plain = plainText(content);
+  const u16string plainLower = text::toLower(plain);
+
+  // Keyword statistics.
+  const std::size_t words = wordCount(plain);
+  const double totalWords = static_cast<double>(words > 0 ? words : 1);
+  const std::size_t found = occurrences(plainLower, keyword);
+  const double keywordWords = static_cast<double>(wordCount(keyword));
+  const double density =
+      roundHalfUp(static_cast<double>(found) * keywordWords / totalWords * 100 * 100) / 100;
+
+  u16string first100;
+  std::size_t taken = 0;
+  forEachWord(plain, [&](u16string_view w) {
+    if (taken > 0) first100.push_back(u' ');
+    first100.append(w);
+    return ++taken < 100;
+  });
+  const bool inFirst100 = contains(text::toLower(first100), keyword);
+
+  enum class Density { kOptimal, kLow, kStuffing };
+  Density status = Density::kOptimal;
+  const std::string densityText = shortestDecimal(density);
+  std::string recommendation = "Mật độ từ khóa đạt chuẩn SEO lý tưởng.";
+  if (density > 3.5) {
+    status = Density::kStuffing;
+    recommendation = withValue(
+        "Mật độ từ khóa quá cao ({{density}}%). Bạn nên giảm tần suất xuất hiện xuống khoảng 1.0% - "
+        "2.5% để tránh bị Google phạt lỗi nhồi nhét từ khóa (Keyword Stuffing).",
+        "density", densityText);
+  } else if (density < 0.8 && found > 0) {
+    status = Density::kLow;
+    recommendation = withValue(
+        "Mật độ từ khóa hơi thấp ({{density}}%). Bạn nên bổ sung thêm từ khóa vào nội dung một cách "
+        "tự nhiên.",
+        "density", densityText);
+  }
+  if (!inFirst100 && totalWords >= 50) {
+    recommendation +=
+        " Lưu ý: Từ khóa chính nên xuất hiện trong 100 từ đầu tiên của bài viết (phần mở bài).";
+  }
+
+  // Related keywords.
+  std::size_t lsiFound = 0;
+  for (const std::string& lsi : input.lsiKeywords) {
+    if (contains(plainLower, text::toLower(text::trim(text::toUtf16(lsi))))) ++lsiFound;
+  }
+  const double coverage =
+      input.lsiKeywords.empty()
+          ? 100.0
+          : static_cast<double>(lsiFound) / static_cast<double>(input.lsiKeywords.size()) * 100;
+  const std::string coverageText = shortestDecimal(roundHalfUp(coverage));
+
+  // Headings, on the raw lines.
+  std::size_t h1Count = 0;
+  bool h2HasKeyword = false;
+  forEachLine(content, [&](u16string_view line) {
+    const u16string_view t = text::trim(line);
+    if (startsWith(t, u"# ")) ++h1Count;
+    if (!h2HasKeyword && startsWith(t, u"## ") && contains(text::toLower(line), keyword)) {
+      h2HasKeyword = true;
+    }
+  });
+
+  const u16string contentLower = text::toLower(content);
+  const bool hasFaq = contains(contentLower, u"faq") || contains(contentLower, u"câu hỏi thường gặp") ||
+                      contains(contentLower, u"thắc mắc");
+
+  SeoReport report;
+  auto& list = report.checklist;
+
+  const std::string titleLength = std::to_string(title.size());
+  const bool keywordInTitle = !keyword.empty() && contains(titleLower, keyword);
+  const bool titlePassed = keywordInTitle && title.size() >= 35 && title.size() <= 70;
+  list.push_back(check(
+      "TITLE_KEYWORD", "Tiêu đề (Title) chứa từ khóa chính và độ dài hợp lý (40-65 ký tự)", "onpage", 15,
+      titlePassed, keywordInTitle ? 8 : 0,
+      titlePassed      ? withValue("Tuyệt vời! Tiêu đề đạt {{titleLength}} ký tự và chứa từ khóa chính.",
+                              "titleLength", titleLength)
+      : keywordInTitle ? withValue("Độ dài tiêu đề ({{titleLength}} ký tự) chưa tối ưu cho SERP (khuyến nghị "
+                              "40-65 ký tự).",
+                              "titleLength", titleLength)
+                       : "Tiêu đề chưa chứa từ khóa chính."));
+
+  const std::string metaLength = std::to_string(meta.size());
+  const bool keywordInMeta = !keyword.empty() && contains(metaLower, keyword);
+  const bool metaPassed = keywordInMeta && meta.size() >= 120 && meta.size() <= 165;
+  const auto metaProblem = [&](const char* problem) {
+    return withValue(withValue("Đoạn Meta ({{metaLength}} ký tự) {{problem}}.", "metaLength", metaLength),
+                "problem", problem);
+  };
+  list.push_back(check("META_LENGTH", "Meta Description chứa từ khóa và độ dài chuẩn (130-160 ký tự)",
+                       "onpage", 15, metaPassed, keywordInMeta ? 8 : 0,
+                       metaPassed ? withValue("Meta description chuẩn On-page ({{metaLength}} ký tự).",
+                                         "metaLength", metaLength)
+                       : meta.empty()  ? "Chưa có đoạn mô tả Meta Description."
+                       : keywordInMeta ? metaProblem("quá ngắn hoặc quá dài")
+                                       : metaProblem("chưa chứa từ khóa chính")));
+
+  list.push_back(check("FIRST_100_WORDS", "Từ khóa chính xuất hiện trong 100 từ đầu tiên", "content", 10,
+                       inFirst100, 0,
+                       inFirst100 ? "Đạt chuẩn: Người đọc và công cụ tìm kiếm nhận biết chủ đề ngay từ "
+                                    "phần mở bài."
+                                  : "Cần bổ sung từ khóa chính vào đoạn mở đầu bài viết."));
+
+  list.push_back(check("KEYWORD_DENSITY", "Mật độ từ khóa On-page trong khoảng tối ưu (1.0% - 2.5%)",
+                       "density", 15, status == Density::kOptimal, status == Density::kLow ? 8 : 0,
+                       recommendation));
+
+  list.push_back(check("HEADING_H1", "Có duy nhất 1 thẻ Heading 1 (H1)", "onpage", 10, h1Count == 1, 0,
+                       h1Count == 1   ? "Đạt chuẩn cấu trúc phân cấp H1."
+                       : h1Count == 0 ? "Bài viết đang thiếu thẻ H1."
+                                      : withValue("Phát hiện {{count}} thẻ H1 (chỉ nên có duy nhất 1 thẻ H1).",
+                                             "count", std::to_string(h1Count))));
+
+  list.push_back(check("HEADING_H2_KEYWORD", "Từ khóa chính xuất hiện trong ít nhất một thẻ H2", "onpage",
+                       10, h2HasKeyword, 0,
+                       h2HasKeyword ? "Rất tốt, thẻ H2 chứa từ khóa giúp bot tìm kiếm phân loại cấu trúc."
+                                    : "Nên thêm từ khóa chính vào ít nhất 1 tiêu đề H2."));
+
+  const std::string wordText = std::to_string(static_cast<std::size_t>(totalWords));
+  const bool longEnough = totalWords >= 600;
+  list.push_back(check("CONTENT_LENGTH", "Độ dài bài viết chuyên sâu (> 600 từ)", "content", 10, longEnough,
+                       totalWords >= 300 ? 5 : 0,
+                       longEnough ? withValue("Bài viết có dung lượng tốt ({{wordCount}} từ).", "wordCount", wordText)
+                                  : withValue("Bài viết hiện tại ({{wordCount}} từ) còn ngắn so với tiêu chuẩn bài "
+                                         "chuyên sâu.",
+                                         "wordCount", wordText)));
+
+  list.push_back(check("FAQ_SECTION", "Có phần Câu Hỏi Thường Gặp (FAQ / Q&A)", "content", 5, hasFaq, 0,
+                       hasFaq ? "Có phần FAQ giúp mở rộng Search Intent."
+                              : "Nên bổ sung 2-3 câu hỏi thường gặp ở cuối bài."));
+
+  const bool covered = coverage >= 50;
+  list.push_back(check("LSI_COVERAGE", "Độ phủ từ khóa phụ (LSI Keywords) đạt trên 50%", "density", 10,
+                       covered, 4,
+                       covered ? withValue("Độ phủ LSI đạt {{coverage}}%.", "coverage", coverageText)
+                               : withValue("Độ phủ LSI mới đạt {{coverage}}%, cần bổ sung thêm các từ khóa liên "
+                                      "quan.",
+                                      "coverage", coverageText)));
+
+  for (const SeoCheck& c : list) report.totalScore += c.points;
+  return report;
+}
+
+}  // namespace vellora::seo

@@ -1,0 +1,26 @@
+// ScoreArticleSeo: how well one article is optimised for its focus keyword, as a score out of
+// 100 and nine checks with their points and a Vietnamese feedback sentence each.
+//
+// A pure function of five fields of the article; it never fails. Texts are compared after the
+// Unicode default lower-casing, "contains" is a plain substring test, lengths are UTF-16 code
+// units of the untrimmed field. Linear in the length of the content; thread-safe.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "seo/seo_report.h"
+
+namespace vellora::seo {
+
+struct SeoInput {
+  std::string title = {};
+  std::string metaDescription = {};
+  std::string focusKeyword = {};
+  std::vector<std::string> lsiKeywords = {};
+  std::string content = {};  // the stored Markdown
+};
+
+SeoReport ScoreArticleSeo(const SeoInput& input);
+
+}  // namespace vellora::seo
