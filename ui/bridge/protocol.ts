@@ -7,12 +7,94 @@ export interface AppInfo {
   version: string;
 }
 
+// The stored project as the page mirrors it (core/storage). Members the page does not know
+// travel along unchanged.
+export interface OutlineItem {
+  heading: string;
+  level: number;
+  keyPoints: string[];
+}
+export interface FaqItem {
+  question: string;
+  answer: string;
+}
+export interface ArticleOutline {
+  searchIntent: string;
+  metaDescription: string;
+  titles: string[];
+  outline: OutlineItem[];
+  faq: FaqItem[];
+}
+export interface Article {
+  id: string;
+  title: string;
+  content: string;
+  focusKeyword: string;
+  metaDescription: string;
+  tone: string;
+  targetAudience: string;
+  lsiKeywords: string[];
+  contentType: 'blog' | 'tiktok' | 'youtube' | 'pr';
+  createdAt: number;
+  updatedAt: number;
+  outline?: ArticleOutline;
+  searchIntent?: string;
+  featuredImage?: string;
+  [member: string]: unknown;
+}
+// Gemini keys never reach the page: the key in use and the pool come masked.
+export interface MaskedApiKey {
+  position: number;
+  masked: string;
+}
+export interface PageSettings {
+  geminiApiKey: string; // masked, "" when no key is set
+  geminiApiKeys: MaskedApiKey[];
+  activeKeyIndex: number;
+  geminiModel: string;
+  customModelId?: string;
+  autoSave: boolean;
+  language: 'vi' | 'en';
+  [member: string]: unknown;
+}
+export interface SaveStatus {
+  status: 'saved' | 'saving' | 'error';
+  error: string;
+}
+export interface StartupPayload {
+  articles: Article[];
+  settings: PageSettings;
+  recovered: boolean;
+  saveStatus: SaveStatus;
+  // What the page does to its local storage now that start-up has succeeded.
+  localStorage: { rewrite: Record<string, string>; remove: string[] };
+}
+export interface SavedVersion {
+  revision: number;
+  savedAt: number;
+  articleCount: number;
+  checkpoint: boolean;
+}
+
 export interface HostCommands {
   app_info: { args: Record<string, never>; result: AppInfo };
   // Window facilities behind onCloseRequested / destroyWindow.
   register_close_handler: { args: Record<string, never>; result: null };
   unregister_close_handler: { args: Record<string, never>; result: null };
   destroy_window: { args: Record<string, never>; result: null };
+  // The stored project (host/commands/project_commands.cc).
+  startup_run: { args: { legacy: Record<string, string> }; result: StartupPayload };
+  startup_recovery_dump: { args: { legacyArticles: string | null }; result: { fileName: string } };
+  project_update_article: { args: { id: string; changes: Partial<Article> }; result: Article | null };
+  project_set_settings: { args: { settings: PageSettings }; result: PageSettings };
+  project_checkpoint: { args: Record<string, never>; result: SaveStatus };
+  project_retry: { args: Record<string, never>; result: SaveStatus };
+  project_history: { args: Record<string, never>; result: SavedVersion[] };
+  project_restore_version: { args: { revision: number }; result: { activeArticleId: string | null } };
+  project_export_backup: { args: Record<string, never>; result: { fileName: string } };
+  project_read_backup: { args: { text: string }; result: { count: number } };
+  project_restore_backup: { args: { text: string }; result: { count: number } };
+  project_close_request: { args: Record<string, never>; result: { destroy: boolean } };
 }
 
 export type CommandName = keyof HostCommands;
@@ -20,6 +102,11 @@ export type CommandName = keyof HostCommands;
 export interface HostEvents {
   // The user asked to close the window while a close handler is registered.
   'window-close-requested': Record<string, never>;
+  // What changed in the stored project: one article, the whole list, the settings, the save status.
+  'project-article': { article: Article };
+  'project-articles': { articles: Article[] };
+  'project-settings': { settings: PageSettings };
+  'save-status': SaveStatus;
 }
 
 export type EventName = keyof HostEvents;
