@@ -87,6 +87,22 @@ TEST(ParseVideoScript, ReadsEachReplyForm) {
       [](std::string_view reply) { return toJson(parseVideoScript(reply)); });
 }
 
+TEST(ParseVideoScript, AReplyNestedDeeperThanAnyRecordReadsAsNotJson) {
+  const auto nested = [](int levels) {
+    return "{\"scenes\": [{\"voiceover\": \"V\", \"x\": " + std::string(levels, '[') +
+           std::string(levels, ']') + "}]}";
+  };
+  const VideoScript kept = parseVideoScript(nested(50));
+  ASSERT_EQ(kept.scenes.size(), 1u);
+  EXPECT_EQ(kept.scenes[0]["voiceover"], "V");
+
+  const std::string deep = nested(200000);
+  const VideoScript fallback = parseVideoScript(deep);
+  EXPECT_EQ(fallback.title, "Kịch bản Video Phân Cảnh");
+  EXPECT_EQ(fallback.scenes[0]["voiceover"], deep.substr(0, 500));
+  EXPECT_NO_THROW(toJson(fallback).dump());
+}
+
 TEST(ParseVideoScript, SpokenTextTakesVoiceoverElseVisualCuePerScene) {
   struct Case {
     std::string name, reply, spoken;
