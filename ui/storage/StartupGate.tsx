@@ -1,16 +1,87 @@
-// Start-up gate: for now only its running panel, shown while the host opens the stored data.
-export default function StartupGate() {
+// The start-up gate: runs start-up before anything else shows, and never shows the workspace
+// on data that failed to open. "Thử lại" runs the whole sequence again.
+import { useEffect, useState, type ReactNode } from 'react';
+import { downloadRecoveryDump, runStartup } from './startup';
+import { messageOf } from './projectStore';
+import WorkspacePlaceholder from './WorkspacePlaceholder';
+
+const RECOVERY_DUMP_FAILED = 'Không thể truy cập dữ liệu gốc. Hãy kiểm tra quyền lưu trữ rồi bấm Thử lại.';
+const READ_FAILED = 'Không thể đọc dữ liệu.';
+
+type Phase = 'running' | 'ready' | 'failed';
+
+const panelClass =
+  'flex max-w-md flex-col items-center gap-3 rounded-2xl bg-white px-10 py-8 text-center shadow-sm ring-1 ring-slate-200';
+
+export default function StartupGate({ children }: { children?: ReactNode }) {
+  const [phase, setPhase] = useState<Phase>('running');
+  const [error, setError] = useState('');
+  const [attempt, setAttempt] = useState(0);
+
+  useEffect(() => {
+    let current = true;
+    runStartup().then(
+      () => current && setPhase('ready'),
+      (failure: unknown) => {
+        if (!current) return;
+        setError(messageOf(failure, READ_FAILED));
+        setPhase('failed');
+      },
+    );
+    return () => {
+      current = false;
+    };
+  }, [attempt]);
+
+  if (phase === 'ready') return <>{children ?? <WorkspacePlaceholder />}</>;
+
+  const retry = () => {
+    setError('');
+    setPhase('running');
+    setAttempt((n) => n + 1);
+  };
+  const dump = () => {
+    downloadRecoveryDump().catch(() => setError(RECOVERY_DUMP_FAILED));
+  };
+
   return (
     <div className="flex h-screen w-screen items-center justify-center">
-      <div
-        role="status"
-        data-testid="startup-gate-running"
-        className="flex max-w-md flex-col items-center gap-3 rounded-2xl bg-white px-10 py-8 text-center shadow-sm ring-1 ring-slate-200"
-      >
-        <div className="h-8 w-8 animate-spin rounded-full border-4 border-slate-200 border-t-indigo-600" aria-hidden="true" />
-        <h1 className="text-lg font-bold text-slate-800">Đang mở dữ liệu…</h1>
-        <p className="text-sm text-slate-500">Vui lòng chờ trong khi ứng dụng đọc và bảo vệ bài viết đã lưu.</p>
-      </div>
+      {phase === 'running' ? (
+        <div role="status" data-testid="startup-gate-running" className={panelClass}>
+          <div
+            className="h-8 w-8 animate-spin rounded-full border-4 border-slate-200 border-t-indigo-600"
+            aria-hidden="true"
+          />
+          <h1 className="text-lg font-bold text-slate-800">Đang mở dữ liệu…</h1>
+          <p className="text-sm text-slate-500">Vui lòng chờ trong khi ứng dụng đọc và bảo vệ bài viết đã lưu.</p>
+        </div>
+      ) : (
+        <div role="alert" data-testid="startup-gate-failed" className={panelClass}>
+          <h1 className="text-lg font-bold text-red-700">Chưa thể mở dữ liệu Vellora</h1>
+          <p data-testid="startup-gate-error" className="text-sm text-slate-700">
+            {error}
+          </p>
+          <p className="text-sm text-slate-500">Ứng dụng chưa ghi đè dữ liệu bằng bài mẫu. Đừng xóa dữ liệu ứng dụng.</p>
+          <div className="mt-2 flex gap-3">
+            <button
+              type="button"
+              data-testid="btn-startup-retry"
+              onClick={retry}
+              className="rounded-lg bg-indigo-600 px-4 py-2 text-sm font-semibold text-white hover:bg-indigo-700"
+            >
+              Thử lại
+            </button>
+            <button
+              type="button"
+              data-testid="btn-startup-recovery-dump"
+              onClick={dump}
+              className="rounded-lg px-4 py-2 text-sm font-semibold text-slate-700 ring-1 ring-slate-300 hover:bg-slate-50"
+            >
+              Tải dữ liệu gốc
+            </button>
+          </div>
+        </div>
+      )}
     </div>
   );
 }

@@ -1,0 +1,81 @@
+import { expect, it, vi } from 'vitest';
+import { render, screen, waitFor } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import SaveHistoryDialog from './SaveHistoryDialog';
+import { installFakeHost } from '../testing/fakeHost';
+import type { SavedVersion } from '../bridge';
+
+const versions: SavedVersion[] = [
+  { revision: 12, savedAt: Date.UTC(2026, 11, 19, 3, 0), articleCount: 3, checkpoint: true },
+  { revision: 9, savedAt: Date.UTC(2026, 11, 18, 22, 30), articleCount: 1, checkpoint: false },
+];
+
+function renderDialog(props: Partial<Parameters<typeof SaveHistoryDialog>[0]> = {}) {
+  const onClose = vi.fn();
+  const onRestore = vi.fn(async () => {});
+  render(<SaveHistoryDialog open onClose={onClose} language="vi" onRestore={onRestore} {...props} />);
+  return { onClose, onRestore };
+}
+
+it.each([
+  ['vi', 'Lịch sử lưu bài viết', '3 bài viết · Bản 12', 'vi-VN'],
+  ['en', 'Article save history', '3 articles · Version 12', 'en-US'],
+])('lists the stored versions newest first in %s', async (language, title, row, locale) => {
+  installFakeHost({ project_history: () => versions });
+  renderDialog({ language });
+  expect(screen.getByRole('dialog', { name: title })).toBeInTheDocument();
+  const first = await screen.findByTestId('save-history-row-12');
+  expect(first).toHaveTextContent(row);
+  expect(first).toHaveTextContent(new Date(versions[0].savedAt).toLocaleString(locale));
+  expect(screen.getAllByRole('listitem').map((li) => li.dataset.testid)).toEqual([
+    'save-history-row-12',
+    'save-history-row-9',
+  ]);
+});
+
+it.each([
+  ['no versions', () => [], 'Chưa có bản lưu.', null],
+  ['an unreadable history', () => { throw new Error('x'); }, null, 'Không thể đọc lịch sử lưu.'],
+])('with %s it says so', async (_name, history, empty, alert) => {
+  installFakeHost({ project_history: history });
+  renderDialog();
+  await waitFor(() => expect(screen.queryByRole('status')).toBeNull());
+  if (empty) expect(screen.getByText(empty)).toBeInTheDocument();
+  if (alert) expect(screen.getByRole('alert')).toHaveTextContent(alert);
+});
+
+it('restores a version after asking, then closes', async () => {
+  installFakeHost({ project_history: () => versions });
+  const confirm = vi.spyOn(window, 'confirm').mockReturnValue(true);
+  const { onClose, onRestore } = renderDialog();
+  await userEvent.click((await screen.findAllByRole('button', { name: 'Khôi phục' }))[1]);
+  expect(confirm).toHaveBeenCalledWith('Khôi phục toàn bộ thư viện bài viết? Bản hiện tại sẽ được giữ trong lịch sử.');
+  expect(onRestore).toHaveBeenCalledWith(9);
+  await waitFor(() => expect(onClose).toHaveBeenCalled());
+});
+
+it('keeps the dialog open with the backup sentence when the checkpoint before a restore fails', async () => {
+  installFakeHost({ project_history: () => versions });
+  vi.spyOn(window, 'confirm').mockReturnValue(true);
+  const { onClose } = renderDialog({
+    language: 'en',
+    onRestore: async () => {
+      throw new Error('disk full');
+    },
+  });
+  await userEvent.click((await screen.findAllByRole('button', { name: 'Restore' }))[0]);
+  expect(await screen.findByRole('alert')).toHaveTextContent(
+    'Could not back up the current version. Download a backup and try again.',
+  );
+  expect(onClose).not.toHaveBeenCalled();
+});
+
+it('does nothing when the restore question is declined, and Escape closes', async () => {
+  installFakeHost({ project_history: () => versions });
+  vi.spyOn(window, 'confirm').mockReturnValue(false);
+  const { onClose, onRestore } = renderDialog();
+  await userEvent.click((await screen.findAllByRole('button', { name: 'Khôi phục' }))[0]);
+  expect(onRestore).not.toHaveBeenCalled();
+  await userEvent.keyboard('{Escape}');
+  expect(onClose).toHaveBeenCalled();
+});

@@ -1,0 +1,97 @@
+// The stored versions of the library, newest first, each restorable. It reads the history
+// each time it opens and does not follow later saves while open.
+import { useEffect, useState } from 'react';
+import { callHost, type SavedVersion } from '../bridge';
+import { storageText, type StorageTextKey } from '../i18n/storageTexts';
+
+export interface SaveHistoryDialogProps {
+  open: boolean;
+  onClose: () => void;
+  language: string | undefined;
+  // The workspace's restore: a checkpoint first, then the version's articles; rejects when the
+  // checkpoint could not be taken.
+  onRestore: (revision: number) => Promise<void>;
+}
+
+export default function SaveHistoryDialog({ open, onClose, language, onRestore }: SaveHistoryDialogProps) {
+  const [versions, setVersions] = useState<SavedVersion[]>([]);
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState('');
+  const t = (key: StorageTextKey) => storageText(language, key);
+
+  useEffect(() => {
+    if (!open) return;
+    let current = true;
+    setBusy(true);
+    setError('');
+    setVersions([]);
+    callHost('project_history')
+      .then(
+        (rows) => current && setVersions(rows),
+        () => current && setError(storageText(language, 'historyUnreadable')),
+      )
+      .finally(() => current && setBusy(false));
+    return () => {
+      current = false;
+    };
+  }, [open, language]);
+
+  useEffect(() => {
+    if (!open) return;
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key === 'Escape') onClose();
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [open, onClose]);
+
+  if (!open) return null;
+
+  const restore = async (revision: number) => {
+    if (!window.confirm(t('historyConfirmRestore'))) return;
+    setBusy(true);
+    try {
+      await onRestore(revision);
+      onClose();
+    } catch {
+      setError(t('historyRestoreFailed'));
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const locale = language === 'en' ? 'en-US' : 'vi-VN';
+  return (
+    <div className="fixed inset-0 z-50 flex items-center justify-center bg-slate-900/40">
+      <div role="dialog" aria-modal="true" aria-labelledby="save-history-title" data-testid="save-history-dialog"
+        className="flex max-h-[80vh] w-full max-w-lg flex-col gap-3 rounded-2xl bg-white p-6 shadow-xl">
+        <div className="flex items-center justify-between">
+          <h2 id="save-history-title" className="text-lg font-bold text-slate-800">{t('historyTitle')}</h2>
+          <button type="button" aria-label={t('historyClose')} onClick={onClose}
+            className="px-2 text-xl leading-none text-slate-500 hover:text-slate-800">
+            ×
+          </button>
+        </div>
+        <p className="text-sm text-slate-500">{t('historyNote')}</p>
+        {error && <p role="alert" className="text-sm text-red-700">{error}</p>}
+        {busy && <p role="status" className="text-sm text-slate-500">{t('historyWait')}</p>}
+        <ul className="flex flex-col gap-2 overflow-y-auto">
+          {versions.map((version) => (
+            <li key={version.revision} data-testid={`save-history-row-${version.revision}`}
+              className="flex items-center justify-between rounded-lg px-3 py-2 ring-1 ring-slate-200">
+              <div>
+                <p className="text-sm font-semibold text-slate-800">{new Date(version.savedAt).toLocaleString(locale)}</p>
+                <p className="text-xs text-slate-500">{`${version.articleCount} ${t('historyArticlesVersion')} ${version.revision}`}</p>
+              </div>
+              <button type="button" disabled={busy} onClick={() => void restore(version.revision)}
+                className="rounded-md px-3 py-1 text-xs font-semibold text-indigo-700 ring-1 ring-indigo-300 hover:bg-indigo-50 disabled:opacity-50">
+                {t('historyRestore')}
+              </button>
+            </li>
+          ))}
+        </ul>
+        {!busy && !error && versions.length === 0 && <p className="text-sm text-slate-500">{t('historyEmpty')}</p>}
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,138 @@
+// The page's mirror of the stored project. The host owns the articles and the settings; this
+// module holds the copy the screens draw, kept current by the host's change events (one
+// article, the whole list, the settings, the save status), and the actions that ask the host
+// to change it. Screens read it through useProject().
+import { useSyncExternalStore } from 'react';
+import { callHost, onHostEvent } from '../bridge';
+import type { Article, PageSettings, SaveStatus, StartupPayload } from '../bridge';
+
+export interface ProjectState {
+  ready: boolean; // start-up has opened the project
+  articles: Article[];
+  settings: PageSettings | null;
+  saveStatus: SaveStatus;
+  recovered: boolean; // the newest stored version was damaged and an older one was opened
+}
+
+const initialState: ProjectState = {
+  ready: false,
+  articles: [],
+  settings: null,
+  saveStatus: { status: 'saved', error: '' },
+  recovered: false,
+};
+
+let state = initialState;
+const listeners = new Set<() => void>();
+let stopListening: (() => void) | null = null;
+
+function setState(next: ProjectState): void {
+  state = next;
+  for (const listener of [...listeners]) listener();
+}
+
+function subscribe(listener: () => void): () => void {
+  listeners.add(listener);
+  return () => listeners.delete(listener);
+}
+
+export function getProject(): ProjectState {
+  return state;
+}
+
+export function useProject(): ProjectState {
+  return useSyncExternalStore(subscribe, getProject);
+}
+
+function listenToHost(): void {
+  if (stopListening) return;
+  const stops = [
+    onHostEvent('project-article', ({ article }) =>
+      setState({ ...state, articles: state.articles.map((a) => (a.id === article.id ? article : a)) }),
+    ),
+    onHostEvent('project-articles', ({ articles }) => setState({ ...state, articles })),
+    onHostEvent('project-settings', ({ settings }) => setState({ ...state, settings })),
+    onHostEvent('save-status', (saveStatus) => setState({ ...state, saveStatus })),
+  ];
+  stopListening = () => stops.forEach((stop) => stop());
+}
+
+// Called by the start-up gate with what the host opened.
+export function openProject(payload: StartupPayload): void {
+  listenToHost();
+  setState({
+    ready: true,
+    articles: payload.articles,
+    settings: payload.settings,
+    saveStatus: payload.saveStatus,
+    recovered: payload.recovered,
+  });
+}
+
+// Forgets everything (a test's fresh start).
+export function resetProject(): void {
+  stopListening?.();
+  stopListening = null;
+  setState(initialState);
+}
+
+// A failure the page itself met (the close guard could not be registered): shown as the save
+// error until the host reports another status.
+export function reportSaveError(error: string): void {
+  setState({ ...state, saveStatus: { status: 'error', error } });
+}
+
+export function hasUnsavedChanges(): boolean {
+  return state.ready && state.saveStatus.status !== 'saved';
+}
+
+// Sends only the members given; the host merges them and stamps updatedAt.
+export async function updateArticle(id: string, changes: Partial<Article>): Promise<void> {
+  await callHost('project_update_article', { id, changes });
+}
+
+export async function setSettings(settings: PageSettings): Promise<void> {
+  await callHost('project_set_settings', { settings });
+}
+
+// A failed save shows in the save status; these never reject.
+export async function checkpoint(): Promise<void> {
+  await callHost('project_checkpoint').catch(() => undefined);
+}
+
+export async function retrySave(): Promise<void> {
+  await callHost('project_retry').catch(() => undefined);
+}
+
+// The backup download of the current library (unsaved changes included).
+export async function exportBackup(): Promise<void> {
+  try {
+    await callHost('project_export_backup');
+  } catch (error) {
+    window.alert(messageOf(error, 'Lỗi không xác định'));
+  }
+}
+
+// The restore flow for a chosen backup file's text: read it, ask, merge, report.
+export async function restoreBackup(text: string): Promise<void> {
+  try {
+    const { count } = await callHost('project_read_backup', { text });
+    if (!window.confirm(`Tìm thấy ${count} bài viết trong file sao lưu. Bạn có muốn khôi phục không?`)) return;
+    const restored = await callHost('project_restore_backup', { text });
+    window.alert(`Đã khôi phục thành công ${restored.count} bài viết!`);
+  } catch (error) {
+    window.alert(messageOf(error, 'Không thể nhập dữ liệu: Lỗi không xác định'));
+  }
+}
+
+// Takes a checkpoint of the library as it is, then replaces it with a stored version's
+// articles. Completes with the id of the article to make current (none for an empty version).
+export async function restoreVersion(revision: number): Promise<string | null> {
+  const { activeArticleId } = await callHost('project_restore_version', { revision });
+  return activeArticleId;
+}
+
+export function messageOf(error: unknown, fallback: string): string {
+  const message = error instanceof Error ? error.message : '';
+  return message || fallback;
+}

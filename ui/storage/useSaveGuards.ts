@@ -1,0 +1,60 @@
+// What keeps the project saved while the workspace is showing: Ctrl+S / Cmd+S (without Alt or
+// Shift) takes a checkpoint, a hidden page retries the save, leaving the page while unsaved
+// asks first, and in the desktop host every close request goes to the host, which destroys
+// the window only once everything is saved (never while the AI writes).
+import { useEffect } from 'react';
+import { callHost, destroyWindow, isDesktopHost, onCloseRequested } from '../bridge';
+import { checkpoint, hasUnsavedChanges, messageOf, reportSaveError, retrySave } from './projectStore';
+
+export function isCheckpointShortcut(event: KeyboardEvent): boolean {
+  return (event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey && event.key.toLowerCase() === 's';
+}
+
+export function useSaveGuards(): void {
+  useEffect(() => {
+    const onKeyDown = (event: KeyboardEvent) => {
+      if (!isCheckpointShortcut(event)) return;
+      event.preventDefault();
+      void checkpoint();
+    };
+    const onVisibility = () => {
+      if (document.visibilityState === 'hidden') void retrySave();
+    };
+    const onBeforeUnload = (event: BeforeUnloadEvent) => {
+      if (!hasUnsavedChanges()) return;
+      event.preventDefault();
+      event.returnValue = '';
+    };
+    window.addEventListener('keydown', onKeyDown);
+    document.addEventListener('visibilitychange', onVisibility);
+    window.addEventListener('beforeunload', onBeforeUnload);
+    return () => {
+      window.removeEventListener('keydown', onKeyDown);
+      document.removeEventListener('visibilitychange', onVisibility);
+      window.removeEventListener('beforeunload', onBeforeUnload);
+    };
+  }, []);
+
+  useEffect(() => {
+    if (!isDesktopHost()) return;
+    let unregister: (() => Promise<void>) | null = null;
+    let gone = false;
+    onCloseRequested(async (event) => {
+      event.preventDefault();
+      const { destroy } = await callHost('project_close_request');
+      if (destroy) await destroyWindow();
+    }).then(
+      (remove) => {
+        if (gone) void remove();
+        else unregister = remove;
+      },
+      (failure: unknown) => {
+        if (!gone) reportSaveError(`Không thể bảo vệ khi đóng cửa sổ: ${messageOf(failure, '')}`);
+      },
+    );
+    return () => {
+      gone = true;
+      void unregister?.();
+    };
+  }, []);
+}
