@@ -1,0 +1,94 @@
+#include "ai/article_writer.h"
+
+#include "ai/section_prompts.h"
+#include "text/user_error.h"
+#include "text/utf16.h"
+
+namespace vellora::ai {
+
+namespace {
+
+class AiWritingFlag {
+ public:
+  explicit AiWritingFlag(const std::function<void(bool)>& set) : set_(set) {
+    if (set_) set_(true);
+  }
+  ~AiWritingFlag() {
+    if (set_) set_(false);
+  }
+  AiWritingFlag(const AiWritingFlag&) = delete;
+  AiWritingFlag& operator=(const AiWritingFlag&) = delete;
+
+ private:
+  const std::function<void(bool)>& set_;
+};
+
+std::string documentTitle(const storage::Article& article) {
+  if (!article.title.empty()) return article.title;
+  if (!article.focusKeyword.empty()) return article.focusKeyword;
+  return "Bài viết chưa có tiêu đề";
+}
+
+std::string sectionKeyword(const storage::Article& article) {
+  if (!article.focusKeyword.empty()) return article.focusKeyword;
+  if (!article.lsiKeywords.empty() && !article.lsiKeywords.front().empty()) return article.lsiKeywords.front();
+  return "Chủ đề bài viết";
+}
+
+std::string sectionTitle(const storage::OutlineItem& item) { return text::trim(withoutHeadingMarks(item.heading)); }
+
+// The reply as it goes into the document: trimmed, its own heading line dropped, not blank.
+std::string cleanedReply(const std::string& reply) {
+  std::string text = stripLeadingHeading(text::trim(reply));
+  requireAiText(text);
+  return text;
+}
+
+}  // namespace
+
+std::string assembleArticle(const storage::Article& article, const std::string& opening,
+                            const std::vector<std::string>& sections) {
+  std::string doc = "# " + documentTitle(article) + "\n\n" + opening + "\n\n";
+  const auto& items = article.outline->outline;
+  for (std::size_t i = 0; i < items.size() && i < sections.size(); ++i) {
+    doc += (items[i].level == 3 ? "### " : "## ") + sectionTitle(items[i]) + "\n\n" + sections[i] + "\n\n";
+  }
+  const auto& faq = article.outline->faq;
+  if (!faq.empty()) {
+    doc += "## Câu Hỏi Thường Gặp (FAQ)\n\n";
+    for (const auto& entry : faq) {
+      doc += "### " + withoutHeadingMarks(entry.question) + "\n\n" + text::trim(entry.answer) + "\n\n";
+    }
+  }
+  return doc;
+}
+
+WriterResult writeArticle(const storage::Article& article, const GeminiClient& client, GeminiRequestOptions options,
+                          const WriterAction& action) {
+  const AiWritingFlag flag(action.setAiWriting);
+  if (options.apiKey.empty()) return {WriterOutcome::kNeedsApiKey, std::nullopt};
+  if (!article.outline || article.outline->outline.empty()) throw UserError(kWriterNeedsOutlineMessage);
+  options.jsonMode = false;
+
+  try {
+    action.checkpoint();
+    const std::optional<storage::Article> atStart = action.findArticle(article.id);
+    const std::string startingContent = atStart ? atStart->content : article.content;
+
+    const std::string opening = cleanedReply(client.generateText(buildIntroPrompt(documentTitle(article)), options));
+    std::vector<std::string> sections;
+    for (const auto& item : article.outline->outline) {
+      const SectionRequest request{sectionKeyword(article), sectionTitle(item), item.keyPoints, article.tone, 300};
+      sections.push_back(cleanedReply(client.generateText(buildSectionPrompt(request), options)));
+    }
+    const std::string document = assembleArticle(article, opening, sections);
+
+    const std::optional<storage::Article> now = action.findArticle(article.id);
+    if (!now || now->content != startingContent) throw UserError(kWriterContentChangedMessage);
+    return {WriterOutcome::kWritten, action.updateArticle({{"content", document}})};
+  } catch (const UserError& e) {
+    throw UserError(kWriterFailurePrefix + std::string(e.what()));
+  }
+}
+
+}  // namespace vellora::ai

@@ -1,0 +1,186 @@
+#include "ai/article_writer.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ai/section_prompts.h"
+#include "article_fixture.h"
+#include "fake_gemini.h"
+#include "text/user_error.h"
+
+namespace vellora::ai {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing::ArticleFixture;
+using testing::FakeGemini;
+using testing::makeArticle;
+using testing::textReply;
+
+storage::Article outlinedArticle() {
+  storage::Article a = makeArticle();
+  storage::ArticleOutline o;
+  o.outline = {{"## Chọn hạt", 2, {"arabica", "robusta"}, Json::object()},
+               {"Rang mộc", 3, {}, Json::object()},
+               {"Pha phin", 2, {"nước 92 độ"}, Json::object()}};
+  o.faq = {{"## Uống lúc nào?", "  Buổi sáng. ", Json::object()}, {"Bao nhiêu là đủ?", "Hai tách.", Json::object()}};
+  a.outline = o;
+  return a;
+}
+
+struct WriterRun {
+  FakeGemini server;
+  std::optional<ArticleFixture> library;
+  std::vector<std::string> events;  // checkpoint and flag changes, in order
+  bool failCheckpoint = false;
+  WriterResult result;
+  std::string error;
+
+  void run(const storage::Article& article, std::string apiKey = "AIza-writer") {
+    library.emplace(article);
+    const GeminiClient client(net::makeCurlHttpClient(), server.url(), {[](const std::string&) {}, {}});
+    GeminiRequestOptions options;
+    options.apiKey = apiKey;
+    options.apiKeys = {apiKey};
+    options.jsonMode = true;
+    WriterAction action;
+    action.checkpoint = [this] {
+      events.push_back("checkpoint");
+      if (failCheckpoint) throw UserError("Không thể lưu dữ liệu.");
+    };
+    action.findArticle = [this](const std::string& id) { return library->find(id); };
+    action.updateArticle = [this](const Json& partial) { return library->update(partial); };
+    action.setAiWriting = [this](bool on) { events.push_back(on ? "writing" : "idle"); };
+    try {
+      result = writeArticle(article, client, options, action);
+    } catch (const UserError& e) {
+      error = e.what();
+    }
+  }
+  std::vector<std::string> prompts() const {
+    std::vector<std::string> out;
+    for (const auto& r : server.requests()) out.push_back(Json::parse(r.body)["contents"][0]["parts"][0]["text"]);
+    return out;
+  }
+};
+
+TEST(WriteArticle, OneRequestPerItemAfterTheOpeningAndTheFaqFromTheOutline) {
+  WriterRun r;
+  r.server.queue({textReply("  Mở đầu hấp dẫn.  "), textReply("## Tiêu đề của AI\n\nHạt tốt."),
+                  textReply("Rang vừa."), textReply("Pha chậm.\n")});
+  r.run(outlinedArticle());
+
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.server.requests().size(), 4u);
+  EXPECT_EQ(r.library->article().content,
+            "# Cà phê sạch\n\nMở đầu hấp dẫn.\n\n"
+            "## Chọn hạt\n\nHạt tốt.\n\n"
+            "### Rang mộc\n\nRang vừa.\n\n"
+            "## Pha phin\n\nPha chậm.\n\n"
+            "## Câu Hỏi Thường Gặp (FAQ)\n\n"
+            "### Uống lúc nào?\n\nBuổi sáng.\n\n"
+            "### Bao nhiêu là đủ?\n\nHai tách.\n\n");
+  EXPECT_EQ(r.library->updates().size(), 1u);
+  EXPECT_EQ(r.result.outcome, WriterOutcome::kWritten);
+  EXPECT_THAT(r.events, ElementsAre("writing", "checkpoint", "idle"));
+
+  const auto prompts = r.prompts();
+  EXPECT_EQ(prompts[0], buildIntroPrompt("Cà phê sạch"));
+  EXPECT_EQ(prompts[1], buildSectionPrompt({"cà phê", "Chọn hạt", {"arabica", "robusta"}, "Thân thiện", 300}));
+  EXPECT_THAT(prompts[2], HasSubstr("\"Phân tích đa chiều, cung cấp giá trị thực\""));
+  for (const auto& request : r.server.requests()) {
+    EXPECT_FALSE(Json::parse(request.body)["generationConfig"].contains("responseMimeType"));
+  }
+}
+
+TEST(WriteArticle, WithoutTitleOrFocusKeywordUsesThePlaceholderAndTheRelatedKeyword) {
+  WriterRun r;
+  r.server.queue({textReply("a"), textReply("b"), textReply("c"), textReply("d")});
+  storage::Article article = outlinedArticle();
+  article.title = "";
+  article.focusKeyword = "";
+  article.lsiKeywords = {"trà"};
+  r.run(article);
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.library->article().content.rfind("# Bài viết chưa có tiêu đề\n\n", 0), 0u);
+  EXPECT_EQ(r.prompts()[0], buildIntroPrompt("Bài viết chưa có tiêu đề"));
+  EXPECT_THAT(r.prompts()[1], HasSubstr("về từ khóa \"trà\""));
+}
+
+TEST(WriteArticle, KeepsWhatTheUserDidWhileTheSectionsWereWritten) {
+  struct Case {
+    const char* name;
+    bool deleteArticle;
+  };
+  for (const Case c : {Case{"typed in the editor", false}, Case{"deleted the article", true}}) {
+    WriterRun r;
+    r.server.queue({textReply("a"), textReply("b"), textReply("c"), textReply("d")});
+    int seen = 0;
+    r.server.onRequest([&](const testing::RecordedRequest&) {
+      if (++seen != 3) return;
+      if (c.deleteArticle) {
+        r.library->remove();
+      } else {
+        r.library->typeContent("Người dùng gõ");
+      }
+    });
+    storage::Article article = outlinedArticle();
+    article.content = "Bản cũ";
+    r.run(article);
+    EXPECT_EQ(r.error, "Lỗi quá trình AI viết bài: Bài đã thay đổi trong lúc AI viết. Đã giữ nội dung mới.") << c.name;
+    EXPECT_TRUE(r.library->updates().empty()) << c.name;
+    if (!c.deleteArticle) {
+      EXPECT_EQ(r.library->article().content, "Người dùng gõ");
+    }
+    EXPECT_EQ(r.events.back(), "idle") << c.name;
+  }
+}
+
+TEST(WriteArticle, StopsAtTheFirstFailureAndLeavesTheContent) {
+  struct Case {
+    const char* name;
+    std::vector<testing::Reply> replies;
+    bool failCheckpoint;
+    std::size_t requests;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"blank section", {textReply("a"), textReply(" \n ")}, false, 2,
+       "Lỗi quá trình AI viết bài: AI chưa trả về nội dung. Vui lòng thử lại."},
+      {"refused request", {textReply("a"), textReply("b"), {400, "bad"}}, false, 3,
+       "Lỗi quá trình AI viết bài: Gemini API Error (400): bad"},
+      {"checkpoint fails", {}, true, 0, "Lỗi quá trình AI viết bài: Không thể lưu dữ liệu."},
+  };
+  for (const auto& c : cases) {
+    WriterRun r;
+    r.server.queue(c.replies);
+    r.failCheckpoint = c.failCheckpoint;
+    storage::Article article = outlinedArticle();
+    article.content = "Giữ nguyên";
+    r.run(article);
+    EXPECT_EQ(r.error, c.error) << c.name;
+    EXPECT_EQ(r.server.requests().size(), c.requests) << c.name;
+    EXPECT_EQ(r.library->article().content, "Giữ nguyên") << c.name;
+    EXPECT_EQ(r.events.back(), "idle") << c.name;
+  }
+}
+
+TEST(WriteArticle, RefusesBeforeAnyCheckpointWithoutKeyOrOutline) {
+  WriterRun noKey;
+  noKey.run(outlinedArticle(), "");
+  EXPECT_EQ(noKey.result.outcome, WriterOutcome::kNeedsApiKey);
+  EXPECT_EQ(noKey.error, "");
+  EXPECT_THAT(noKey.events, ElementsAre("writing", "idle"));
+
+  WriterRun noOutline;
+  storage::Article article = outlinedArticle();
+  article.outline->outline.clear();
+  noOutline.run(article);
+  EXPECT_EQ(noOutline.error, "Vui lòng tạo Dàn ý trước khi yêu cầu AI viết bài.");
+  EXPECT_THAT(noOutline.events, ElementsAre("writing", "idle"));
+  EXPECT_TRUE(noOutline.server.requests().empty());
+}
+
+}  // namespace
+}  // namespace vellora::ai
