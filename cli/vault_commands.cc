@@ -1,0 +1,49 @@
+// redact: {"text": "...", "secrets": ["..."]} on standard input; the text with every secret
+// (and its percent-encoded form) replaced by "[ẩn]" on standard output.
+// url-check: an address on standard input (one trailing line break ignored); "refused" when
+// credentials may not be sent to it, else "allowed". Both exit 0 whenever the input is usable.
+#include "cli_command.h"
+#include "text/json.h"
+#include "vault/redaction.h"
+
+namespace vellora::cli {
+namespace {
+
+int redact(const Invocation& inv) {
+  if (!inv.args.empty()) throw UsageError(R"(usage: vellora-cli redact < {"text": "...", "secrets": ["..."]})");
+  Json input;
+  try {
+    input = Json::parse(inv.input);
+  } catch (const Json::parse_error&) {
+    throw UsageError("redact: standard input is not JSON");
+  }
+  const auto text = input.is_object() ? input.find("text") : input.end();
+  const auto secrets = input.is_object() ? input.find("secrets") : input.end();
+  if (!input.is_object() || text == input.end() || !text->is_string() || secrets == input.end() ||
+      !secrets->is_array()) {
+    throw UsageError(R"(redact: expected an object with "text" (text) and "secrets" (list of texts))");
+  }
+  std::vector<std::string> list;
+  for (const auto& secret : *secrets) {
+    if (!secret.is_string()) throw UsageError("redact: every secret must be a text");
+    list.push_back(secret.get<std::string>());
+  }
+  writeOut(vault::redactSecrets(text->get_ref<const std::string&>(), list));
+  return 0;
+}
+
+int urlCheck(const Invocation& inv) {
+  if (!inv.args.empty()) throw UsageError("usage: vellora-cli url-check < address");
+  std::string_view address = inv.input;
+  if (address.ends_with('\n')) address.remove_suffix(1);
+  if (address.ends_with('\r')) address.remove_suffix(1);
+  writeOut(vault::isInsecureCredentialUrl(address) ? "refused" : "allowed");
+  return 0;
+}
+
+}  // namespace
+
+VELLORA_CLI_COMMAND("redact", redact);
+VELLORA_CLI_COMMAND("url-check", urlCheck);
+
+}  // namespace vellora::cli

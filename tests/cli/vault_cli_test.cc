@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "cli/run_cli.h"
+
+namespace vellora {
+namespace {
+
+using testing::runCli;
+
+TEST(RedactCli, WritesTheRedactedTextExactly) {
+  const auto result =
+      runCli({"redact"}, R"({"text":"token=abc-long, abc, abc%20x\n","secrets":["abc","abc-long","abc x",""]})");
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "token=[ẩn], [ẩn], [ẩn]\n");
+}
+
+TEST(RedactCli, UnusableInputIsAUsageError) {
+  for (const char* input : {"not json", "[]", R"({"text":"t"})", R"({"text":1,"secrets":[]})",
+                            R"({"text":"t","secrets":[1]})"}) {
+    const auto result = runCli({"redact"}, input);
+    EXPECT_EQ(result.exitCode, 2) << input;
+    EXPECT_TRUE(result.out.empty()) << input;
+    EXPECT_FALSE(result.err.empty()) << input;
+  }
+}
+
+TEST(UrlCheckCli, SaysRefusedOrAllowed) {
+  const struct {
+    const char* address;
+    const char* verdict;
+  } cases[] = {{"https://shop.example.com/api", "allowed"}, {"example.com\n", "allowed"},
+               {"http://localhost:8080/hook\r\n", "allowed"}, {"http://example.com", "refused"},
+               {"https://u:p@example.com", "refused"},        {"", "allowed"}};
+  for (const auto& c : cases) {
+    const auto result = runCli({"url-check"}, c.address);
+    EXPECT_EQ(result.exitCode, 0) << c.address;
+    EXPECT_EQ(result.out, c.verdict) << c.address;
+  }
+}
+
+TEST(UrlCheckCli, TakesNoArguments) {
+  const auto result = runCli({"url-check", "https://example.com"});
+  EXPECT_EQ(result.exitCode, 2);
+}
+
+}  // namespace
+}  // namespace vellora
