@@ -1,0 +1,28 @@
+// ExportArticleDocx: one article as a Word document: its title, a short on-page SEO block,
+// the Markdown body line by line (headings, bullet items, paragraphs with bold runs) and the
+// outline's questions and answers. Returns the .docx bytes; throws UserError with the zip
+// writer's message if writing fails. Thread-safe; linear in the article.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "storage/article.h"
+
+namespace vellora::docx {
+
+inline constexpr const char* kDocxMediaType =
+    "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
+inline constexpr const char* kUntitledDocxTitle = "Bai_Viet_SEO";
+
+// `exportTime` is stored as the document's creation and modification time.
+std::string ExportArticleDocx(const storage::Article& article,
+                              std::chrono::system_clock::time_point exportTime);
+
+// The download name: the title (kUntitledDocxTitle when empty, not trimmed) with every UTF-16
+// code unit other than an ASCII letter or digit, "_", U+00C0-U+024F or U+1EA0-U+1EF9 replaced
+// by "_", then ".docx". Vietnamese letters stay; spaces, punctuation and separators go.
+std::string docxFileName(std::string_view title);
+
+}  // namespace vellora::docx

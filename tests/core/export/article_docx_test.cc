@@ -1,0 +1,199 @@
+#include "export/article_docx.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "text/json.h"
+
+namespace vellora::docx {
+namespace {
+
+using namespace std::chrono;
+
+const system_clock::time_point kExportTime = sys_days{2026y / 12 / 19} + 3h + 4min + 5s;
+
+std::string entry(const std::string& package, const char* name) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* src = zip_source_buffer_create(package.data(), package.size(), 0, &error);
+  zip_t* archive = zip_open_from_source(src, ZIP_RDONLY, &error);
+  EXPECT_NE(archive, nullptr) << zip_error_strerror(&error);
+  if (archive == nullptr) return {};
+  zip_stat_t stat;
+  std::string out;
+  if (zip_stat(archive, name, 0, &stat) == 0) {
+    out.resize(stat.size);
+    zip_file_t* f = zip_fopen(archive, name, 0);
+    zip_fread(f, out.data(), stat.size);
+    zip_fclose(f);
+  } else {
+    ADD_FAILURE() << "no entry " << name;
+  }
+  zip_close(archive);
+  return out;
+}
+
+TEST(DocxFileName, KeepsLettersDigitsAndVietnamese) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "Bai_Viet_SEO.docx"},
+      {"Hướng dẫn SEO: 10 bước!", "Hướng_dẫn_SEO__10_bước_.docx"},
+      {"   ", "___.docx"},
+      {"../etc/passwd", "___etc_passwd.docx"},
+      {"Ỹỹ ỹ·Ɏɏ", "Ỹỹ_ỹ_Ɏɏ.docx"},  // U+1EF9 stays, U+00B7 goes; U+024E/F stay
+      {"a😀b", "a__b.docx"},          // one underscore per UTF-16 code unit
+  };
+  for (const auto& [title, name] : cases) EXPECT_EQ(docxFileName(title), name) << title;
+}
+
+TEST(ExportArticleDocx, WritesEscapedTextAndDropsForbiddenCharacters) {
+  storage::Article a;
+  a.title = "A & B <c> \"d\"\x01\x0b\xef\xbf\xbe";  // SOH, VT and U+FFFE are not XML characters
+  a.content = "x";
+  const std::string xml = entry(ExportArticleDocx(a, kExportTime), "word/document.xml");
+  EXPECT_NE(xml.find(">A &amp; B &lt;c&gt; &quot;d&quot;</w:t>"), std::string::npos) << xml;
+}
+
+TEST(ExportArticleDocx, PackageHasItsPartsAndProperties) {
+  storage::Article a;
+  a.content = "- một";
+  const std::string package = ExportArticleDocx(a, kExportTime);
+  EXPECT_NE(entry(package, "[Content_Types].xml").find("/word/numbering.xml"), std::string::npos);
+  EXPECT_NE(entry(package, "_rels/.rels").find("word/document.xml"), std::string::npos);
+  EXPECT_NE(entry(package, "word/_rels/document.xml.rels").find("styles.xml"), std::string::npos);
+  const std::string core = entry(package, "docProps/core.xml");
+  EXPECT_NE(core.find("<dc:creator>Un-named</dc:creator><cp:lastModifiedBy>Un-named</cp:lastModifiedBy>"
+                      "<cp:revision>1</cp:revision>"),
+            std::string::npos);
+  EXPECT_NE(core.find(">2026-12-19T03:04:05Z</dcterms:created>"), std::string::npos);
+  EXPECT_NE(core.find(">2026-12-19T03:04:05Z</dcterms:modified>"), std::string::npos);
+  EXPECT_EQ(entry(package, "word/document.xml").find("rFonts"), std::string::npos);
+  EXPECT_EQ(entry(package, "word/styles.xml").find("rFonts"), std::string::npos);
+}
+
+// A real reader: python-docx opens the document and reports what it sees.
+class ReadBack : public ::testing::Test {
+ protected:
+  Json read(const storage::Article& article) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("vellora-docx-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                      "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+    const auto file = dir / docxFileName(article.title);
+    std::ofstream(file, std::ios::binary) << ExportArticleDocx(article, kExportTime);
+    const std::string command =
+        "/usr/bin/python3 " VELLORA_SOURCE_DIR "/tests/core/export/read_docx.py '" + file.string() + "'";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    const int status = pclose(pipe);
+    std::filesystem::remove_all(dir);
+    if (WEXITSTATUS(status) == 77) return nullptr;
+    EXPECT_EQ(status, 0) << out;
+    return Json::parse(out);
+  }
+};
+
+Json runJson(const std::string& text, std::optional<bool> bold, std::optional<bool> italic, double size,
+             const char* color) {
+  return Json{{"text", text},
+              {"bold", bold ? Json(*bold) : Json(nullptr)},
+              {"italic", italic ? Json(*italic) : Json(nullptr)},
+              {"size", size},
+              {"color", color ? Json(color) : Json(nullptr)}};
+}
+
+TEST_F(ReadBack, StylesRunsBulletsAndFaqPairs) {
+  storage::Article a;
+  a.title = "Hướng dẫn SEO";
+  a.focusKeyword = "seo";
+  a.metaDescription = "Mô tả";
+  a.content =
+      "# Tiêu đề **một**\n\n## Hai\n### Ba\n**Lưu ý:** nội dung *nghiêng*\n- mục **đậm**\n* mục hai\n"
+      "1. Bước một\n> Trích dẫn\n#### Bốn";
+  a.outline = storage::ArticleOutline{};
+  a.outline->faq = {{"Hỏi một?", "Đáp một.", {}}, {"Hỏi hai?", "Đáp hai.", {}}};
+  const Json doc = read(a);
+  if (doc.is_null()) GTEST_SKIP() << "python3-docx is not installed";
+
+  for (const char* style : {"Title", "Heading1", "Heading2", "Heading3", "ListParagraph"}) {
+    EXPECT_EQ(doc["styles"][style], "Normal") << style;
+  }
+  EXPECT_EQ(doc["bullets"], Json::array({"\u25CF"}));
+  EXPECT_EQ(doc["page"], Json::array({11906, 16838}));
+  EXPECT_EQ(doc["margins"], Json::array({1440, 1440, 1440, 1440, 708, 708, 0}));
+  EXPECT_EQ(doc["author"], "Un-named");
+  EXPECT_EQ(doc["lastModifiedBy"], "Un-named");
+  EXPECT_EQ(doc["revision"], 1);
+  EXPECT_EQ(doc["created"], "2026-12-19T03:04:05");
+  EXPECT_EQ(doc["modified"], "2026-12-19T03:04:05");
+
+  struct Expected {
+    const char* style;
+    Json runs;
+    std::optional<double> before;
+    double after;
+    bool bullet = false;
+  };
+  const Expected expected[] = {
+      {"Title", Json::array({runJson("Hướng dẫn SEO", true, {}, 16, "1E3A8A")}), {}, 10},
+      {"Normal", Json::array({runJson("THÔNG TIN ON-PAGE SEO", true, {}, 10, "2563EB")}), 5, 5},
+      {"Normal",
+       Json::array({runJson("\u2022 Từ khóa chính (Focus Keyword): ", true, {}, 10, nullptr),
+                    runJson("seo", {}, true, 10, nullptr)}),
+       {}, 3},
+      {"Normal",
+       Json::array({runJson("\u2022 Thẻ Meta Description: ", true, {}, 10, nullptr),
+                    runJson("Mô tả", {}, {}, 10, nullptr)}),
+       {}, 10},
+      {"Heading 1", Json::array({runJson("Tiêu đề **một**", true, {}, 14, "1E3A8A")}), 12, 6},
+      {"Heading 2", Json::array({runJson("Hai", true, {}, 12, "2563EB")}), 10, 5},
+      {"Heading 3", Json::array({runJson("Ba", true, {}, 11, "0F172A")}), 8, 4},
+      {"Normal",
+       Json::array({runJson("Lưu ý:", true, {}, 10.5, nullptr),
+                    runJson(" nội dung *nghiêng*", {}, {}, 10.5, nullptr)}),
+       {}, 6},
+      {"List Paragraph",
+       Json::array({runJson("mục ", {}, {}, 10.5, nullptr), runJson("đậm", true, {}, 10.5, nullptr)}), {}, 3,
+       true},
+      {"List Paragraph", Json::array({runJson("mục hai", {}, {}, 10.5, nullptr)}), {}, 3, true},
+      {"Normal", Json::array({runJson("1. Bước một", {}, {}, 10.5, nullptr)}), {}, 6},
+      {"Normal", Json::array({runJson("> Trích dẫn", {}, {}, 10.5, nullptr)}), {}, 6},
+      {"Normal", Json::array({runJson("#### Bốn", {}, {}, 10.5, nullptr)}), {}, 6},
+      {"Heading 2", Json::array({runJson("Câu Hỏi Thường Gặp (FAQ)", true, {}, 12, "2563EB")}), 12, 6},
+      {"Normal", Json::array({runJson("Q: Hỏi một?", true, {}, 10.5, "1E293B")}), 4, 2},
+      {"Normal", Json::array({runJson("A: Đáp một.", {}, {}, 10.5, "334155")}), {}, 5},
+      {"Normal", Json::array({runJson("Q: Hỏi hai?", true, {}, 10.5, "1E293B")}), 4, 2},
+      {"Normal", Json::array({runJson("A: Đáp hai.", {}, {}, 10.5, "334155")}), {}, 5},
+  };
+  const Json& paragraphs = doc["paragraphs"];
+  ASSERT_EQ(paragraphs.size(), std::size(expected)) << paragraphs.dump(1);
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const Json& p = paragraphs[i];
+    const Expected& e = expected[i];
+    EXPECT_EQ(p["style"], e.style) << i;
+    EXPECT_EQ(p["runs"], e.runs) << i;
+    EXPECT_EQ(p["before"], e.before ? Json(*e.before) : Json(nullptr)) << i;
+    EXPECT_EQ(p["after"], e.after) << i;
+    EXPECT_EQ(p["numId"], e.bullet ? Json(1) : Json(nullptr)) << i;
+  }
+}
+
+TEST_F(ReadBack, UntitledArticleWithoutSeoFieldsOrOutline) {
+  storage::Article a;
+  a.content = "Đoạn đầu";
+  const Json doc = read(a);
+  if (doc.is_null()) GTEST_SKIP() << "python3-docx is not installed";
+  const Json& paragraphs = doc["paragraphs"];
+  ASSERT_EQ(paragraphs.size(), 2u);
+  EXPECT_EQ(paragraphs[0]["text"], "Bai_Viet_SEO");
+  EXPECT_EQ(paragraphs[1]["text"], "Đoạn đầu");
+}
+
+}  // namespace
+}  // namespace vellora::docx
