@@ -16,18 +16,10 @@ namespace vellora::storage {
 namespace {
 
 using testing::article;
+using testing::failureOf;
 using testing::library;
 using testing::rawCount;
 using testing::rawExec;
-
-std::string failureOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const UserError& e) {
-    return e.what();
-  }
-  return "";
-}
 
 class StoreTest : public ::testing::Test {
  protected:

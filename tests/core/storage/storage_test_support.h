@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 
 #include "storage/project_data.h"
+#include "text/user_error.h"
 
 namespace vellora::storage::testing {
 
@@ -32,6 +34,16 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// The sentence a call fails with, or "" when it succeeds.
+inline std::string failureOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const UserError& e) {
+    return e.what();
+  }
+  return "";
+}
 
 inline Article article(const std::string& id, const std::string& content = "nội dung") {
   Article a;
