@@ -76,6 +76,43 @@ export interface SavedVersion {
   checkpoint: boolean;
 }
 
+// Channel outputs of one article (core/repurpose). A scene is the object the AI wrote, its
+// members as it gave them.
+export type RepurposeKind = 'rewrite' | 'video' | 'social' | 'newsletter';
+export type RepurposeTone = 'expert' | 'conversational' | 'comparison' | 'action_driven';
+export interface VideoScene {
+  sceneNumber?: number;
+  timeRange?: string;
+  visualCue?: string;
+  voiceover?: string;
+  soundEffect?: string;
+  [member: string]: unknown;
+}
+export interface VideoScript {
+  title: string;
+  hook: string;
+  targetDuration: string;
+  scenes: VideoScene[];
+  callToAction: string;
+  hashtags: string[];
+}
+export interface SocialPost {
+  platform: string;
+  hook: string;
+  body: string;
+  callToAction: string;
+  hashtags: string[];
+}
+export interface EmailNewsletter {
+  subjectLines: string[];
+  previewText: string;
+  greeting: string;
+  body: string;
+  callToAction: { buttonText: string; targetUrlHint: string };
+  signOff: string;
+}
+export type RepurposeResult = { markdown: string } | VideoScript | SocialPost | EmailNewsletter;
+
 export interface HostCommands {
   app_info: { args: Record<string, never>; result: AppInfo };
   // Window facilities behind onCloseRequested / destroyWindow.
@@ -95,6 +132,18 @@ export interface HostCommands {
   project_read_backup: { args: { text: string }; result: { count: number } };
   project_restore_backup: { args: { text: string }; result: { count: number } };
   project_close_request: { args: Record<string, never>; result: { destroy: boolean } };
+  // One repurposing run on a stored article (host/commands/repurpose_commands.cc): a rewrite
+  // answers { markdown }, the other kinds their record.
+  repurpose_article: {
+    args: {
+      articleId: string;
+      kind: RepurposeKind;
+      tone?: RepurposeTone;
+      durationSeconds?: number;
+      platform?: 'facebook' | 'linkedin';
+    };
+    result: RepurposeResult;
+  };
 }
 
 export type CommandName = keyof HostCommands;

@@ -1,0 +1,114 @@
+// repurpose_article: runs one repurposing kind on a stored article.
+//
+// Arguments: {articleId, kind: "rewrite" | "video" | "social" | "newsletter", tone?,
+// durationSeconds?, platform?}. The article is read from the project at the moment of the
+// call; the key pool and model come from the live settings (the vault's keys laid over them).
+// The AI call runs in the background. Reply: {"markdown"} for a rewrite, else the record
+// (VideoScript, SocialPost, EmailNewsletter as JSON). A failure rejects with the user's
+// sentence (the kind's no-content message, or its prefix and the failure). A key rotation
+// moves the active key in the live settings and tells the page "gemini-key-rotated" with the
+// two positions and the reason: the key itself never leaves the host.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ai/gemini_client.h"
+#include "ai/key_pool.h"
+#include "command_table.h"
+#include "host_services.h"
+#include "repurpose/article_repurposing.h"
+#include "storage/project_save_loop.h"
+#include "text/user_error.h"
+
+namespace vellora::host {
+namespace {
+
+constexpr const char* kProjectNotOpenMessage = "Dữ liệu chưa được mở.";
+constexpr const char* kArticleMissingMessage = "Không tìm thấy bài viết.";
+constexpr const char* kRepurposeFailedMessage = "Không thể biến tấu bài viết.";
+
+// The user's choices for the prompt; only the members the page may set are read.
+repurpose::RepurposeRequest choicesFrom(const Json& args) {
+  Json choices = Json::object();
+  for (const char* name : {"tone", "durationSeconds", "platform"}) {
+    if (args.contains(name)) choices[name] = args[name];
+  }
+  return repurpose::repurposeRequestFromJson(choices);
+}
+
+std::optional<std::string> decodeArgs(const Json& args) {
+  if (!args.is_object()) return "the arguments must be an object";
+  if (!args.contains("articleId") || !args["articleId"].is_string()) return "`articleId` must be text";
+  if (!args.contains("kind") || !args["kind"].is_string() ||
+      !repurpose::repurposeKindFromName(args["kind"].get<std::string>())) {
+    return "`kind` must be rewrite, video, social or newsletter";
+  }
+  try {
+    choicesFrom(args);
+  } catch (const UserError& e) {
+    return e.what();
+  }
+  return std::nullopt;
+}
+
+// Options filled from the live settings, with a rotation callback that writes the next key
+// into them (saved as any settings change is).
+ai::GeminiRequestOptions requestOptions(const std::shared_ptr<storage::ProjectSaveLoop>& project) {
+  const storage::AppSettings settings = project->settings();
+  ai::GeminiRequestOptions options;
+  options.apiKey = ai::currentApiKey(settings.geminiApiKey, settings.geminiApiKeys,
+                                     static_cast<int>(settings.activeKeyIndex));
+  options.apiKeys = settings.geminiApiKeys;
+  options.activeKeyIndex = static_cast<int>(settings.activeKeyIndex);
+  options.model = ai::resolveModelId(settings.geminiModel, settings.customModelId.value_or(""));
+  options.onKeyRotate = [project](int nextIndex, const std::string& nextKey, const std::string&) {
+    project->setSettings([&](const storage::AppSettings& current) {
+      storage::AppSettings next = current;
+      next.activeKeyIndex = nextIndex;
+      next.geminiApiKey = nextKey;
+      return next;
+    });
+  };
+  return options;
+}
+
+}  // namespace
+
+void registerRepurposeCommands(CommandTable& table, HostServices& services) {
+  HostServices* const svc = &services;
+  ai::GeminiClientHooks hooks;
+  hooks.keyRotated = [svc](const ai::KeyRotation& rotation) {
+    svc->emitEvent("gemini-key-rotated", {{"previousIndex", rotation.previousIndex},
+                                          {"nextIndex", rotation.nextIndex},
+                                          {"reason", rotation.reason}});
+  };
+  auto client = std::make_shared<const ai::GeminiClient>(services.http, services.geminiBaseUrl, hooks);
+
+  table.add("repurpose_article",
+            {decodeArgs, [svc, client](const Json& args, CommandReply reply) {
+               auto project = svc->project;
+               if (!project) {
+                 reply.reject(kProjectNotOpenMessage);
+                 return;
+               }
+               const std::string articleId = args["articleId"].get<std::string>();
+               const auto kind = *repurpose::repurposeKindFromName(args["kind"].get<std::string>());
+               const repurpose::RepurposeRequest choices = choicesFrom(args);
+               svc->runInBackground([project, client, articleId, kind, choices, reply] {
+                 try {
+                   const auto article = project->article(articleId);
+                   if (!article) throw UserError(kArticleMissingMessage);
+                   reply.resolve(
+                       repurpose::repurposeArticle(*client, kind, *article, choices, requestOptions(project)));
+                 } catch (const UserError& e) {
+                   reply.reject(e.what());
+                 } catch (...) {
+                   reply.reject(kRepurposeFailedMessage);
+                 }
+               });
+             }});
+}
+
+VELLORA_HOST_COMMANDS(40, registerRepurposeCommands);
+
+}  // namespace vellora::host
