@@ -1,0 +1,32 @@
+// The program's configuration, fixed at build time: nothing here is read from the command
+// line, the environment or a file.
+#pragma once
+
+namespace vellora::host {
+
+inline constexpr const char* kAppIdentifier = "com.vellora.desktop";  // names the per-user data folder
+inline constexpr const char* kProductName = "vellora";
+inline constexpr int kVersionMajor = 0;
+inline constexpr int kVersionMinor = 1;
+inline constexpr int kVersionMicro = 7;
+inline constexpr const char* kVersion = "0.1.7";
+
+inline constexpr const char* kMainWindowLabel = "main";
+inline constexpr const char* kMainWindowTitle = "Vellora - AI SEO & Multi-Channel Script Writer";
+inline constexpr int kWindowWidth = 1280;
+inline constexpr int kWindowHeight = 800;
+inline constexpr int kWindowMinWidth = 960;
+inline constexpr int kWindowMinHeight = 640;
+
+// The page's own origin: PAGE_SCHEME://PAGE_HOST. Commands are accepted only from it.
+inline constexpr const char* kPageScheme = "vellora";
+inline constexpr const char* kPageHost = "localhost";
+inline constexpr const char* kStartPage = "vellora://localhost/index.html";
+
+// The name of the page's command channel (window.webkit.messageHandlers.NAME).
+inline constexpr const char* kCommandChannel = "vellora";
+
+inline constexpr const char* kRealGeminiBaseUrl = "https://generativelanguage.googleapis.com";
+inline constexpr const char* kRealHaravanApiBase = "https://apis.haravan.com";
+
+}  // namespace vellora::host

@@ -1,0 +1,164 @@
+#include "application.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <thread>
+
+#include "app_config.h"
+#include "command_table.h"
+#include "host_command_bridge.h"
+#include "host_services.h"
+#include "main_thread.h"
+#include "main_window.h"
+#include "page_files.h"
+#include "window_controls.h"
+#include "worker_pool.h"
+
+namespace vellora::host {
+namespace {
+
+struct Options {
+  bool automation = false;
+};
+
+std::optional<Options> parseArguments(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--automation") {
+      options.automation = true;
+    } else {
+      std::fprintf(stderr, "vellora: unknown argument: %s\n", argv[i]);
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+#ifdef VELLORA_TEST_ENDPOINTS
+std::string endpoint(const char* variable, const char* real) {
+  const char* value = std::getenv(variable);
+  return value && *value ? value : real;
+}
+#else
+std::string endpoint(const char*, const char* real) { return real; }
+#endif
+
+std::filesystem::path downloadsFolder() {
+  const char* downloads = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+  return downloads ? downloads : std::filesystem::path(g_get_home_dir()) / "Downloads";
+}
+
+void servePageFile(WebKitURISchemeRequest* request, gpointer files) {
+  const char* host = nullptr;
+  if (const char* uri = webkit_uri_scheme_request_get_uri(request)) {
+    GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
+    const bool own = parsed && g_uri_get_host(parsed) && std::string_view(g_uri_get_host(parsed)) == kPageHost;
+    if (parsed) g_uri_unref(parsed);
+    if (own) host = kPageHost;
+  }
+  const PageResponse page = host ? static_cast<const PageFiles*>(files)->serve(webkit_uri_scheme_request_get_path(request))
+                                 : PageResponse{404, "text/plain; charset=utf-8", "Not found"};
+
+  GBytes* bytes = g_bytes_new(page.body.data(), page.body.size());
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(page.body.size()));
+  webkit_uri_scheme_response_set_status(response, page.status, nullptr);
+  webkit_uri_scheme_response_set_content_type(response, page.contentType.c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Security-Policy", kPageSecurityPolicy);
+  soup_message_headers_append(headers, "Content-Type", page.contentType.c_str());
+  soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
+  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+WebKitWebContext* makeContext(bool automation) {
+  WebKitWebContext* context = nullptr;
+  if (automation) {
+    context = webkit_web_context_new_ephemeral();
+    webkit_web_context_set_automation_allowed(context, TRUE);
+  } else {
+    const auto data = std::filesystem::path(g_get_user_data_dir()) / kAppIdentifier / "webview";
+    const auto cache = std::filesystem::path(g_get_user_cache_dir()) / kAppIdentifier;
+    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+        "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+    context = webkit_web_context_new_with_website_data_manager(manager);
+    g_object_unref(manager);
+  }
+  webkit_web_context_set_sandbox_enabled(context, TRUE);
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  return context;
+}
+
+// WebDriver's session gets our name and version and drives our own window.
+void acceptAutomation(WebKitWebContext* context, MainWindow& window) {
+  g_signal_connect(context, "automation-started", G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer w) {
+    WebKitApplicationInfo* info = webkit_application_info_new();
+    webkit_application_info_set_name(info, kProductName);
+    webkit_application_info_set_version(info, kVersionMajor, kVersionMinor, kVersionMicro);
+    webkit_automation_session_set_application_info(session, info);
+    webkit_application_info_unref(info);
+    g_signal_connect(session, "create-web-view", G_CALLBACK(+[](WebKitAutomationSession*, gpointer w) -> WebKitWebView* {
+      return static_cast<MainWindow*>(w)->view();
+    }), w);
+  }), &window);
+}
+
+}  // namespace
+
+int runApplication(int argc, char** argv) {
+  const auto options = parseArguments(argc, argv);
+  if (!options) return 2;
+  g_set_prgname(kProductName);
+  if (!gtk_init_check(nullptr, nullptr)) {
+    std::fprintf(stderr, "vellora: cannot open the display\n");
+    return 1;
+  }
+
+  static const PageFiles pageFiles(embeddedPageFiles());
+  WebKitWebContext* context = makeContext(options->automation);
+  webkit_web_context_register_uri_scheme(context, kPageScheme, servePageFile,
+                                         const_cast<PageFiles*>(&pageFiles), nullptr);
+
+  CommandTable table;
+  HostCommandBridge bridge(table, kMainWindowLabel);
+  WindowControls controls;
+
+  auto pool = std::make_unique<WorkerPool>(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
+
+  HostServices services;
+  services.dataDir = std::filesystem::path(g_get_user_data_dir()) / kAppIdentifier;
+  services.downloadsDir = downloadsFolder();
+  services.http = net::makeCurlHttpClient();
+  services.emitEvent = [&bridge](const std::string& name, const Json& payload) {
+    postToMainThread([&bridge, name, payload] { bridge.emitEvent(name, payload); });
+  };
+  services.runInBackground = [worker = pool.get()](std::function<void()> job) { worker->post(std::move(job)); };
+  services.geminiBaseUrl = endpoint("VELLORA_GEMINI_BASE_URL", kRealGeminiBaseUrl);
+  services.haravanApiBase = endpoint("VELLORA_HARAVAN_API_BASE", kRealHaravanApiBase);
+
+  runCommandRegistrars(table, services);
+  addWindowCommands(table, controls);
+
+  MainWindow window(context, bridge, controls, options->automation);
+  if (options->automation) acceptAutomation(context, window);
+  window.open();
+  gtk_main();
+
+  pool.reset();
+  g_object_unref(context);
+  return 0;
+}
+
+}  // namespace vellora::host

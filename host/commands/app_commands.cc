@@ -1,0 +1,17 @@
+// app_info: the program's name and version, as the page shows them and writes them into
+// backup files.
+#include "app_config.h"
+#include "command_table.h"
+#include "host_services.h"
+
+namespace vellora::host {
+
+void registerAppCommands(CommandTable& table, HostServices&) {
+  table.add("app_info", {{}, [](const Json&, CommandReply reply) {
+                           reply.resolve({{"name", kProductName}, {"version", kVersion}});
+                         }});
+}
+
+VELLORA_HOST_COMMANDS(0, registerAppCommands);
+
+}  // namespace vellora::host

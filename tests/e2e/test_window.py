@@ -1,0 +1,150 @@
+"""The window, its page and the command bridge, as the user and the page meet them."""
+from __future__ import annotations
+
+import http.server
+import threading
+
+import pytest
+
+from vellora_app import START_PAGE, png_colours
+
+TITLE = "Vellora - AI SEO & Multi-Channel Script Writer"
+PAGE_REFUSED = "Không cho phép truy cập kho bảo mật từ trang này."
+
+
+@pytest.fixture
+def outside_page():
+    """A page of somebody else's, on 127.0.0.1."""
+    class Page(http.server.BaseHTTPRequestHandler):
+        def do_GET(self):
+            body = b"<!doctype html><title>elsewhere</title><p>elsewhere</p>"
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+
+        def log_message(self, *args):
+            pass
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Page)
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    yield f"http://127.0.0.1:{server.server_address[1]}/"
+    server.shutdown()
+    server.server_close()
+
+
+def test_window_has_its_title_size_and_minimum_size(app):
+    assert app.driver.title == TITLE
+    rect = app.driver.get_window_rect()
+    assert (rect["width"], rect["height"]) == (1280, 800)
+    app.driver.set_window_rect(width=500, height=300)
+    shrunk = app.driver.get_window_rect()
+    assert (shrunk["width"], shrunk["height"]) == (960, 640)
+    app.driver.set_window_rect(width=1400, height=900)
+    grown = app.driver.get_window_rect()
+    assert (grown["width"], grown["height"]) == (1400, 900)
+
+
+def test_page_renders_the_start_up_panel_in_its_font(app, tmp_path):
+    panel = app.wait_for("startup-gate-running")
+    assert panel.get_attribute("role") == "status"
+    assert "Đang mở dữ liệu…" in panel.text
+    assert "Vui lòng chờ trong khi ứng dụng đọc và bảo vệ bài viết đã lưu." in panel.text
+    app.driver.execute_async_script("document.fonts.ready.then(() => arguments[0]())")
+    font = app.driver.execute_script(
+        "return [getComputedStyle(document.body).fontFamily,"
+        " document.fonts.check('700 16px \"Plus Jakarta Sans\"', 'Đang mở dữ liệu')]")
+    assert font[0].startswith('"Plus Jakarta Sans"') and font[1] is True
+    shot = app.screenshot(tmp_path / "start.png")
+    assert png_colours(shot.read_bytes()) > 8
+
+
+def test_page_sees_the_host_marker_and_linux(app):
+    state = app.driver.execute_script(
+        "return [Boolean(window.__VELLORA_HOST__), window.__VELLORA_HOST__.label, navigator.platform,"
+        " document.documentElement.lang, getComputedStyle(document.body).overflow,"
+        " getComputedStyle(document.body).userSelect || getComputedStyle(document.body).webkitUserSelect]")
+    assert state[0] is True and state[1] == "main"
+    assert "linux" in state[2].lower()
+    assert state[3:] == ["vi", "hidden", "none"]
+
+
+@pytest.mark.parametrize("name, args, expected", [
+    ("app_info", {}, {"ok": True, "value": {"name": "vellora", "version": "0.1.7"}}),
+    ("no_such_command", {}, {"ok": False, "error": "Lệnh không tồn tại."}),
+])
+def test_commands_are_answered_from_the_table(app, name, args, expected):
+    assert app.invoke(name, args) == expected
+
+
+def test_malformed_calls_are_refused(app):
+    replies = app.driver.execute_async_script("""
+        const done = arguments[0], channel = window.webkit.messageHandlers.vellora;
+        const texts = ['not json', '{"args": {}}', '{"name": "app_info", "args": 5}'];
+        Promise.all(texts.map((t) => channel.postMessage(t).then(() => 'resolved', (e) => e.message))).then(done);
+    """)
+    assert replies == ["Lời gọi lệnh không hợp lệ."] * 3
+
+
+def test_commands_are_refused_on_an_outside_page_and_work_again_back_home(app, outside_page):
+    app.driver.get(outside_page)
+    assert app.driver.title == "elsewhere"
+    for name in ("app_info", "register_close_handler", "destroy_window"):
+        assert app.invoke(name) == {"ok": False, "error": PAGE_REFUSED}
+    app.driver.get(START_PAGE)
+    assert app.invoke("app_info")["ok"] is True
+
+
+def test_every_response_carries_the_policy_and_an_inline_script_is_refused(app):
+    result = app.driver.execute_async_script("""
+        const done = arguments[0];
+        const violations = [];
+        document.addEventListener('securitypolicyviolation', (e) => violations.push(e.violatedDirective));
+        const script = document.createElement('script');
+        script.textContent = 'window.__inlineRan = true;';
+        document.body.appendChild(script);
+        fetch('/index.html').then((r) => {
+          setTimeout(() => done({ran: Boolean(window.__inlineRan), violations,
+            policy: r.headers.get('content-security-policy'), type: r.headers.get('content-type')}), 100);
+        });
+    """)
+    assert result["ran"] is False
+    assert any(v.startswith("script-src") for v in result["violations"])
+    assert "script-src 'self';" in result["policy"] and "connect-src 'self';" in result["policy"]
+    assert result["type"] == "text/html; charset=utf-8"
+
+
+def test_close_button_closes_at_once_before_registration(app):
+    assert app.request_close(until=app.has_exited)
+
+
+def test_close_request_goes_to_the_page_once_registered(app):
+    assert app.invoke("register_close_handler") == {"ok": True, "value": None}
+    app.driver.execute_script("""
+        window.__closeRequests = 0;
+        window.addEventListener('vellora-host-event', (e) => {
+          if (e.detail.name === 'window-close-requested') window.__closeRequests += 1;
+        });""")
+    for expected in (1, 2):
+        assert app.request_close(until=lambda: app.driver.execute_script("return window.__closeRequests") >= expected)
+        assert app.invoke("app_info")["ok"] and app.vellora_pids()
+    # The window goes as soon as the reply is out, before WebDriver could relay it: the call is
+    # made a moment after this script has returned.
+    app.driver.execute_script("""setTimeout(() => window.webkit.messageHandlers.vellora.postMessage(
+        JSON.stringify({name: 'destroy_window', args: {}})), 200)""")
+    assert app.wait_until_exited()
+
+
+def test_a_reloaded_page_starts_unregistered(app):
+    app.invoke("register_close_handler")
+    app.driver.refresh()
+    assert app.request_close(until=app.has_exited)
+
+
+def test_a_second_instance_opens_its_own_window(app, start_app):
+    second = start_app()
+    assert second.driver.title == app.driver.title
+    assert app.invoke("app_info")["ok"] and second.invoke("app_info")["ok"]
+    assert set(app.vellora_pids()).isdisjoint(second.vellora_pids())
