@@ -1,0 +1,84 @@
+// prompt KIND: the builder's inputs as a JSON object on standard input → the filled prompt.
+// Each kind is one row of the table below, with the members its builder reads; a member
+// that is missing or null takes the builder's empty value.
+#include <functional>
+#include <map>
+
+#include "ai/outline_prompt.h"
+#include "ai/section_prompts.h"
+#include "cli_command.h"
+#include "text/json.h"
+
+namespace vellora::cli {
+namespace {
+
+Json inputObject(const std::string& input) {
+  Json value = Json::parse(input, nullptr, false);
+  if (value.is_discarded() || !value.is_object()) throw UsageError("input must be a JSON object");
+  return value;
+}
+
+bool absent(const Json& in, const char* name) { return !in.contains(name) || in[name].is_null(); }
+
+std::string text(const Json& in, const char* name) {
+  if (absent(in, name)) return {};
+  if (!in[name].is_string()) throw UsageError(std::string(name) + " must be text");
+  return in[name].get<std::string>();
+}
+
+std::vector<std::string> textList(const Json& in, const char* name) {
+  std::vector<std::string> out;
+  if (absent(in, name)) return out;
+  if (!in[name].is_array()) throw UsageError(std::string(name) + " must be a list of text");
+  for (const Json& item : in[name]) {
+    if (!item.is_string()) throw UsageError(std::string(name) + " must be a list of text");
+    out.push_back(item.get<std::string>());
+  }
+  return out;
+}
+
+int integer(const Json& in, const char* name, int fallback) {
+  if (absent(in, name)) return fallback;
+  if (!in[name].is_number_integer() || in[name] < 0 || in[name] > 1000000) {
+    throw UsageError(std::string(name) + " must be a whole number from 0 to 1000000");
+  }
+  return in[name].get<int>();
+}
+
+using PromptBuilder = std::function<std::string(const Json& input)>;
+
+const std::map<std::string, PromptBuilder>& promptKinds() {
+  static const std::map<std::string, PromptBuilder> kinds = {
+      {"outline",
+       [](const Json& in) {
+         return ai::buildOutlinePrompt(text(in, "focusKeyword"), textList(in, "lsiKeywords"), text(in, "tone"),
+                                       text(in, "targetAudience"));
+       }},
+      {"intro", [](const Json& in) { return ai::buildIntroPrompt(text(in, "title")); }},
+      {"section",
+       [](const Json& in) {
+         return ai::buildSectionPrompt({text(in, "focusKeyword"), text(in, "sectionTitle"), textList(in, "keyPoints"),
+                                        text(in, "tone"), integer(in, "wordCountTarget", 300)});
+       }},
+  };
+  return kinds;
+}
+
+int promptCommand(const Invocation& invocation) {
+  if (invocation.args.size() != 1) throw UsageError("usage: vellora-cli prompt KIND");
+  const auto& kinds = promptKinds();
+  const auto kind = kinds.find(invocation.args[0]);
+  if (kind == kinds.end()) {
+    std::string names;
+    for (const auto& [name, builder] : kinds) names += (names.empty() ? "" : ", ") + name;
+    throw UsageError("unknown prompt kind: " + invocation.args[0] + " (kinds: " + names + ")");
+  }
+  writeOut(kind->second(inputObject(invocation.input)));
+  return 0;
+}
+
+}  // namespace
+
+VELLORA_CLI_COMMAND("prompt", promptCommand);
+
+}  // namespace vellora::cli
