@@ -229,6 +229,18 @@ TEST_F(FakeGemini, ArticleRewriteKeepsTheToneAndAsksForVietnamese) {
   EXPECT_EQ(promptOf(requests().back()), buildRewritePrompt(expected));
 }
 
+TEST_F(FakeGemini, AnArticleRunsFailureNeverShowsTheKey) {
+  const std::string key = "AIzaRecognisable-Key_0123456789";
+  options_.apiKeys = {key};
+  answer(R"({"error": "API key )" + key + R"( not valid"})", 400);
+  try {
+    repurposeArticle(*client_, RepurposeKind::VideoScript, articleWith("# A", "k", ""), RepurposeRequest{}, options_);
+    ADD_FAILURE() << "no failure";
+  } catch (const UserError& e) {
+    EXPECT_EQ(std::string(e.what()), R"(Lỗi tạo kịch bản video: Gemini API Error (400): {"error": "API key [ẩn] not valid"})");
+  }
+}
+
 TEST(RepurposeKindFromName, KnowsTheFourKindsOnly) {
   EXPECT_EQ(repurposeKindFromName("rewrite"), RepurposeKind::Rewrite);
   EXPECT_EQ(repurposeKindFromName("video"), RepurposeKind::VideoScript);
