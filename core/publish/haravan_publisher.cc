@@ -1,0 +1,206 @@
+#include "publish/haravan_publisher.h"
+
+#include "content/markdown_to_html.h"
+#include "publish/publish_http.h"
+#include "text/user_error.h"
+#include "text/utf16.h"
+#include "vault/redaction.h"
+
+namespace vellora::publish {
+namespace {
+
+constexpr const char* kPlatform = "haravan";
+
+std::string textMember(const Json& record, const char* name, bool required) {
+  const auto it = record.is_object() ? record.find(name) : record.end();
+  if (record.is_object() && it != record.end() && it->is_string()) return it->get<std::string>();
+  if (record.is_object() && !required && (it == record.end() || it->is_null())) return {};
+  throw UserError(std::string("Bản ghi kết nối Haravan không hợp lệ: \"") + name + "\" phải là văn bản.");
+}
+
+bool isLoopbackHost(std::string_view host) {
+  return host.find("localhost") != std::string_view::npos ||
+         host.find("127.0.0.1") != std::string_view::npos;
+}
+
+std::string withoutTrailingSlashes(std::string_view s) {
+  while (!s.empty() && s.back() == '/') s.remove_suffix(1);
+  return std::string(s);
+}
+
+struct Prepared {
+  std::string host;
+  std::string token;
+  std::string base;
+  HeaderList headers;
+  std::vector<std::string> secrets;
+};
+
+// The token travels trimmed, so the trimmed form is hidden as well as the stored one.
+Prepared prepare(const HaravanConnection& connection, const HaravanPublisher& publisher) {
+  Prepared p;
+  p.host = normaliseShopDomain(connection.shopDomain);
+  p.token = text::trim(connection.accessToken);
+  p.base = publisher.apiBaseFor(connection.shopDomain);
+  p.headers = {{"Authorization", "Bearer " + p.token}, {"X-Haravan-Access-Token", p.token}};
+  p.secrets = {connection.accessToken, p.token};
+  return p;
+}
+
+}  // namespace
+
+HaravanConnection HaravanConnection::fromJson(const Json& record) {
+  return {textMember(record, "shopDomain", true), textMember(record, "accessToken", true),
+          textMember(record, "blogId", false)};
+}
+
+std::string normaliseShopDomain(std::string_view shopDomain) {
+  std::string host = text::toLower(text::trim(shopDomain));
+  if (host.rfind("http://", 0) == 0) {
+    host.erase(0, 7);
+  } else if (host.rfind("https://", 0) == 0) {
+    host.erase(0, 8);
+  }
+  host = host.substr(0, host.find('/'));
+  if (host.empty()) return host;
+  if (host.find('.') == std::string::npos && !isLoopbackHost(host)) host += kHaravanShopDomainSuffix;
+  return host;
+}
+
+HaravanPublisher::HaravanPublisher(std::shared_ptr<net::HttpClient> http, std::string publicApiBase)
+    : http_(std::move(http)), publicApiBase_(std::move(publicApiBase)) {}
+
+std::string HaravanPublisher::apiBaseFor(std::string_view shopDomain) const {
+  const bool withScheme = shopDomain.rfind("http", 0) == 0;
+  if (withScheme) return withoutTrailingSlashes(shopDomain);
+  if (isLoopbackHost(normaliseShopDomain(shopDomain))) return "http://" + withoutTrailingSlashes(shopDomain);
+  return publicApiBase_;
+}
+
+PublishResult HaravanPublisher::publishToHaravan(const HaravanConnection& connection,
+                                                 const PublishRequest& request) const {
+  if (anyInsecureAddress({connection.shopDomain})) {
+    return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
+  }
+  Prepared p = prepare(connection, *this);
+  if (p.host.empty()) {
+    return PublishResult::failure(kPlatform, std::string("Vui lòng cung cấp tên miền cửa hàng Haravan (ví dụ: my-shop") +
+                                                 kHaravanShopDomainSuffix + ").");
+  }
+  if (p.token.empty()) return PublishResult::failure(kPlatform, "Vui lòng cung cấp Access Token của Haravan API.");
+  // A host that only contains "localhost" (say "localhost.example.com") would otherwise get
+  // the token over plain http.
+  if (anyInsecureAddress({p.base})) return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
+
+  // The blog id is one path segment: encoded, it cannot reach another endpoint of the API.
+  const std::string blogId = text::trim(connection.blogId);
+  const std::string url = blogId.empty()
+                              ? p.base + "/com/articles.json"
+                              : p.base + "/com/blogs/" + encodePathSegment(blogId) + "/articles.json";
+  const bool published = request.status == "publish";
+  std::string tags;
+  if (request.tags && !request.tags->empty()) {
+    for (const auto& tag : *request.tags) tags += (tags.empty() ? "" : ", ") + tag;
+  } else {
+    tags = request.focusKeyword;
+  }
+  Json article = Json::object();
+  article["title"] = !request.title.empty()          ? request.title
+                     : !request.focusKeyword.empty() ? request.focusKeyword
+                                                     : "Bài viết từ Vellora";
+  article["body_html"] = content::MarkdownToHtml(request.content);
+  article["summary_html"] = request.metaDescription;
+  article["author"] = "Vellora AI";
+  article["tags"] = tags;
+  article["published"] = published;
+  Json body = Json::object();
+  body["article"] = std::move(article);
+
+  PublishResult result = PublishResult::failure(kPlatform, "");
+  p.headers.emplace_back("Content-Type", "application/json");
+  if (invalidHeaderName(p.headers)) {
+    result.message = "Lỗi kết nối tới Haravan: Access Token chứa ký tự xuống dòng, không thể gửi.";
+    return redactResult(std::move(result), p.secrets);
+  }
+  const auto outcome = http_->send({"POST", url, p.headers, body.dump()});
+  if (const auto failure = connectionFailure(outcome)) {
+    result.message = "Lỗi kết nối tới Haravan: " + *failure;
+    return redactResult(std::move(result), p.secrets);
+  }
+  const net::HttpResponse& reply = *outcome.response;
+  if (reply.status == 401 || reply.status == 403) {
+    result.message =
+        "Lỗi xác thực Haravan (401/403): Access Token không hợp lệ hoặc không có quyền truy cập Articles.";
+    return redactResult(std::move(result), p.secrets);
+  }
+  if (!isSuccessStatus(reply.status)) {
+    const Json data = parseBodyAsObject(reply.body);
+    const auto errors = data.find("errors");
+    result.message = "Đăng bài lên Haravan thất bại: " +
+                     (errors != data.end() && !errors->is_null()
+                          ? errors->dump(-1, ' ', false, Json::error_handler_t::replace)
+                          : "HTTP " + std::to_string(reply.status) + " (" + reply.statusText + ")");
+    result.rawResponse = data;
+    return redactResult(std::move(result), p.secrets);
+  }
+  const auto data = parseBody(reply.body);
+  if (!data) {
+    result.message = std::string("Lỗi kết nối tới Haravan: ") + kUnreadableReplyText;
+    return redactResult(std::move(result), p.secrets);
+  }
+  result.rawResponse = *data;
+  const Json created = data->is_object() && data->contains("article") ? (*data)["article"] : *data;
+  // Without the new article's id there is no article to point the user at.
+  if (!created.is_object() || !created.contains("id") || created["id"].is_null()) {
+    result.message = "Lỗi kết nối tới Haravan: Haravan không trả về ID của bài viết đã tạo.";
+    return redactResult(std::move(result), p.secrets);
+  }
+  result.success = true;
+  result.postId = created["id"];
+  const std::string scheme = isLoopbackHost(p.host) ? "http" : "https";
+  const auto handle = nonEmptyText(created, "handle");
+  result.postUrl = handle ? scheme + "://" + p.host + "/blogs/all/" + *handle
+                          : scheme + "://" + p.host + "/admin/blogs/articles/" + displayText(result.postId);
+  result.message = std::string("Đã xuất bản thành công bài viết lên Haravan ") +
+                   (published ? "(Đã phát hành)" : "(Bản nháp)") + "!";
+  return redactResult(std::move(result), p.secrets);
+}
+
+PublishResult HaravanPublisher::testHaravanConnection(const HaravanConnection& connection) const {
+  if (anyInsecureAddress({connection.shopDomain})) {
+    return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
+  }
+  const Prepared p = prepare(connection, *this);
+  if (p.host.empty() || p.token.empty()) {
+    return PublishResult::failure(kPlatform, "Vui lòng nhập đầy đủ Shop Domain và Access Token Haravan.");
+  }
+  if (anyInsecureAddress({p.base})) return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
+
+  PublishResult result = PublishResult::failure(kPlatform, "");
+  if (invalidHeaderName(p.headers)) {
+    result.message = "Lỗi kết nối Haravan: Access Token chứa ký tự xuống dòng, không thể gửi.";
+    return redactResult(std::move(result), p.secrets);
+  }
+  const auto outcome = http_->send({"GET", p.base + "/com/blogs.json", p.headers, std::nullopt});
+  if (const auto failure = connectionFailure(outcome)) {
+    result.message = "Lỗi kết nối Haravan: " + *failure;
+    return redactResult(std::move(result), p.secrets);
+  }
+  const net::HttpResponse& reply = *outcome.response;
+  if (isSuccessStatus(reply.status)) {
+    const Json data = parseBodyAsObject(reply.body);
+    const auto blogs = data.find("blogs");
+    const std::size_t count = blogs != data.end() && blogs->is_array() ? blogs->size() : 0;
+    result.success = true;
+    result.message = "Kết nối Haravan thành công! Cửa hàng \"" + p.host + "\" có " + std::to_string(count) +
+                     " danh mục blog.";
+  } else if (reply.status == 401 || reply.status == 403) {
+    result.message = "Access Token Haravan không hợp lệ hoặc đã hết hạn.";
+  } else {
+    result.message =
+        "Không thể kết nối Haravan: HTTP " + std::to_string(reply.status) + " (" + reply.statusText + ")";
+  }
+  return redactResult(std::move(result), p.secrets);
+}
+
+}  // namespace vellora::publish

@@ -1,0 +1,174 @@
+#include "publish/wordpress_publisher.h"
+
+#include <sodium.h>
+
+#include <cmath>
+
+#include "publish/publish_http.h"
+#include "publish/wordpress_blocks.h"
+#include "text/user_error.h"
+#include "text/utf16.h"
+#include "vault/redaction.h"
+
+namespace vellora::publish {
+namespace {
+
+constexpr const char* kPlatform = "wordpress";
+
+std::string requiredText(const Json& record, const char* name) {
+  const auto it = record.is_object() ? record.find(name) : record.end();
+  if (!record.is_object() || it == record.end() || !it->is_string()) {
+    throw UserError(std::string("Bản ghi kết nối WordPress không hợp lệ: \"") + name +
+                    "\" phải là văn bản.");
+  }
+  return it->get<std::string>();
+}
+
+std::string withoutWhiteSpace(std::string_view utf8) {
+  std::u16string out;
+  for (const char16_t c : text::toUtf16(utf8)) {
+    if (!text::isWhiteSpace(c)) out += c;
+  }
+  return text::toUtf8(out);
+}
+
+std::string base64(std::string_view bytes) {
+  std::string out(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                    bytes.size(), sodium_base64_VARIANT_ORIGINAL);
+  out.resize(out.size() - 1);  // the terminating NUL
+  return out;
+}
+
+std::string upper(std::string s) {
+  for (auto& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return s;
+}
+
+// WordPress user ids are positive integers that a JavaScript number holds exactly.
+bool isUserId(const Json& id) {
+  constexpr double kMaxSafe = 9007199254740991.0;
+  if (id.is_number_unsigned()) return id.get<std::uint64_t>() >= 1 && id.get<std::uint64_t>() <= 9007199254740991ULL;
+  if (id.is_number_integer()) return id.get<std::int64_t>() >= 1 && id.get<std::int64_t>() <= 9007199254740991LL;
+  if (id.is_number_float()) {
+    const double d = id.get<double>();
+    return std::isfinite(d) && d == std::floor(d) && d >= 1 && d <= kMaxSafe;
+  }
+  return false;
+}
+
+struct Prepared {
+  std::string base;
+  std::string authorization;
+  std::vector<std::string> secrets;
+};
+
+Prepared prepare(const WordPressConnection& connection) {
+  const std::string credential =
+      wordPressBasicCredential(connection.username, connection.applicationPassword);
+  return {wordPressSiteBase(connection.siteUrl), "Basic " + credential,
+          {connection.applicationPassword, withoutWhiteSpace(connection.applicationPassword),
+           credential}};
+}
+
+}  // namespace
+
+WordPressConnection WordPressConnection::fromJson(const Json& record) {
+  return {requiredText(record, "siteUrl"), requiredText(record, "username"),
+          requiredText(record, "applicationPassword")};
+}
+
+std::string wordPressSiteBase(std::string_view siteUrl) {
+  std::string base = text::trim(siteUrl);
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  if (base.rfind("http://", 0) != 0 && base.rfind("https://", 0) != 0) base = "https://" + base;
+  return base;
+}
+
+std::string wordPressBasicCredential(std::string_view username, std::string_view applicationPassword) {
+  return base64(text::trim(username) + ":" + withoutWhiteSpace(applicationPassword));
+}
+
+WordPressPublisher::WordPressPublisher(std::shared_ptr<net::HttpClient> http) : http_(std::move(http)) {}
+
+PublishResult WordPressPublisher::publishToWordPress(const WordPressConnection& connection,
+                                                     const PublishRequest& request) const {
+  const Prepared p = prepare(connection);
+  if (anyInsecureAddress({connection.siteUrl, p.base})) {
+    return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
+  }
+  const std::string status = request.status.empty() ? "draft" : request.status;
+  Json body = Json::object();
+  body["title"] = request.title;
+  body["content"] = toWordPressBlocks(request.content);
+  body["status"] = status;
+  if (!request.metaDescription.empty()) body["excerpt"] = request.metaDescription;
+
+  const auto outcome = http_->send({"POST", p.base + "/wp-json/wp/v2/posts",
+                                    {{"Content-Type", "application/json"}, {"Authorization", p.authorization}},
+                                    body.dump()});
+  PublishResult result = PublishResult::failure(kPlatform, "");
+  if (const auto failure = connectionFailure(outcome)) {
+    result.message = "Lỗi kết nối WordPress: " + *failure;
+    return redactResult(std::move(result), p.secrets);
+  }
+  const net::HttpResponse& reply = *outcome.response;
+  if (!isSuccessStatus(reply.status)) {
+    const Json data = parseBodyAsObject(reply.body);
+    result.rawResponse = data;
+    result.message = "Đăng bài thất bại: " +
+                     nonEmptyText(data, "message")
+                         .value_or("Lỗi HTTP " + std::to_string(reply.status) + " (" + reply.statusText + ")");
+    return redactResult(std::move(result), p.secrets);
+  }
+  const auto data = parseBody(reply.body);
+  if (!data) {
+    result.message = std::string("Lỗi kết nối WordPress: ") + kUnreadableReplyText;
+    return redactResult(std::move(result), p.secrets);
+  }
+  result.rawResponse = *data;
+  // A reply without the new post's id did not come from the posts endpoint: calling it a
+  // success would tell the user a post exists that nobody can find.
+  if (!data->is_object() || !data->contains("id") || (*data)["id"].is_null()) {
+    result.message = "Lỗi kết nối WordPress: WordPress không trả về ID của bài viết đã tạo.";
+    return redactResult(std::move(result), p.secrets);
+  }
+  result.success = true;
+  result.postId = (*data)["id"];
+  result.postUrl = nonEmptyText(*data, "link");
+  result.message = "Đã đẩy bài viết thành công lên WordPress ở trạng thái \"" + upper(status) +
+                   "\" (ID: " + displayText(result.postId) + ")!";
+  return redactResult(std::move(result), p.secrets);
+}
+
+PublishResult WordPressPublisher::testWordPressConnection(const WordPressConnection& connection) const {
+  const Prepared p = prepare(connection);
+  if (anyInsecureAddress({connection.siteUrl, p.base})) {
+    return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
+  }
+  const auto outcome = http_->send(
+      {"GET", p.base + "/wp-json/wp/v2/users/me", {{"Authorization", p.authorization}}, std::nullopt});
+  PublishResult result = PublishResult::failure(kPlatform, "");
+  if (const auto failure = connectionFailure(outcome)) {
+    result.message = "Không thể kết nối đến URL website: " + *failure;
+    return redactResult(std::move(result), p.secrets);
+  }
+  const net::HttpResponse& reply = *outcome.response;
+  const Json data = parseBodyAsObject(reply.body);
+  if (!isSuccessStatus(reply.status)) {
+    result.message = "Lỗi xác thực WordPress (" + std::to_string(reply.status) + "): " +
+                     nonEmptyText(data, "message")
+                         .value_or("Kiểm tra tài khoản, Application Password và quyền truy cập users/me.");
+  } else if (!data.contains("id") || !isUserId(data["id"])) {
+    result.message = "WordPress chưa xác nhận được tài khoản. Kiểm tra URL REST API và cấu hình website.";
+  } else {
+    result.success = true;
+    result.message = "Kết nối thành công! Đã xác thực tài khoản \"" +
+                     nonEmptyText(data, "name").value_or(connection.username) + "\" trên WordPress.";
+  }
+  return redactResult(std::move(result), p.secrets);
+}
+
+}  // namespace vellora::publish
