@@ -17,6 +17,9 @@
 namespace vellora::storage {
 class ProjectSaveLoop;
 }
+namespace vellora::vault {
+class CredentialStore;
+}
 
 namespace vellora::host {
 
@@ -32,6 +35,9 @@ struct HostServices {
   // The project in memory (core/storage/project_save_loop.h); null until the page's start-up
   // has succeeded. Assigned on the main thread: read it in a command's run and capture the copy.
   std::shared_ptr<storage::ProjectSaveLoop> project;
+  // The credential store over the protected vault in dataDir (core/vault/credential_store.h),
+  // created by the vault commands' registrar; not initialised until the page's start-up does it.
+  std::shared_ptr<vault::CredentialStore> credentials;
 };
 
 }  // namespace vellora::host

@@ -1,0 +1,86 @@
+// read_secret_vault and write_secret_vault: the protected vault file as the page reaches it.
+//
+// write_secret_vault's arguments are decoded before the page check and before the vault is
+// touched: "data" an object whose members are only the four sections (a null one counts as
+// absent), "expectedRevision" a JSON integer from 0 to 2^64 − 1; other members are ignored.
+// Both commands read the file afresh every time and run off the main thread (the file lock is
+// waited for without limit). This registrar also creates the host's CredentialStore over the
+// same vault, so that the store and the commands share one VaultLock.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "command_table.h"
+#include "host_services.h"
+#include "text/user_error.h"
+#include "vault/credential_store.h"
+#include "vault/host_vault_backend.h"
+#include "vault/secret_service_key_store.h"
+#include "vault/secret_vault.h"
+
+namespace vellora::host {
+namespace {
+
+struct WriteArguments {
+  Json data;
+  std::uint64_t expectedRevision = 0;
+};
+
+// The decoded arguments, or the text naming the argument that is wrong.
+std::variant<WriteArguments, std::string> decodeWriteArguments(const Json& args) {
+  if (!args.is_object()) return std::string("write_secret_vault: the arguments must be an object");
+  const auto data = args.find("data");
+  if (data == args.end() || !data->is_object()) return std::string("write_secret_vault: \"data\" must be an object");
+  for (const auto& [name, value] : data->items()) {
+    if (!vault::isSectionName(name)) return "write_secret_vault: \"data\" has an unknown section \"" + name + "\"";
+  }
+  const auto revision = args.find("expectedRevision");
+  if (revision == args.end() || !(revision->is_number_unsigned() ||
+                                  (revision->is_number_integer() && revision->get<std::int64_t>() >= 0))) {
+    return std::string("write_secret_vault: \"expectedRevision\" must be an integer from 0 to 18446744073709551615");
+  }
+  return WriteArguments{*data, revision->get<std::uint64_t>()};
+}
+
+// Runs `operation` in the background and answers with its document or its sentence.
+template <typename Operation>
+void answerInBackground(HostServices& services, CommandReply reply, Operation operation) {
+  services.runInBackground([reply, operation = std::move(operation)] {
+    try {
+      reply.resolve(vault::toJson(operation()));
+    } catch (const UserError& e) {
+      reply.reject(e.what());
+    }
+  });
+}
+
+}  // namespace
+
+void registerVaultCommands(CommandTable& table, HostServices& services) {
+  auto secretVault = std::make_shared<vault::SecretVault>(services.dataDir, std::make_shared<vault::SecretServiceKeyStore>());
+  services.credentials =
+      std::make_shared<vault::CredentialStore>(std::make_shared<vault::HostVaultBackend>(secretVault));
+
+  table.add("read_secret_vault", {{}, [&services, secretVault](const Json&, CommandReply reply) {
+                                    answerInBackground(services, std::move(reply), [secretVault] { return secretVault->read(); });
+                                  }});
+
+  table.add("write_secret_vault",
+            {[](const Json& args) -> std::optional<std::string> {
+               auto decoded = decodeWriteArguments(args);
+               if (auto* error = std::get_if<std::string>(&decoded)) return std::move(*error);
+               return std::nullopt;
+             },
+             [&services, secretVault](const Json& args, CommandReply reply) {
+               auto decoded = std::get<WriteArguments>(decodeWriteArguments(args));
+               answerInBackground(services, std::move(reply), [secretVault, decoded = std::move(decoded)] {
+                 return secretVault->write(decoded.data, decoded.expectedRevision);
+               });
+             }});
+}
+
+VELLORA_HOST_COMMANDS(10, registerVaultCommands);
+
+}  // namespace vellora::host
