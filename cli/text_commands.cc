@@ -1,0 +1,149 @@
+// md2html, html2md, wp-blocks, seo, docx-name, docx DIR: the text core from a script.
+//
+// The three conversions and docx-name read text and write text exactly. seo reads a JSON
+// object with any of title, metaDescription, focusKeyword, lsiKeywords, content and writes
+// the report as JSON. docx DIR reads an article as JSON, writes its Word document into DIR
+// under its download name without ever replacing a file (a taken name gets " (1)", " (2)", …
+// before ".docx") and prints the path written.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+
+#include "cli_command.h"
+#include "content/html_to_markdown.h"
+#include "content/markdown_to_html.h"
+#include "export/article_docx.h"
+#include "publish/wordpress_blocks.h"
+#include "seo/seo_score.h"
+#include "storage/article.h"
+#include "text/json.h"
+#include "text/user_error.h"
+#include "text/utf16.h"
+
+namespace vellora::cli {
+namespace {
+
+constexpr const char* kEmptyContentMessage =
+    "Bài viết chưa có nội dung để xuất file Word. Bạn hãy cho AI viết bài hoặc soạn thảo nội dung trước nhé.";
+
+void requireNoArguments(const Invocation& invocation) {
+  if (!invocation.args.empty()) throw UsageError("this command takes no arguments");
+}
+
+template <typename Convert>
+CommandFn textCommand(Convert convert) {
+  return [convert](const Invocation& invocation) {
+    requireNoArguments(invocation);
+    writeOut(convert(invocation.input));
+    return 0;
+  };
+}
+
+Json parseObject(const std::string& input) {
+  Json in;
+  try {
+    in = Json::parse(input);
+  } catch (const Json::exception&) {
+    throw UsageError("input is not valid JSON");
+  }
+  if (!in.is_object()) throw UsageError("input must be a JSON object");
+  return in;
+}
+
+seo::SeoInput seoInputFrom(const Json& in) {
+  const auto text = [&](const char* name) {
+    if (!in.contains(name) || in[name].is_null()) return std::string();
+    if (!in[name].is_string()) throw UsageError(std::string(name) + " must be text");
+    return in[name].get<std::string>();
+  };
+  seo::SeoInput input{.title = text("title"),
+                      .metaDescription = text("metaDescription"),
+                      .focusKeyword = text("focusKeyword"),
+                      .content = text("content")};
+  if (in.contains("lsiKeywords") && !in["lsiKeywords"].is_null()) {
+    const Json& list = in["lsiKeywords"];
+    if (!list.is_array()) throw UsageError("lsiKeywords must be a list of text");
+    for (const Json& keyword : list) {
+      if (!keyword.is_string()) throw UsageError("lsiKeywords must be a list of text");
+      input.lsiKeywords.push_back(keyword.get<std::string>());
+    }
+  }
+  return input;
+}
+
+int seoCommand(const Invocation& invocation) {
+  requireNoArguments(invocation);
+  writeOut(seo::toJson(seo::ScoreArticleSeo(seoInputFrom(parseObject(invocation.input)))).dump());
+  return 0;
+}
+
+// `name` with " (n)" before its ".docx" for n > 0.
+std::string numbered(const std::string& name, int n) {
+  if (n == 0) return name;
+  const std::string stem = name.substr(0, name.size() - std::strlen(".docx"));
+  return stem + " (" + std::to_string(n) + ").docx";
+}
+
+// Creates the file exclusively, so an existing one is never opened, let alone replaced.
+std::filesystem::path writeNewFile(const std::filesystem::path& dir, const std::string& name,
+                                   const std::string& bytes) {
+  for (int n = 0;; ++n) {
+    const std::filesystem::path path = dir / numbered(name, n);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) throw UserError("Lỗi xuất file Word: " + std::string(std::strerror(errno)));
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+      const ssize_t w = ::write(fd, bytes.data() + written, bytes.size() - written);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        const std::string reason = std::strerror(errno);
+        ::close(fd);
+        std::filesystem::remove(path);
+        throw UserError("Lỗi xuất file Word: " + reason);
+      }
+      written += static_cast<std::size_t>(w);
+    }
+    if (::close(fd) != 0) {
+      const std::string reason = std::strerror(errno);
+      std::filesystem::remove(path);
+      throw UserError("Lỗi xuất file Word: " + reason);
+    }
+    return path;
+  }
+}
+
+int docxCommand(const Invocation& invocation) {
+  if (invocation.args.size() != 1 || invocation.args[0].empty()) {
+    throw UsageError("usage: vellora-cli docx DIR");
+  }
+  storage::Article article;
+  try {
+    article = storage::articleFromJson(parseObject(invocation.input));
+  } catch (const UserError& e) {
+    throw UsageError(e.what());
+  }
+  if (text::trim(article.content).empty()) throw UsageError(kEmptyContentMessage);
+  try {
+    const std::string bytes = docx::ExportArticleDocx(article, std::chrono::system_clock::now());
+    writeOut(writeNewFile(invocation.args[0], docx::docxFileName(article.title), bytes).string());
+    return 0;
+  } catch (const UserError& e) {
+    writeErr(e.what());
+    return 1;
+  }
+}
+
+VELLORA_CLI_COMMAND("md2html", textCommand(content::MarkdownToHtml));
+VELLORA_CLI_COMMAND("html2md", textCommand(content::HtmlToMarkdown));
+VELLORA_CLI_COMMAND("wp-blocks", textCommand(publish::toWordPressBlocks));
+VELLORA_CLI_COMMAND("docx-name", textCommand(docx::docxFileName));
+VELLORA_CLI_COMMAND("seo", seoCommand);
+VELLORA_CLI_COMMAND("docx", docxCommand);
+
+}  // namespace
+}  // namespace vellora::cli
