@@ -77,11 +77,17 @@ bool addCommandRegistrar(int order, CommandRegistrar registrar) {
   return true;
 }
 
-void runCommandRegistrars(CommandTable& table, HostServices& services) {
+std::vector<CommandRegistrar> orderedCommandRegistrars() {
   auto ordered = registrations();
   std::stable_sort(ordered.begin(), ordered.end(),
                    [](const Registration& a, const Registration& b) { return a.order < b.order; });
-  for (const auto& r : ordered) r.registrar(table, services);
+  std::vector<CommandRegistrar> result;
+  for (const auto& r : ordered) result.push_back(r.registrar);
+  return result;
+}
+
+void runCommandRegistrars(CommandTable& table, HostServices& services) {
+  for (CommandRegistrar registrar : orderedCommandRegistrars()) registrar(table, services);
 }
 
 }  // namespace vellora::host

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/json.h"
 
@@ -87,7 +88,10 @@ using CommandRegistrar = void (*)(CommandTable&, HostServices&);
 // Used by VELLORA_HOST_COMMANDS; returns true so that it can initialise a static.
 bool addCommandRegistrar(int order, CommandRegistrar registrar);
 
-// Runs every registrar once, in ascending order (equal orders: in no fixed order).
+// Every registrar added so far, in the order runCommandRegistrars calls them.
+std::vector<CommandRegistrar> orderedCommandRegistrars();
+
+// Runs every registrar once, in ascending order (equal orders: in the order they were added).
 void runCommandRegistrars(CommandTable& table, HostServices& services);
 
 }  // namespace vellora::host

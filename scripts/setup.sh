@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Sets a Debian 12 machine up for Vellora and then starts it or tests it.
+#
+#   sudo scripts/setup.sh run    install what is missing, build, start the app
+#   sudo scripts/setup.sh test   install what is missing, build, run every test suite
+#
+# Safe to repeat: apt is skipped when every package is there, npm ci when node_modules
+# already matches package-lock.json, and the builds are incremental. Under sudo, the builds
+# and the app run as the user who called sudo when that user owns the work tree.
+set -euo pipefail
+
+REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+MODE="${1:-}"
+JOBS="$(nproc)"
+
+usage() { echo "usage: $0 run|test" >&2; exit 2; }
+[[ "$MODE" == run || "$MODE" == test ]] || usage
+if [[ $EUID -ne 0 ]]; then
+  echo "setup.sh installs Debian packages: run it as root or with sudo" >&2
+  exit 1
+fi
+
+AS_USER=()
+if [[ -n "${SUDO_USER:-}" && "${SUDO_USER}" != root && "$(stat -c %U "$REPO")" == "$SUDO_USER" ]]; then
+  AS_USER=(sudo -u "$SUDO_USER" -H --preserve-env=CI,DISPLAY,XAUTHORITY,WAYLAND_DISPLAY,XDG_RUNTIME_DIR)
+fi
+as_user() { "${AS_USER[@]}" "$@"; }
+
+install_packages() {
+  local wanted missing=()
+  mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$REPO/scripts/apt-packages.txt" | grep -v '^$')
+  for p in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if ((${#missing[@]})); then
+    echo "== installing ${#missing[@]} Debian packages: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q
+    apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+  if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+    echo "Node.js 20 with npm is needed (it comes with the machine, not from apt)" >&2
+    exit 1
+  fi
+}
+
+install_node_modules() {
+  local stamp="$REPO/ui/node_modules/.vellora-lock.sha256"
+  local want
+  want="$(sha256sum "$REPO/ui/package-lock.json" | cut -d' ' -f1)"
+  if [[ -f "$stamp" && "$(cat "$stamp")" == "$want" ]]; then
+    return
+  fi
+  echo "== npm ci"
+  (cd "$REPO/ui" && as_user npm ci --no-audit --no-fund --loglevel=error)
+  echo "$want" | as_user tee "$stamp" >/dev/null
+}
+
+# The program itself, with the page built into it.
+build_app() {
+  echo "== building vellora"
+  as_user cmake -S "$REPO" -B "$REPO/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  as_user cmake --build "$REPO/build" -j "$JOBS" --target vellora "$@"
+}
+
+install_packages
+install_node_modules
+
+if [[ "$MODE" == run ]]; then
+  build_app
+  if [[ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
+    echo "vellora needs a display (DISPLAY or WAYLAND_DISPLAY is not set)" >&2
+    exit 1
+  fi
+  exec "${AS_USER[@]}" "$REPO/build/host/vellora"
+fi
+
+# test: every suite runs even when an earlier one fails; the exit status says whether all passed.
+failed=()
+suite() {
+  local name="$1"
+  shift
+  echo "== $name"
+  if "$@"; then echo "== $name: passed"; else echo "== $name: FAILED"; failed+=("$name"); fi
+}
+
+core_tests() {
+  as_user cmake -S "$REPO" -B "$REPO/build-asan" -G Ninja -DVELLORA_SANITIZE=ON \
+    -DVELLORA_BUILD_HOST=OFF -DVELLORA_BUILD_UI=OFF >/dev/null &&
+    as_user cmake --build "$REPO/build-asan" -j "$JOBS" &&
+    as_user env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      ctest --test-dir "$REPO/build-asan" --output-on-failure -j "$JOBS"
+}
+page_tests() {
+  (cd "$REPO/ui" && as_user npm run --silent lint && as_user npx vitest run)
+}
+host_tests() {
+  build_app vellora_host_tests && as_user ctest --test-dir "$REPO/build" -L host --output-on-failure
+}
+end_to_end_tests() {
+  as_user env VELLORA_BINARY="$REPO/build/host/vellora" /usr/bin/python3 -m pytest -p no:cacheprovider -q "$REPO/tests/e2e"
+}
+
+suite "C++ tests (ASan + UBSan)" core_tests
+suite "page tests" page_tests
+suite "host tests" host_tests
+suite "end-to-end tests" end_to_end_tests
+
+if ((${#failed[@]})); then
+  echo "FAILED suites: ${failed[*]}"
+  exit 1
+fi
+echo "all test suites passed"
