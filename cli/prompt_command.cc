@@ -7,6 +7,7 @@
 #include "ai/outline_prompt.h"
 #include "ai/section_prompts.h"
 #include "cli_command.h"
+#include "repurpose/repurpose_prompts.h"
 #include "text/json.h"
 
 namespace vellora::cli {
@@ -45,6 +46,14 @@ int integer(const Json& in, const char* name, int fallback) {
   return in[name].get<int>();
 }
 
+// The article and keyword every channel prompt reads.
+repurpose::RepurposeRequest channelInput(const Json& in) {
+  repurpose::RepurposeRequest request;
+  request.originalContent = text(in, "originalContent");
+  request.focusKeyword = text(in, "focusKeyword");
+  return request;
+}
+
 using PromptBuilder = std::function<std::string(const Json& input)>;
 
 const std::map<std::string, PromptBuilder>& promptKinds() {
@@ -60,6 +69,29 @@ const std::map<std::string, PromptBuilder>& promptKinds() {
          return ai::buildSectionPrompt({text(in, "focusKeyword"), text(in, "sectionTitle"), textList(in, "keyPoints"),
                                         text(in, "tone"), integer(in, "wordCountTarget", 300)});
        }},
+      {"rewrite",
+       [](const Json& in) {
+         repurpose::RepurposeRequest request = channelInput(in);
+         request.tone = text(in, "tone");
+         request.language = text(in, "language");
+         if (!request.tone.empty() && !repurpose::toneStyle(request.tone)) {
+           throw UsageError("tone must be expert, conversational, comparison or action_driven");
+         }
+         return repurpose::buildRewritePrompt(request);
+       }},
+      {"video",
+       [](const Json& in) {
+         repurpose::RepurposeRequest request = channelInput(in);
+         request.durationSeconds = integer(in, "durationSeconds", 0);
+         return repurpose::buildVideoScriptPrompt(request);
+       }},
+      {"social",
+       [](const Json& in) {
+         repurpose::RepurposeRequest request = channelInput(in);
+         request.platform = text(in, "platform");
+         return repurpose::buildSocialPostPrompt(request);
+       }},
+      {"newsletter", [](const Json& in) { return repurpose::buildNewsletterPrompt(channelInput(in)); }},
   };
   return kinds;
 }
