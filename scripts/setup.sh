@@ -52,7 +52,12 @@ install_node_modules() {
     return
   fi
   echo "== npm ci"
-  (cd "$REPO/ui" && as_user npm ci --no-audit --no-fund --loglevel=error)
+  local try
+  for try in 1 2 3; do  # the registry sometimes drops a connection mid-install
+    (cd "$REPO/ui" && as_user npm ci --no-audit --no-fund --loglevel=error) && break
+    ((try < 3)) || exit 1
+    echo "npm ci failed, trying again"
+  done
   echo "$want" | as_user tee "$stamp" >/dev/null
 }
 

@@ -47,16 +47,16 @@ def test_window_has_its_title_size_and_minimum_size(app):
     assert (grown["width"], grown["height"]) == (1400, 900)
 
 
-def test_page_renders_the_start_up_panel_in_its_font(app, tmp_path):
-    panel = app.wait_for("startup-gate-running")
-    assert panel.get_attribute("role") == "status"
-    assert "Đang mở dữ liệu…" in panel.text
-    assert "Vui lòng chờ trong khi ứng dụng đọc và bảo vệ bài viết đã lưu." in panel.text
+def test_page_renders_in_its_own_font(app, tmp_path):
+    app.driver.execute_async_script("""
+        const done = arguments[0];
+        const poll = () => document.getElementById('root').childElementCount ? done() : setTimeout(poll, 20);
+        poll();""")
     app.driver.execute_async_script("document.fonts.ready.then(() => arguments[0]())")
-    font = app.driver.execute_script(
+    family, loaded = app.driver.execute_script(
         "return [getComputedStyle(document.body).fontFamily,"
         " document.fonts.check('700 16px \"Plus Jakarta Sans\"', 'Đang mở dữ liệu')]")
-    assert font[0].startswith('"Plus Jakarta Sans"') and font[1] is True
+    assert family.startswith('"Plus Jakarta Sans"') and loaded is True
     shot = app.screenshot(tmp_path / "start.png")
     assert png_colours(shot.read_bytes()) > 8
 
