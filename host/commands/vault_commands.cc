@@ -19,6 +19,7 @@
 #include "vault/host_vault_backend.h"
 #include "vault/secret_service_key_store.h"
 #include "vault/secret_vault.h"
+#include "vault/vault_files.h"
 
 namespace vellora::host {
 namespace {
@@ -59,6 +60,13 @@ void answerInBackground(HostServices& services, CommandReply reply, Operation op
 }  // namespace
 
 void registerVaultCommands(CommandTable& table, HostServices& services) {
+  // The web view keeps its own data under the same folder and would create it with default
+  // permissions; made here first, the folder is the user's alone. A failure surfaces with the
+  // first vault command.
+  try {
+    vault::ensureUserFolder(services.dataDir);
+  } catch (const UserError&) {
+  }
   auto secretVault = std::make_shared<vault::SecretVault>(services.dataDir, std::make_shared<vault::SecretServiceKeyStore>());
   services.credentials =
       std::make_shared<vault::CredentialStore>(std::make_shared<vault::HostVaultBackend>(secretVault));
