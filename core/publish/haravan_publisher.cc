@@ -50,8 +50,16 @@ Prepared prepare(const HaravanConnection& connection, const HaravanPublisher& pu
 }  // namespace
 
 HaravanConnection HaravanConnection::fromJson(const Json& record) {
-  return {textMember(record, "shopDomain", true), textMember(record, "accessToken", true),
-          textMember(record, "blogId", false)};
+  HaravanConnection connection{textMember(record, "shopDomain", true), textMember(record, "accessToken", true), ""};
+  // The store does not check blogId, and a record carried over from an older setup may hold
+  // the id as a number.
+  const auto blogId = record.find("blogId");
+  if (blogId != record.end() && blogId->is_number_integer()) {
+    connection.blogId = blogId->dump();
+  } else {
+    connection.blogId = textMember(record, "blogId", false);
+  }
+  return connection;
 }
 
 std::string normaliseShopDomain(std::string_view shopDomain) {

@@ -27,7 +27,8 @@ struct HaravanConnection {
   std::string accessToken;
   std::string blogId;       // empty: the shop's default blog
 
-  // Throws UserError unless shopDomain and accessToken are texts (blogId, when present, too).
+  // Throws UserError unless shopDomain and accessToken are texts and blogId, when present, is
+  // a text or a whole number.
   static HaravanConnection fromJson(const Json& record);
 };
 

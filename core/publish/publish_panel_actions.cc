@@ -1,0 +1,132 @@
+#include "publish/publish_panel_actions.h"
+
+#include <vector>
+
+#include "publish/haravan_publisher.h"
+#include "publish/webhook_publisher.h"
+#include "publish/wordpress_publisher.h"
+#include "text/user_error.h"
+#include "text/utf16.h"
+#include "vault/credential_store.h"
+
+namespace vellora::publish {
+namespace {
+
+constexpr const char* kTestFailurePrefix = "Lỗi kiểm tra kết nối: ";
+constexpr const char* kPublishFailurePrefix = "Lỗi trong quá trình xuất bản: ";
+
+struct TabRules {
+  std::vector<const char*> required;
+  const char* testMessage;
+  const char* publishMessage;
+};
+
+const TabRules& rulesFor(PublishTarget target) {
+  static const TabRules wordpress{
+      {"siteUrl", "username", "applicationPassword"},
+      "Vui lòng điền đầy đủ URL trang web, tên người dùng và mật khẩu ứng dụng WordPress.",
+      "Vui lòng điền đầy đủ thông tin kết nối WordPress."};
+  static const TabRules haravan{{"shopDomain", "accessToken"},
+                                "Vui lòng điền tên miền cửa hàng (Shop Domain) và Access Token của Haravan.",
+                                "Vui lòng điền đầy đủ thông tin cửa hàng Haravan."};
+  static const TabRules webhook{
+      {"webhookUrl"}, "Vui lòng nhập URL Webhook (LadiPage, CRM, v.v.).", "Vui lòng điền URL Webhook."};
+  switch (target) {
+    case PublishTarget::kWordPress: return wordpress;
+    case PublishTarget::kHaravan: return haravan;
+    case PublishTarget::kWebhook: break;
+  }
+  return webhook;
+}
+
+// Empty as typed: absent, null or the empty text (a field of spaces is not empty).
+bool anyRequiredEmpty(PublishTarget target, const Json& record) {
+  for (const char* name : rulesFor(target).required) {
+    if (!record.is_object() || !record.contains(name)) return true;
+    const Json& value = record[name];
+    if (value.is_null() || (value.is_string() && value.get_ref<const std::string&>().empty())) return true;
+  }
+  return false;
+}
+
+PanelOutcome failed(PublishTarget target, const char* prefix, const std::string& error) {
+  return {std::nullopt, PublishResult::failure(publishTargetName(target), prefix + error)};
+}
+
+}  // namespace
+
+std::optional<PublishTarget> publishTargetNamed(std::string_view name) {
+  if (name == "wordpress") return PublishTarget::kWordPress;
+  if (name == "haravan") return PublishTarget::kHaravan;
+  if (name == "webhook") return PublishTarget::kWebhook;
+  return std::nullopt;
+}
+
+const char* publishTargetName(PublishTarget target) {
+  switch (target) {
+    case PublishTarget::kWordPress: return "wordpress";
+    case PublishTarget::kHaravan: return "haravan";
+    case PublishTarget::kWebhook: break;
+  }
+  return "webhook";
+}
+
+PublishPanelActions::PublishPanelActions(std::shared_ptr<vault::CredentialStore> credentials,
+                                         std::shared_ptr<net::HttpClient> http, std::string haravanApiBase)
+    : credentials_(std::move(credentials)), http_(std::move(http)), haravanApiBase_(std::move(haravanApiBase)) {}
+
+Json PublishPanelActions::saveRecord(PublishTarget target, const Json& record) const {
+  const std::string section = publishTargetName(target);
+  Json merged = record;
+  if (record.is_object()) {
+    if (auto stored = credentials_->get(section); stored && stored->is_object()) {
+      merged = std::move(*stored);
+      for (const auto& [name, value] : record.items()) merged[name] = value;
+    }
+  }
+  credentials_->save(section, merged).get();
+  return merged;
+}
+
+PanelOutcome PublishPanelActions::testConnection(PublishTarget target, const Json& record) const {
+  if (anyRequiredEmpty(target, record)) return {rulesFor(target).testMessage, {}};
+  try {
+    const Json saved = saveRecord(target, record);
+    switch (target) {
+      case PublishTarget::kWordPress:
+        return {std::nullopt, WordPressPublisher(http_).testWordPressConnection(WordPressConnection::fromJson(saved))};
+      case PublishTarget::kHaravan:
+        return {std::nullopt, HaravanPublisher(http_, haravanApiBase_)
+                                  .testHaravanConnection(HaravanConnection::fromJson(saved))};
+      case PublishTarget::kWebhook:
+        break;
+    }
+    return {std::nullopt, WebhookPublisher(http_).testWebhookConnection(WebhookConnection::fromJson(saved))};
+  } catch (const UserError& e) {
+    return failed(target, kTestFailurePrefix, e.what());
+  }
+}
+
+PanelOutcome PublishPanelActions::publish(PublishTarget target, const Json& record,
+                                          const PublishRequest& request) const {
+  if (text::trim(request.content).empty()) return {kEmptyArticleMessage, {}};
+  if (anyRequiredEmpty(target, record)) return {rulesFor(target).publishMessage, {}};
+  try {
+    const Json saved = saveRecord(target, record);
+    switch (target) {
+      case PublishTarget::kWordPress:
+        return {std::nullopt,
+                WordPressPublisher(http_).publishToWordPress(WordPressConnection::fromJson(saved), request)};
+      case PublishTarget::kHaravan:
+        return {std::nullopt, HaravanPublisher(http_, haravanApiBase_)
+                                  .publishToHaravan(HaravanConnection::fromJson(saved), request)};
+      case PublishTarget::kWebhook:
+        break;
+    }
+    return {std::nullopt, WebhookPublisher(http_).publishToWebhook(WebhookConnection::fromJson(saved), request)};
+  } catch (const UserError& e) {
+    return failed(target, kPublishFailurePrefix, e.what());
+  }
+}
+
+}  // namespace vellora::publish

@@ -1,0 +1,60 @@
+// PublishPanelActions: the publish panel's two actions, "Kiểm tra kết nối" and "Xuất bản ngay",
+// for each target, each as one step: check the tab's required fields as typed, save the tab's
+// record into the credential store and wait for the write, then run the target's test or
+// publish. The record saved is the stored one with the tab's members laid over it, so members
+// the tab does not edit (a webhook's customHeaders) survive.
+//
+// An empty required field or an article without text ends the action with an alert, before
+// anything is saved or sent. An error on the way (a refused save, a store not ready) becomes
+// the failed result "Lỗi kiểm tra kết nối: …" / "Lỗi trong quá trình xuất bản: …". Results are
+// redacted and carry no rawResponse. Blocking (the save and the network); safe from any thread.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "net/http_client.h"
+#include "publish/publish_result.h"
+#include "text/json.h"
+
+namespace vellora::vault {
+class CredentialStore;
+}
+
+namespace vellora::publish {
+
+enum class PublishTarget { kWordPress, kHaravan, kWebhook };
+
+// "wordpress", "haravan", "webhook" (also the platform and the vault section), else nullopt.
+std::optional<PublishTarget> publishTargetNamed(std::string_view name);
+const char* publishTargetName(PublishTarget target);
+
+inline constexpr const char* kEmptyArticleMessage =
+    "Bài viết chưa có nội dung văn bản để xuất bản. Hãy cho AI viết bài hoặc soạn thảo trước.";
+
+// Either an alert to show in a message box (nothing was saved or sent), or a result.
+struct PanelOutcome {
+  std::optional<std::string> alert;
+  PublishResult result;
+};
+
+class PublishPanelActions {
+ public:
+  PublishPanelActions(std::shared_ptr<vault::CredentialStore> credentials, std::shared_ptr<net::HttpClient> http,
+                      std::string haravanApiBase);
+
+  PanelOutcome testConnection(PublishTarget target, const Json& record) const;
+  PanelOutcome publish(PublishTarget target, const Json& record, const PublishRequest& request) const;
+
+ private:
+  // Lays `record` over the stored section, saves it and waits; returns what was saved.
+  Json saveRecord(PublishTarget target, const Json& record) const;
+
+  std::shared_ptr<vault::CredentialStore> credentials_;
+  std::shared_ptr<net::HttpClient> http_;
+  std::string haravanApiBase_;
+};
+
+}  // namespace vellora::publish
