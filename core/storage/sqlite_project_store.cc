@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "storage/json_values.h"
+#include "storage/saved_article_cache.h"
 #include "storage/snapshot_retention.h"
 #include "storage/sqlite_connection.h"
 #include "text/user_error.h"
@@ -25,8 +26,6 @@ constexpr std::chrono::milliseconds kBusyTimeout{2000};
 // PRAGMA user_version of this layout; a higher one was written by a newer program.
 constexpr std::int64_t kLayoutVersion = 1;
 constexpr const char* kLegacySettingsModel = "gemini-3.8-flash-lite";
-
-using ArticleHash = std::array<unsigned char, crypto_generichash_BYTES>;
 
 struct HashOfHash {
   std::size_t operator()(const ArticleHash& h) const {
@@ -393,10 +392,13 @@ class SqliteProjectStore::Impl {
   // Articles whose JSON as this program writes it is already stored under the given hash, so
   // the next save need not write them again.
   void rememberSaved(const std::vector<Article>& articles, const std::vector<ArticleHash>& refs) {
-    lastSaved_.clear();
+    std::vector<std::optional<ArticleHash>> hashes;
+    hashes.reserve(articles.size());
     for (std::size_t i = 0; i < articles.size(); ++i) {
-      if (hashBody(Json(articles[i]).dump()) == refs[i]) lastSaved_.emplace(articles[i].id, Saved{articles[i], refs[i]});
+      const bool same = hashBody(Json(articles[i]).dump()) == refs[i];
+      hashes.push_back(same ? std::optional(refs[i]) : std::nullopt);
     }
+    lastSaved_.assign(articles, hashes);
   }
 
   static Json parseLegacy(const std::string& text) {
@@ -447,9 +449,8 @@ class SqliteProjectStore::Impl {
     auto insertVersion = db.prepare("INSERT OR IGNORE INTO article_versions(hash, body) VALUES(?, ?)");
     for (std::size_t i = 0; i < data.articles.size(); ++i) {
       const Article& article = data.articles[i];
-      const auto it = lastSaved_.find(article.id);
-      if (it != lastSaved_.end() && it->second.article == article) {
-        refs.push_back(it->second.hash);
+      if (const auto stored = lastSaved_.find(i, article)) {
+        refs.push_back(*stored);
         continue;
       }
       const std::string body = Json(article).dump();
@@ -490,12 +491,8 @@ class SqliteProjectStore::Impl {
     Row& written = rows_[revision];
     written = Row{revision, recordText, std::move(refs), true, true, false, kind == SaveKind::Checkpoint, savedAt};
     for (const auto& h : collected) versionIds_.erase(h);
-    for (std::size_t i : fresh) {
-      const Article& article = data.articles[i];
-      versionIds_[(*written.refs)[i]] = article.id;
-      lastSaved_.insert_or_assign(article.id, Saved{article, (*written.refs)[i]});
-    }
-    if (lastSaved_.size() > data.articles.size()) forgetRemovedArticles(data.articles);
+    for (std::size_t i : fresh) versionIds_[(*written.refs)[i]] = data.articles[i].id;
+    lastSaved_.update(data.articles, *written.refs);
     knownHighest_ = revision;
     return infoOf(written);
   }
@@ -526,23 +523,12 @@ class SqliteProjectStore::Impl {
     return candidates;
   }
 
-  void forgetRemovedArticles(const std::vector<Article>& articles) {
-    std::unordered_set<std::string_view> present;
-    for (const auto& a : articles) present.insert(a.id);
-    std::erase_if(lastSaved_, [&](const auto& entry) { return !present.contains(entry.first); });
-  }
-
-  struct Saved {
-    Article article;
-    ArticleHash hash;
-  };
-
   std::filesystem::path file_;
   std::function<double()> now_;
   std::unique_ptr<SqliteConnection> db_;
   std::map<std::int64_t, Row> rows_;
   std::unordered_map<ArticleHash, std::string, HashOfHash> versionIds_;
-  std::unordered_map<std::string, Saved> lastSaved_;
+  SavedArticleCache lastSaved_;
   std::int64_t knownHighest_ = -1;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -373,9 +374,14 @@ TEST_F(StoreTest, UnchangedArticlesAreStoredOnce) {
   }
   // 1 sample + 50 + 5 edits of one article.
   EXPECT_EQ(rawCount(dbFile(), "SELECT count(*) FROM article_versions"), 56);
-  // A restarted store writes nothing new for an unchanged library.
+  // Neither reordering the library nor restarting the store writes a version again.
+  std::reverse(data.articles.begin(), data.articles.end());
+  clock_ += 60000;
+  revision = store->save(data, revision).revision;
+  EXPECT_EQ(rawCount(dbFile(), "SELECT count(*) FROM article_versions"), 56);
   auto reopened = openStore();
   const LoadedProject loaded = reopened->load(defaults(), {}, {});
+  EXPECT_EQ(loaded.data, data);
   reopened->save(loaded.data, loaded.revision);
   EXPECT_EQ(rawCount(dbFile(), "SELECT count(*) FROM article_versions"), 56);
 }

@@ -1,0 +1,60 @@
+#include "storage/saved_article_cache.h"
+
+namespace vellora::storage {
+
+void SavedArticleCache::clear() {
+  entries_.clear();
+  positionOf_.clear();
+}
+
+void SavedArticleCache::assign(const std::vector<Article>& articles,
+                               const std::vector<std::optional<ArticleHash>>& hashes) {
+  entries_.clear();
+  entries_.reserve(articles.size());
+  for (std::size_t i = 0; i < articles.size(); ++i) entries_.push_back({articles[i], hashes[i]});
+  reindex();
+}
+
+const SavedArticleCache::Entry* SavedArticleCache::entryFor(std::size_t position, const std::string& id) const {
+  if (position < entries_.size() && entries_[position].article.id == id) return &entries_[position];
+  const auto it = positionOf_.find(id);
+  return it == positionOf_.end() ? nullptr : &entries_[it->second];
+}
+
+std::optional<ArticleHash> SavedArticleCache::find(std::size_t position, const Article& article) const {
+  const Entry* entry = entryFor(position, article.id);
+  if (!entry || !entry->hash || !(entry->article == article)) return std::nullopt;
+  return entry->hash;
+}
+
+void SavedArticleCache::update(const std::vector<Article>& articles, const std::vector<ArticleHash>& hashes) {
+  bool samePlaces = entries_.size() == articles.size();
+  for (std::size_t i = 0; samePlaces && i < articles.size(); ++i) samePlaces = entries_[i].article.id == articles[i].id;
+  if (samePlaces) {
+    // The usual case, an edit: only entries whose version changed are copied.
+    for (std::size_t i = 0; i < articles.size(); ++i) {
+      if (entries_[i].hash != hashes[i]) entries_[i] = {articles[i], hashes[i]};
+    }
+    return;
+  }
+  std::vector<Entry> next;
+  next.reserve(articles.size());
+  for (std::size_t i = 0; i < articles.size(); ++i) {
+    const auto it = positionOf_.find(articles[i].id);
+    if (it != positionOf_.end() && entries_[it->second].hash == hashes[i]) {
+      next.push_back(std::move(entries_[it->second]));
+    } else {
+      next.push_back({articles[i], hashes[i]});
+    }
+  }
+  entries_ = std::move(next);
+  reindex();
+}
+
+void SavedArticleCache::reindex() {
+  positionOf_.clear();
+  positionOf_.reserve(entries_.size());
+  for (std::size_t i = 0; i < entries_.size(); ++i) positionOf_.emplace(entries_[i].article.id, i);
+}
+
+}  // namespace vellora::storage
