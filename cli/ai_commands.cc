@@ -79,10 +79,7 @@ int generateCommand(const Invocation& invocation) {
   // The rotation lines below say what the warning lines would; standard error stays JSON lines.
   hooks.diagnosticLog = [](const std::string&) {};
   hooks.keyRotated = [](const ai::KeyRotation& rotation) {
-    writeErr(Json{{"previousIndex", rotation.previousIndex},
-                  {"nextIndex", rotation.nextIndex},
-                  {"reason", rotation.reason}}
-                 .dump());
+    writeErr(ai::keyRotationNotice(rotation).dump());
   };
   const ai::GeminiClient client(net::makeCurlHttpClient(), baseUrl, hooks);
   try {

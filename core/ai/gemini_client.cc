@@ -213,6 +213,10 @@ void GeminiClient::log(const std::string& line) const {
   }
 }
 
+Json keyRotationNotice(const KeyRotation& rotation) {
+  return {{"previousIndex", rotation.previousIndex}, {"nextIndex", rotation.nextIndex}, {"reason", rotation.reason}};
+}
+
 void requireAiText(const std::string& text) {
   if (text::trim(text).empty()) throw UserError(kEmptyAiTextMessage);
 }

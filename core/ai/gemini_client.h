@@ -19,6 +19,7 @@
 
 #include "ai/model_catalogue.h"
 #include "net/http_client.h"
+#include "text/json.h"
 
 namespace vellora::ai {
 
@@ -40,6 +41,9 @@ struct KeyRotation {
   std::string nextKey;
   std::string reason;  // kReasonQuotaExceeded or kReasonQuotaOrNetwork
 };
+
+// What the page is told of a rotation: {previousIndex, nextIndex, reason}, never the key.
+Json keyRotationNotice(const KeyRotation& rotation);
 
 inline constexpr const char* kReasonQuotaExceeded = "Quota Exceeded";
 inline constexpr const char* kReasonQuotaOrNetwork = "Quota or Network Failover";

@@ -113,6 +113,33 @@ export interface EmailNewsletter {
 }
 export type RepurposeResult = { markdown: string } | VideoScript | SocialPost | EmailNewsletter;
 
+// The Gemini side (host/commands/ai_commands.cc). Keys never reach the page: a key is named
+// by its pool position.
+export interface ModelInfo {
+  id: string;
+  name: string;
+  badge: string;
+  description: string;
+}
+export interface KeyTestResult {
+  success: boolean;
+  message: string;
+}
+export type OutlineRunResult =
+  | { status: 'done'; article: Article | null }
+  | { status: 'needsApiKey' }
+  | { status: 'missing' };
+export type WriteRunResult =
+  | { status: 'written'; article: Article | null }
+  | { status: 'needsApiKey' }
+  | { status: 'busy' }
+  | { status: 'missing' };
+export interface KeyRotationNotice {
+  previousIndex: number;
+  nextIndex: number;
+  reason: 'Quota Exceeded' | 'Quota or Network Failover';
+}
+
 export interface HostCommands {
   app_info: { args: Record<string, never>; result: AppInfo };
   // Window facilities behind onCloseRequested / destroyWindow.
@@ -144,6 +171,14 @@ export interface HostCommands {
     };
     result: RepurposeResult;
   };
+  // AI actions and key tools (host/commands/ai_commands.cc). Alerts and failures reject with
+  // the sentence to show.
+  generate_outline: { args: { articleId: string }; result: OutlineRunResult };
+  write_article: { args: { articleId: string }; result: WriteRunResult };
+  ai_writing_state: { args: Record<string, never>; result: { writing: boolean } };
+  model_catalogue: { args: Record<string, never>; result: ModelInfo[] };
+  list_models: { args: { position: number }; result: ModelInfo[] };
+  test_api_key: { args: { position: number; model: string; customModelId?: string }; result: KeyTestResult };
 }
 
 export type CommandName = keyof HostCommands;
@@ -156,6 +191,10 @@ export interface HostEvents {
   'project-articles': { articles: Article[] };
   'project-settings': { settings: PageSettings };
   'save-status': SaveStatus;
+  // A key ran out of quota and the next one of the pool is being tried (positions only).
+  'gemini-key-rotated': KeyRotationNotice;
+  // The AI-writing flag changed.
+  'ai-writing': { writing: boolean };
 }
 
 export type EventName = keyof HostEvents;

@@ -1,0 +1,217 @@
+// The AI actions of the workspace and the Settings page's key tools.
+//
+//   generate_outline {articleId}  → {status: "done", article} | {status: "needsApiKey"} |
+//                                   {status: "missing"} (no such article: nothing happens)
+//   write_article {articleId}     → {status: "written", article} | {status: "needsApiKey"} |
+//                                   {status: "busy"} (a run is going on) | {status: "missing"}
+//   ai_writing_state {}           → {writing}; every change is also the event "ai-writing" {writing}
+//   model_catalogue {}            → [ModelInfo] (the built-in list)
+//   list_models {position}        → [ModelInfo] for the stored key at that pool position
+//   test_api_key {position, model, customModelId?} → {success, message}
+//
+// Alerts and failures reject with the sentence to show. The AI calls run in the background.
+// Keys stay in the host: a rotation moves the active key in the live settings and tells the
+// page "gemini-key-rotated" with the two positions and the reason only.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ai/article_writer.h"
+#include "ai/gemini_client.h"
+#include "ai/key_pool.h"
+#include "ai/model_catalogue.h"
+#include "ai/outline_generator.h"
+#include "ai/settings_request_options.h"
+#include "command_table.h"
+#include "host_services.h"
+#include "storage/project_save_loop.h"
+#include "text/user_error.h"
+
+namespace vellora::host {
+namespace {
+
+using storage::ProjectSaveLoop;
+
+constexpr const char* kProjectNotOpenMessage = "Dữ liệu chưa được mở.";
+constexpr const char* kNoKeyAtPositionMessage =
+    "Vui lòng cài đặt ít nhất một Google Gemini API Key trong phần Cài Đặt.";
+
+std::optional<std::string> decodeArticleId(const Json& args) {
+  if (!args.is_object() || !args.contains("articleId") || !args["articleId"].is_string()) {
+    return "`articleId` must be text";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> decodePosition(const Json& args) {
+  if (!args.is_object() || !args.contains("position") || !args["position"].is_number_unsigned()) {
+    return "`position` must be a whole number from 0";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> decodeKeyTest(const Json& args) {
+  if (auto bad = decodePosition(args)) return bad;
+  if (!args.contains("model") || !args["model"].is_string()) return "`model` must be text";
+  if (args.contains("customModelId") && !args["customModelId"].is_string() && !args["customModelId"].is_null()) {
+    return "`customModelId` must be text";
+  }
+  return std::nullopt;
+}
+
+Json modelsJson(const std::vector<ai::ModelInfo>& models) {
+  Json out = Json::array();
+  for (const auto& m : models) {
+    out.push_back({{"id", m.id}, {"name", m.name}, {"badge", m.badge}, {"description", m.description}});
+  }
+  return out;
+}
+
+// Runs `work` on a worker and answers with its value or its sentence.
+template <typename Work>
+void answerInBackground(HostServices& services, CommandReply reply, Work work) {
+  services.runInBackground([reply, work = std::move(work)] {
+    try {
+      reply.resolve(work());
+    } catch (const UserError& e) {
+      reply.reject(e.what());
+    } catch (...) {
+      reply.reject(kUnexpectedFailureMessage);
+    }
+  });
+}
+
+class AiHost {
+ public:
+  explicit AiHost(HostServices& services) : services_(services) {
+    ai::GeminiClientHooks hooks;
+    HostServices* const svc = &services;
+    hooks.keyRotated = [svc](const ai::KeyRotation& rotation) {
+      svc->emitEvent("gemini-key-rotated", ai::keyRotationNotice(rotation));
+    };
+    client_ = std::make_shared<const ai::GeminiClient>(services.http, services.geminiBaseUrl, std::move(hooks));
+  }
+
+  std::shared_ptr<ProjectSaveLoop> project() const {
+    auto p = services_.project;
+    if (!p) throw UserError(kProjectNotOpenMessage);
+    return p;
+  }
+  const ai::GeminiClient& client() const { return *client_; }
+  std::shared_ptr<const ai::GeminiClient> sharedClient() const { return client_; }
+  HostServices& services() const { return services_; }
+
+  void setAiWriting(const std::shared_ptr<ProjectSaveLoop>& project, bool writing) const {
+    project->setAiWriting(writing);
+    services_.emitEvent("ai-writing", {{"writing", writing}});
+  }
+
+  // The stored key at a pool position.
+  static std::string keyAt(const std::shared_ptr<ProjectSaveLoop>& project, std::uint64_t position) {
+    const storage::AppSettings settings = project->settings();
+    if (position >= settings.geminiApiKeys.size() || settings.geminiApiKeys[position].empty()) {
+      throw UserError(kNoKeyAtPositionMessage);
+    }
+    return settings.geminiApiKeys[position];
+  }
+
+ private:
+  HostServices& services_;
+  std::shared_ptr<const ai::GeminiClient> client_;
+};
+
+}  // namespace
+
+void registerAiCommands(CommandTable& table, HostServices& services) {
+  auto host = std::make_shared<AiHost>(services);
+
+  table.add("generate_outline", {decodeArticleId, [host](const Json& args, CommandReply reply) {
+                                   auto project = host->project();
+                                   const std::string id = args["articleId"].get<std::string>();
+                                   answerInBackground(host->services(), std::move(reply), [host, project, id] {
+                                     const auto article = project->article(id);
+                                     if (!article) return Json{{"status", "missing"}};
+                                     const ai::OutlineAction action{[project, id](const Json& partial) {
+                                       return project->updateArticle(id, partial);
+                                     }};
+                                     const ai::OutlineResult result = ai::generateOutline(
+                                         *article, host->client(), ai::requestOptionsFromProject(project), action);
+                                     if (result.outcome == ai::OutlineOutcome::kNeedsApiKey) {
+                                       return Json{{"status", "needsApiKey"}};
+                                     }
+                                     return Json{{"status", "done"},
+                                                 {"article", result.article ? Json(*result.article) : Json(nullptr)}};
+                                   });
+                                 }});
+
+  table.add("write_article", {decodeArticleId, [host](const Json& args, CommandReply reply) {
+                                auto project = host->project();
+                                // Checked and set here on the main thread, so two calls cannot both start.
+                                if (project->aiWriting()) {
+                                  reply.resolve({{"status", "busy"}});
+                                  return;
+                                }
+                                host->setAiWriting(project, true);
+                                const std::string id = args["articleId"].get<std::string>();
+                                answerInBackground(host->services(), std::move(reply), [host, project, id] {
+                                  const auto article = project->article(id);
+                                  if (!article) {
+                                    host->setAiWriting(project, false);
+                                    return Json{{"status", "missing"}};
+                                  }
+                                  ai::WriterAction action;
+                                  action.checkpoint = [project] { project->checkpoint().get(); };
+                                  action.findArticle = [project](const std::string& articleId) {
+                                    return project->article(articleId);
+                                  };
+                                  action.updateArticle = [project, id](const Json& partial) {
+                                    return project->updateArticle(id, partial);
+                                  };
+                                  action.setAiWriting = [host, project](bool writing) {
+                                    host->setAiWriting(project, writing);
+                                  };
+                                  const ai::WriterResult result =
+                                      ai::writeArticle(*article, host->client(), ai::requestOptionsFromProject(project), action);
+                                  if (result.outcome == ai::WriterOutcome::kNeedsApiKey) {
+                                    return Json{{"status", "needsApiKey"}};
+                                  }
+                                  return Json{{"status", "written"},
+                                              {"article", result.article ? Json(*result.article) : Json(nullptr)}};
+                                });
+                              }});
+
+  table.add("ai_writing_state", {{}, [host](const Json&, CommandReply reply) {
+                                   const auto project = host->services().project;
+                                   reply.resolve({{"writing", project && project->aiWriting()}});
+                                 }});
+
+  table.add("model_catalogue",
+            {{}, [](const Json&, CommandReply reply) { reply.resolve(modelsJson(ai::modelCatalogue())); }});
+
+  table.add("list_models", {decodePosition, [host](const Json& args, CommandReply reply) {
+                              auto project = host->project();
+                              const auto position = args["position"].get<std::uint64_t>();
+                              answerInBackground(host->services(), std::move(reply), [host, project, position] {
+                                return modelsJson(host->client().listModels(AiHost::keyAt(project, position)));
+                              });
+                            }});
+
+  table.add("test_api_key", {decodeKeyTest, [host](const Json& args, CommandReply reply) {
+                               auto project = host->project();
+                               const auto position = args["position"].get<std::uint64_t>();
+                               const std::string model = ai::resolveModelId(
+                                   args["model"].get<std::string>(),
+                                   args.contains("customModelId") && args["customModelId"].is_string()
+                                       ? args["customModelId"].get<std::string>()
+                                       : "");
+                               answerInBackground(host->services(), std::move(reply), [host, project, position, model] {
+                                 const ai::KeyTestResult result =
+                                     host->client().testApiKey(AiHost::keyAt(project, position), model);
+                                 return Json{{"success", result.success}, {"message", result.message}};
+                               });
+                             }});
+}
+
+VELLORA_HOST_COMMANDS(30, registerAiCommands);
+
+}  // namespace vellora::host
