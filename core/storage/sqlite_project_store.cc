@@ -442,6 +442,12 @@ class SqliteProjectStore::Impl {
     if (highest != expected) throw UserError(kRevisionConflictMessage);
     // What this connection believes is stored holds only while nobody else has written.
     if (highest != knownHighest_) lastSaved_.clear();
+    // Judged before anything is written, so the caches only ever reflect committed data.
+    std::vector<RetentionEntry> entries;
+    for (Row* row : prior) {
+      const bool usable = evaluate(db, *row);
+      entries.push_back({row->revision, usable, row->savedAt, row->checkpoint});
+    }
 
     std::vector<ArticleHash> refs;
     refs.reserve(data.articles.size());
@@ -473,11 +479,6 @@ class SqliteProjectStore::Impl {
         .bindBlob(3, refsBlob.data(), refsBlob.size())
         .run();
 
-    std::vector<RetentionEntry> entries;
-    for (Row* row : prior) {
-      const bool usable = evaluate(db, *row);
-      entries.push_back({row->revision, usable, row->savedAt, row->checkpoint});
-    }
     const std::vector<std::int64_t> doomed = revisionsToDelete(std::move(entries));
     const HashSet collected = dropSnapshots(db, prior, doomed, refs);
 
