@@ -130,7 +130,7 @@ PublishResult HaravanPublisher::publishToHaravan(const HaravanConnection& connec
     result.message = "Lỗi kết nối tới Haravan: Access Token chứa ký tự xuống dòng, không thể gửi.";
     return redactResult(std::move(result), p.secrets);
   }
-  const auto outcome = http_->send({"POST", url, p.headers, body.dump()});
+  const auto outcome = http_->send({"POST", url, p.headers, jsonText(body)});
   if (const auto failure = connectionFailure(outcome)) {
     result.message = "Lỗi kết nối tới Haravan: " + *failure;
     return redactResult(std::move(result), p.secrets);
@@ -146,7 +146,7 @@ PublishResult HaravanPublisher::publishToHaravan(const HaravanConnection& connec
     const auto errors = data.find("errors");
     result.message = "Đăng bài lên Haravan thất bại: " +
                      (errors != data.end() && !errors->is_null()
-                          ? errors->dump(-1, ' ', false, Json::error_handler_t::replace)
+                          ? jsonText(*errors)
                           : "HTTP " + std::to_string(reply.status) + " (" + reply.statusText + ")");
     result.rawResponse = data;
     return redactResult(std::move(result), p.secrets);
@@ -157,7 +157,8 @@ PublishResult HaravanPublisher::publishToHaravan(const HaravanConnection& connec
     return redactResult(std::move(result), p.secrets);
   }
   result.rawResponse = *data;
-  const Json created = data->is_object() && data->contains("article") ? (*data)["article"] : *data;
+  const bool wrapped = data->is_object() && data->contains("article") && !(*data)["article"].is_null();
+  const Json created = wrapped ? (*data)["article"] : *data;
   // Without the new article's id there is no article to point the user at.
   if (!created.is_object() || !created.contains("id") || created["id"].is_null()) {
     result.message = "Lỗi kết nối tới Haravan: Haravan không trả về ID của bài viết đã tạo.";

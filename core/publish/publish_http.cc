@@ -35,9 +35,11 @@ Json parseBodyAsObject(std::string_view body) {
   return std::move(*parsed);
 }
 
+std::string jsonText(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
 std::string displayText(const Json& value) {
   if (value.is_string()) return value.get<std::string>();
-  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return jsonText(value);
 }
 
 std::optional<std::string> nonEmptyText(const Json& object, const char* name) {

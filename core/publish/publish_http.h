@@ -35,6 +35,9 @@ Json parseBodyAsObject(std::string_view body);
 // The sentence used after a prefix when a success reply is not JSON.
 inline constexpr const char* kUnreadableReplyText = "Phản hồi của máy chủ không phải JSON hợp lệ.";
 
+// Compact JSON text; ill-formed UTF-8 in a text becomes U+FFFD instead of failing.
+std::string jsonText(const Json& value);
+
 // A value as it reads inside a message: a text as itself, anything else as compact JSON.
 std::string displayText(const Json& value);
 

@@ -132,7 +132,7 @@ PublishResult WebhookPublisher::publishToWebhook(const WebhookConnection& connec
     result.message = "Lỗi kết nối Webhook: tiêu đề \"" + *bad + "\" chứa ký tự không hợp lệ, không thể gửi.";
     return redactResult(std::move(result), p.secrets);
   }
-  const auto outcome = http_->send({"POST", p.url, p.headers, body.dump()});
+  const auto outcome = http_->send({"POST", p.url, p.headers, jsonText(body)});
   if (const auto failure = connectionFailure(outcome)) {
     result.message = "Lỗi kết nối Webhook: " + *failure;
     return redactResult(std::move(result), p.secrets);
@@ -177,7 +177,7 @@ PublishResult WebhookPublisher::testWebhookConnection(const WebhookConnection& c
     result.message = "Không thể kết nối tới Webhook: tiêu đề \"" + *bad + "\" chứa ký tự không hợp lệ, không thể gửi.";
     return redactResult(std::move(result), p.secrets);
   }
-  const auto outcome = http_->send({"POST", p.url, p.headers, ping.dump()});
+  const auto outcome = http_->send({"POST", p.url, p.headers, jsonText(ping)});
   if (const auto failure = connectionFailure(outcome)) {
     result.message = "Không thể kết nối tới Webhook: " + *failure;
   } else if (isSuccessStatus(outcome.response->status)) {

@@ -108,7 +108,7 @@ PublishResult WordPressPublisher::publishToWordPress(const WordPressConnection& 
 
   const auto outcome = http_->send({"POST", p.base + "/wp-json/wp/v2/posts",
                                     {{"Content-Type", "application/json"}, {"Authorization", p.authorization}},
-                                    body.dump()});
+                                    jsonText(body)});
   PublishResult result = PublishResult::failure(kPlatform, "");
   if (const auto failure = connectionFailure(outcome)) {
     result.message = "Lỗi kết nối WordPress: " + *failure;

@@ -96,6 +96,8 @@ TEST_F(WebhookPublisherTest, TitleTagsAndStatusFallBack) {
       {"", "", "", std::nullopt, "Bài viết chưa có tiêu đề", "[]", "draft"},
       {"", "từ khóa", "draft", std::nullopt, "từ khóa", R"(["từ khóa"])", "draft"},
       {"T", "k", "publish", std::vector<std::string>{}, "T", "[]", "publish"},
+      // Ill-formed UTF-8 is sent as U+FFFD rather than failing the request.
+      {"T\xff", "k", "", std::nullopt, "T\uFFFD", R"(["k"])", "draft"},
   };
   target.answer({200, ""});
   for (const auto& c : cases) {
