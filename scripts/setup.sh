@@ -61,18 +61,26 @@ install_node_modules() {
   echo "$want" | as_user tee "$stamp" >/dev/null
 }
 
-# The program itself, with the page built into it.
+# The program itself, with the page built into it: build/ to run, build-e2e/ to test (its
+# Gemini and Haravan addresses can be pointed at local fake servers).
 build_app() {
-  echo "== building vellora"
-  as_user cmake -S "$REPO" -B "$REPO/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  as_user cmake --build "$REPO/build" -j "$JOBS" --target vellora "$@"
+  local dir="$1"
+  shift
+  echo "== building vellora in ${dir#"$REPO"/}"
+  as_user cmake -S "$REPO" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+}
+build_targets() {
+  local dir="$1"
+  shift
+  as_user cmake --build "$dir" -j "$JOBS" --target "$@"
 }
 
 install_packages
 install_node_modules
 
 if [[ "$MODE" == run ]]; then
-  build_app
+  build_app "$REPO/build" -DVELLORA_TEST_ENDPOINTS=OFF
+  build_targets "$REPO/build" vellora
   if [[ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
     echo "vellora needs a display (DISPLAY or WAYLAND_DISPLAY is not set)" >&2
     exit 1
@@ -90,8 +98,9 @@ suite() {
 }
 
 core_tests() {
+  # -O1 with line tables only: readable sanitizer reports at a fraction of the compile time.
   as_user cmake -S "$REPO" -B "$REPO/build-asan" -G Ninja -DVELLORA_SANITIZE=ON \
-    -DVELLORA_BUILD_HOST=OFF -DVELLORA_BUILD_UI=OFF >/dev/null &&
+    -DVELLORA_BUILD_HOST=OFF -DVELLORA_BUILD_UI=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" >/dev/null &&
     as_user cmake --build "$REPO/build-asan" -j "$JOBS" &&
     as_user env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir "$REPO/build-asan" --output-on-failure -j "$JOBS"
@@ -100,10 +109,14 @@ page_tests() {
   (cd "$REPO/ui" && as_user npm run --silent lint && as_user npx vitest run)
 }
 host_tests() {
-  build_app vellora_host_tests && as_user ctest --test-dir "$REPO/build" -L host --output-on-failure
+  build_app "$REPO/build-e2e" -DVELLORA_TEST_ENDPOINTS=ON &&
+    build_targets "$REPO/build-e2e" vellora vellora_host_tests &&
+    as_user ctest --test-dir "$REPO/build-e2e" -L host --output-on-failure
 }
 end_to_end_tests() {
-  as_user env VELLORA_BINARY="$REPO/build/host/vellora" /usr/bin/python3 -m pytest -p no:cacheprovider -q "$REPO/tests/e2e"
+  [[ -x "$REPO/build-e2e/host/vellora" ]] || { echo "vellora was not built"; return 1; }
+  as_user env VELLORA_BINARY="$REPO/build-e2e/host/vellora" \
+    /usr/bin/python3 -m pytest -p no:cacheprovider -q "$REPO/tests/e2e"
 }
 
 suite "C++ tests (ASan + UBSan)" core_tests

@@ -116,11 +116,18 @@ def test_every_response_carries_the_policy_and_an_inline_script_is_refused(app):
     assert result["type"] == "text/html; charset=utf-8"
 
 
+# The close tests run on a page of our own origin that has no script of its own, so that only
+# the test registers for close requests (the app's page registers its own guard once it is up).
+BARE_PAGE = "vellora://localhost/no-such-file"
+
+
 def test_close_button_closes_at_once_before_registration(app):
+    app.driver.get(BARE_PAGE)
     assert app.request_close(until=app.has_exited)
 
 
 def test_close_request_goes_to_the_page_once_registered(app):
+    app.driver.get(BARE_PAGE)
     assert app.invoke("register_close_handler") == {"ok": True, "value": None}
     app.driver.execute_script("""
         window.__closeRequests = 0;
@@ -137,9 +144,14 @@ def test_close_request_goes_to_the_page_once_registered(app):
     assert app.wait_until_exited()
 
 
-def test_a_reloaded_page_starts_unregistered(app):
+@pytest.mark.parametrize("leave", ["reload", "outside"])
+def test_a_page_that_cannot_answer_does_not_hold_the_window(app, outside_page, leave):
+    app.driver.get(BARE_PAGE)
     app.invoke("register_close_handler")
-    app.driver.refresh()
+    if leave == "reload":
+        app.driver.refresh()
+    else:
+        app.driver.get(outside_page)
     assert app.request_close(until=app.has_exited)
 
 
