@@ -13,7 +13,7 @@
 #include <string>
 
 #include "ai/gemini_client.h"
-#include "ai/key_pool.h"
+#include "ai/settings_request_options.h"
 #include "command_table.h"
 #include "host_services.h"
 #include "repurpose/article_repurposing.h"
@@ -51,36 +51,13 @@ std::optional<std::string> decodeArgs(const Json& args) {
   return std::nullopt;
 }
 
-// Options filled from the live settings, with a rotation callback that writes the next key
-// into them (saved as any settings change is).
-ai::GeminiRequestOptions requestOptions(const std::shared_ptr<storage::ProjectSaveLoop>& project) {
-  const storage::AppSettings settings = project->settings();
-  ai::GeminiRequestOptions options;
-  options.apiKey = ai::currentApiKey(settings.geminiApiKey, settings.geminiApiKeys,
-                                     static_cast<int>(settings.activeKeyIndex));
-  options.apiKeys = settings.geminiApiKeys;
-  options.activeKeyIndex = static_cast<int>(settings.activeKeyIndex);
-  options.model = ai::resolveModelId(settings.geminiModel, settings.customModelId.value_or(""));
-  options.onKeyRotate = [project](int nextIndex, const std::string& nextKey, const std::string&) {
-    project->setSettings([&](const storage::AppSettings& current) {
-      storage::AppSettings next = current;
-      next.activeKeyIndex = nextIndex;
-      next.geminiApiKey = nextKey;
-      return next;
-    });
-  };
-  return options;
-}
-
 }  // namespace
 
 void registerRepurposeCommands(CommandTable& table, HostServices& services) {
   HostServices* const svc = &services;
   ai::GeminiClientHooks hooks;
   hooks.keyRotated = [svc](const ai::KeyRotation& rotation) {
-    svc->emitEvent("gemini-key-rotated", {{"previousIndex", rotation.previousIndex},
-                                          {"nextIndex", rotation.nextIndex},
-                                          {"reason", rotation.reason}});
+    svc->emitEvent("gemini-key-rotated", ai::keyRotationNotice(rotation));
   };
   auto client = std::make_shared<const ai::GeminiClient>(services.http, services.geminiBaseUrl, hooks);
 
@@ -99,7 +76,7 @@ void registerRepurposeCommands(CommandTable& table, HostServices& services) {
                    const auto article = project->article(articleId);
                    if (!article) throw UserError(kArticleMissingMessage);
                    reply.resolve(
-                       repurpose::repurposeArticle(*client, kind, *article, choices, requestOptions(project)));
+                       repurpose::repurposeArticle(*client, kind, *article, choices, ai::requestOptionsFromProject(project)));
                  } catch (const UserError& e) {
                    reply.reject(e.what());
                  } catch (...) {
