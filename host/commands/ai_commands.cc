@@ -120,6 +120,20 @@ class AiHost {
   std::shared_ptr<const ai::GeminiClient> client_;
 };
 
+// Lowers the AI-writing flag raised for a run when the run ends, however it ends.
+class AiWritingRun {
+ public:
+  AiWritingRun(std::shared_ptr<AiHost> host, std::shared_ptr<ProjectSaveLoop> project)
+      : host_(std::move(host)), project_(std::move(project)) {}
+  ~AiWritingRun() { host_->setAiWriting(project_, false); }
+  AiWritingRun(const AiWritingRun&) = delete;
+  AiWritingRun& operator=(const AiWritingRun&) = delete;
+
+ private:
+  std::shared_ptr<AiHost> host_;
+  std::shared_ptr<ProjectSaveLoop> project_;
+};
+
 }  // namespace
 
 void registerAiCommands(CommandTable& table, HostServices& services) {
@@ -154,11 +168,9 @@ void registerAiCommands(CommandTable& table, HostServices& services) {
                                 host->setAiWriting(project, true);
                                 const std::string id = args["articleId"].get<std::string>();
                                 answerInBackground(host->services(), std::move(reply), [host, project, id] {
+                                  const AiWritingRun run(host, project);
                                   const auto article = project->article(id);
-                                  if (!article) {
-                                    host->setAiWriting(project, false);
-                                    return Json{{"status", "missing"}};
-                                  }
+                                  if (!article) return Json{{"status", "missing"}};
                                   ai::WriterAction action;
                                   action.checkpoint = [project] { project->checkpoint().get(); };
                                   action.findArticle = [project](const std::string& articleId) {
@@ -166,9 +178,6 @@ void registerAiCommands(CommandTable& table, HostServices& services) {
                                   };
                                   action.updateArticle = [project, id](const Json& partial) {
                                     return project->updateArticle(id, partial);
-                                  };
-                                  action.setAiWriting = [host, project](bool writing) {
-                                    host->setAiWriting(project, writing);
                                   };
                                   const ai::WriterResult result =
                                       ai::writeArticle(*article, host->client(), ai::requestOptionsFromProject(project), action);
