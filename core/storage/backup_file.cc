@@ -56,7 +56,8 @@ ParsedBackup parseBackup(std::string_view text) {
   Json file;
   try {
     file = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // Also a number too large to read ("1e999"), which nlohmann reports as out of range.
     return {std::nullopt, kBackupSyntaxPrefix + parserDescription(e.what())};
   }
   if (!file.is_object() || !file.contains("app") || file["app"] != kBackupApp || !file.contains("articles") ||

@@ -404,7 +404,7 @@ class SqliteProjectStore::Impl {
   static Json parseLegacy(const std::string& text) {
     try {
       return Json::parse(text);
-    } catch (const Json::parse_error&) {
+    } catch (const Json::exception&) {  // a syntax error, or a number too large to read
       throw UserError(kLegacyFormatMessage);
     }
   }

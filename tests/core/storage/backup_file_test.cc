@@ -35,6 +35,8 @@ TEST(ParseBackup, AcceptsOnlyABackupOfThisApplication) {
       {"empty text", "", std::string(kBackupSyntaxPrefix) +
                              "parse error at line 1, column 1: syntax error while parsing value - unexpected end "
                              "of input; expected '[', '{', or a literal"},
+      {"number too large to read", R"({"app":"vellora","articles":[],"exportedAt":1e999})",
+       std::string(kBackupSyntaxPrefix) + "number overflow parsing '1e999'"},
       {"null", "null", kBackupFormatMessage},
       {"a list", "[]", kBackupFormatMessage},
       {"other app", R"({"app":"other","articles":[]})", kBackupFormatMessage},

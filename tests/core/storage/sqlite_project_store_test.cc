@@ -98,6 +98,7 @@ TEST_F(StoreTest, FirstStartTakesOverTheLegacyLayout) {
        }},
       {"settings not JSON", std::nullopt, "{geminiApiKey", kLegacyFormatMessage, {}},
       {"articles not JSON", "[{", std::nullopt, kLegacyFormatMessage, {}},
+      {"number too large to read", std::nullopt, R"({"activeKeyIndex":1e999})", kLegacyFormatMessage, {}},
       {"settings not an object", std::nullopt, "[1]", kUnreadableDataMessage, {}},
       {"settings of the wrong type", std::nullopt, R"({"autoSave":"yes"})", kSettingsInvalidMessage, {}},
       {"unknown language", std::nullopt, R"({"language":"fr"})", kSettingsInvalidMessage, {}},
