@@ -35,7 +35,7 @@ class StrictBuilder {
   bool start_array(std::size_t) { return open(Json::array()); }
   bool end_array() { return close(); }
 
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+  bool parse_error(std::size_t, const std::string&, const Json::exception&) { return false; }
 
   std::optional<Json> take() { return done_ ? std::optional<Json>(std::move(root_)) : std::nullopt; }
 
@@ -82,7 +82,7 @@ std::optional<Json> readStrictJson(std::string_view text) {
   StrictBuilder builder;
   bool ok = false;
   try {
-    ok = Json::sax_parse(text.begin(), text.end(), &builder, nlohmann::detail::input_format_t::json, true);
+    ok = Json::sax_parse(text.begin(), text.end(), &builder, Json::input_format_t::json, true);
   } catch (const Json::exception&) {
     return std::nullopt;
   }
