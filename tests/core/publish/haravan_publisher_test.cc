@@ -110,6 +110,14 @@ TEST_F(HaravanPublisherTest, ABareShopNameGoesToThePublicHostAndLinksToTheAdminP
   EXPECT_EQ(Json::parse(*sent()[0].body)["article"]["published"], false);
 }
 
+TEST_F(HaravanPublisherTest, ALoopbackShopWithoutSchemeIsReachedOverHttp) {
+  target.answer({201, R"({"article":{"id":2,"handle":"bai"}})"});
+  const PublishResult result = publisher.publishToHaravan({target.hostAndPort() + "/", kToken, ""}, request());
+  EXPECT_TRUE(result.success) << result.message;
+  EXPECT_EQ(sent().at(0).url, target.url("/com/articles.json"));
+  EXPECT_EQ(result.postUrl, "http://" + target.hostAndPort() + "/blogs/all/bai");
+}
+
 TEST_F(HaravanPublisherTest, TitleAndTagsFallBack) {
   struct Case {
     std::string title, keyword;
