@@ -1,0 +1,147 @@
+// repurpose_article through the command table, against a fake HTTP client standing in for
+// Gemini and a project kept in memory: what the page gets back, what it hears of a key
+// rotation, and that no key reaches it on any road.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "command_table.h"
+#include "host_services.h"
+#include "net/http_client.h"
+#include "storage/project_save_loop.h"
+
+namespace vellora::host {
+
+void registerRepurposeCommands(CommandTable& table, HostServices& services);
+
+namespace {
+
+const std::string kFirstKey = "AIzaFirstRecognisableKey-111";
+const std::string kSecondKey = "AIzaSecondRecognisableKey-222";
+
+// Answers as Gemini would: 429 (echoing the key) for every key but the working one.
+class FakeGemini : public net::HttpClient {
+ public:
+  net::HttpOutcome send(const net::HttpRequest& request) override {
+    std::string key;
+    for (const auto& [name, value] : request.headers) {
+      if (name == "x-goog-api-key") key = value;
+    }
+    keysTried.push_back(key);
+    net::HttpResponse response;
+    if (key != workingKey) {
+      response.status = 429;
+      response.body = R"({"error": "quota exhausted for )" + key + R"("})";
+    } else {
+      response.status = 200;
+      response.body = Json{{"candidates", {{{"content", {{"parts", {{{"text", reply}}}}}}}}}}.dump();
+    }
+    return {response, ""};
+  }
+
+  std::vector<std::string> keysTried;
+  std::string workingKey = kSecondKey;
+  std::string reply;
+};
+
+class RepurposeCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    services_.http = gemini_;
+    services_.geminiBaseUrl = "https://gemini.invalid";
+    services_.emitEvent = [this](const std::string& name, const Json& payload) { events_.push_back({name, payload}); };
+    services_.runInBackground = [this](std::function<void()> job) { jobs_.push_back(std::move(job)); };
+
+    storage::ProjectData data;
+    storage::Article article;
+    article.id = "a1";
+    article.title = "Trà xanh";
+    article.content = "# Trà xanh\n\nBài viết.";
+    data.articles = {article};
+    data.settings.geminiApiKeys = {kFirstKey, kSecondKey};
+    data.settings.geminiApiKey = kFirstKey;
+    storage::ProjectSaveLoop::Writers writers;
+    writers.writeGeminiSection = [](const Json&) {};
+    writers.writeSnapshot = [](const storage::ProjectData&, std::uint64_t expected, bool) { return expected + 1; };
+    services_.project = std::make_shared<storage::ProjectSaveLoop>(data, 0, writers);
+    registerRepurposeCommands(table_, services_);
+  }
+
+  // Dispatches one call, runs its background work, and returns the one outcome.
+  CommandOutcome call(const Json& args) {
+    std::vector<CommandOutcome> outcomes;
+    table_.dispatch("repurpose_article", args, true,
+                    CommandReply([&outcomes](CommandOutcome o) { outcomes.push_back(std::move(o)); }));
+    for (auto& job : std::exchange(jobs_, {})) job();
+    EXPECT_EQ(outcomes.size(), 1u);
+    return outcomes.empty() ? CommandOutcome{} : outcomes.front();
+  }
+
+  void expectNoKeyIn(const std::string& text) {
+    EXPECT_EQ(text.find(kFirstKey), std::string::npos) << text;
+    EXPECT_EQ(text.find(kSecondKey), std::string::npos) << text;
+  }
+
+  std::shared_ptr<FakeGemini> gemini_ = std::make_shared<FakeGemini>();
+  HostServices services_;
+  CommandTable table_;
+  std::vector<std::function<void()>> jobs_;
+  std::vector<std::pair<std::string, Json>> events_;
+};
+
+TEST_F(RepurposeCommand, RunsTheKindAndMovesTheActiveKeyWithoutTellingThePageTheKey) {
+  gemini_->reply = R"({"hook": "H", "body": "B", "hashtags": ["#a"]})";
+  const CommandOutcome outcome = call({{"articleId", "a1"}, {"kind", "social"}, {"platform", "linkedin"}});
+  ASSERT_TRUE(outcome.value) << outcome.error;
+  EXPECT_EQ((*outcome.value)["hook"], "H");
+  EXPECT_EQ(gemini_->keysTried, (std::vector<std::string>{kFirstKey, kSecondKey}));
+
+  ASSERT_EQ(events_.size(), 1u);
+  EXPECT_EQ(events_[0].first, "gemini-key-rotated");
+  EXPECT_EQ(events_[0].second, Json({{"previousIndex", 0}, {"nextIndex", 1}, {"reason", "Quota Exceeded"}}));
+  const storage::AppSettings settings = services_.project->settings();
+  EXPECT_EQ(settings.activeKeyIndex, 1);
+  EXPECT_EQ(settings.geminiApiKey, kSecondKey);
+}
+
+TEST_F(RepurposeCommand, AFailureReachesThePageWithTheKindsPrefixAndNoKey) {
+  gemini_->workingKey = "none";
+  const CommandOutcome outcome = call({{"articleId", "a1"}, {"kind", "newsletter"}});
+  ASSERT_FALSE(outcome.value);
+  EXPECT_EQ(outcome.error.rfind("Lỗi tạo email: Gemini API Error (429): ", 0), 0u) << outcome.error;
+  EXPECT_NE(outcome.error.find("[ẩn]"), std::string::npos);
+  expectNoKeyIn(outcome.error);
+  for (const auto& [name, payload] : events_) expectNoKeyIn(payload.dump());
+}
+
+TEST_F(RepurposeCommand, RefusesWhatItCannotRun) {
+  struct Case {
+    Json args;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{{"articleId", "a1"}, {"kind", "tiktok"}}, "`kind` must be rewrite, video, social or newsletter"},
+      {{{"kind", "video"}}, "`articleId` must be text"},
+      {{{"articleId", "a1"}, {"kind", "rewrite"}, {"tone", "sarcastic"}},
+       "tone must be one of expert, conversational, comparison, action_driven"},
+      {{{"articleId", "a1"}, {"kind", "video"}, {"durationSeconds", -5}},
+       "durationSeconds must be a whole number of seconds from 0 to 86400"},
+      {{{"articleId", "gone"}, {"kind", "video"}}, "Không tìm thấy bài viết."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.dump());
+    const CommandOutcome outcome = call(c.args);
+    EXPECT_FALSE(outcome.value);
+    EXPECT_EQ(outcome.error, c.error);
+  }
+  EXPECT_TRUE(gemini_->keysTried.empty());
+
+  services_.project.reset();
+  EXPECT_EQ(call({{"articleId", "a1"}, {"kind", "video"}}).error, "Dữ liệu chưa được mở.");
+}
+
+}  // namespace
+}  // namespace vellora::host
