@@ -140,6 +140,31 @@ export interface KeyRotationNotice {
   reason: 'Quota Exceeded' | 'Quota or Network Failover';
 }
 
+// Publishing (host/commands/publish_commands.cc). Records are the tab's fields as typed; the
+// host saves them into the vault (over what is stored there) before it tests or publishes.
+export interface WordPressRecord {
+  siteUrl: string;
+  username: string;
+  applicationPassword: string;
+}
+export interface HaravanRecord {
+  shopDomain: string;
+  accessToken: string;
+  blogId?: string;
+}
+export interface WebhookRecord {
+  webhookUrl: string;
+  secretToken?: string;
+}
+export type PublishStatus = 'draft' | 'publish';
+export interface PublishResult {
+  platform: 'wordpress' | 'haravan' | 'webhook';
+  success: boolean;
+  postId?: number | string;
+  postUrl?: string;
+  message: string;
+}
+
 export interface HostCommands {
   app_info: { args: Record<string, never>; result: AppInfo };
   // Window facilities behind onCloseRequested / destroyWindow.
@@ -179,6 +204,16 @@ export interface HostCommands {
   model_catalogue: { args: Record<string, never>; result: ModelInfo[] };
   list_models: { args: { position: number }; result: ModelInfo[] };
   test_api_key: { args: { position: number; model: string; customModelId?: string }; result: KeyTestResult };
+  // The publish panel's actions. An alert (a required field empty, an article without text)
+  // rejects with the sentence to show; every other outcome, failures included, is the result.
+  test_wordpress_connection: { args: { record: WordPressRecord }; result: PublishResult };
+  test_haravan_connection: { args: { record: HaravanRecord }; result: PublishResult };
+  test_webhook_connection: { args: { record: WebhookRecord }; result: PublishResult };
+  publish_wordpress: { args: { record: WordPressRecord; articleId: string; status: PublishStatus }; result: PublishResult };
+  publish_haravan: { args: { record: HaravanRecord; articleId: string; status: PublishStatus }; result: PublishResult };
+  publish_webhook: { args: { record: WebhookRecord; articleId: string; status: PublishStatus }; result: PublishResult };
+  // Opens a result's link in the system browser; only http(s) addresses.
+  open_external_url: { args: { url: string }; result: Record<string, never> };
 }
 
 export type CommandName = keyof HostCommands;
