@@ -1,6 +1,7 @@
 #include "content/markdown_rules.h"
 
 #include "content/inline_spans.h"
+#include "content/utf8_text.h"
 #include "text/utf16.h"
 
 namespace vellora::content::rules {
@@ -80,73 +81,93 @@ std::optional<HeadingSplit> splitLazy(std::u16string_view h, std::u16string_view
 
 }  // namespace
 
-std::u16string detachHeadings(std::u16string_view s) {
-  std::u16string out;
+std::string detachHeadings(std::string_view s) {
+  std::string out;
   out.reserve(s.size() + 16);
   std::size_t copied = 0;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    if (s[i] == u'\n' || s[i] == u'#') {
-      ++i;
+  std::size_t resume = 0;  // matches start at or after the end of the previous one
+  // Every match ends in a hash run of one to six "#" (not preceded by "#") and white space,
+  // so the scan jumps from hash run to hash run and looks back for the first group.
+  for (std::size_t k = s.find('#'); k != kNone; k = s.find('#', k)) {
+    std::size_t m = k;
+    while (m < s.size() && s[m] == '#') ++m;
+    const bool candidate = k > 0 && s[k - 1] != '#' && m - k <= 6 && utf8::spaceAt(s, m) > 0;
+    if (!candidate || k <= resume) {
+      k = m;
       continue;
     }
-    const std::size_t k = wsEnd(s, i + 1);
-    std::size_t m = k;
-    while (m < s.size() && s[m] == u'#') ++m;
-    if (m > k && m - k <= 6 && m < s.size() && isWhiteSpace(s[m])) {
-      out.append(s.substr(copied, i + 1 - copied));
-      out.append(u"\n\n");
-      const std::size_t end = wsEnd(s, m);
-      out.append(s.substr(k, end - k));
-      copied = i = end;
-    } else {
-      // Any start inside the white space reaches the same hash run and fails with it.
-      i = k > i + 1 ? k : i + 1;
+    // The white space before the run, within reach of this match.
+    std::size_t j = k;
+    while (j > resume) {
+      const std::size_t n = utf8::spaceBefore(s, j);
+      if (n == 0 || j - n < resume) break;
+      j -= n;
     }
+    // The leftmost start: the character before that white space if it may open a match
+    // (anything but LF or "#"), else the first white-space character in it other than LF.
+    std::size_t firstEnd = kNone;  // where the first group's character ends
+    if (j > resume && s[j - 1] != '#') {
+      firstEnd = j;
+    } else {
+      for (std::size_t i = j; i < k; i += utf8::spaceAt(s, i)) {
+        if (s[i] != '\n') {
+          firstEnd = i + utf8::spaceAt(s, i);
+          break;
+        }
+      }
+    }
+    if (firstEnd == kNone) {
+      k = m;
+      continue;
+    }
+    out.append(s.substr(copied, firstEnd - copied));
+    out.append("\n\n");
+    const std::size_t end = utf8::spaceEnd(s, m);
+    out.append(s.substr(k, end - k));
+    copied = resume = end;
+    k = end;
   }
   out.append(s.substr(copied));
   return out;
 }
 
-std::u16string separateHeadingLines(std::u16string_view s) {
-  std::u16string out;
+std::string separateHeadingLines(std::string_view s) {
+  std::string out;
   out.reserve(s.size() + 16);
   std::size_t copied = 0;
   const std::size_t n = s.size();
   // The third group's character: present and neither LF nor "#".
-  const auto opensText = [&](std::size_t i) { return i < n && s[i] != u'\n' && s[i] != u'#'; };
+  const auto opensText = [&](std::size_t i) { return i < n && s[i] != '\n' && s[i] != '#'; };
   std::size_t p = 0;
   while (p < n) {
     std::size_t h;  // where the hash run must begin
-    if (p == 0 && s[0] != u'\n') {
+    if (p == 0 && s[0] != '\n') {
       h = 0;
-    } else if (s[p] == u'\n') {
+    } else if (s[p] == '\n') {
       h = p + 1;
     } else {
-      ++p;
+      p = s.find('\n', p);
+      if (p == kNone) break;
       continue;
     }
     std::size_t m = h;
-    while (m < n && s[m] == u'#') ++m;
+    while (m < n && s[m] == '#') ++m;
     std::size_t b = kNone;  // the line feed after the heading line
-    if (m > h && m - h <= 6 && m < n && isWhiteSpace(s[m])) {
-      const std::size_t w = wsEnd(s, m);
+    if (m > h && m - h <= 6 && utf8::spaceAt(s, m) > 0) {
+      const std::size_t w = utf8::spaceEnd(s, m);
       // Greedy `\s+` first: the text line after all the white space.
       if (w < n) {
-        const std::size_t e = s.find(u'\n', w);
+        const std::size_t e = s.find('\n', w);
         if (e != kNone && opensText(e + 1)) b = e;
       }
-      // Then shorter `\s+`, leaving some white space of its own line to `[^\n]+`.
-      if (b == kNone) {
-        for (std::size_t q = w; q > m + 1; --q) {
-          const std::size_t at = q - 1;
-          if (s[at] != u'\n') continue;
-          // `[^\n]+` must start at least one past the run start and right after a non-LF.
-          if (s[at - 1] != u'\n' && at - 1 >= m + 1 && opensText(at + 1)) {
-            b = at;
-            break;
-          }
-        }
+      // Then shorter `\s+`, leaving to `[^\n]+` the white space of its own line before a
+      // line feed inside the run; `\s+` keeps at least the run's first character.
+      const std::size_t firstEnd = m + utf8::spaceAt(s, m);
+      for (std::size_t q = w; b == kNone && q > firstEnd; q -= utf8::spaceBefore(s, q)) {
+        const std::size_t at = q - 1;
+        if (s[at] != '\n') continue;
+        const std::size_t before = at - utf8::spaceBefore(s, at);
+        if (before >= firstEnd && s[at - 1] != '\n' && opensText(at + 1)) b = at;
       }
     }
     if (b == kNone) {
@@ -154,7 +175,7 @@ std::u16string separateHeadingLines(std::u16string_view s) {
       continue;
     }
     out.append(s.substr(copied, b + 1 - copied));
-    out.push_back(u'\n');
+    out.push_back('\n');
     copied = b + 1;
     p = b + 2;  // the third group's character is consumed
   }
@@ -205,45 +226,50 @@ std::optional<HeadingSplit> splitAfterPhrase(std::u16string_view h) {
   return std::nullopt;
 }
 
-std::optional<std::u16string_view> numberedItemText(std::u16string_view line) {
+std::optional<std::string_view> numberedItemText(std::string_view line) {
   std::size_t i = 0;
-  while (i < line.size() && isDigit(line[i])) ++i;
-  if (i == 0 || i >= line.size() || line[i] != u'.') return std::nullopt;
+  while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
+  if (i == 0 || i >= line.size() || line[i] != '.') return std::nullopt;
   ++i;
-  const std::size_t w = wsEnd(line, i);
+  const std::size_t w = utf8::spaceEnd(line, i);
   if (w == i || w >= line.size()) return std::nullopt;
   // `(.+)$` after the greedy `\s+`: giving white space back only adds characters to `.+`,
   // so a line terminator anywhere after the run rules the line out.
   for (std::size_t j = w; j < line.size(); ++j) {
-    if (isLineTerminator(line[j])) return std::nullopt;
+    if (utf8::lineTerminatorAt(line, j)) return std::nullopt;
   }
   return line.substr(w);
 }
 
-void appendInlineHtml(std::u16string& out, std::u16string_view text) {
-  std::u16string escaped;
-  escaped.reserve(text.size() + 8);
-  for (char16_t c : text) {
-    switch (c) {
-      case u'&': escaped.append(u"&amp;"); break;
-      case u'<': escaped.append(u"&lt;"); break;
-      case u'>': escaped.append(u"&gt;"); break;
-      case u'"': escaped.append(u"&quot;"); break;
-      default: escaped.push_back(c);
+void appendInlineHtml(std::string& out, std::string_view text, std::string& scratch) {
+  const std::size_t start = out.size();
+  bool marks = false;
+  std::size_t plain = 0;  // start of the characters not yet copied
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char* entity = nullptr;
+    switch (text[i]) {
+      case '&': entity = "&amp;"; break;
+      case '<': entity = "&lt;"; break;
+      case '>': entity = "&gt;"; break;
+      case '"': entity = "&quot;"; break;
+      case '*': marks = true; continue;
+      default: continue;
     }
+    out.append(text.substr(plain, i - plain));
+    out.append(entity);
+    plain = i + 1;
   }
-  if (escaped.find(u'*') == kNone) {
-    out.append(escaped);
-    return;
-  }
-  std::u16string bold;
-  bold.reserve(escaped.size() + 16);
-  appendReplacingSpans(bold, std::u16string_view(escaped), findBoldSpan<char16_t>,
-                       std::u16string_view(u"<strong>"), std::u16string_view(u"</strong>"));
+  out.append(text.substr(plain));
+  if (!marks) return;
+  // Bold first over the escaped text, then emphasis over that result.
+  scratch.clear();
+  appendReplacingSpans(scratch, std::string_view(out).substr(start), findBoldSpan<char>,
+                       std::string_view("<strong>"), std::string_view("</strong>"));
+  out.resize(start);
   appendReplacingSpans(
-      out, std::u16string_view(bold),
-      [](std::u16string_view t, std::size_t from) { return findEmphasisSpan(t, from, true); },
-      std::u16string_view(u"<em>"), std::u16string_view(u"</em>"));
+      out, std::string_view(scratch),
+      [](std::string_view t, std::size_t from) { return findEmphasisSpan(t, from, true); },
+      std::string_view("<em>"), std::string_view("</em>"));
 }
 
 }  // namespace vellora::content::rules

@@ -2,6 +2,8 @@
 // backtracking result of the regular expression in its comment. `\s` there is the white-space
 // set of text/utf16.h, `.` any code unit except LF, CR, U+2028 and U+2029, `^`/`$` the ends
 // of the whole text. Kept apart from the line walk so each step can be checked on its own.
+// The whole-text steps read well-formed UTF-8; the heading splits, which count UTF-16 code
+// units, read the (short) heading text as UTF-16.
 #pragma once
 
 #include <optional>
@@ -12,11 +14,11 @@ namespace vellora::content::rules {
 
 // `([^\n#])\s*(#{1,6}\s+)` replaced by "$1\n\n$2", left to right: a heading run into the
 // end of other text moves onto a line of its own.
-std::u16string detachHeadings(std::u16string_view s);
+std::string detachHeadings(std::string_view s);
 
 // `(^|\n)(#{1,6}\s+[^\n]+)\n([^\n#])` replaced by "$1$2\n\n$3": a heading line directly
 // followed by text gets a blank line after it.
-std::u16string separateHeadingLines(std::u16string_view s);
+std::string separateHeadingLines(std::string_view s);
 
 // A heading text cut into the heading proper and the start of a paragraph.
 struct HeadingSplit {
@@ -32,10 +34,11 @@ std::optional<HeadingSplit> splitAfterPhrase(std::u16string_view h);
 std::optional<HeadingSplit> splitAfterQuestion(std::u16string_view h);
 
 // `^\d+\.\s+(.+)$` on a trimmed line: the captured item text, or nullopt.
-std::optional<std::u16string_view> numberedItemText(std::u16string_view line);
+std::optional<std::string_view> numberedItemText(std::string_view line);
 
 // Appends the inline conversion of a piece of Markdown text: the four entities, then
 // `\*\*([^*]+)\*\*` as strong, then isolated single-asterisk spans as em.
-void appendInlineHtml(std::u16string& out, std::u16string_view text);
+// `scratch` is working space, reused across calls to save allocations.
+void appendInlineHtml(std::string& out, std::string_view text, std::string& scratch);
 
 }  // namespace vellora::content::rules

@@ -1,8 +1,10 @@
 #include "content/markdown_to_html.h"
 
+#include <deque>
 #include <vector>
 
 #include "content/markdown_rules.h"
+#include "content/utf8_text.h"
 #include "text/utf16.h"
 
 namespace vellora::content {
@@ -11,54 +13,56 @@ namespace {
 
 using rules::HeadingSplit;
 
-bool startsWith(std::u16string_view s, std::u16string_view prefix) {
+bool startsWith(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
 }
 
 // Level-1 headings split after a sentence (or a year), or failing that, on long lines,
-// after a phrase; level 2 and 3 only after a question mark or a year.
+// after a phrase; level 2 and 3 only after a question mark or a year. Lengths are UTF-16.
 constexpr std::size_t kLevel1SplitLength = 60;
 constexpr std::size_t kLevel1PhraseLength = 80;
 constexpr std::size_t kSubheadingSplitLength = 50;
 
 class HtmlWriter {
  public:
-  void line(std::u16string_view raw) {
-    const std::u16string_view l = text::trim(raw);
+  explicit HtmlWriter(std::size_t sizeHint) { out_.reserve(sizeHint + sizeHint / 4 + 16); }
+
+  void line(std::string_view raw) {
+    const std::string_view l = utf8::trim(raw);
     if (l.empty()) {
       flushParagraph();
       closeList();
-    } else if (startsWith(l, u"# ")) {
+    } else if (startsWith(l, "# ")) {
       flushParagraph();
       closeList();
-      level1Heading(text::trim(l.substr(2)));
-    } else if (startsWith(l, u"## ")) {
+      level1Heading(utf8::trim(l.substr(2)));
+    } else if (startsWith(l, "## ")) {
       flushParagraph();
       closeList();
-      subheading(text::trim(l.substr(3)), u"h2");
-    } else if (startsWith(l, u"### ")) {
+      subheading(utf8::trim(l.substr(3)), "h2");
+    } else if (startsWith(l, "### ")) {
       flushParagraph();
       closeList();
-      subheading(text::trim(l.substr(4)), u"h3");
-    } else if (startsWith(l, u"- ") || startsWith(l, u"* ")) {
+      subheading(utf8::trim(l.substr(4)), "h3");
+    } else if (startsWith(l, "- ") || startsWith(l, "* ")) {
       flushParagraph();
-      listItem(List::kBullet, text::trim(l.substr(2)));
+      listItem(List::kBullet, utf8::trim(l.substr(2)));
     } else if (const auto item = rules::numberedItemText(l)) {
       flushParagraph();
-      listItem(List::kNumbered, text::trim(*item));
-    } else if (startsWith(l, u"> ")) {
+      listItem(List::kNumbered, utf8::trim(*item));
+    } else if (startsWith(l, "> ")) {
       flushParagraph();
       closeList();
-      out_.append(u"<blockquote><p>");
-      rules::appendInlineHtml(out_, text::trim(l.substr(2)));
-      out_.append(u"</p></blockquote>");
+      out_.append("<blockquote><p>");
+      rules::appendInlineHtml(out_, utf8::trim(l.substr(2)), scratch_);
+      out_.append("</p></blockquote>");
     } else {
       closeList();
       paragraph_.push_back(l);
     }
   }
 
-  std::u16string finish() {
+  std::string finish() {
     flushParagraph();
     closeList();
     return std::move(out_);
@@ -67,97 +71,121 @@ class HtmlWriter {
  private:
   enum class List { kNone, kBullet, kNumbered };
 
-  void element(std::u16string_view name, std::u16string_view inner) {
-    out_.push_back(u'<');
+  void element(std::string_view name, std::string_view inner) {
+    out_.push_back('<');
     out_.append(name);
-    out_.push_back(u'>');
-    rules::appendInlineHtml(out_, inner);
-    out_.append(u"</");
+    out_.push_back('>');
+    rules::appendInlineHtml(out_, inner, scratch_);
+    out_.append("</");
     out_.append(name);
-    out_.push_back(u'>');
+    out_.push_back('>');
   }
 
   void flushParagraph() {
     if (paragraph_.empty()) return;
-    std::u16string joined;
-    for (std::size_t i = 0; i < paragraph_.size(); ++i) {
-      if (i > 0) joined.push_back(u' ');
-      joined.append(paragraph_[i]);
+    if (paragraph_.size() == 1) {
+      const std::string_view text = utf8::trim(paragraph_.front());
+      if (!text.empty()) element("p", text);
+    } else {
+      joined_.clear();
+      for (std::size_t i = 0; i < paragraph_.size(); ++i) {
+        if (i > 0) joined_.push_back(' ');
+        joined_.append(paragraph_[i]);
+      }
+      const std::string_view text = utf8::trim(joined_);
+      if (!text.empty()) element("p", text);
     }
     paragraph_.clear();
-    const std::u16string_view text = text::trim(joined);
-    if (!text.empty()) element(u"p", text);
+    splitRests_.clear();
   }
 
   void closeList() {
-    if (list_ == List::kBullet) out_.append(u"</ul>");
-    if (list_ == List::kNumbered) out_.append(u"</ol>");
+    if (list_ == List::kBullet) out_.append("</ul>");
+    if (list_ == List::kNumbered) out_.append("</ol>");
     list_ = List::kNone;
   }
 
-  void listItem(List kind, std::u16string_view text) {
+  void listItem(List kind, std::string_view text) {
     if (list_ != kind) {
       closeList();
-      out_.append(kind == List::kBullet ? u"<ul>" : u"<ol>");
+      out_.append(kind == List::kBullet ? "<ul>" : "<ol>");
       list_ = kind;
     }
-    element(u"li", text);
+    element("li", text);
   }
 
-  void level1Heading(std::u16string_view h) {
+  // The part after a split opens the next paragraph.
+  void startParagraph(std::u16string_view rest) {
+    splitRests_.push_back(text::toUtf8(text::trim(rest)));
+    paragraph_.push_back(splitRests_.back());
+  }
+
+  void level1Heading(std::string_view heading) {
+    const std::u16string h = text::toUtf16(heading);
     std::optional<HeadingSplit> split = rules::splitAfterSentence(h);
     if (!split && h.size() > kLevel1PhraseLength) split = rules::splitAfterPhrase(h);
-    if (split && (h.size() > kLevel1SplitLength || h.find(u'?') != h.npos ||
-                  h.find(u'.') != h.npos)) {
+    if (split && (h.size() > kLevel1SplitLength || h.find(u'?') != h.npos || h.find(u'.') != h.npos)) {
       std::u16string_view head = text::trim(split->head);
       if (!head.empty() && (head.back() == u'.' || head.back() == u'?' || head.back() == u'!')) {
         head.remove_suffix(1);
       }
-      element(u"h1", head);
-      paragraph_.push_back(text::trim(split->rest));
+      element("h1", text::toUtf8(head));
+      startParagraph(split->rest);
       return;
     }
-    element(u"h1", h);
+    element("h1", heading);
   }
 
-  void subheading(std::u16string_view h, std::u16string_view name) {
-    if (h.size() > kSubheadingSplitLength) {
-      if (const auto split = rules::splitAfterQuestion(h)) {
-        element(name, text::trim(split->head));
-        paragraph_.push_back(text::trim(split->rest));
-        return;
+  void subheading(std::string_view heading, std::string_view name) {
+    // A UTF-16 length above 50 needs more than 50 bytes, so shorter headings skip the decoding.
+    if (heading.size() > kSubheadingSplitLength) {
+      const std::u16string h = text::toUtf16(heading);
+      if (h.size() > kSubheadingSplitLength) {
+        if (const auto split = rules::splitAfterQuestion(h)) {
+          element(name, text::toUtf8(text::trim(split->head)));
+          startParagraph(split->rest);
+          return;
+        }
       }
     }
-    element(name, h);
+    element(name, heading);
   }
 
-  std::u16string out_;
-  std::vector<std::u16string_view> paragraph_;  // views into the prepared text
+  std::string out_;
+  std::string scratch_;
+  std::string joined_;
+  std::vector<std::string_view> paragraph_;  // views into the prepared text or splitRests_
+  std::deque<std::string> splitRests_;       // stable addresses for those views
   List list_ = List::kNone;
 };
 
 }  // namespace
 
 std::string MarkdownToHtml(std::string_view markdown) {
-  std::u16string s = text::toUtf16(markdown);
-  if (text::trim(s).empty()) return "<p></p>";
-  std::u16string lf;
-  lf.reserve(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n') continue;
-    lf.push_back(s[i]);
+  const utf8::WellFormed input(markdown);
+  const std::string_view s = input.view();
+  if (utf8::trim(s).empty()) return "<p></p>";
+  std::string lf;
+  std::string_view text = s;
+  if (s.find("\r\n") != std::string::npos) {
+    lf.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
+      lf.push_back(s[i]);
+    }
+    text = lf;
   }
-  const std::u16string prepared = rules::separateHeadingLines(rules::detachHeadings(lf));
-  HtmlWriter writer;
-  const std::u16string_view all(prepared);
+  const std::string prepared = rules::separateHeadingLines(rules::detachHeadings(text));
+  HtmlWriter writer(prepared.size());
+  const std::string_view all(prepared);
   std::size_t start = 0;
   while (true) {
-    const std::size_t end = all.find(u'\n', start);
+    const std::size_t end = all.find('\n', start);
     writer.line(all.substr(start, end == all.npos ? all.npos : end - start));
     if (end == all.npos) break;
     start = end + 1;
   }
-  return text::toUtf8(writer.finish());
+  return writer.finish();
 }
 
 }  // namespace vellora::content

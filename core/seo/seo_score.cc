@@ -11,7 +11,10 @@ namespace {
 
 using std::u16string;
 using std::u16string_view;
-using text::isWhiteSpace;
+// The white-space set with its common ASCII case decided here, without a call.
+inline bool isWhiteSpace(char16_t c) {
+  return c < 0x80 ? (c == u' ' || (c >= u'\t' && c <= u'\r')) : text::isWhiteSpace(c);
+}
 
 constexpr std::size_t kNone = u16string_view::npos;
 

@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"escapedTagIsNotATag", "<p>1 &lt;b&gt;2&lt;/b&gt;</p>", "1 <b>2</b>"},
         Case{"unclosedAngleDropsTheRest", "<p>a <b</p>", "a"},
         Case{"markerTextIsNotEscaped", "<p>- mục</p><p>*x*</p>", "- mục\n\n*x*"},
+        Case{"illFormedBytes", "<p>\xc3(\u00a0</p>", "\uFFFD("},
         Case{"lineFeedsCollapse", "<p>a</p>\n\n\n\n<p>b</p>", "a\n\nb"},
         Case{"nameMustBeExact", "<pre>x</pre><param>", "x\n\n<param>"},
         Case{"deeperHeadingsBecomeLevelThree", "<h4>Bốn</h4><h5>Năm</h5><h6>Sáu</h6>",

@@ -82,8 +82,9 @@ TEST(MarkdownRules, DetachAndSeparateMatchTheirPatterns) {
   TextGenerator gen;
   for (int round = 0; round < kRounds; ++round) {
     const std::u16string s = gen.next(30);
-    ASSERT_EQ(detachHeadings(s), detach.replaceAll(s, u"$1\n\n$2")) << text::toUtf8(s);
-    ASSERT_EQ(separateHeadingLines(s), separate.replaceAll(s, u"$1$2\n\n$3")) << text::toUtf8(s);
+    const std::string u8 = text::toUtf8(s);
+    ASSERT_EQ(detachHeadings(u8), text::toUtf8(detach.replaceAll(s, u"$1\n\n$2"))) << u8;
+    ASSERT_EQ(separateHeadingLines(u8), text::toUtf8(separate.replaceAll(s, u"$1$2\n\n$3"))) << u8;
   }
 }
 
@@ -122,10 +123,11 @@ TEST(MarkdownRules, NumberedItemMatchesItsPatternOnTrimmedLines) {
     const std::u16string line = u"12." + std::u16string(text::trim(gen.next(12)));
     const std::u16string_view trimmed = text::trim(line);
     const auto expected = numbered.groups(trimmed);
-    const auto actual = numberedItemText(trimmed);
-    ASSERT_EQ(actual.has_value(), expected.has_value()) << text::toUtf8(line);
+    const std::string u8 = text::toUtf8(trimmed);
+    const auto actual = numberedItemText(u8);
+    ASSERT_EQ(actual.has_value(), expected.has_value()) << u8;
     if (actual) {
-      ASSERT_EQ(std::u16string(*actual), expected->first) << text::toUtf8(line);
+      ASSERT_EQ(std::string(*actual), text::toUtf8(expected->first)) << u8;
     }
   }
 }
@@ -138,17 +140,20 @@ TEST(MarkdownRules, InlineConversionMatchesItsPatterns) {
     const std::u16string s = gen.next(20);
     std::u16string escaped;
     for (char16_t c : s) escaped += c == u'&' ? u"&amp;" : std::u16string(1, c);
-    std::u16string actual;
-    appendInlineHtml(actual, s);
-    ASSERT_EQ(actual, em.replaceAll(bold.replaceAll(escaped, u"<strong>$1</strong>"), u"<em>$1</em>"))
+    std::string actual = "x";  // appends after what is there
+    std::string scratch;
+    appendInlineHtml(actual, text::toUtf8(s), scratch);
+    ASSERT_EQ(actual,
+              "x" + text::toUtf8(em.replaceAll(bold.replaceAll(escaped, u"<strong>$1</strong>"), u"<em>$1</em>")))
         << text::toUtf8(s);
   }
 }
 
 TEST(MarkdownRules, InlineConversionEscapesTheFourCharacters) {
-  std::u16string out;
-  appendInlineHtml(out, u"a < b & \"c\" 'd' > e");
-  EXPECT_EQ(out, u"a &lt; b &amp; &quot;c&quot; 'd' &gt; e");
+  std::string out;
+  std::string scratch;
+  appendInlineHtml(out, "a < b & \"c\" 'd' > e", scratch);
+  EXPECT_EQ(out, "a &lt; b &amp; &quot;c&quot; 'd' &gt; e");
 }
 
 }  // namespace

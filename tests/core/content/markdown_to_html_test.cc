@@ -72,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"escaping", "a < b & \"c\"", "<p>a &lt; b &amp; &quot;c&quot;</p>"},
         Case{"apostropheNotEscaped", "it's", "<p>it's</p>"},
         Case{"indentedLinesAreTrimmed", "   - item  \n\n\t para ", "<ul><li>item</li></ul><p>para</p>"},
+        Case{"illFormedBytes", "a\xff ## b\xe1\xba", "<p>a\uFFFD</p><h2>b\uFFFD</h2>"},
+        Case{"unicodeSpaceTrimmed", "\u3000- m\u00a0\u2028", "<ul><li>m</li></ul>"},
         Case{"headingInsideBulletItem", "- a ## b", "<ul><li>a</li></ul><h2>b</h2>"}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
