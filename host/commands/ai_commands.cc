@@ -44,7 +44,8 @@ std::optional<std::string> decodeArticleId(const Json& args) {
 }
 
 std::optional<std::string> decodePosition(const Json& args) {
-  if (!args.is_object() || !args.contains("position") || !args["position"].is_number_unsigned()) {
+  if (!args.is_object() || !args.contains("position") || !args["position"].is_number_integer() ||
+      args["position"].get<std::int64_t>() < 0) {
     return "`position` must be a whole number from 0";
   }
   return std::nullopt;

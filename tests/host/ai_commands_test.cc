@@ -1,0 +1,182 @@
+// The AI commands through the command table, against a fake HTTP client standing in for
+// Gemini (it echoes the key it was sent in every reply) and a project kept in memory: what the
+// page gets back and hears, and that no key reaches it on any road.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "command_table.h"
+#include "host_services.h"
+#include "net/http_client.h"
+#include "storage/project_save_loop.h"
+
+namespace vellora::host {
+
+void registerAiCommands(CommandTable& table, HostServices& services);
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+const std::string kFirstKey = "AIzaFirstAiHostKey-0a1b2c";
+const std::string kSecondKey = "AIzaSecondAiHostKey-3d4e5f";
+
+// Replies in turn with `script` (the text of a successful reply, or "" for a 429 that names
+// the key); after the script, every key gets a 429 that names it.
+class EchoingGemini : public net::HttpClient {
+ public:
+  net::HttpOutcome send(const net::HttpRequest& request) override {
+    std::string key;
+    for (const auto& [name, value] : request.headers) {
+      if (name == "x-goog-api-key") key = value;
+    }
+    keysTried.push_back(key);
+    net::HttpResponse response;
+    const std::string text = next < script.size() ? script[next] : "";
+    ++next;
+    if (request.method == "GET") {
+      response.status = listingStatus;
+      response.body = listingStatus == 200
+                          ? R"({"models":[{"name":"models/gemini-x-flash","supportedGenerationMethods":["generateContent"]}]})"
+                          : "listing refused for " + key;
+    } else if (text.empty()) {
+      response.status = 429;
+      response.body = R"({"error": "quota exhausted for )" + key + R"("})";
+    } else {
+      response.status = 200;
+      response.body = Json{{"candidates", {{{"content", {{"parts", {{{"text", text}}}}}}}}}}.dump();
+    }
+    return {response, ""};
+  }
+
+  std::vector<std::string> script;
+  std::size_t next = 0;
+  long listingStatus = 200;
+  std::vector<std::string> keysTried;
+};
+
+class AiCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    services_.http = gemini_;
+    services_.geminiBaseUrl = "https://gemini.invalid";
+    services_.emitEvent = [this](const std::string& name, const Json& payload) { events_.push_back({name, payload}); };
+    services_.runInBackground = [this](std::function<void()> job) { jobs_.push_back(std::move(job)); };
+
+    storage::ProjectData data;
+    storage::Article article;
+    article.id = "a1";
+    article.title = "Trà xanh";
+    article.focusKeyword = "trà xanh";
+    article.content = "Bản cũ";
+    storage::ArticleOutline outline;
+    outline.outline = {{"Lợi ích", 2, {"sức khỏe"}, Json::object()}};
+    article.outline = outline;
+    data.articles = {article};
+    data.settings.geminiApiKeys = {kFirstKey, kSecondKey};
+    storage::ProjectSaveLoop::Writers writers;
+    writers.writeGeminiSection = [](const Json&) {};
+    writers.writeSnapshot = [](const storage::ProjectData&, std::uint64_t expected, bool) { return expected + 1; };
+    services_.project = std::make_shared<storage::ProjectSaveLoop>(data, 0, writers);
+    registerAiCommands(table_, services_);
+  }
+
+  CommandOutcome call(const std::string& name, const Json& args) {
+    std::vector<CommandOutcome> outcomes;
+    table_.dispatch(name, args, true, CommandReply([&outcomes](CommandOutcome o) { outcomes.push_back(std::move(o)); }));
+    for (auto& job : std::exchange(jobs_, {})) job();
+    EXPECT_EQ(outcomes.size(), 1u) << name;
+    const CommandOutcome outcome = outcomes.empty() ? CommandOutcome{} : outcomes.front();
+    seenByPage_.push_back(outcome.value ? outcome.value->dump() : outcome.error);
+    return outcome;
+  }
+
+  void expectNoKeyReachedThePage() {
+    for (const auto& [name, payload] : events_) seenByPage_.push_back(name + payload.dump());
+    for (const auto& text : seenByPage_) {
+      EXPECT_EQ(text.find(kFirstKey), std::string::npos) << text;
+      EXPECT_EQ(text.find(kSecondKey), std::string::npos) << text;
+    }
+  }
+
+  std::vector<std::string> eventNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, payload] : events_) names.push_back(name == "ai-writing" ? name + payload.dump() : name);
+    return names;
+  }
+
+  std::shared_ptr<EchoingGemini> gemini_ = std::make_shared<EchoingGemini>();
+  HostServices services_;
+  CommandTable table_;
+  std::vector<std::function<void()>> jobs_;
+  std::vector<std::pair<std::string, Json>> events_;
+  std::vector<std::string> seenByPage_;
+};
+
+TEST_F(AiCommands, GenerateOutlineStoresTheOutlineAfterARotation) {
+  gemini_->script = {"", R"({"titles":["Trà xanh cho người mới"],"outline":[{"heading":"A","level":2,"keyPoints":[]}]})"};
+  const CommandOutcome outcome = call("generate_outline", {{"articleId", "a1"}});
+  ASSERT_TRUE(outcome.value) << outcome.error;
+  EXPECT_EQ((*outcome.value)["status"], "done");
+  EXPECT_EQ((*outcome.value)["article"]["title"], "Trà xanh cho người mới");
+  EXPECT_EQ(services_.project->article("a1")->title, "Trà xanh cho người mới");
+  EXPECT_EQ(gemini_->keysTried, (std::vector<std::string>{kFirstKey, kSecondKey}));
+
+  const auto rotated = std::find_if(events_.begin(), events_.end(), [](const auto& e) { return e.first == "gemini-key-rotated"; });
+  ASSERT_NE(rotated, events_.end());
+  EXPECT_EQ(rotated->second, Json({{"previousIndex", 0}, {"nextIndex", 1}, {"reason", "Quota Exceeded"}}));
+  EXPECT_EQ(services_.project->settings().activeKeyIndex, 1);
+  EXPECT_EQ(services_.project->settings().geminiApiKey, kSecondKey);
+  expectNoKeyReachedThePage();
+}
+
+TEST_F(AiCommands, WriteArticleRaisesTheFlagForTheRunOnly) {
+  gemini_->script = {"Mở đầu.", "Nội dung."};
+  const CommandOutcome outcome = call("write_article", {{"articleId", "a1"}});
+  ASSERT_TRUE(outcome.value) << outcome.error;
+  EXPECT_EQ((*outcome.value)["status"], "written");
+  EXPECT_EQ(services_.project->article("a1")->content, "# Trà xanh\n\nMở đầu.\n\n## Lợi ích\n\nNội dung.\n\n");
+  EXPECT_THAT(eventNames(), ElementsAre("ai-writing{\"writing\":true}", "ai-writing{\"writing\":false}"));
+  EXPECT_EQ(call("ai_writing_state", Json::object()).value, Json({{"writing", false}}));
+}
+
+TEST_F(AiCommands, FailuresReachThePageWithTheirPrefixAndNoKey) {
+  const CommandOutcome outline = call("generate_outline", {{"articleId", "a1"}});
+  EXPECT_THAT(outline.error, HasSubstr("Lỗi tạo dàn ý AI: Gemini API Error (429): "));
+  EXPECT_THAT(outline.error, HasSubstr("[ẩn]"));
+  const CommandOutcome writing = call("write_article", {{"articleId", "a1"}});
+  EXPECT_THAT(writing.error, HasSubstr("Lỗi quá trình AI viết bài: Gemini API Error (429): "));
+  EXPECT_FALSE(services_.project->aiWriting());
+  EXPECT_EQ(services_.project->article("a1")->content, "Bản cũ");
+
+  gemini_->listingStatus = 403;
+  EXPECT_THAT(call("list_models", {{"position", 1}}).error, HasSubstr("Không thể lấy danh sách model (403): "));
+  EXPECT_EQ(gemini_->keysTried.back(), kSecondKey);
+  const CommandOutcome test = call("test_api_key", {{"position", 0}, {"model", "custom"}, {"customModelId", "x"}});
+  ASSERT_TRUE(test.value);
+  EXPECT_EQ((*test.value)["success"], false);
+  expectNoKeyReachedThePage();
+}
+
+TEST_F(AiCommands, RefusesWhatItCannotRun) {
+  EXPECT_EQ(call("list_models", {{"position", 5}}).error,
+            "Vui lòng cài đặt ít nhất một Google Gemini API Key trong phần Cài Đặt.");
+  EXPECT_THAT(call("list_models", {{"position", -1}}).error, HasSubstr("position"));
+  EXPECT_THAT(call("test_api_key", {{"position", 0}}).error, HasSubstr("model"));
+  EXPECT_THAT(call("generate_outline", Json::object()).error, HasSubstr("articleId"));
+  EXPECT_EQ(call("write_article", {{"articleId", "gone"}}).value, Json({{"status", "missing"}}));
+  EXPECT_FALSE(services_.project->aiWriting());
+  EXPECT_TRUE(gemini_->keysTried.empty());
+
+  services_.project->setAiWriting(true);
+  EXPECT_EQ(call("write_article", {{"articleId", "a1"}}).value, Json({{"status", "busy"}}));
+  EXPECT_EQ(call("model_catalogue", Json::object()).value->size(), 8u);
+}
+
+}  // namespace
+}  // namespace vellora::host
