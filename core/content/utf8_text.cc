@@ -7,48 +7,67 @@
 
 namespace vellora::content::utf8 {
 
-bool isWellFormed(std::string_view s) {
-  std::size_t i = 0;
-  const std::size_t n = s.size();
-  while (i < n) {
-    // Eight ASCII bytes at a time.
-    while (i + 8 <= n) {
-      std::uint64_t word;
-      std::memcpy(&word, s.data() + i, 8);
-      if ((word & 0x8080808080808080ULL) != 0) break;
-      i += 8;
-    }
-    if (i >= n) break;
-    const auto b = static_cast<unsigned char>(s[i]);
-    if (b < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t need;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-      need = 1;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      need = 2;
-      if (b == 0xE0) lo = 0xA0;
-      if (b == 0xED) hi = 0x9F;  // no surrogates
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      need = 3;
-      if (b == 0xF0) lo = 0x90;
-      if (b == 0xF4) hi = 0x8F;
-    } else {
-      return false;
-    }
-    if (i + need >= n) return false;
-    for (std::size_t k = 1; k <= need; ++k) {
-      const auto c = static_cast<unsigned char>(s[i + k]);
-      if (c < lo || c > hi) return false;
-      lo = 0x80;
-      hi = 0xBF;
-    }
-    i += need + 1;
+namespace {
+
+// UTF-8 as a state machine over byte classes: a table look-up per byte and no branch, which
+// suits text that mixes one-, two- and three-byte characters word by word.
+enum State : std::uint8_t { kAccept, kReject, kNeed1, kNeed2, kAfterE0, kAfterED, kAfterF0, kNeed3, kAfterF4, kStates };
+enum Class : std::uint8_t { kAscii, kCont80, kCont90, kContA0, kBad, kLead2, kE0, kLead3, kED, kF0, kLead4, kF4, kClasses };
+
+struct Machine {
+  std::uint8_t byteClass[256] = {};
+  std::uint8_t next[kStates][kClasses] = {};
+};
+
+constexpr Machine makeMachine() {
+  Machine m;
+  for (int b = 0; b < 256; ++b) {
+    m.byteClass[b] = b < 0x80    ? kAscii
+                     : b < 0x90  ? kCont80
+                     : b < 0xA0  ? kCont90
+                     : b < 0xC0  ? kContA0
+                     : b < 0xC2  ? kBad
+                     : b < 0xE0  ? kLead2
+                     : b == 0xE0 ? kE0
+                     : b == 0xED ? kED
+                     : b < 0xF0  ? kLead3
+                     : b == 0xF0 ? kF0
+                     : b < 0xF4  ? kLead4
+                     : b == 0xF4 ? kF4
+                                 : kBad;
   }
-  return true;
+  for (auto& row : m.next) {
+    for (auto& cell : row) cell = kReject;
+  }
+  auto& a = m.next[kAccept];
+  a[kAscii] = kAccept;
+  a[kLead2] = kNeed1;
+  a[kE0] = kAfterE0;
+  a[kLead3] = kNeed2;
+  a[kED] = kAfterED;
+  a[kF0] = kAfterF0;
+  a[kLead4] = kNeed3;
+  a[kF4] = kAfterF4;
+  for (Class c : {kCont80, kCont90, kContA0}) {
+    m.next[kNeed1][c] = kAccept;
+    m.next[kNeed2][c] = kNeed1;
+    m.next[kNeed3][c] = kNeed2;
+  }
+  m.next[kAfterE0][kContA0] = kNeed1;                                   // no overlong forms
+  m.next[kAfterED][kCont80] = m.next[kAfterED][kCont90] = kNeed1;       // no surrogates
+  m.next[kAfterF0][kCont90] = m.next[kAfterF0][kContA0] = kNeed2;       // no overlong forms
+  m.next[kAfterF4][kCont80] = kNeed2;                                   // nothing above U+10FFFF
+  return m;
+}
+
+constexpr Machine kMachine = makeMachine();
+
+}  // namespace
+
+bool isWellFormed(std::string_view s) {
+  std::uint8_t state = kAccept;
+  for (char c : s) state = kMachine.next[state][kMachine.byteClass[static_cast<unsigned char>(c)]];
+  return state == kAccept;
 }
 
 WellFormed::WellFormed(std::string_view s) : view_(s) {

@@ -1,6 +1,6 @@
 // The white-space set and line terminators of text/utf16.h, read directly on UTF-8 bytes, so
 // the conversions can scan their input without widening it first. Positions are byte offsets
-// into well-formed UTF-8; wellFormed() gives any input that form first.
+// into well-formed UTF-8; WellFormed gives any input that form first.
 #pragma once
 
 #include <cstddef>
@@ -9,11 +9,21 @@
 
 namespace vellora::content::utf8 {
 
+// Bytes that can begin a white-space character; every other byte is decided by one look-up.
+inline constexpr auto kMayBeginSpace = [] {
+  struct Table {
+    bool at[256] = {};
+  } t;
+  for (unsigned char b : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0xC2, 0xE1, 0xE2, 0xE3, 0xEF}) t.at[b] = true;
+  return t;
+}();
+
 // Byte length of the white-space character starting at s[i], or 0 if there is none.
 inline std::size_t spaceAt(std::string_view s, std::size_t i) {
   if (i >= s.size()) return 0;
   const auto b = static_cast<unsigned char>(s[i]);
-  if (b < 0x80) return (b == 0x20 || (b >= 0x09 && b <= 0x0D)) ? 1 : 0;
+  if (!kMayBeginSpace.at[b]) return 0;
+  if (b < 0x80) return 1;
   const auto at = [&](std::size_t k) {
     return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u;
   };

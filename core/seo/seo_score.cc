@@ -1,109 +1,146 @@
 #include "seo/seo_score.h"
 
+#include <unicode/ucasemap.h>
+
 #include <charconv>
 #include <cmath>
+#include <memory>
 
+#include "content/utf8_text.h"
 #include "text/utf16.h"
 
 namespace vellora::seo {
 
 namespace {
 
-using std::u16string;
-using std::u16string_view;
-// The white-space set with its common ASCII case decided here, without a call.
-inline bool isWhiteSpace(char16_t c) {
-  return c < 0x80 ? (c == u' ' || (c >= u'\t' && c <= u'\r')) : text::isWhiteSpace(c);
+// The texts are read as UTF-8 throughout; lengths shown to the user are UTF-16 code units.
+using std::string;
+using std::string_view;
+namespace utf8 = content::utf8;
+
+constexpr std::size_t kNone = string_view::npos;
+
+bool contains(string_view haystack, string_view needle) { return haystack.find(needle) != kNone; }
+
+bool startsWith(string_view s, string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// The Unicode default lower-case mapping (root locale, final sigma included), straight on
+// UTF-8. The case map is only read, so one serves every thread.
+string toLower(string_view s) {
+  bool ascii = true;
+  for (char c : s) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      ascii = false;
+      break;
+    }
+  }
+  if (ascii) {
+    string out(s);
+    for (char& c : out) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    }
+    return out;
+  }
+  static const std::unique_ptr<UCaseMap, decltype(&ucasemap_close)> kRootCaseMap = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    return std::unique_ptr<UCaseMap, decltype(&ucasemap_close)>(ucasemap_open("", 0, &status),
+                                                                 &ucasemap_close);
+  }();
+  if (!kRootCaseMap) return text::toLower(s);
+  string out(s.size() + s.size() / 4 + 8, '\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t n = ucasemap_utf8ToLower(kRootCaseMap.get(), out.data(), static_cast<int32_t>(out.size()),
+                                           s.data(), static_cast<int32_t>(s.size()), &status);
+    if (U_SUCCESS(status)) {
+      out.resize(static_cast<std::size_t>(n));
+      return out;
+    }
+    if (status != U_BUFFER_OVERFLOW_ERROR) break;
+    out.assign(static_cast<std::size_t>(n), '\0');
+  }
+  return text::toLower(s);  // the case map failed: the slower shared path
 }
 
-constexpr std::size_t kNone = u16string_view::npos;
-
-bool contains(u16string_view haystack, u16string_view needle) {
-  return haystack.find(needle) != kNone;
-}
-
-bool startsWith(u16string_view s, u16string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
-}
-
-bool isLineTerminator(char16_t c) {
-  return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029;
+// Does a line start at s[i]: the text start, or just after LF, CR, U+2028 or U+2029?
+bool lineStartsAt(string_view s, std::size_t i) {
+  if (i == 0) return true;
+  const char c = s[i - 1];
+  if (c == '\n' || c == '\r') return true;
+  return i >= 3 && s[i - 3] == '\xE2' && s[i - 2] == '\x80' && (c == '\xA8' || c == '\xA9');
 }
 
 // The content without Markdown marks: a heading hash run at the start of a line goes with the
 // white space after it (which may run on over line breaks), "*", "_", "~" and "`" go, a link
 // becomes its bracketed text, and the result is trimmed.
-u16string plainText(u16string_view content) {
-  u16string noHeadings;
+string plainText(string_view content) {
+  string noHeadings;
   noHeadings.reserve(content.size());
-  for (std::size_t i = 0; i < content.size();) {
-    const bool lineStart = i == 0 || isLineTerminator(content[i - 1]);
-    if (lineStart && content[i] == u'#') {
-      std::size_t j = i;
-      while (j < content.size() && content[j] == u'#') ++j;
-      if (j < content.size() && isWhiteSpace(content[j])) {
-        while (j < content.size() && isWhiteSpace(content[j])) ++j;
-        i = j;
-        continue;
-      }
-      noHeadings.append(content.substr(i, j - i));  // no start of a line inside the run
-      i = j;
-      continue;
+  std::size_t copied = 0;
+  for (std::size_t i = content.find('#'); i != kNone; i = content.find('#', i)) {
+    std::size_t j = i;
+    while (j < content.size() && content[j] == '#') ++j;
+    if (lineStartsAt(content, i) && utf8::spaceAt(content, j) > 0) {
+      noHeadings.append(content.substr(copied, i - copied));
+      copied = utf8::spaceEnd(content, j);
+      i = copied;
+    } else {
+      i = j;  // no start of a line inside the run
     }
-    noHeadings.push_back(content[i++]);
   }
+  noHeadings.append(content.substr(copied));
 
-  u16string noMarks;
+  string noMarks;
   noMarks.reserve(noHeadings.size());
-  for (char16_t c : noHeadings) {
-    if (c != u'*' && c != u'_' && c != u'~' && c != u'`') noMarks.push_back(c);
+  for (char c : noHeadings) {
+    if (c != '*' && c != '_' && c != '~' && c != '`') noMarks.push_back(c);
   }
 
   // `\[([^\]]+)\]\(([^)]+)\)` replaced by its first group.
-  const u16string_view s(noMarks);
-  u16string out;
+  const string_view s(noMarks);
+  string out;
   out.reserve(s.size());
-  std::size_t copied = 0;
+  copied = 0;
   std::size_t i = 0;
-  while ((i = s.find(u'[', i)) != kNone) {
-    const std::size_t close = s.find(u']', i + 1);
+  while ((i = s.find('[', i)) != kNone) {
+    const std::size_t close = s.find(']', i + 1);
     if (close == kNone) break;  // no "]" further on: no later "[" can match either
-    if (close == i + 1 || close + 1 >= s.size() || s[close + 1] != u'(' ||
-        close + 2 >= s.size() || s[close + 2] == u')') {
+    if (close == i + 1 || close + 1 >= s.size() || s[close + 1] != '(' || close + 2 >= s.size() ||
+        s[close + 2] == ')') {
       i = close == i + 1 ? i + 1 : close + 1;  // every "[" before close fails the same way
       continue;
     }
-    const std::size_t paren = s.find(u')', close + 2);
+    const std::size_t paren = s.find(')', close + 2);
     if (paren == kNone) break;
     out.append(s.substr(copied, i - copied));
     out.append(s.substr(i + 1, close - i - 1));
     copied = i = paren + 1;
   }
   out.append(s.substr(copied));
-  return u16string(text::trim(out));
+  return string(utf8::trim(out));
 }
 
 // The pieces of a text split at runs of white space, visited in order; stops when `visit`
 // returns false.
 template <typename Visit>
-void forEachWord(u16string_view s, Visit&& visit) {
+void forEachWord(string_view s, Visit&& visit) {
   std::size_t i = 0;
   while (i < s.size()) {
-    while (i < s.size() && isWhiteSpace(s[i])) ++i;
+    i = utf8::spaceEnd(s, i);
     const std::size_t start = i;
-    while (i < s.size() && !isWhiteSpace(s[i])) ++i;
+    while (i < s.size() && utf8::spaceAt(s, i) == 0) ++i;
     if (i > start && !visit(s.substr(start, i - start))) return;
   }
 }
 
-std::size_t wordCount(u16string_view s) {
+std::size_t wordCount(string_view s) {
   std::size_t n = 0;
-  forEachWord(s, [&](u16string_view) { return ++n, true; });
+  forEachWord(s, [&](string_view) { return ++n, true; });
   return n;
 }
 
 // Non-overlapping occurrences, left to right; an empty keyword counts as found.
-std::size_t occurrences(u16string_view haystack, u16string_view needle) {
+std::size_t occurrences(string_view haystack, string_view needle) {
   if (needle.empty()) return haystack.size() + 1;
   std::size_t n = 0;
   for (std::size_t at = haystack.find(needle); at != kNone;
@@ -135,10 +172,10 @@ std::string withValue(std::string text, std::string_view name, const std::string
 
 // Lines of the raw content, as the split at line feeds gives them.
 template <typename Visit>
-void forEachLine(u16string_view s, Visit&& visit) {
+void forEachLine(string_view s, Visit&& visit) {
   std::size_t start = 0;
   while (true) {
-    const std::size_t end = s.find(u'\n', start);
+    const std::size_t end = s.find('\n', start);
     visit(s.substr(start, end == kNone ? kNone : end - start));
     if (end == kNone) return;
     start = end + 1;
@@ -153,15 +190,15 @@ SeoCheck check(const char* id, const char* title, const char* group, int weight,
 }  // namespace
 
 SeoReport ScoreArticleSeo(const SeoInput& input) {
-  const u16string title = text::toUtf16(input.title);
-  const u16string meta = text::toUtf16(input.metaDescription);
-  const u16string keyword = text::toLower(text::trim(text::toUtf16(input.focusKeyword)));
-  const u16string titleLower = text::toLower(text::trim(title));
-  const u16string metaLower = text::toLower(text::trim(meta));
-  const u16string content = text::toUtf16(input.content);
+  const utf8::WellFormed title(input.title);
+  const utf8::WellFormed meta(input.metaDescription);
+  const utf8::WellFormed content(input.content);
+  const string keyword = toLower(utf8::trim(utf8::WellFormed(input.focusKeyword).view()));
+  const string titleLower = toLower(utf8::trim(title.view()));
+  const string metaLower = toLower(utf8::trim(meta.view()));
 
-  const u16string plain = plainText(content);
-  const u16string plainLower = text::toLower(plain);
+  const string plain = plainText(content.view());
+  const string plainLower = toLower(plain);
 
   // Keyword statistics.
   const std::size_t words = wordCount(plain);
@@ -171,10 +208,10 @@ SeoReport ScoreArticleSeo(const SeoInput& input) {
   const double density =
       roundHalfUp(static_cast<double>(found) * keywordWords / totalWords * 100 * 100) / 100;
 
-  u16string first100;
+  string first100;
   std::size_t taken = 0;
-  forEachWord(plain, [&](u16string_view w) {
-    if (taken > 0) first100.push_back(u' ');
+  forEachWord(plain, [&](string_view w) {
+    if (taken > 0) first100.push_back(' ');
     first100.append(w);
     return ++taken < 100;
   });
@@ -205,7 +242,7 @@ SeoReport ScoreArticleSeo(const SeoInput& input) {
   // Related keywords.
   std::size_t lsiFound = 0;
   for (const std::string& lsi : input.lsiKeywords) {
-    if (contains(plainLower, text::toLower(text::trim(text::toUtf16(lsi))))) ++lsiFound;
+    if (contains(plainLower, toLower(utf8::trim(utf8::WellFormed(lsi).view())))) ++lsiFound;
   }
   const double coverage =
       input.lsiKeywords.empty()
@@ -216,24 +253,25 @@ SeoReport ScoreArticleSeo(const SeoInput& input) {
   // Headings, on the raw lines.
   std::size_t h1Count = 0;
   bool h2HasKeyword = false;
-  forEachLine(content, [&](u16string_view line) {
-    const u16string_view t = text::trim(line);
-    if (startsWith(t, u"# ")) ++h1Count;
-    if (!h2HasKeyword && startsWith(t, u"## ") && contains(text::toLower(line), keyword)) {
+  forEachLine(content.view(), [&](string_view line) {
+    const string_view t = utf8::trim(line);
+    if (startsWith(t, "# ")) ++h1Count;
+    if (!h2HasKeyword && startsWith(t, "## ") && contains(toLower(line), keyword)) {
       h2HasKeyword = true;
     }
   });
 
-  const u16string contentLower = text::toLower(content);
-  const bool hasFaq = contains(contentLower, u"faq") || contains(contentLower, u"câu hỏi thường gặp") ||
-                      contains(contentLower, u"thắc mắc");
+  const string contentLower = toLower(content.view());
+  const bool hasFaq = contains(contentLower, "faq") || contains(contentLower, "câu hỏi thường gặp") ||
+                      contains(contentLower, "thắc mắc");
 
   SeoReport report;
   auto& list = report.checklist;
 
-  const std::string titleLength = std::to_string(title.size());
+  const std::size_t titleUnits = text::utf16Length(title.view());
+  const std::string titleLength = std::to_string(titleUnits);
   const bool keywordInTitle = !keyword.empty() && contains(titleLower, keyword);
-  const bool titlePassed = keywordInTitle && title.size() >= 35 && title.size() <= 70;
+  const bool titlePassed = keywordInTitle && titleUnits >= 35 && titleUnits <= 70;
   list.push_back(check(
       "TITLE_KEYWORD", "Tiêu đề (Title) chứa từ khóa chính và độ dài hợp lý (40-65 ký tự)", "onpage", 15,
       titlePassed, keywordInTitle ? 8 : 0,
@@ -244,9 +282,10 @@ SeoReport ScoreArticleSeo(const SeoInput& input) {
                               "titleLength", titleLength)
                        : "Tiêu đề chưa chứa từ khóa chính."));
 
-  const std::string metaLength = std::to_string(meta.size());
+  const std::size_t metaUnits = text::utf16Length(meta.view());
+  const std::string metaLength = std::to_string(metaUnits);
   const bool keywordInMeta = !keyword.empty() && contains(metaLower, keyword);
-  const bool metaPassed = keywordInMeta && meta.size() >= 120 && meta.size() <= 165;
+  const bool metaPassed = keywordInMeta && metaUnits >= 120 && metaUnits <= 165;
   const auto metaProblem = [&](const char* problem) {
     return withValue(withValue("Đoạn Meta ({{metaLength}} ký tự) {{problem}}.", "metaLength", metaLength),
                 "problem", problem);
@@ -255,7 +294,7 @@ SeoReport ScoreArticleSeo(const SeoInput& input) {
                        "onpage", 15, metaPassed, keywordInMeta ? 8 : 0,
                        metaPassed ? withValue("Meta description chuẩn On-page ({{metaLength}} ký tự).",
                                          "metaLength", metaLength)
-                       : meta.empty()  ? "Chưa có đoạn mô tả Meta Description."
+                       : metaUnits == 0 ? "Chưa có đoạn mô tả Meta Description."
                        : keywordInMeta ? metaProblem("quá ngắn hoặc quá dài")
                                        : metaProblem("chưa chứa từ khóa chính")));
 

@@ -153,6 +153,18 @@ TEST(ScoreArticleSeo, KeywordInsideALongerWordCounts) {
   EXPECT_EQ(find(r, "KEYWORD_DENSITY").points, 0);  // one occurrence in one word
 }
 
+TEST(ScoreArticleSeo, LowerCasingIsTheFullDefaultMapping) {
+  const auto first100 = [](const std::string& keyword, const std::string& content) {
+    return find(ScoreArticleSeo({.focusKeyword = keyword, .content = content}), "FIRST_100_WORDS").passed;
+  };
+  EXPECT_TRUE(first100("ΟΔΟΣ", "đường οδος"));      // final sigma
+  EXPECT_TRUE(first100("İstanbul", "i\u0307stanbul"));  // İ lower-cases to two characters
+  EXPECT_TRUE(first100("ĐÀ NẴNG", "Đà Nẵng"));
+  // Ill-formed bytes read as U+FFFD, one per bad sequence, and count one unit each.
+  EXPECT_EQ(find(ScoreArticleSeo({.title = "seo\xff\xe1\xba", .focusKeyword = "seo"}), "TITLE_KEYWORD").feedback,
+            "Độ dài tiêu đề (5 ký tự) chưa tối ưu cho SERP (khuyến nghị 40-65 ký tự).");
+}
+
 TEST(ScoreArticleSeo, PlainTextDropsMarkdownMarks) {
   // Hash runs, emphasis marks and link targets are not words; list markers are.
   const SeoReport r = ScoreArticleSeo(
