@@ -118,3 +118,28 @@ def test_backup_goes_to_downloads_and_restores_only_missing_articles(app):
     wait_until(lambda: app.find("article-count").text == "2")
     assert app.invoke("project_read_backup", {"text": "{"})["error"].startswith(
         "Không thể nhập dữ liệu: File JSON bị lỗi cú pháp: ")
+
+
+def test_gate_shows_the_failure_offers_the_dump_and_retries_the_whole_start(start_app, tmp_path):
+    data = tmp_path / "data"
+    data.mkdir()
+    blocker = data / "com.vellora.desktop"
+    blocker.write_text("not a folder")  # the program's data folder cannot be made
+    app = start_app({"XDG_DATA_HOME": str(data)})
+    panel = app.wait_for("startup-gate-failed")
+    assert panel.get_attribute("role") == "alert"
+    assert "Chưa thể mở dữ liệu Vellora" in panel.text
+    assert "Ứng dụng chưa ghi đè dữ liệu bằng bài mẫu. Đừng xóa dữ liệu ứng dụng." in panel.text
+    assert app.find("startup-gate-error").text == (
+        "Không thể mở hoặc lưu kho bảo mật. Hãy kiểm tra tài khoản và quyền truy cập dữ liệu ứng dụng.")
+    assert not app.find_all("workspace")
+
+    app.click("btn-startup-recovery-dump")
+    wait_until(lambda: app.find("startup-gate-error").text
+               == "Không thể truy cập dữ liệu gốc. Hãy kiểm tra quyền lưu trữ rồi bấm Thử lại.")
+
+    blocker.unlink()
+    blocker.mkdir()
+    app.click("btn-startup-retry")
+    app.wait_for("workspace")
+    assert app.find("article-count").text == "1"
