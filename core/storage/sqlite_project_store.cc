@@ -199,7 +199,8 @@ class SqliteProjectStore::Impl {
         update.bindText(1, text).bind(2, row->revision).run();
       }
       tx.commit();
-      db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+      // Best effort: a reader in another process can hold old frames until a later checkpoint.
+      sqlite3_exec(db.handle(), "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
       return 0;
     });
   }
