@@ -7,8 +7,9 @@ bus, no accessibility bus), and measures
     panel) is on screen, found by polling the window for dark text pixels. The page's first
     script renders that panel, so this is an upper bound of exec → first script (by one
     render and one frame);
-  - memory: the sum of PSS over the program's process tree (UI, web and network processes;
-    for Chromium browser, renderer, GPU and utility processes), 2 s after first content.
+  - memory: the sums of PSS and of RSS over the program's process tree (UI, web and network
+    processes; for Chromium browser, renderer, GPU and utility processes), 2 s after first
+    content.
 Chromium gets the page's built files over http://127.0.0.1 with the same security policy.
 
   /usr/bin/python3 bench/startup.py [--runs N] [--binary build/host/vellora]
@@ -56,16 +57,21 @@ def descendants(root: int) -> list[int]:
     return found
 
 
-def pss_mb(root: int) -> float:
-    total_kb = 0
+def memory_mb(root: int) -> tuple[float, float]:
+    """(sum of PSS, sum of RSS) over the process tree, in MB. PSS splits a shared page among the
+    processes mapping it, also other programs' (another WebKit program running at the same time
+    lowers vellora's PSS), so RSS is given beside it."""
+    pss_kb = rss_kb = 0
     for pid in descendants(root):
         try:
             for line in Path(f"/proc/{pid}/smaps_rollup").read_text().splitlines():
                 if line.startswith("Pss:"):
-                    total_kb += int(line.split()[1])
+                    pss_kb += int(line.split()[1])
+                elif line.startswith("Rss:"):
+                    rss_kb += int(line.split()[1])
         except OSError:
             pass
-    return total_kb / 1024
+    return pss_kb / 1024, rss_kb / 1024
 
 
 def window_of(d, pids: set[int]):
@@ -120,7 +126,8 @@ def save_png(window, path: Path) -> None:
                      + chunk(b"IEND", b""))
 
 
-def one_run(command: list[str], display: str, timeout: float = 30, screenshot: Path | None = None) -> tuple[float, float]:
+def one_run(command: list[str], display: str, timeout: float = 30,
+            screenshot: Path | None = None) -> tuple[float, float, float]:
     home = Path(tempfile.mkdtemp(prefix="vellora-bench-"))
     env = clean_environment(display, home)
     d = xdisplay.Display(display)
@@ -143,7 +150,7 @@ def one_run(command: list[str], display: str, timeout: float = 30, screenshot: P
         if first is None:
             raise RuntimeError(f"no content from {command[0]} within {timeout} s")
         time.sleep(2)
-        return first, pss_mb(process.pid)
+        return (first, *memory_mb(process.pid))
     finally:
         d.close()
         for pid in reversed(descendants(process.pid)):
@@ -164,13 +171,15 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def summary(name: str, runs: list[tuple[float, float]]) -> tuple[float, float]:
-    times = [t for t, _ in runs]
-    memory = [m for _, m in runs]
-    t, m = statistics.median(times), statistics.median(memory)
-    print(f"{name:10s} first content: median {t:.3f} s (min {min(times):.3f}, max {max(times):.3f})   "
-          f"PSS: median {m:.0f} MB (min {min(memory):.0f}, max {max(memory):.0f})")
-    return t, m
+def summary(name: str, runs: list[tuple[float, float, float]]) -> tuple[float, float, float]:
+    medians = []
+    text = f"{name:9s}"
+    for index, (label, unit, digits) in enumerate((("first content", "s", 3), ("PSS", "MB", 0), ("RSS", "MB", 0))):
+        values = [run[index] for run in runs]
+        medians.append(statistics.median(values))
+        text += f"  {label}: median {medians[-1]:.{digits}f} {unit} ({min(values):.{digits}f}–{max(values):.{digits}f})"
+    print(text)
+    return medians[0], medians[1], medians[2]
 
 
 def main() -> int:
@@ -195,7 +204,7 @@ def main() -> int:
         chromium.append("--no-sandbox")
 
     xvfb = Xvfb()
-    results: dict[str, list[tuple[float, float]]] = {"vellora": [], "chromium": []}
+    results: dict[str, list[tuple[float, float, float]]] = {"vellora": [], "chromium": []}
     try:
         for run in range(args.runs):  # interleaved, so a busy moment of the machine hits both
             shot = args.screenshot if run == 0 else None
@@ -205,9 +214,9 @@ def main() -> int:
         xvfb.stop()
         server.shutdown()
     print(f"{args.runs} runs each, {os.cpu_count()} CPUs")
-    t_app, m_app = summary("vellora", results["vellora"])
-    t_chr, m_chr = summary("chromium", results["chromium"])
-    print(f"memory ratio vellora/chromium: {m_app / m_chr:.2f}   first-content ratio: {t_app / t_chr:.2f}")
+    t_app, pss_app, rss_app = summary("vellora", results["vellora"])
+    t_chr, pss_chr, rss_chr = summary("chromium", results["chromium"])
+    print(f"vellora/chromium: PSS {pss_app / pss_chr:.2f}, RSS {rss_app / rss_chr:.2f}, first content {t_app / t_chr:.2f}")
     return 0
 
 
