@@ -19,6 +19,7 @@
 #include "main_thread.h"
 #include "main_window.h"
 #include "page_files.h"
+#include "page_origin.h"
 #include "window_controls.h"
 #include "worker_pool.h"
 
@@ -56,16 +57,12 @@ std::filesystem::path downloadsFolder() {
   return downloads ? downloads : std::filesystem::path(g_get_home_dir()) / "Downloads";
 }
 
+// Only our own host name is served: vellora://elsewhere/ is not our page.
 void servePageFile(WebKitURISchemeRequest* request, gpointer files) {
-  const char* host = nullptr;
-  if (const char* uri = webkit_uri_scheme_request_get_uri(request)) {
-    GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
-    const bool own = parsed && g_uri_get_host(parsed) && std::string_view(g_uri_get_host(parsed)) == kPageHost;
-    if (parsed) g_uri_unref(parsed);
-    if (own) host = kPageHost;
-  }
-  const PageResponse page = host ? static_cast<const PageFiles*>(files)->serve(webkit_uri_scheme_request_get_path(request))
-                                 : PageResponse{404, "text/plain; charset=utf-8", "Not found"};
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  const PageResponse page = uri && isOwnPageAddress(uri)
+                                ? static_cast<const PageFiles*>(files)->serve(webkit_uri_scheme_request_get_path(request))
+                                : PageResponse{404, "text/plain; charset=utf-8", "Not found"};
 
   GBytes* bytes = g_bytes_new(page.body.data(), page.body.size());
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);

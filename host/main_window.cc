@@ -1,14 +1,17 @@
 #include "main_window.h"
 
+#include <string>
+
 #include "app_config.h"
 
 namespace vellora::host {
 namespace {
 
 // Set before any page script runs: the page's isDesktopHost() and windowLabel() read it.
-constexpr const char* kHostMarkerScript =
-    "Object.defineProperty(window, '__VELLORA_HOST__', {value: Object.freeze({label: 'main'}), "
-    "configurable: false, writable: false});";
+std::string hostMarkerScript() {
+  return std::string("Object.defineProperty(window, '__VELLORA_HOST__', {value: Object.freeze({label: '") +
+         kMainWindowLabel + "'}), configurable: false, writable: false});";
+}
 
 WebKitSettings* makeSettings() {
   WebKitSettings* settings = webkit_settings_new();
@@ -25,7 +28,7 @@ MainWindow::MainWindow(WebKitWebContext* context, HostCommandBridge& bridge, Win
                        bool automation)
     : bridge_(bridge), controls_(controls) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  WebKitUserScript* marker = webkit_user_script_new(kHostMarkerScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+  WebKitUserScript* marker = webkit_user_script_new(hostMarkerScript().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, marker);
   webkit_user_script_unref(marker);

@@ -88,9 +88,14 @@ def test_malformed_calls_are_refused(app):
     assert replies == ["Lời gọi lệnh không hợp lệ."] * 3
 
 
-def test_commands_are_refused_on_an_outside_page_and_work_again_back_home(app, outside_page):
-    app.driver.get(outside_page)
-    assert app.driver.title == "elsewhere"
+@pytest.mark.parametrize("elsewhere", ["local server", "our scheme, another host"])
+def test_commands_are_refused_on_an_outside_page_and_work_again_back_home(app, outside_page, elsewhere):
+    if elsewhere == "local server":
+        app.driver.get(outside_page)
+        assert app.driver.title == "elsewhere"
+    else:
+        app.driver.get("vellora://elsewhere/index.html")
+        assert "Not found" in app.driver.page_source
     for name in ("app_info", "register_close_handler", "destroy_window"):
         assert app.invoke(name) == {"ok": False, "error": PAGE_REFUSED}
     app.driver.get(START_PAGE)
