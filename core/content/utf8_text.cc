@@ -62,12 +62,30 @@ constexpr Machine makeMachine() {
 
 constexpr Machine kMachine = makeMachine();
 
+std::uint8_t step(std::uint8_t state, char c) {
+  return kMachine.next[state][kMachine.byteClass[static_cast<unsigned char>(c)]];
+}
+
+bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 }  // namespace
 
 bool isWellFormed(std::string_view s) {
-  std::uint8_t state = kAccept;
-  for (char c : s) state = kMachine.next[state][kMachine.byteClass[static_cast<unsigned char>(c)]];
-  return state == kAccept;
+  // Two halves read side by side, so the two chains of look-ups overlap. The second half
+  // starts at a character boundary: after at most three continuation bytes, since four in a
+  // row are ill-formed wherever the cut falls (and the second machine rejects the fourth).
+  std::size_t mid = s.size() / 2;
+  for (int k = 0; k < 3 && mid < s.size() && isContinuation(s[mid]); ++k) ++mid;
+  const std::string_view a = s.substr(0, mid), b = s.substr(mid);
+  std::uint8_t first = kAccept, second = kAccept;
+  const std::size_t common = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < common; ++i) {
+    first = step(first, a[i]);
+    second = step(second, b[i]);
+  }
+  for (std::size_t i = common; i < a.size(); ++i) first = step(first, a[i]);
+  for (std::size_t i = common; i < b.size(); ++i) second = step(second, b[i]);
+  return first == kAccept && second == kAccept;
 }
 
 WellFormed::WellFormed(std::string_view s) : view_(s) {

@@ -197,11 +197,17 @@ SeoReport ScoreArticleSeo(const SeoInput& input) {
   const string titleLower = toLower(utf8::trim(title.view()));
   const string metaLower = toLower(utf8::trim(meta.view()));
 
-  const string plain = plainText(content.view());
-  const string plainLower = toLower(plain);
+  // Lower-casing maps character by character, keeping every mark and white space where it
+  // is, except for the final form of capital sigma, which looks at its neighbours. Without
+  // one, the plain text of the lower-cased content is the lower-cased plain text, and one
+  // pass of the case map serves both.
+  const string contentLower = toLower(content.view());
+  const bool contextFree = content.view().find("\xCE\xA3") == kNone;  // U+03A3
+  const string plain = contextFree ? string() : plainText(content.view());
+  const string plainLower = contextFree ? plainText(contentLower) : toLower(plain);
 
   // Keyword statistics.
-  const std::size_t words = wordCount(plain);
+  const std::size_t words = wordCount(plainLower);
   const double totalWords = static_cast<double>(words > 0 ? words : 1);
   const std::size_t found = occurrences(plainLower, keyword);
   const double keywordWords = static_cast<double>(wordCount(keyword));
@@ -210,12 +216,12 @@ SeoReport ScoreArticleSeo(const SeoInput& input) {
 
   string first100;
   std::size_t taken = 0;
-  forEachWord(plain, [&](string_view w) {
+  forEachWord(contextFree ? plainLower : plain, [&](string_view w) {
     if (taken > 0) first100.push_back(' ');
     first100.append(w);
     return ++taken < 100;
   });
-  const bool inFirst100 = contains(text::toLower(first100), keyword);
+  const bool inFirst100 = contains(contextFree ? first100 : toLower(first100), keyword);
 
   enum class Density { kOptimal, kLow, kStuffing };
   Density status = Density::kOptimal;
@@ -253,15 +259,16 @@ SeoReport ScoreArticleSeo(const SeoInput& input) {
   // Headings, on the raw lines.
   std::size_t h1Count = 0;
   bool h2HasKeyword = false;
-  forEachLine(content.view(), [&](string_view line) {
+  // Neither LF nor the text around it takes part in a case context, so each line of the
+  // lower-cased content is that line lower-cased.
+  forEachLine(contentLower, [&](string_view line) {
     const string_view t = utf8::trim(line);
     if (startsWith(t, "# ")) ++h1Count;
-    if (!h2HasKeyword && startsWith(t, "## ") && contains(toLower(line), keyword)) {
+    if (!h2HasKeyword && startsWith(t, "## ") && contains(line, keyword)) {
       h2HasKeyword = true;
     }
   });
 
-  const string contentLower = toLower(content.view());
   const bool hasFaq = contains(contentLower, "faq") || contains(contentLower, "câu hỏi thường gặp") ||
                       contains(contentLower, "thắc mắc");
 

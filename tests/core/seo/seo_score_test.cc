@@ -160,6 +160,9 @@ TEST(ScoreArticleSeo, LowerCasingIsTheFullDefaultMapping) {
   EXPECT_TRUE(first100("ΟΔΟΣ", "đường οδος"));      // final sigma
   EXPECT_TRUE(first100("İstanbul", "i\u0307stanbul"));  // İ lower-cases to two characters
   EXPECT_TRUE(first100("ĐÀ NẴNG", "Đà Nẵng"));
+  // The marks go before the lower-casing: without the "*", this sigma is not final.
+  EXPECT_TRUE(first100("ασβ", "ΑΣ*Β"));
+  EXPECT_FALSE(first100("ας", "ΑΣ*Β"));
   // Ill-formed bytes read as U+FFFD, one per bad sequence, and count one unit each.
   EXPECT_EQ(find(ScoreArticleSeo({.title = "seo\xff\xe1\xba", .focusKeyword = "seo"}), "TITLE_KEYWORD").feedback,
             "Độ dài tiêu đề (5 ký tự) chưa tối ưu cho SERP (khuyến nghị 40-65 ký tự).");
