@@ -28,6 +28,10 @@ bool writeAll(int fd, std::string_view bytes) {
 
 std::filesystem::path saveNewDownload(const std::filesystem::path& downloadsDir, std::string_view stem,
                                       std::string_view extension, std::string_view bytes) {
+  // A fresh home may have no Downloads folder yet; a browser would make it, so do we.
+  std::error_code ec;
+  std::filesystem::create_directories(downloadsDir, ec);
+  if (ec) throw UserError(kDownloadFailedMessage);
   for (int n = 0; n <= kMaxSuffix; ++n) {
     std::string name(stem);
     if (n > 0) name += " (" + std::to_string(n) + ")";

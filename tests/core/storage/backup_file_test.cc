@@ -96,11 +96,19 @@ TEST(ExportBackup, NeverReplacesAFileThatIsThere) {
   EXPECT_EQ(testing::readFile(downloads.path() / "vellora-backup-2026-12-19.json"), "mine");
 }
 
+TEST(ExportBackup, CreatesAMissingDownloadsFolder) {
+  testing::TempDir home;
+  const auto path = exportBackup({article("a")}, home.path() / "Downloads", kLateEveningAhead);
+  EXPECT_EQ(path.parent_path(), home.path() / "Downloads");
+  EXPECT_TRUE(std::filesystem::is_regular_file(path));
+}
+
 TEST(ExportBackup, AFolderThatCannotBeWrittenFailsWithItsSentence) {
   testing::TempDir downloads;
+  std::ofstream(downloads.path() / "file") << "x";  // a folder cannot be made under a file
   std::string failure;
   try {
-    exportBackup({article("a")}, downloads.path() / "missing", kLateEveningAhead);
+    exportBackup({article("a")}, downloads.path() / "file" / "Downloads", kLateEveningAhead);
   } catch (const UserError& e) {
     failure = e.what();
   }
