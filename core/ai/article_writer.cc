@@ -83,9 +83,9 @@ WriterResult writeArticle(const storage::Article& article, const GeminiClient& c
     }
     const std::string document = assembleArticle(article, opening, sections);
 
-    const std::optional<storage::Article> now = action.findArticle(article.id);
-    if (!now || now->content != startingContent) throw UserError(kWriterContentChangedMessage);
-    return {WriterOutcome::kWritten, action.updateArticle({{"content", document}})};
+    auto updated = action.updateArticleIfUnchanged(startingContent, {{"content", document}});
+    if (!updated) throw UserError(kWriterContentChangedMessage);
+    return {WriterOutcome::kWritten, std::move(updated)};
   } catch (const UserError& e) {
     throw UserError(kWriterFailurePrefix + std::string(e.what()));
   }

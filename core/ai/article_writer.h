@@ -27,8 +27,11 @@ struct WriterAction {
   std::function<void()> checkpoint;
   // The article with this id in the current list, or nullopt when it is gone.
   std::function<std::optional<storage::Article>(const std::string& id)> findArticle;
-  // Merges a partial record into the article the run started on and stamps updatedAt.
-  std::function<std::optional<storage::Article>(const Json& partial)> updateArticle;
+  // Merges a partial record into the article the run started on and stamps updatedAt, only if
+  // its content is still `expectedContent` (checked and merged in one step); nullopt when the
+  // content changed or the article is gone.
+  std::function<std::optional<storage::Article>(const std::string& expectedContent, const Json& partial)>
+      updateArticleIfUnchanged;
   // The AI-writing flag: true for the whole run, false again however it ends.
   std::function<void(bool writing)> setAiWriting;
 };

@@ -76,6 +76,11 @@ std::optional<Article> ProjectSaveLoop::article(std::string_view id) const {
 }
 
 std::optional<Article> ProjectSaveLoop::updateArticle(const std::string& id, const Json& partial) {
+  return updateArticleIf(id, partial, [](const Article&) { return true; });
+}
+
+std::optional<Article> ProjectSaveLoop::updateArticleIf(const std::string& id, const Json& partial,
+                                                        const std::function<bool(const Article&)>& stillCurrent) {
   if (!partial.is_object()) throw UserError(kArticleBrokenMessage);
   if (const auto it = partial.find("id"); it != partial.end() && *it != id) {
     throw UserError(kArticleBrokenMessage);
@@ -83,7 +88,7 @@ std::optional<Article> ProjectSaveLoop::updateArticle(const std::string& id, con
   std::lock_guard lock(mutex_);
   const auto found = std::find_if(current_.articles.begin(), current_.articles.end(),
                                   [&](const Article& a) { return a.id == id; });
-  if (found == current_.articles.end()) return std::nullopt;
+  if (found == current_.articles.end() || !stillCurrent(*found)) return std::nullopt;
 
   Json merged = *found;
   for (const auto& [key, value] : partial.items()) {

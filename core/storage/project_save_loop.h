@@ -94,6 +94,11 @@ class ProjectSaveLoop {
   // there is no such article (nothing happens). Throws UserError, changing nothing, when the
   // result would not be a valid article or `partial` names another id.
   std::optional<Article> updateArticle(const std::string& id, const Json& partial);
+  // As updateArticle, but only while `stillCurrent` holds for the article as it is now. The test
+  // and the merge happen under one lock, so no edit can land between them. nullopt when there
+  // is no such article or the test fails (nothing happens).
+  std::optional<Article> updateArticleIf(const std::string& id, const Json& partial,
+                                         const std::function<bool(const Article&)>& stillCurrent);
 
   // Replace the article list: with a new list, or with what `change` makes of the current one
   // (runs under the lock: it must not call back into the loop). Throws UserError from the

@@ -177,8 +177,11 @@ void registerAiCommands(CommandTable& table, HostServices& services) {
                                   action.findArticle = [project](const std::string& articleId) {
                                     return project->article(articleId);
                                   };
-                                  action.updateArticle = [project, id](const Json& partial) {
-                                    return project->updateArticle(id, partial);
+                                  action.updateArticleIfUnchanged = [project, id](const std::string& expected,
+                                                                                  const Json& partial) {
+                                    return project->updateArticleIf(id, partial, [&](const storage::Article& now) {
+                                      return now.content == expected;
+                                    });
                                   };
                                   const ai::WriterResult result =
                                       ai::writeArticle(*article, host->client(), ai::requestOptionsFromProject(project), action);

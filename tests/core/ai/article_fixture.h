@@ -26,6 +26,13 @@ class ArticleFixture {
     article_ = merged.get<storage::Article>();
     return article_;
   }
+  std::optional<storage::Article> updateIfContentIs(const std::string& expected, const Json& partial) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!article_ || article_->content != expected) return std::nullopt;
+    }
+    return update(partial);
+  }
   std::optional<storage::Article> find(const std::string& id) const {
     std::lock_guard lock(mutex_);
     if (article_ && article_->id == id) return article_;

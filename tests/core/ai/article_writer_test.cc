@@ -50,7 +50,9 @@ struct WriterRun {
       if (failCheckpoint) throw UserError("Không thể lưu dữ liệu.");
     };
     action.findArticle = [this](const std::string& id) { return library->find(id); };
-    action.updateArticle = [this](const Json& partial) { return library->update(partial); };
+    action.updateArticleIfUnchanged = [this](const std::string& expected, const Json& partial) {
+      return library->updateIfContentIs(expected, partial);
+    };
     action.setAiWriting = [this](bool on) { events.push_back(on ? "writing" : "idle"); };
     try {
       result = writeArticle(article, client, options, action);

@@ -79,7 +79,7 @@ TEST_F(KeySecrecy, NoKeyInMessagesLogLinesOrNotices) {
   outlined.outline = storage::ArticleOutline{};
   outlined.outline->outline = {{"Mục", 2, {}, Json::object()}};
   WriterAction action{[] {}, [&](const std::string&) { return std::optional(outlined); },
-                      [](const Json&) { return std::nullopt; }, [](bool) {}};
+                      [](const std::string&, const Json&) { return std::nullopt; }, [](bool) {}};
   failure([&] { writeArticle(outlined, c, options({kCanary, kOther}), action); });
 
   EXPECT_THAT(seen, ::testing::Contains(HasSubstr("notice: {\"previousIndex\":0,\"nextIndex\":1")));

@@ -350,6 +350,16 @@ TEST_F(ProjectSaveLoopTest, RefusedEditsChangeNothingAndSaveNothing) {
   EXPECT_TRUE(storage.writes.empty());
 }
 
+TEST_F(ProjectSaveLoopTest, AConditionalEditThatNoLongerHoldsChangesNothing) {
+  const auto stale = [](const Article& a) { return a.content == "what was there before"; };
+  EXPECT_FALSE(loop->updateArticleIf("art-1", {{"content", "AI"}}, stale));
+  EXPECT_EQ(loop->data(), twoArticles());
+  const auto current = [](const Article&) { return true; };
+  const auto updated = loop->updateArticleIf("art-1", {{"content", "AI"}}, current);
+  ASSERT_TRUE(updated);
+  EXPECT_EQ(updated->content, "AI");
+}
+
 TEST_F(ProjectSaveLoopTest, CloseIsDecidedBySavingFirst) {
   struct Case {
     const char* name;
