@@ -73,30 +73,40 @@ bool lineStartsAt(string_view s, std::size_t i) {
 // The content without Markdown marks: a heading hash run at the start of a line goes with the
 // white space after it (which may run on over line breaks), "*", "_", "~" and "`" go, a link
 // becomes its bracketed text, and the result is trimmed.
+// Appends `s` without "*", "_", "~" and "`".
+void appendWithoutMarks(string& out, string_view s) {
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '*' || c == '_' || c == '~' || c == '`') {
+      out.append(s.substr(from, i - from));
+      from = i + 1;
+    }
+  }
+  out.append(s.substr(from));
+}
+
 string plainText(string_view content) {
-  string noHeadings;
-  noHeadings.reserve(content.size());
+  // The marks are dropped from what the heading step keeps as it copies it: the result of a
+  // second pass, without the second copy.
+  string noMarks;
+  noMarks.reserve(content.size());
   std::size_t copied = 0;
   for (std::size_t i = content.find('#'); i != kNone; i = content.find('#', i)) {
     std::size_t j = i;
     while (j < content.size() && content[j] == '#') ++j;
     if (lineStartsAt(content, i) && utf8::spaceAt(content, j) > 0) {
-      noHeadings.append(content.substr(copied, i - copied));
+      appendWithoutMarks(noMarks, content.substr(copied, i - copied));
       copied = utf8::spaceEnd(content, j);
       i = copied;
     } else {
       i = j;  // no start of a line inside the run
     }
   }
-  noHeadings.append(content.substr(copied));
-
-  string noMarks;
-  noMarks.reserve(noHeadings.size());
-  for (char c : noHeadings) {
-    if (c != '*' && c != '_' && c != '~' && c != '`') noMarks.push_back(c);
-  }
+  appendWithoutMarks(noMarks, content.substr(copied));
 
   // `\[([^\]]+)\]\(([^)]+)\)` replaced by its first group.
+  if (noMarks.find('[') == kNone) return string(utf8::trim(noMarks));
   const string_view s(noMarks);
   string out;
   out.reserve(s.size());
