@@ -33,6 +33,7 @@ REPO = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(REPO / "tests" / "e2e"))
 
 from vellora_app import Xvfb, clean_environment  # noqa: E402
+from x11_window import window_png  # noqa: E402
 from Xlib import X, display as xdisplay  # noqa: E402
 
 POLICY = ("default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; font-src 'self' data:; "
@@ -105,27 +106,6 @@ def has_page_content(window) -> bool:
     return dark > 20
 
 
-def save_png(window, path: Path) -> None:
-    """The window as it is on screen, as an RGB PNG."""
-    import struct
-    import zlib
-    g = window.get_geometry()
-    data = window.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF).data
-    rows = bytearray()
-    for y in range(g.height):
-        line = data[y * g.width * 4:(y + 1) * g.width * 4]
-        rows.append(0)
-        for i in range(0, len(line), 4):
-            rows += bytes((line[i + 2], line[i + 1], line[i]))
-
-    def chunk(kind: bytes, body: bytes) -> bytes:
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-
-    header = struct.pack(">IIBBBBB", g.width, g.height, 8, 2, 0, 0, 0)
-    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 6))
-                     + chunk(b"IEND", b""))
-
-
 def one_run(command: list[str], display: str, timeout: float = 30,
             screenshot: Path | None = None) -> tuple[float, float, float]:
     home = Path(tempfile.mkdtemp(prefix="vellora-bench-"))
@@ -142,7 +122,7 @@ def one_run(command: list[str], display: str, timeout: float = 30,
                 if window is not None and has_page_content(window):
                     first = time.monotonic() - start
                     if screenshot:
-                        save_png(window, screenshot)
+                        screenshot.write_bytes(window_png(window))
             except Exception:  # the window changed under us; look again
                 pass
             if first is None:

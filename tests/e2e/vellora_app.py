@@ -18,12 +18,16 @@ from pathlib import Path
 
 from selenium import webdriver
 from selenium.webdriver.common.by import By
+from selenium.webdriver.remote.remote_connection import RemoteConnection
 from selenium.webdriver.remote.webelement import WebElement
 from selenium.webdriver.webkitgtk.options import Options
 
 REPO = Path(__file__).resolve().parents[2]
 START_PAGE = "vellora://localhost/index.html"
 DRIVER = "/usr/bin/WebKitWebDriver"
+# No WebDriver command may hang a run: one that gets no answer in this time fails its test.
+COMMAND_TIMEOUT = 90
+RemoteConnection.set_timeout(COMMAND_TIMEOUT)
 
 # Calls a host command from the page as ui/bridge does, and hands back
 # {"ok": true, "value": ...} or {"ok": false, "error": "sentence"}.
@@ -138,8 +142,11 @@ class VelloraApp:
         element.send_keys(text)
 
     def screenshot(self, path: Path | str) -> Path:
+        """The window as the user sees it, from the X server. (WebDriver's own screenshot never
+        returned on the workspace page in our runs.)"""
+        import x11_window
         path = Path(path)
-        self.driver.save_screenshot(str(path))
+        path.write_bytes(x11_window.screenshot(self.display, set(self.vellora_pids())))
         return path
 
     def invoke(self, name: str, args: dict | None = None) -> dict:
@@ -171,7 +178,7 @@ class VelloraApp:
             time.sleep(0.05)
         return True
 
-    def request_close(self, until, tries: int = 3, wait: float = 3) -> bool:
+    def request_close(self, until, tries: int = 5, wait: float = 3) -> bool:
         """Clicks the window's close button as a window manager would (WM_DELETE_WINDOW), until
         `until()` holds. Under WebDriver, GTK now and then drops such a synthetic message (the
         same program without a driver never did in our runs), so an unanswered one is sent again."""

@@ -49,3 +49,35 @@ def request_close(display_name: str, pids: set[int]) -> None:
     window.send_event(message, event_mask=X.NoEventMask)
     d.flush()
     d.close()
+
+
+def window_png(window) -> bytes:
+    """The window as it is on screen, as an RGB PNG (24-bit TrueColor visual, as Xvfb's)."""
+    import struct
+    import zlib
+    g = window.get_geometry()
+    data = window.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF).data
+    rows = bytearray()
+    for y in range(g.height):
+        line = data[y * g.width * 4:(y + 1) * g.width * 4]
+        rows.append(0)
+        rgb = bytearray(len(line) // 4 * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = line[2::4], line[1::4], line[0::4]
+        rows += rgb
+
+    def chunk(kind: bytes, body: bytes) -> bytes:
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    header = struct.pack(">IIBBBBB", g.width, g.height, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 6))
+            + chunk(b"IEND", b""))
+
+
+def screenshot(display_name: str, pids: set[int]) -> bytes:
+    """The program's window as a PNG, taken from the X server."""
+    d, window = find_window(display_name, pids)
+    try:
+        assert window is not None, f"no X window of processes {sorted(pids)}"
+        return window_png(window)
+    finally:
+        d.close()
