@@ -116,7 +116,7 @@ host_tests() {
 end_to_end_tests() {
   [[ -x "$REPO/build-e2e/host/vellora" ]] || { echo "vellora was not built"; return 1; }
   as_user env VELLORA_BINARY="$REPO/build-e2e/host/vellora" \
-    /usr/bin/python3 -m pytest -p no:cacheprovider -q "$REPO/tests/e2e"
+    /usr/bin/python3 -m pytest -p no:cacheprovider -q --timeout=300 "$REPO/tests/e2e"
 }
 
 suite "C++ tests (ASan + UBSan)" core_tests
