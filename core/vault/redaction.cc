@@ -102,6 +102,12 @@ bool isInsecureCredentialUrl(std::string_view address) {
   std::string full(address);
   if (full.find("://") == std::string::npos) full = "https://" + full;
   if (full.find('\0') != std::string::npos) return true;
+  // As a browser's URL parser does: leading and trailing spaces and control characters are
+  // dropped, and tabs and line breaks anywhere are ignored. curl would refuse them instead.
+  std::erase_if(full, [](char c) { return c == '\t' || c == '\n' || c == '\r'; });
+  const auto isSpaceOrControl = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+  while (!full.empty() && isSpaceOrControl(full.back())) full.pop_back();
+  full.erase(full.begin(), std::find_if_not(full.begin(), full.end(), isSpaceOrControl));
 
   std::unique_ptr<CURLU, CurlUrlDeleter> url(curl_url());
   if (!url) return true;
