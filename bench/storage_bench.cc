@@ -1,5 +1,6 @@
 // Cost of one keystroke's durable save on a large library, side by side:
-//  - SqliteProjectStore (article versions kept once, snapshots refer to them by hash);
+//  - SqliteProjectStore (article versions kept once, snapshots refer to them by hash), both
+//    comparing every article and told which article changed (as the save loop tells it);
 //  - the plain full-copy layout (every snapshot holds the whole library as one JSON record,
 //    same SQLite durability, same revision check and retention);
 //  - one fsync of a small write in the same folder, the floor any durable save pays.
@@ -17,6 +18,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 
 #include "storage/snapshot_retention.h"
 #include "storage/sqlite_project_store.h"
@@ -145,10 +147,12 @@ double nowMs() {
   return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
-// One keystroke: one character more in one article, then the save.
-void type(ProjectData& data, std::size_t& which) {
-  data.articles[which % data.articles.size()].content += "a";
+// One keystroke: one character more in one article, then the save. Returns the article's id.
+const std::string& type(ProjectData& data, std::size_t& which) {
+  Article& article = data.articles[which % data.articles.size()];
+  article.content += "a";
   ++which;
+  return article.id;
 }
 
 void BM_KeystrokeSave_ContentAddressed(benchmark::State& state) {
@@ -164,6 +168,20 @@ void BM_KeystrokeSave_ContentAddressed(benchmark::State& state) {
   state.counters["library_MB"] = static_cast<double>(libraryJsonBytes()) / 1e6;
 }
 BENCHMARK(BM_KeystrokeSave_ContentAddressed)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+void BM_KeystrokeSave_ContentAddressedHinted(benchmark::State& state) {
+  TempDir dir;
+  SqliteProjectStore store(dir.path() / kProjectDatabaseFileName);
+  ProjectData data = library();
+  std::int64_t revision = store.load(data, {}, {}).revision;
+  revision = store.save(data, revision).revision;  // the hint is trusted only after a save
+  std::size_t which = 0;
+  for (auto _ : state) {
+    const std::string& id = type(data, which);
+    revision = store.save(data, revision, SaveKind::Change, std::unordered_set<std::string>{id}).revision;
+  }
+}
+BENCHMARK(BM_KeystrokeSave_ContentAddressedHinted)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 void BM_KeystrokeSave_FullCopy(benchmark::State& state) {
   TempDir dir;

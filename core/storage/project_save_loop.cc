@@ -32,6 +32,15 @@ std::string sentenceOf(std::exception_ptr failure) {
   }
 }
 
+// Both sets of unsaved articles at once; not knowing stays not knowing.
+void merge(ChangedArticles& into, ChangedArticles&& from) {
+  if (!from) {
+    into.reset();
+  } else if (into) {
+    into->merge(*from);
+  }
+}
+
 }  // namespace
 
 ProjectSaveLoop::ProjectSaveLoop(ProjectData loaded, std::uint64_t loadedRevision, Writers writers,
@@ -101,6 +110,7 @@ std::optional<Article> ProjectSaveLoop::updateArticleIf(const std::string& id, c
   merged["updatedAt"] = jsonNumber(clock_());
   // Reading it back checks the one article; the others are unchanged and the id is the same.
   *found = merged.get<Article>();
+  if (unsavedArticles_) unsavedArticles_->insert(id);
   if (listener_.articleChanged) listener_.articleChanged(*found);
   changed();
   return *found;
@@ -116,6 +126,7 @@ void ProjectSaveLoop::setArticles(
   std::vector<Article> next = change(current_.articles);
   validateArticles(next);
   current_.articles = std::move(next);
+  unsavedArticles_.reset();
   if (listener_.articlesReplaced) listener_.articlesReplaced(current_.articles);
   changed();
 }
@@ -218,6 +229,7 @@ void ProjectSaveLoop::runWorker() {
 
 void ProjectSaveLoop::runRequest(Request& request) {
   ProjectData toSave;
+  ChangedArticles unsaved;
   std::uint64_t version = 0;
   std::uint64_t expectedRevision = 0;
   {
@@ -237,12 +249,15 @@ void ProjectSaveLoop::runRequest(Request& request) {
     internalStatus_ = "saving";
     reportStatus();
     toSave = current_;
+    unsaved = std::exchange(unsavedArticles_, std::unordered_set<std::string>{});
     expectedRevision = lastRevision_;
   }
   try {
     writers_.writeGeminiSection(geminiSectionOf(toSave.settings));
     const std::uint64_t revision =
-        writers_.writeSnapshot(toSave, expectedRevision, request.checkpoint);
+        writers_.writeChangedSnapshot
+            ? writers_.writeChangedSnapshot(toSave, expectedRevision, request.checkpoint, unsaved)
+            : writers_.writeSnapshot(toSave, expectedRevision, request.checkpoint);
     std::lock_guard lock(mutex_);
     lastRevision_ = revision;
     lastSavedVersion_ = version;
@@ -256,6 +271,7 @@ void ProjectSaveLoop::runRequest(Request& request) {
     const std::string sentence = sentenceOf(std::current_exception());
     {
       std::lock_guard lock(mutex_);
+      merge(unsavedArticles_, std::move(unsaved));
       failLocked(sentence);
     }
     request.done.set_exception(std::make_exception_ptr(UserError(sentence)));

@@ -31,6 +31,7 @@
 
 #include "storage/article.h"
 #include "storage/project_data.h"
+#include "storage/project_store.h"
 #include "text/json.h"
 
 namespace vellora::storage {
@@ -57,6 +58,12 @@ class ProjectSaveLoop {
     std::function<std::uint64_t(const ProjectData& data, std::uint64_t expectedRevision,
                                 bool checkpoint)>
         writeSnapshot;
+    // As writeSnapshot, also told which articles may differ from the last snapshot this loop
+    // wrote (nullopt: any of them), so the store need not compare the others. Used instead of
+    // writeSnapshot when set.
+    std::function<std::uint64_t(const ProjectData& data, std::uint64_t expectedRevision,
+                                bool checkpoint, const ChangedArticles& changed)>
+        writeChangedSnapshot = {};
   };
 
   // What changed, for the page's mirror. Each callback is optional.
@@ -150,6 +157,9 @@ class ProjectSaveLoop {
   std::uint64_t currentVersion_ = 0;
   std::uint64_t lastSavedVersion_ = 0;
   std::uint64_t lastRevision_ = 0;
+  // Articles changed since the last successful save; a save in flight has taken them, and a
+  // failed one gives them back.
+  ChangedArticles unsavedArticles_ = std::unordered_set<std::string>{};
   std::string internalStatus_ = "saved";
   std::string error_;
   SaveStatus lastReported_{"saved", ""};

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "storage/project_data.h"
@@ -57,6 +58,10 @@ struct LoadedProject {
 
 enum class SaveKind { Change, Checkpoint };
 
+// The ids of the articles that may differ from the caller's last successful save; nullopt when
+// the caller does not know (every article is compared with what is stored).
+using ChangedArticles = std::optional<std::unordered_set<std::string>>;
+
 // A usable snapshot without its data: what the save history lists and what a save returns.
 struct SnapshotInfo {
   std::int64_t revision = 0;
@@ -84,9 +89,11 @@ class ProjectStore {
 
   // Validates, then in one durable transaction checks the revision, stores the new snapshot
   // (revision expectedRevision + 1, secrets blanked) and applies retention. Returns once the
-  // snapshot is on disk.
+  // snapshot is on disk. `changed` lets an implementation skip looking at the other articles
+  // when its own last save was the caller's last successful one; the snapshot stored is the
+  // same either way.
   virtual SnapshotInfo save(const ProjectData& data, std::int64_t expectedRevision,
-                            SaveKind kind = SaveKind::Change) = 0;
+                            SaveKind kind = SaveKind::Change, const ChangedArticles& changed = std::nullopt) = 0;
 
   // Usable snapshots, highest revision first.
   virtual std::vector<SnapshotInfo> history() = 0;

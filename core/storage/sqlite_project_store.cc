@@ -103,18 +103,22 @@ class SqliteProjectStore::Impl {
   }
 
   LoadedProject load(const ProjectData& defaults, const LegacyStorage& legacy, const BeforeFirstSave& hook) {
+    hintable_ = false;  // the caller's changes now count from what is loaded, maybe an older snapshot
     std::optional<LoadedProject> stored = guarded(kUnreadableDataMessage, [&] { return loadStored(); });
     if (stored) return std::move(*stored);
     ProjectData first = firstStartData(defaults, legacy);
     if (hook) hook(first);
-    const SnapshotInfo info = save(first, 0, SaveKind::Change);
+    const SnapshotInfo info = save(first, 0, SaveKind::Change, std::nullopt);
     return LoadedProject{std::move(first), info.revision, false};
   }
 
-  SnapshotInfo save(const ProjectData& data, std::int64_t expected, SaveKind kind) {
+  SnapshotInfo save(const ProjectData& data, std::int64_t expected, SaveKind kind, const ChangedArticles& changed) {
+    // Whatever happens below, only a successful save makes the next hint trustworthy.
+    const bool trustHint = changed && hintable_;
+    hintable_ = false;
     validateProjectData(data);
     try {
-      return writeSnapshot(data, expected, kind);
+      return writeSnapshot(data, expected, kind, trustHint ? &*changed : nullptr);
     } catch (const UserError&) {
       throw;
     } catch (const SqliteError& e) {
@@ -230,6 +234,7 @@ class SqliteProjectStore::Impl {
   }
 
   void forgetCaches() {
+    hintable_ = false;
     rows_.clear();
     versionIds_.clear();
     lastSaved_.clear();
@@ -433,7 +438,10 @@ class SqliteProjectStore::Impl {
     return data;
   }
 
-  SnapshotInfo writeSnapshot(const ProjectData& data, std::int64_t expected, SaveKind kind) {
+  // `changed`: non-null only when this connection's previous call was its successful save of the
+  // caller's last saved data, so an article outside it at the same place is that save's version.
+  SnapshotInfo writeSnapshot(const ProjectData& data, std::int64_t expected, SaveKind kind,
+                             const std::unordered_set<std::string>* changed) {
     const double savedAt = now_();
     const std::int64_t revision = expected + 1;
     auto& db = connection();
@@ -442,7 +450,14 @@ class SqliteProjectStore::Impl {
     const std::int64_t highest = prior.empty() ? 0 : prior.back()->revision;
     if (highest != expected) throw UserError(kRevisionConflictMessage);
     // What this connection believes is stored holds only while nobody else has written.
-    if (highest != knownHighest_) lastSaved_.clear();
+    if (highest != knownHighest_) {
+      lastSaved_.clear();
+      changed = nullptr;
+    }
+    const std::vector<ArticleHash>* lastRefs = nullptr;
+    if (const auto last = rows_.find(highest); changed && last != rows_.end() && last->second.refs) {
+      lastRefs = &*last->second.refs;
+    }
     // Judged before anything is written, so the caches only ever reflect committed data.
     std::vector<RetentionEntry> entries;
     for (Row* row : prior) {
@@ -456,6 +471,13 @@ class SqliteProjectStore::Impl {
     auto insertVersion = db.prepare("INSERT OR IGNORE INTO article_versions(hash, body) VALUES(?, ?)");
     for (std::size_t i = 0; i < data.articles.size(); ++i) {
       const Article& article = data.articles[i];
+      if (lastRefs && i < lastRefs->size() && !changed->contains(article.id)) {
+        const auto known = versionIds_.find((*lastRefs)[i]);
+        if (known != versionIds_.end() && known->second == article.id) {
+          refs.push_back((*lastRefs)[i]);
+          continue;
+        }
+      }
       if (const auto stored = lastSaved_.find(i, article)) {
         refs.push_back(*stored);
         continue;
@@ -496,6 +518,7 @@ class SqliteProjectStore::Impl {
     for (std::size_t i : fresh) versionIds_[(*written.refs)[i]] = data.articles[i].id;
     lastSaved_.update(data.articles, *written.refs);
     knownHighest_ = revision;
+    hintable_ = true;
     return infoOf(written);
   }
 
@@ -532,6 +555,7 @@ class SqliteProjectStore::Impl {
   std::unordered_map<ArticleHash, std::string, HashOfHash> versionIds_;
   SavedArticleCache lastSaved_;
   std::int64_t knownHighest_ = -1;
+  bool hintable_ = false;  // the last call was a successful save
 };
 
 SqliteProjectStore::SqliteProjectStore(std::filesystem::path databaseFile, SqliteProjectStoreOptions options)
@@ -545,9 +569,10 @@ LoadedProject SqliteProjectStore::load(const ProjectData& defaults, const Legacy
   return impl_->load(defaults, legacy, beforeFirstSave);
 }
 
-SnapshotInfo SqliteProjectStore::save(const ProjectData& data, std::int64_t expectedRevision, SaveKind kind) {
+SnapshotInfo SqliteProjectStore::save(const ProjectData& data, std::int64_t expectedRevision, SaveKind kind,
+                                      const ChangedArticles& changed) {
   std::lock_guard lock(mutex_);
-  return impl_->save(data, expectedRevision, kind);
+  return impl_->save(data, expectedRevision, kind, changed);
 }
 
 std::vector<SnapshotInfo> SqliteProjectStore::history() {

@@ -4,6 +4,9 @@
 // Layout: each article version is kept once, keyed by a hash of its JSON, and a snapshot
 // lists its articles by hash, so a save writes the articles that changed plus one short row,
 // and retention removes article versions no kept snapshot refers to in the same transaction.
+// A save's hint of changed articles is trusted only right after this connection's own
+// successful save (not after a load, a failure or another process's write); otherwise every
+// article is compared with the remembered library.
 //
 // Another process holding the database longer than a short wait: kOtherWindowMessage. A full
 // disk: kDiskFullMessage. A database written by a newer layout: kNewerVersionMessage.
@@ -35,8 +38,8 @@ class SqliteProjectStore final : public ProjectStore {
 
   LoadedProject load(const ProjectData& defaults, const LegacyStorage& legacy,
                      const BeforeFirstSave& beforeFirstSave) override;
-  SnapshotInfo save(const ProjectData& data, std::int64_t expectedRevision,
-                    SaveKind kind = SaveKind::Change) override;
+  SnapshotInfo save(const ProjectData& data, std::int64_t expectedRevision, SaveKind kind = SaveKind::Change,
+                    const ChangedArticles& changed = std::nullopt) override;
   std::vector<SnapshotInfo> history() override;
   ProjectSnapshot snapshot(std::int64_t revision) override;
   std::vector<RawSnapshot> recoveryData() override;
