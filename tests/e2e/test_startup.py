@@ -134,6 +134,9 @@ def test_gate_shows_the_failure_offers_the_dump_and_retries_the_whole_start(star
         "Không thể mở hoặc lưu kho bảo mật. Hãy kiểm tra tài khoản và quyền truy cập dữ liệu ứng dụng.")
     assert not app.find_all("workspace")
 
+    # An unreadable database still gives a dump (without snapshots); one that cannot be written
+    # shows its sentence. A file where the Downloads folder would be makes the write fail.
+    (Path(app.home) / "Downloads").write_text("not a folder")
     app.click("btn-startup-recovery-dump")
     wait_until(lambda: app.find("startup-gate-error").text
                == "Không thể truy cập dữ liệu gốc. Hãy kiểm tra quyền lưu trữ rồi bấm Thử lại.")
