@@ -38,7 +38,8 @@ ProjectData library(int articles) {
 void BM_UpdateArticle(benchmark::State& state) {
   ProjectSaveLoop::Writers writers{
       [](const vellora::Json&) {},
-      [revision = std::uint64_t{0}](const ProjectData&, std::uint64_t, bool) mutable {
+      [revision = std::uint64_t{0}](const ProjectData&, std::uint64_t, bool,
+                                    const vellora::storage::ChangedArticles&) mutable {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return ++revision;
       }};

@@ -255,9 +255,7 @@ void ProjectSaveLoop::runRequest(Request& request) {
   try {
     writers_.writeGeminiSection(geminiSectionOf(toSave.settings));
     const std::uint64_t revision =
-        writers_.writeChangedSnapshot
-            ? writers_.writeChangedSnapshot(toSave, expectedRevision, request.checkpoint, unsaved)
-            : writers_.writeSnapshot(toSave, expectedRevision, request.checkpoint);
+        writers_.writeSnapshot(toSave, expectedRevision, request.checkpoint, unsaved);
     std::lock_guard lock(mutex_);
     lastRevision_ = revision;
     lastSavedVersion_ = version;

@@ -55,15 +55,11 @@ class ProjectSaveLoop {
     // an unchanged section itself).
     std::function<void(const Json& geminiSection)> writeGeminiSection;
     // Writes a snapshot of `data` as revision expectedRevision + 1 and returns that revision.
-    std::function<std::uint64_t(const ProjectData& data, std::uint64_t expectedRevision,
-                                bool checkpoint)>
-        writeSnapshot;
-    // As writeSnapshot, also told which articles may differ from the last snapshot this loop
-    // wrote (nullopt: any of them), so the store need not compare the others. Used instead of
-    // writeSnapshot when set.
+    // `changed` names the articles that may differ from the last snapshot this loop wrote
+    // (nullopt: any of them), so the store need not compare the others.
     std::function<std::uint64_t(const ProjectData& data, std::uint64_t expectedRevision,
                                 bool checkpoint, const ChangedArticles& changed)>
-        writeChangedSnapshot = {};
+        writeSnapshot;
   };
 
   // What changed, for the page's mirror. Each callback is optional.

@@ -114,10 +114,11 @@ class ProjectHost {
                                              std::shared_ptr<storage::ProjectStore> projectStore) {
     return {
         [credentials](const Json& section) { credentials->save("gemini", section).get(); },
-        [projectStore](const storage::ProjectData& data, std::uint64_t expected, bool checkpoint) {
+        [projectStore](const storage::ProjectData& data, std::uint64_t expected, bool checkpoint,
+                       const storage::ChangedArticles& changed) {
           const storage::SnapshotInfo written = projectStore->save(
               data, static_cast<std::int64_t>(expected),
-              checkpoint ? storage::SaveKind::Checkpoint : storage::SaveKind::Change);
+              checkpoint ? storage::SaveKind::Checkpoint : storage::SaveKind::Change, changed);
           return static_cast<std::uint64_t>(written.revision);
         },
     };

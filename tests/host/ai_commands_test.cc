@@ -81,7 +81,8 @@ class AiCommands : public ::testing::Test {
     data.settings.geminiApiKeys = {kFirstKey, kSecondKey};
     storage::ProjectSaveLoop::Writers writers;
     writers.writeGeminiSection = [](const Json&) {};
-    writers.writeSnapshot = [](const storage::ProjectData&, std::uint64_t expected, bool) { return expected + 1; };
+    writers.writeSnapshot = [](const storage::ProjectData&, std::uint64_t expected, bool,
+                                   const storage::ChangedArticles&) { return expected + 1; };
     services_.project = std::make_shared<storage::ProjectSaveLoop>(data, 0, writers);
     registerAiCommands(table_, services_);
   }

@@ -65,7 +65,8 @@ class RepurposeCommand : public ::testing::Test {
     data.settings.geminiApiKey = kFirstKey;
     storage::ProjectSaveLoop::Writers writers;
     writers.writeGeminiSection = [](const Json&) {};
-    writers.writeSnapshot = [](const storage::ProjectData&, std::uint64_t expected, bool) { return expected + 1; };
+    writers.writeSnapshot = [](const storage::ProjectData&, std::uint64_t expected, bool,
+                                   const storage::ChangedArticles&) { return expected + 1; };
     services_.project = std::make_shared<storage::ProjectSaveLoop>(data, 0, writers);
     registerRepurposeCommands(table_, services_);
   }

@@ -12,7 +12,9 @@ namespace {
 std::shared_ptr<storage::ProjectSaveLoop> projectWith(storage::AppSettings settings) {
   storage::ProjectSaveLoop::Writers writers{
       [](const Json&) {},
-      [](const storage::ProjectData&, std::uint64_t expected, bool) { return expected + 1; }};
+      [](const storage::ProjectData&, std::uint64_t expected, bool, const storage::ChangedArticles&) {
+        return expected + 1;
+      }};
   return std::make_shared<storage::ProjectSaveLoop>(storage::ProjectData{{}, std::move(settings)}, 0, writers);
 }
 

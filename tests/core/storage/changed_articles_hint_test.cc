@@ -43,11 +43,10 @@ class Side {
       return static_cast<std::uint64_t>(store_.save(data, static_cast<std::int64_t>(expected), kind, changed).revision);
     };
     if (hinted) {
-      writers.writeChangedSnapshot = write;
+      writers.writeSnapshot = write;
     } else {
-      writers.writeSnapshot = [write](const ProjectData& data, std::uint64_t expected, bool checkpoint) {
-        return write(data, expected, checkpoint, std::nullopt);
-      };
+      writers.writeSnapshot = [write](const ProjectData& data, std::uint64_t expected, bool checkpoint,
+                                      const ChangedArticles&) { return write(data, expected, checkpoint, std::nullopt); };
     }
     // One fixed time on both sides, so their edits are equal article for article.
     loop_ = std::make_unique<ProjectSaveLoop>(loaded.data, static_cast<std::uint64_t>(loaded.revision), writers,

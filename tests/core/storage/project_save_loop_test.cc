@@ -67,7 +67,7 @@ struct FakeStorage {
           if (vaultFailure) vaultFailure();
           writes.push_back({"vault", section, {}, 0, false});
         },
-        [this](const ProjectData& data, std::uint64_t expected, bool checkpoint) {
+        [this](const ProjectData& data, std::uint64_t expected, bool checkpoint, const ChangedArticles&) {
           std::lock_guard lock(mutex);
           if (snapshotFailure) snapshotFailure();
           if (expected != revision) throw UserError("conflict");
