@@ -31,7 +31,6 @@ struct HostServices {
   std::function<void(std::function<void()>)> runInBackground;  // a worker thread pool / queue
   std::string geminiBaseUrl;                     // real one, or VELLORA_GEMINI_BASE_URL in a VELLORA_TEST_ENDPOINTS build
   std::string haravanApiBase;                    // "https://apis.haravan.com", or VELLORA_HARAVAN_API_BASE likewise
-  // Added by the others (one member each, small edit): credentials (H3), project (H6b), ...
   // The project in memory (core/storage/project_save_loop.h); null until the page's start-up
   // has succeeded. Assigned on the main thread: read it in a command's run and capture the copy.
   std::shared_ptr<storage::ProjectSaveLoop> project;
