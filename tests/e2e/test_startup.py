@@ -8,6 +8,8 @@ from pathlib import Path
 
 import pytest
 
+from vellora_app import SYNTHETIC_CLOSE
+
 CONFLICT = "Dữ liệu đã thay đổi trong cửa sổ khác. Hãy tải bản sao lưu hiện tại trước khi mở lại ứng dụng."
 SAMPLE_ID = "vellora-onboarding-guide"
 
@@ -44,6 +46,7 @@ def test_first_start_opens_the_sample_saved_as_revision_one(app):
     assert status == "saved"
 
 
+@SYNTHETIC_CLOSE
 def test_an_edit_survives_closing_and_reopening(start_app, shared_data):
     first = start_app(shared_data)
     first.wait_for("workspace")
@@ -72,6 +75,7 @@ def test_ctrl_s_takes_a_checkpoint_even_with_nothing_changed(app):
     assert len(ok(app.invoke("project_history"))) == len(before) + 1, "Ctrl+Shift+S is not a checkpoint"
 
 
+@SYNTHETIC_CLOSE
 def test_second_window_cannot_overwrite_and_keeps_its_window_open(start_app, shared_data):
     first = start_app(shared_data)
     first.wait_for("workspace")

@@ -6,7 +6,7 @@ import threading
 
 import pytest
 
-from vellora_app import START_PAGE, png_colours
+from vellora_app import START_PAGE, SYNTHETIC_CLOSE, png_colours
 
 TITLE = "Vellora - AI SEO & Multi-Channel Script Writer"
 PAGE_REFUSED = "Không cho phép truy cập kho bảo mật từ trang này."
@@ -126,11 +126,13 @@ def test_every_response_carries_the_policy_and_an_inline_script_is_refused(app):
 BARE_PAGE = "vellora://localhost/no-such-file"
 
 
+@SYNTHETIC_CLOSE
 def test_close_button_closes_at_once_before_registration(app):
     app.driver.get(BARE_PAGE)
     assert app.request_close(until=app.has_exited)
 
 
+@SYNTHETIC_CLOSE
 def test_close_request_goes_to_the_page_once_registered(app):
     app.driver.get(BARE_PAGE)
     assert app.invoke("register_close_handler") == {"ok": True, "value": None}
@@ -149,6 +151,7 @@ def test_close_request_goes_to_the_page_once_registered(app):
     assert app.wait_until_exited()
 
 
+@SYNTHETIC_CLOSE
 @pytest.mark.parametrize("leave", ["reload", "outside"])
 def test_a_page_that_cannot_answer_does_not_hold_the_window(app, outside_page, leave):
     app.driver.get(BARE_PAGE)

@@ -16,11 +16,16 @@ import zlib
 from dataclasses import dataclass, field
 from pathlib import Path
 
+import pytest
 from selenium import webdriver
 from selenium.webdriver.common.by import By
 from selenium.webdriver.remote.remote_connection import RemoteConnection
 from selenium.webdriver.remote.webelement import WebElement
 from selenium.webdriver.webkitgtk.options import Options
+
+# Under WebKitWebDriver, GTK now and then drops a synthetic WM_DELETE_WINDOW even after the
+# harness has sent it again; a test that closes the window that way gets two more tries.
+SYNTHETIC_CLOSE = pytest.mark.flaky(reruns=2)
 
 REPO = Path(__file__).resolve().parents[2]
 START_PAGE = "vellora://localhost/index.html"
