@@ -22,8 +22,10 @@
 #include "ai/model_catalogue.h"
 #include "ai/outline_generator.h"
 #include "ai/settings_request_options.h"
+#include "background_reply.h"
 #include "command_table.h"
 #include "host_services.h"
+#include "page_gemini_client.h"
 #include "storage/project_save_loop.h"
 #include "text/user_error.h"
 
@@ -68,30 +70,9 @@ Json modelsJson(const std::vector<ai::ModelInfo>& models) {
   return out;
 }
 
-// Runs `work` on a worker and answers with its value or its sentence.
-template <typename Work>
-void answerInBackground(HostServices& services, CommandReply reply, Work work) {
-  services.runInBackground([reply, work = std::move(work)] {
-    try {
-      reply.resolve(work());
-    } catch (const UserError& e) {
-      reply.reject(e.what());
-    } catch (...) {
-      reply.reject(kUnexpectedFailureMessage);
-    }
-  });
-}
-
 class AiHost {
  public:
-  explicit AiHost(HostServices& services) : services_(services) {
-    ai::GeminiClientHooks hooks;
-    HostServices* const svc = &services;
-    hooks.keyRotated = [svc](const ai::KeyRotation& rotation) {
-      svc->emitEvent("gemini-key-rotated", ai::keyRotationNotice(rotation));
-    };
-    client_ = std::make_shared<const ai::GeminiClient>(services.http, services.geminiBaseUrl, std::move(hooks));
-  }
+  explicit AiHost(HostServices& services) : services_(services), client_(makePageGeminiClient(services)) {}
 
   std::shared_ptr<ProjectSaveLoop> project() const {
     auto p = services_.project;

@@ -16,6 +16,7 @@
 #include <string>
 #include <utility>
 
+#include "background_reply.h"
 #include "command_table.h"
 #include "host_services.h"
 #include "main_thread.h"
@@ -159,20 +160,11 @@ class ProjectHost {
   bool recovered_ = false;
 };
 
-// Runs `work` in the background and answers with what it returns, or its UserError sentence
-// (other failures: `fallback`).
+// Storage commands answer a failure without a sentence with the save sentence.
 template <typename Work>
 void inBackground(HostServices& services, CommandReply reply, Work work,
                   std::string fallback = storage::kSaveFailedMessage) {
-  services.runInBackground([reply, work = std::move(work), fallback = std::move(fallback)] {
-    try {
-      reply.resolve(work());
-    } catch (const UserError& e) {
-      reply.reject(e.what());
-    } catch (...) {
-      reply.reject(fallback);
-    }
-  });
+  answerInBackground(services, std::move(reply), std::move(work), std::move(fallback));
 }
 
 std::optional<std::string> requireString(const Json& args, const char* name) {

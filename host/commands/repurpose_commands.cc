@@ -14,8 +14,10 @@
 
 #include "ai/gemini_client.h"
 #include "ai/settings_request_options.h"
+#include "background_reply.h"
 #include "command_table.h"
 #include "host_services.h"
+#include "page_gemini_client.h"
 #include "repurpose/article_repurposing.h"
 #include "storage/project_save_loop.h"
 #include "text/user_error.h"
@@ -55,11 +57,7 @@ std::optional<std::string> decodeArgs(const Json& args) {
 
 void registerRepurposeCommands(CommandTable& table, HostServices& services) {
   HostServices* const svc = &services;
-  ai::GeminiClientHooks hooks;
-  hooks.keyRotated = [svc](const ai::KeyRotation& rotation) {
-    svc->emitEvent("gemini-key-rotated", ai::keyRotationNotice(rotation));
-  };
-  auto client = std::make_shared<const ai::GeminiClient>(services.http, services.geminiBaseUrl, hooks);
+  auto client = makePageGeminiClient(services);
 
   table.add("repurpose_article",
             {decodeArgs, [svc, client](const Json& args, CommandReply reply) {
@@ -71,18 +69,15 @@ void registerRepurposeCommands(CommandTable& table, HostServices& services) {
                const std::string articleId = args["articleId"].get<std::string>();
                const auto kind = *repurpose::repurposeKindFromName(args["kind"].get<std::string>());
                const repurpose::RepurposeRequest choices = choicesFrom(args);
-               svc->runInBackground([project, client, articleId, kind, choices, reply] {
-                 try {
-                   const auto article = project->article(articleId);
-                   if (!article) throw UserError(kArticleMissingMessage);
-                   reply.resolve(
-                       repurpose::repurposeArticle(*client, kind, *article, choices, ai::requestOptionsFromProject(project)));
-                 } catch (const UserError& e) {
-                   reply.reject(e.what());
-                 } catch (...) {
-                   reply.reject(kRepurposeFailedMessage);
-                 }
-               });
+               answerInBackground(
+                   *svc, reply,
+                   [project, client, articleId, kind, choices] {
+                     const auto article = project->article(articleId);
+                     if (!article) throw UserError(kArticleMissingMessage);
+                     return repurpose::repurposeArticle(*client, kind, *article, choices,
+                                                        ai::requestOptionsFromProject(project));
+                   },
+                   kRepurposeFailedMessage);
              }});
 }
 

@@ -1,0 +1,29 @@
+// Answering a command from a worker: the one rule every command group follows for blocking work.
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "command_table.h"
+#include "host_services.h"
+#include "text/user_error.h"
+
+namespace vellora::host {
+
+// Runs `work` on a worker and answers with what it returns, or with its UserError sentence.
+// Anything else is answered with `fallback`: its own text may hold anything.
+template <typename Work>
+void answerInBackground(HostServices& services, CommandReply reply, Work work,
+                        std::string fallback = kUnexpectedFailureMessage) {
+  services.runInBackground([reply, work = std::move(work), fallback = std::move(fallback)] {
+    try {
+      reply.resolve(work());
+    } catch (const UserError& e) {
+      reply.reject(e.what());
+    } catch (...) {
+      reply.reject(fallback);
+    }
+  });
+}
+
+}  // namespace vellora::host
