@@ -15,14 +15,12 @@
 namespace vellora::cli {
 namespace {
 
-constexpr const char* kGoogleGeminiBaseUrl = "https://generativelanguage.googleapis.com";
-
 void requireNoArguments(const Invocation& invocation) {
   if (!invocation.args.empty()) throw UsageError("this command takes no arguments");
 }
 
 std::string baseUrlFrom(const std::vector<std::string>& args) {
-  if (args.empty()) return kGoogleGeminiBaseUrl;
+  if (args.empty()) return ai::kGeminiApiBase;
   if (args.size() != 2 || args[0] != "--base-url" || args[1].empty()) {
     throw UsageError("usage: vellora-cli generate [--base-url URL]");
   }

@@ -26,7 +26,4 @@ inline constexpr const char* kStartPage = "vellora://localhost/index.html";
 // The name of the page's command channel (window.webkit.messageHandlers.NAME).
 inline constexpr const char* kCommandChannel = "vellora";
 
-inline constexpr const char* kRealGeminiBaseUrl = "https://generativelanguage.googleapis.com";
-inline constexpr const char* kRealHaravanApiBase = "https://apis.haravan.com";
-
 }  // namespace vellora::host

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <thread>
 
+#include "ai/gemini_client.h"
 #include "app_config.h"
 #include "command_table.h"
 #include "host_command_bridge.h"
@@ -20,6 +21,7 @@
 #include "main_window.h"
 #include "page_files.h"
 #include "page_origin.h"
+#include "publish/haravan_publisher.h"
 #include "window_controls.h"
 #include "worker_pool.h"
 
@@ -142,8 +144,8 @@ int runApplication(int argc, char** argv) {
     postToMainThread([&bridge, name, payload] { bridge.emitEvent(name, payload); });
   };
   services.runInBackground = [worker = pool.get()](std::function<void()> job) { worker->post(std::move(job)); };
-  services.geminiBaseUrl = endpoint("VELLORA_GEMINI_BASE_URL", kRealGeminiBaseUrl);
-  services.haravanApiBase = endpoint("VELLORA_HARAVAN_API_BASE", kRealHaravanApiBase);
+  services.geminiBaseUrl = endpoint("VELLORA_GEMINI_BASE_URL", ai::kGeminiApiBase);
+  services.haravanApiBase = endpoint("VELLORA_HARAVAN_API_BASE", publish::kHaravanPublicApiBase);
 
   runCommandRegistrars(table, services);
   addWindowCommands(table, controls);

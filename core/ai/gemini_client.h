@@ -23,6 +23,9 @@
 
 namespace vellora::ai {
 
+// Google's Gemini API; programs pass it to GeminiClient unless pointed at a test server.
+inline constexpr const char* kGeminiApiBase = "https://generativelanguage.googleapis.com";
+
 struct GeminiRequestOptions {
   std::string apiKey;                // used only when apiKeys yields no key
   std::vector<std::string> apiKeys;  // the pool, in the user's order
