@@ -3,6 +3,8 @@
 //    comparing every article and told which article changed (as the save loop tells it);
 //  - the plain full-copy layout (every snapshot holds the whole library as one JSON record,
 //    same SQLite durability, same revision check and retention);
+//  - the same keystroke as the program makes it: ProjectSaveLoop::updateArticle, then waiting
+//    until its save (vault section, then snapshot) is on disk;
 //  - one fsync of a small write in the same folder, the floor any durable save pays.
 // And the database size after 1,000 saves, against the size of the library's JSON.
 //
@@ -20,8 +22,11 @@
 #include <string>
 #include <unordered_set>
 
+#include "storage/project_save_loop.h"
 #include "storage/snapshot_retention.h"
 #include "storage/sqlite_project_store.h"
+#include "vault/credential_store.h"
+#include "vault/memory_vault_backend.h"
 
 namespace {
 
@@ -182,6 +187,31 @@ void BM_KeystrokeSave_ContentAddressedHinted(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_KeystrokeSave_ContentAddressedHinted)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+void BM_KeystrokeSave_ThroughSaveLoop(benchmark::State& state) {
+  TempDir dir;
+  auto store = std::make_shared<SqliteProjectStore>(dir.path() / kProjectDatabaseFileName);
+  auto vault = std::make_shared<vault::CredentialStore>(std::make_shared<vault::MemoryVaultBackend>());
+  vault->initialize();
+  const LoadedProject loaded = store->load(library(), {}, {});
+  ProjectSaveLoop::Writers writers{
+      [vault](const Json& section) { vault->save("gemini", section).get(); },
+      [store](const ProjectData& data, std::uint64_t expected, bool checkpoint, const ChangedArticles& changed) {
+        return static_cast<std::uint64_t>(
+            store->save(data, static_cast<std::int64_t>(expected),
+                        checkpoint ? SaveKind::Checkpoint : SaveKind::Change, changed)
+                .revision);
+      }};
+  ProjectSaveLoop loop(loaded.data, static_cast<std::uint64_t>(loaded.revision), writers);
+  loop.retry().get();
+  std::size_t which = 0;
+  for (auto _ : state) {
+    const Article& article = loaded.data.articles[which++ % loaded.data.articles.size()];
+    loop.updateArticle(article.id, {{"content", article.content + std::to_string(which)}});
+    loop.retry().get();  // settles once the save the edit queued is on disk
+  }
+}
+BENCHMARK(BM_KeystrokeSave_ThroughSaveLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 void BM_KeystrokeSave_FullCopy(benchmark::State& state) {
   TempDir dir;

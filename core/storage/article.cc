@@ -196,11 +196,17 @@ Json articleListToJson(const std::vector<Article>& articles) {
   return list;
 }
 
+void validateArticle(const Article& a) {
+  if (!valuesAcceptable(a)) fail(kArticleBrokenMessage);
+  if (a.outline && !outlineValuesAcceptable(*a.outline)) fail(kOutlineInvalidMessage);
+}
+
 void validateArticles(const std::vector<Article>& articles) {
   std::unordered_set<std::string_view> seen;
+  seen.reserve(articles.size());
   for (const auto& a : articles) {
-    if (!valuesAcceptable(a) || !seen.insert(a.id).second) fail(kArticleBrokenMessage);
-    if (a.outline && !outlineValuesAcceptable(*a.outline)) fail(kOutlineInvalidMessage);
+    if (!seen.insert(a.id).second) fail(kArticleBrokenMessage);
+    validateArticle(a);
   }
 }
 

@@ -93,6 +93,8 @@ Json articleListToJson(const std::vector<Article>& articles);
 // The same rule on typed records (what their types cannot already guarantee: non-empty unique
 // ids, the four content types, finite times and levels). Throws UserError like the above.
 void validateArticles(const std::vector<Article>& articles);
+// The same rule on one record, all but the uniqueness of its id.
+void validateArticle(const Article& article);
 
 // The onboarding article that fills an empty library; both times are `nowMs`.
 Article sampleArticle(double nowMs);

@@ -228,7 +228,6 @@ void ProjectSaveLoop::runWorker() {
 }
 
 void ProjectSaveLoop::runRequest(Request& request) {
-  ProjectData toSave;
   ChangedArticles unsaved;
   std::uint64_t version = 0;
   std::uint64_t expectedRevision = 0;
@@ -248,14 +247,14 @@ void ProjectSaveLoop::runRequest(Request& request) {
     }
     internalStatus_ = "saving";
     reportStatus();
-    toSave = current_;
     unsaved = std::exchange(unsavedArticles_, std::unordered_set<std::string>{});
+    catchUpSavingCopy(unsaved);
     expectedRevision = lastRevision_;
   }
   try {
-    writers_.writeGeminiSection(geminiSectionOf(toSave.settings));
+    writers_.writeGeminiSection(geminiSectionOf(saving_.settings));
     const std::uint64_t revision =
-        writers_.writeSnapshot(toSave, expectedRevision, request.checkpoint, unsaved);
+        writers_.writeSnapshot(saving_, expectedRevision, request.checkpoint, unsaved);
     std::lock_guard lock(mutex_);
     lastRevision_ = revision;
     lastSavedVersion_ = version;
@@ -273,6 +272,24 @@ void ProjectSaveLoop::runRequest(Request& request) {
       failLocked(sentence);
     }
     request.done.set_exception(std::make_exception_ptr(UserError(sentence)));
+  }
+}
+
+void ProjectSaveLoop::catchUpSavingCopy(const ChangedArticles& unsaved) {
+  saving_.settings = current_.settings;
+  // Everything changed since the previous catch-up is among the unsaved articles, and while
+  // they are known the list kept its ids and order. Many of them are cheaper copied whole than
+  // looked up one by one.
+  if (!unsaved || !savingCopyValid_ || saving_.articles.size() != current_.articles.size() ||
+      unsaved->size() > current_.articles.size() / 8) {
+    saving_.articles = current_.articles;
+    savingCopyValid_ = true;
+    return;
+  }
+  for (const auto& id : *unsaved) {
+    const auto found = std::find_if(current_.articles.begin(), current_.articles.end(),
+                                    [&](const Article& a) { return a.id == id; });
+    if (found != current_.articles.end()) saving_.articles[found - current_.articles.begin()] = *found;
   }
 }
 

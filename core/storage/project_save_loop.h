@@ -139,6 +139,9 @@ class ProjectSaveLoop {
   void runRequest(Request& request);
   // REQUIRES: mutex_ held. Starts a new version of the data and queues its save.
   void changed();
+  // REQUIRES: mutex_ held; on the worker. Makes saving_ equal to current_, copying only the
+  // articles changed since the last time.
+  void catchUpSavingCopy(const ChangedArticles& unsaved);
   // REQUIRES: mutex_ held. Tells the listener when the reported status moved.
   void reportStatus();
   SaveStatus reportedStatusLocked() const;
@@ -156,6 +159,10 @@ class ProjectSaveLoop {
   // Articles changed since the last successful save; a save in flight has taken them, and a
   // failed one gives them back.
   ChangedArticles unsavedArticles_ = std::unordered_set<std::string>{};
+  // The worker's copy of the data it saves, so that a save copies only what changed instead of
+  // the whole library; touched only by the worker.
+  ProjectData saving_;
+  bool savingCopyValid_ = false;
   std::string internalStatus_ = "saved";
   std::string error_;
   SaveStatus lastReported_{"saved", ""};

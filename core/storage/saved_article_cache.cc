@@ -8,7 +8,7 @@ void SavedArticleCache::clear() {
 }
 
 void SavedArticleCache::assign(const std::vector<Article>& articles,
-                               const std::vector<std::optional<ArticleHash>>& hashes) {
+                               const std::vector<std::optional<ContentHash>>& hashes) {
   entries_.clear();
   entries_.reserve(articles.size());
   for (std::size_t i = 0; i < articles.size(); ++i) entries_.push_back({articles[i], hashes[i]});
@@ -21,17 +21,28 @@ const SavedArticleCache::Entry* SavedArticleCache::entryFor(std::size_t position
   return it == positionOf_.end() ? nullptr : &entries_[it->second];
 }
 
-std::optional<ArticleHash> SavedArticleCache::find(std::size_t position, const Article& article) const {
+std::optional<ContentHash> SavedArticleCache::find(std::size_t position, const Article& article) const {
   const Entry* entry = entryFor(position, article.id);
   if (!entry || !entry->hash || !(entry->article == article)) return std::nullopt;
   return entry->hash;
 }
 
-void SavedArticleCache::update(const std::vector<Article>& articles, const std::vector<ArticleHash>& hashes) {
-  bool samePlaces = entries_.size() == articles.size();
-  for (std::size_t i = 0; samePlaces && i < articles.size(); ++i) samePlaces = entries_[i].article.id == articles[i].id;
-  if (samePlaces) {
-    // The usual case, an edit: only entries whose version changed are copied.
+bool SavedArticleCache::sameIds(const std::vector<Article>& articles) const {
+  if (entries_.size() != articles.size()) return false;
+  for (std::size_t i = 0; i < articles.size(); ++i) {
+    if (entries_[i].article.id != articles[i].id) return false;
+  }
+  return true;
+}
+
+std::optional<std::size_t> SavedArticleCache::positionOf(const std::string& id) const {
+  const auto it = positionOf_.find(id);
+  return it == positionOf_.end() ? std::nullopt : std::optional(it->second);
+}
+
+void SavedArticleCache::update(const std::vector<Article>& articles, const std::vector<ContentHash>& hashes) {
+  if (sameIds(articles)) {
+    // An edit: only entries whose version changed are copied.
     for (std::size_t i = 0; i < articles.size(); ++i) {
       if (entries_[i].hash != hashes[i]) entries_[i] = {articles[i], hashes[i]};
     }
@@ -49,6 +60,13 @@ void SavedArticleCache::update(const std::vector<Article>& articles, const std::
   }
   entries_ = std::move(next);
   reindex();
+}
+
+void SavedArticleCache::updateAt(const std::vector<std::size_t>& positions, const std::vector<Article>& articles,
+                                 const std::vector<ContentHash>& hashes) {
+  for (std::size_t i : positions) {
+    if (entries_[i].hash != hashes[i]) entries_[i] = {articles[i], hashes[i]};
+  }
 }
 
 void SavedArticleCache::reindex() {

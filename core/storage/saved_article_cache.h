@@ -4,8 +4,6 @@
 // position (or, when the library was reordered, with the same id) needs no new version.
 #pragma once
 
-#include <sodium.h>
-
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -14,26 +12,31 @@
 #include <vector>
 
 #include "storage/article.h"
+#include "storage/snapshot_references.h"
 
 namespace vellora::storage {
-
-using ArticleHash = std::array<unsigned char, crypto_generichash_BYTES>;
 
 class SavedArticleCache {
  public:
   void clear();
   // The library as stored; nullopt where this program's JSON of the article is not what is
   // stored (so it is written again on the next save).
-  void assign(const std::vector<Article>& articles, const std::vector<std::optional<ArticleHash>>& hashes);
+  void assign(const std::vector<Article>& articles, const std::vector<std::optional<ContentHash>>& hashes);
   // The stored version of `article`, found at `position` or by id, when it is unchanged.
-  std::optional<ArticleHash> find(std::size_t position, const Article& article) const;
+  std::optional<ContentHash> find(std::size_t position, const Article& article) const;
+  // Whether `articles` has the remembered ids in the remembered order.
+  bool sameIds(const std::vector<Article>& articles) const;
+  std::optional<std::size_t> positionOf(const std::string& id) const;
   // After a save of `articles` stored under `hashes`.
-  void update(const std::vector<Article>& articles, const std::vector<ArticleHash>& hashes);
+  void update(const std::vector<Article>& articles, const std::vector<ContentHash>& hashes);
+  // The same, when the save kept the ids and their order and only `positions` may differ.
+  void updateAt(const std::vector<std::size_t>& positions, const std::vector<Article>& articles,
+                const std::vector<ContentHash>& hashes);
 
  private:
   struct Entry {
     Article article;
-    std::optional<ArticleHash> hash;
+    std::optional<ContentHash> hash;
   };
   const Entry* entryFor(std::size_t position, const std::string& id) const;
   void reindex();

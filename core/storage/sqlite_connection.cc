@@ -79,7 +79,20 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file, std::chron
   sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout.count()));
 }
 
-SqliteConnection::~SqliteConnection() { sqlite3_close(db_); }
+SqliteConnection::~SqliteConnection() {
+  statements_.clear();  // finalized before the close
+  sqlite3_close(db_);
+}
+
+SqliteStatement& SqliteConnection::cached(const std::string& sql) {
+  auto& slot = statements_[sql];
+  if (!slot) {
+    slot = std::make_unique<SqliteStatement>(db_, sql);
+  } else {
+    slot->reset();
+  }
+  return *slot;
+}
 
 void SqliteConnection::exec(std::string_view sql) {
   const std::string text(sql);

@@ -8,9 +8,11 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace vellora::storage {
 
@@ -59,10 +61,14 @@ class SqliteConnection {
 
   void exec(std::string_view sql);
   SqliteStatement prepare(std::string_view sql) { return SqliteStatement(db_, sql); }
+  // The same statement, prepared once per connection, reset and unbound: for the statements
+  // every save runs. A caller that stops stepping before the end resets it.
+  SqliteStatement& cached(const std::string& sql);
   sqlite3* handle() const { return db_; }
 
  private:
   sqlite3* db_ = nullptr;
+  std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> statements_;
 };
 
 // Rolls back unless committed. begin() takes the write lock at once for IMMEDIATE.

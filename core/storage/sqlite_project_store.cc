@@ -8,12 +8,14 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <set>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "storage/json_values.h"
 #include "storage/saved_article_cache.h"
+#include "storage/snapshot_references.h"
 #include "storage/snapshot_retention.h"
 #include "storage/sqlite_connection.h"
 #include "text/user_error.h"
@@ -24,38 +26,11 @@ namespace {
 // How long a call waits for another process's write before telling the user to close it.
 constexpr std::chrono::milliseconds kBusyTimeout{2000};
 // PRAGMA user_version of this layout; a higher one was written by a newer program.
-constexpr std::int64_t kLayoutVersion = 1;
+// 1: a snapshot listed every article version itself. 2: it lists chunks of them.
+constexpr std::int64_t kLayoutVersion = 2;
 constexpr const char* kLegacySettingsModel = "gemini-3.8-flash-lite";
 
-struct HashOfHash {
-  std::size_t operator()(const ArticleHash& h) const {
-    std::size_t v;
-    std::memcpy(&v, h.data(), sizeof v);
-    return v;
-  }
-};
-using HashSet = std::unordered_set<ArticleHash, HashOfHash>;
-
-ArticleHash hashBody(std::string_view body) {
-  ArticleHash h;
-  crypto_generichash(h.data(), h.size(), reinterpret_cast<const unsigned char*>(body.data()), body.size(),
-                     nullptr, 0);
-  return h;
-}
-
-// The article references of a snapshot row; a blob of the wrong length reads as damaged.
-std::optional<std::vector<ArticleHash>> splitRefs(const std::string& blob) {
-  if (blob.size() % sizeof(ArticleHash) != 0) return std::nullopt;
-  std::vector<ArticleHash> refs(blob.size() / sizeof(ArticleHash));
-  if (!refs.empty()) std::memcpy(refs.data(), blob.data(), blob.size());
-  return refs;
-}
-
-std::string joinRefs(const std::vector<ArticleHash>& refs) {
-  std::string blob(refs.size() * sizeof(ArticleHash), '\0');
-  if (!refs.empty()) std::memcpy(blob.data(), refs.data(), blob.size());
-  return blob;
-}
+using HashSet = std::unordered_set<ContentHash, ContentHashHasher>;
 
 double systemNowMs() {
   using namespace std::chrono;
@@ -80,17 +55,52 @@ const char* sentenceFor(int code, const char* otherwise) {
   return otherwise;
 }
 
+// Content-addressed rows: looked up by hash, stored in rowid order so that the large bodies
+// stay out of the hash index.
+constexpr const char* kCreateChunksTable =
+    "CREATE TABLE article_chunks(id INTEGER PRIMARY KEY, hash BLOB NOT NULL UNIQUE, article_refs BLOB NOT NULL)";
+constexpr const char* kCreateVersionsTable =
+    "CREATE TABLE article_versions(id INTEGER PRIMARY KEY, hash BLOB NOT NULL UNIQUE, body TEXT NOT NULL)";
+
+// Content-addressed rows are written with their key; an existing row under the key is only
+// rewritten when its bytes differ (it was damaged), so a save also repairs what it refers to.
+constexpr const char* kUpsertVersion =
+    "INSERT INTO article_versions(hash, body) VALUES(?, ?) "
+    "ON CONFLICT(hash) DO UPDATE SET body = excluded.body WHERE body IS NOT excluded.body";
+constexpr const char* kUpsertChunk =
+    "INSERT INTO article_chunks(hash, article_refs) VALUES(?, ?) "
+    "ON CONFLICT(hash) DO UPDATE SET article_refs = excluded.article_refs "
+    "WHERE article_refs IS NOT excluded.article_refs";
+
+// The chunk hashes of a library's article versions, cut at the fixed positions.
+std::vector<ContentHash> chunksOf(const std::vector<ContentHash>& refs) {
+  std::vector<ContentHash> chunks;
+  chunks.reserve(chunkCount(refs.size()));
+  for (std::size_t begin = 0; begin < refs.size(); begin += kArticlesPerChunk) {
+    const std::size_t count = std::min(kArticlesPerChunk, refs.size() - begin);
+    chunks.push_back(hashContent(joinHashes(&refs[begin], count)));
+  }
+  return chunks;
+}
+
 // One stored snapshot row with what has been worked out about it. Rows never change except
 // through scrubbing, which rewrites `record`; the cache below is keyed on both.
 struct Row {
   std::int64_t revision = 0;
   std::string record;
-  std::optional<std::vector<ArticleHash>> refs;
+  std::optional<std::vector<ContentHash>> chunks;  // nullopt: the chunk list is damaged
+  std::optional<std::vector<ContentHash>> refs;    // its article versions, once every chunk read intact
   bool evaluated = false;
   bool usable = false;
   bool otherSchema = false;  // carries a schemaVersion that is not 1
   bool checkpoint = false;
   double savedAt = 0;
+};
+
+// A stored chunk as read: the versions it lists, and whether its bytes match its key.
+struct Chunk {
+  std::vector<ContentHash> versions;
+  bool intact = false;
 };
 
 }  // namespace
@@ -114,11 +124,21 @@ class SqliteProjectStore::Impl {
 
   SnapshotInfo save(const ProjectData& data, std::int64_t expected, SaveKind kind, const ChangedArticles& changed) {
     // Whatever happens below, only a successful save makes the next hint trustworthy.
-    const bool trustHint = changed && hintable_;
+    const std::unordered_set<std::string>* hint = changed && hintable_ ? &*changed : nullptr;
     hintable_ = false;
-    validateProjectData(data);
+    // With the hint, the library has the ids of this store's last save in the same order, and
+    // only the named articles may differ from what that save checked.
+    if (hint && lastSaved_.sameIds(data.articles)) {
+      validateSettings(data.settings);
+      for (const auto& id : *hint) {
+        if (const auto position = lastSaved_.positionOf(id)) validateArticle(data.articles[*position]);
+      }
+    } else {
+      hint = nullptr;
+      validateProjectData(data);
+    }
     try {
-      return writeSnapshot(data, expected, kind, trustHint ? &*changed : nullptr);
+      return writeSnapshot(data, expected, kind, hint);
     } catch (const UserError&) {
       throw;
     } catch (const SqliteError& e) {
@@ -166,15 +186,20 @@ class SqliteProjectStore::Impl {
         const Json* savedAt = member(record, "savedAt");
         raw.savedAt = savedAt && savedAt->is_number() ? *savedAt : Json();
         raw.articles = Json::array();
-        for (const auto& ref : row->refs.value_or(std::vector<ArticleHash>{})) {
-          body.bindBlob(1, ref.data(), ref.size());
-          Json article;
-          if (body.step()) {
-            article = Json::parse(body.columnText(0), nullptr, false);
-            if (article.is_discarded()) article = Json();
+        // Whatever can still be read, damaged or not: the dump is the last resort.
+        for (const auto& chunkHash : row->chunks.value_or(std::vector<ContentHash>{})) {
+          const Chunk* chunk = readChunk(db, chunkHash);
+          if (!chunk) continue;
+          for (const auto& ref : chunk->versions) {
+            body.bindBlob(1, ref.data(), ref.size());
+            Json article;
+            if (body.step()) {
+              article = Json::parse(body.columnText(0), nullptr, false);
+              if (article.is_discarded()) article = Json();
+            }
+            body.reset();
+            raw.articles.push_back(std::move(article));
           }
-          body.reset();
-          raw.articles.push_back(std::move(article));
         }
         out.push_back(std::move(raw));
       }
@@ -191,6 +216,7 @@ class SqliteProjectStore::Impl {
         SqliteConnection& db;
         ~SecureDeleteOff() { sqlite3_exec(db.handle(), "PRAGMA secure_delete=OFF", nullptr, nullptr, nullptr); }
       } restore{db};
+      rowsCurrent_ = false;  // records change below
       SqliteTransaction tx(db, SqliteTransaction::Mode::Write);
       auto update = db.prepare("UPDATE snapshots SET record = ? WHERE revision = ?");
       for (Row* row : currentRows(db)) {
@@ -203,6 +229,7 @@ class SqliteProjectStore::Impl {
         update.bindText(1, text).bind(2, row->revision).run();
       }
       tx.commit();
+      rowsCurrent_ = false;
       // Best effort: a reader in another process can hold old frames until a later checkpoint.
       sqlite3_exec(db.handle(), "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
       return 0;
@@ -236,9 +263,18 @@ class SqliteProjectStore::Impl {
   void forgetCaches() {
     hintable_ = false;
     rows_.clear();
+    rowsCurrent_ = false;
+    chunks_.clear();
     versionIds_.clear();
     lastSaved_.clear();
+    forgetCounts();
     knownHighest_ = -1;
+    seenDataVersion_.reset();
+  }
+
+  void forgetCounts() {
+    counts_.clear();
+    countsCurrent_ = false;
   }
 
   SqliteConnection& connection() {
@@ -247,19 +283,11 @@ class SqliteProjectStore::Impl {
     auto db = std::make_unique<SqliteConnection>(file_, kBusyTimeout);
     db->exec("PRAGMA journal_mode=WAL");
     db->exec("PRAGMA synchronous=FULL");
-    if (layoutVersion(*db) == 0) {
+    if (layoutVersion(*db) < kLayoutVersion) {
       SqliteTransaction tx(*db, SqliteTransaction::Mode::Write);
-      if (layoutVersion(*db) == 0) {
-        db->exec(
-            "CREATE TABLE IF NOT EXISTS snapshots("
-            "  revision INTEGER PRIMARY KEY,"
-            "  record TEXT NOT NULL,"
-            "  article_refs BLOB NOT NULL);"
-            "CREATE TABLE IF NOT EXISTS article_versions("
-            "  hash BLOB PRIMARY KEY,"
-            "  body TEXT NOT NULL) WITHOUT ROWID;"
-            "PRAGMA user_version=1;");
-      }
+      const std::int64_t found = layoutVersion(*db);  // another process may have got there first
+      if (found == 0) createLayout(*db);
+      if (found == 1) upgradeFromListedVersions(*db);
       tx.commit();
     }
     if (layoutVersion(*db) > kLayoutVersion) throw UserError(kNewerVersionMessage);
@@ -272,10 +300,61 @@ class SqliteProjectStore::Impl {
     return stmt.step() ? stmt.columnInt(0) : 0;
   }
 
+  static void createLayout(SqliteConnection& db) {
+    db.exec("CREATE TABLE snapshots(revision INTEGER PRIMARY KEY, record TEXT NOT NULL, chunk_refs BLOB NOT NULL)");
+    db.exec(kCreateChunksTable);
+    db.exec(kCreateVersionsTable);
+    db.exec("PRAGMA user_version=2");
+  }
+
+  // Layout 1 kept each snapshot's whole list of article versions in its row, and the versions
+  // in a table keyed by hash alone. The lists are cut into chunks (a list of the wrong length
+  // stays as it is, as damaged as it was) and the versions move to the table of this layout.
+  static void upgradeFromListedVersions(SqliteConnection& db) {
+    db.exec("ALTER TABLE snapshots RENAME COLUMN article_refs TO chunk_refs");
+    db.exec("ALTER TABLE article_versions RENAME TO versions_of_layout_1");
+    db.exec(kCreateChunksTable);
+    db.exec(kCreateVersionsTable);
+    db.exec("INSERT INTO article_versions(hash, body) SELECT hash, body FROM versions_of_layout_1");
+    db.exec("DROP TABLE versions_of_layout_1");
+    std::vector<std::pair<std::int64_t, std::vector<ContentHash>>> lists;
+    auto select = db.prepare("SELECT revision, chunk_refs FROM snapshots");
+    while (select.step()) {
+      if (auto refs = splitHashes(select.columnBlob(1))) lists.emplace_back(select.columnInt(0), std::move(*refs));
+    }
+    auto insertChunk = db.prepare(kUpsertChunk);
+    auto update = db.prepare("UPDATE snapshots SET chunk_refs = ? WHERE revision = ?");
+    for (const auto& [revision, refs] : lists) {
+      const std::vector<ContentHash> chunks = chunksOf(refs);
+      for (std::size_t j = 0; j < chunks.size(); ++j) {
+        const std::size_t begin = chunkBegin(j);
+        const std::string blob = joinHashes(&refs[begin], std::min(kArticlesPerChunk, refs.size() - begin));
+        insertChunk.bindBlob(1, chunks[j].data(), chunks[j].size()).bindBlob(2, blob.data(), blob.size()).run();
+      }
+      const std::string list = joinHashes(chunks);
+      update.bindBlob(1, list.data(), list.size()).bind(2, revision).run();
+    }
+    db.exec("PRAGMA user_version=2");
+  }
+
+  // Inside a transaction: whether another connection has committed since this one last looked.
+  // What this connection remembers about the stored rows holds only while nobody else writes.
+  void noticeOtherWriters(SqliteConnection& db) {
+    auto& stmt = db.cached("PRAGMA data_version");
+    const std::int64_t version = stmt.step() ? stmt.columnInt(0) : -1;
+    stmt.reset();
+    if (seenDataVersion_ == version) return;
+    seenDataVersion_ = version;
+    rowsCurrent_ = false;
+    forgetCounts();
+    chunks_.clear();  // the other writer may have deleted or repaired some
+  }
+
   // Every stored row, ascending revision; cached rows are reused while their record is
   // unchanged.
   std::vector<Row*> currentRows(SqliteConnection& db) {
-    auto list = db.prepare("SELECT revision, record FROM snapshots ORDER BY revision");
+    noticeOtherWriters(db);
+    auto& list = db.cached("SELECT revision, record FROM snapshots ORDER BY revision");
     std::map<std::int64_t, Row> fresh;
     while (list.step()) {
       const std::int64_t revision = list.columnInt(0);
@@ -290,22 +369,53 @@ class SqliteProjectStore::Impl {
       row.record = std::move(record);
       fresh.emplace(revision, std::move(row));
     }
-    auto refs = db.prepare("SELECT article_refs FROM snapshots WHERE revision = ?");
+    auto& chunkList = db.cached("SELECT chunk_refs FROM snapshots WHERE revision = ?");
     for (auto& [revision, row] : fresh) {
       if (row.evaluated) continue;
-      refs.bind(1, revision);
-      if (refs.step()) row.refs = splitRefs(refs.columnBlob(0));
-      refs.reset();
+      chunkList.bind(1, revision);
+      if (chunkList.step()) row.chunks = splitHashes(chunkList.columnBlob(0));
+      chunkList.reset();
     }
     rows_ = std::move(fresh);
+    rowsCurrent_ = true;
+    return cachedRows();
+  }
+
+  std::vector<Row*> cachedRows() {
     std::vector<Row*> out;
     out.reserve(rows_.size());
     for (auto& [revision, row] : rows_) out.push_back(&row);
     return out;
   }
 
+  // A stored chunk that parses, intact or not; nullptr when it is missing or unreadable.
+  const Chunk* readChunk(SqliteConnection& db, const ContentHash& hash) {
+    if (const auto it = chunks_.find(hash); it != chunks_.end()) return &it->second;
+    auto& stmt = db.cached("SELECT article_refs FROM article_chunks WHERE hash = ?");
+    stmt.bindBlob(1, hash.data(), hash.size());
+    if (!stmt.step()) return nullptr;
+    const std::string blob = stmt.columnBlob(0);
+    stmt.reset();
+    std::optional<std::vector<ContentHash>> versions = splitHashes(blob);
+    if (!versions) return nullptr;
+    Chunk chunk{std::move(*versions), hashContent(blob) == hash && !blob.empty()};
+    return &chunks_.emplace(hash, std::move(chunk)).first->second;
+  }
+
+  // The article versions of a row, in order, when its chunk list and every chunk are intact.
+  std::optional<std::vector<ContentHash>> resolveRefs(SqliteConnection& db, const Row& row) {
+    if (!row.chunks) return std::nullopt;
+    std::vector<ContentHash> refs;
+    for (const auto& hash : *row.chunks) {
+      const Chunk* chunk = readChunk(db, hash);
+      if (!chunk || !chunk->intact) return std::nullopt;
+      refs.insert(refs.end(), chunk->versions.begin(), chunk->versions.end());
+    }
+    return refs;
+  }
+
   // Usable: an object with schemaVersion exactly 1, an integer revision, a finite savedAt, valid
-  // settings and a valid article list (every referenced version present and intact).
+  // settings and a valid article list (every referenced chunk and version present and intact).
   bool evaluate(SqliteConnection& db, Row& row) {
     if (row.evaluated) return row.usable;
     row.evaluated = true;
@@ -325,7 +435,9 @@ class SqliteProjectStore::Impl {
     }
     row.savedAt = savedAt->get<double>();
     const Json* settings = member(*data, "settings");
-    if (!settings || !isValidSettingsJson(*settings) || !row.refs) return false;
+    if (!settings || !isValidSettingsJson(*settings)) return false;
+    row.refs = resolveRefs(db, row);
+    if (!row.refs) return false;
     std::unordered_set<std::string_view> ids;
     for (const auto& ref : *row.refs) {
       const std::string* id = versionId(db, ref);
@@ -336,19 +448,20 @@ class SqliteProjectStore::Impl {
   }
 
   // The id of an intact, valid stored article version, or nullptr.
-  const std::string* versionId(SqliteConnection& db, const ArticleHash& hash) {
+  const std::string* versionId(SqliteConnection& db, const ContentHash& hash) {
     if (auto it = versionIds_.find(hash); it != versionIds_.end()) return &it->second;
     const std::optional<Article> article = readVersion(db, hash);
     if (!article) return nullptr;
     return &versionIds_.emplace(hash, article->id).first->second;
   }
 
-  std::optional<Article> readVersion(SqliteConnection& db, const ArticleHash& hash) {
-    auto stmt = db.prepare("SELECT body FROM article_versions WHERE hash = ?");
+  std::optional<Article> readVersion(SqliteConnection& db, const ContentHash& hash) {
+    auto& stmt = db.cached("SELECT body FROM article_versions WHERE hash = ?");
     stmt.bindBlob(1, hash.data(), hash.size());
     if (!stmt.step()) return std::nullopt;
     const std::string body = stmt.columnText(0);
-    if (hashBody(body) != hash) return std::nullopt;  // damaged on disk
+    stmt.reset();
+    if (hashContent(body) != hash) return std::nullopt;  // damaged on disk
     const Json j = Json::parse(body, nullptr, false);
     try {
       return j.get<Article>();
@@ -397,11 +510,11 @@ class SqliteProjectStore::Impl {
 
   // Articles whose JSON as this program writes it is already stored under the given hash, so
   // the next save need not write them again.
-  void rememberSaved(const std::vector<Article>& articles, const std::vector<ArticleHash>& refs) {
-    std::vector<std::optional<ArticleHash>> hashes;
+  void rememberSaved(const std::vector<Article>& articles, const std::vector<ContentHash>& refs) {
+    std::vector<std::optional<ContentHash>> hashes;
     hashes.reserve(articles.size());
     for (std::size_t i = 0; i < articles.size(); ++i) {
-      const bool same = hashBody(Json(articles[i]).dump()) == refs[i];
+      const bool same = hashContent(Json(articles[i]).dump()) == refs[i];
       hashes.push_back(same ? std::optional(refs[i]) : std::nullopt);
     }
     lastSaved_.assign(articles, hashes);
@@ -438,25 +551,40 @@ class SqliteProjectStore::Impl {
     return data;
   }
 
-  // `changed`: non-null only when this connection's previous call was its successful save of the
-  // caller's last saved data, so an article outside it at the same place is that save's version.
+  // What a save writes besides the snapshot row, kept until it is committed.
+  struct Pending {
+    std::vector<std::size_t> freshVersions;  // positions of articles written as new versions
+    std::unordered_map<ContentHash, std::vector<ContentHash>, ContentHashHasher> freshChunks;
+  };
+
+  // The version of the article at `position`, written when it is not stored yet.
+  ContentHash storeVersion(SqliteStatement& upsert, const Article& article, std::size_t position,
+                           Pending& pending) {
+    if (const auto stored = lastSaved_.find(position, article)) return *stored;
+    const std::string body = Json(article).dump();
+    const ContentHash hash = hashContent(body);
+    upsert.bindBlob(1, hash.data(), hash.size()).bindText(2, body).run();
+    pending.freshVersions.push_back(position);
+    return hash;
+  }
+
+  // `hint`: non-null only when this connection's previous call was its successful save of the
+  // caller's last saved data with the same ids in the same order, so an article outside it is
+  // that save's version.
   SnapshotInfo writeSnapshot(const ProjectData& data, std::int64_t expected, SaveKind kind,
-                             const std::unordered_set<std::string>* changed) {
+                             const std::unordered_set<std::string>* hint) {
     const double savedAt = now_();
     const std::int64_t revision = expected + 1;
     auto& db = connection();
     SqliteTransaction tx(db, SqliteTransaction::Mode::Write);
-    const std::vector<Row*> prior = currentRows(db);
+    noticeOtherWriters(db);
+    const std::vector<Row*> prior = rowsCurrent_ ? cachedRows() : currentRows(db);
     const std::int64_t highest = prior.empty() ? 0 : prior.back()->revision;
     if (highest != expected) throw UserError(kRevisionConflictMessage);
     // What this connection believes is stored holds only while nobody else has written.
     if (highest != knownHighest_) {
       lastSaved_.clear();
-      changed = nullptr;
-    }
-    const std::vector<ArticleHash>* lastRefs = nullptr;
-    if (const auto last = rows_.find(highest); changed && last != rows_.end() && last->second.refs) {
-      lastRefs = &*last->second.refs;
+      hint = nullptr;
     }
     // Judged before anything is written, so the caches only ever reflect committed data.
     std::vector<RetentionEntry> entries;
@@ -464,28 +592,55 @@ class SqliteProjectStore::Impl {
       const bool usable = evaluate(db, *row);
       entries.push_back({row->revision, usable, row->savedAt, row->checkpoint});
     }
+    const Row* last = hint && !prior.empty() ? prior.back() : nullptr;
+    if (last && (!last->refs || !last->chunks || last->refs->size() != data.articles.size())) last = nullptr;
+    if (!countsCurrent_) {
+      counts_.clear();
+      for (Row* row : prior) {
+        if (row->chunks) counts_.addSnapshot(*row->chunks, storedContents(db));
+      }
+      countsCurrent_ = true;
+    }
+    countsCurrent_ = false;  // until the commit below, the counts run ahead of the database
 
-    std::vector<ArticleHash> refs;
-    refs.reserve(data.articles.size());
-    std::vector<std::size_t> fresh;  // positions of articles written as new versions
-    auto insertVersion = db.prepare("INSERT OR IGNORE INTO article_versions(hash, body) VALUES(?, ?)");
-    for (std::size_t i = 0; i < data.articles.size(); ++i) {
-      const Article& article = data.articles[i];
-      if (lastRefs && i < lastRefs->size() && !changed->contains(article.id)) {
-        const auto known = versionIds_.find((*lastRefs)[i]);
-        if (known != versionIds_.end() && known->second == article.id) {
-          refs.push_back((*lastRefs)[i]);
-          continue;
-        }
+    Pending pending;
+    auto& upsertVersion = db.cached(kUpsertVersion);
+    std::vector<ContentHash> refs;
+    std::vector<ContentHash> chunks;
+    std::vector<std::size_t> edited;  // with `last`: the only positions that may have changed
+    if (last) {
+      refs = *last->refs;
+      chunks = *last->chunks;
+      std::set<std::size_t> touched;  // chunks
+      for (const auto& id : *hint) {
+        const std::optional<std::size_t> position = lastSaved_.positionOf(id);
+        if (!position) continue;  // no longer in the library
+        const std::size_t i = *position;
+        edited.push_back(i);
+        const ContentHash version = storeVersion(upsertVersion, data.articles[i], i, pending);
+        if (version != refs[i]) touched.insert(chunkOf(i));
+        refs[i] = version;
       }
-      if (const auto stored = lastSaved_.find(i, article)) {
-        refs.push_back(*stored);
-        continue;
+      for (std::size_t j : touched) {
+        const std::size_t begin = chunkBegin(j);
+        chunks[j] = hashContent(joinHashes(&refs[begin], std::min(kArticlesPerChunk, refs.size() - begin)));
       }
-      const std::string body = Json(article).dump();
-      refs.push_back(hashBody(body));
-      insertVersion.bindBlob(1, refs.back().data(), refs.back().size()).bindText(2, body).run();
-      fresh.push_back(i);
+    } else {
+      refs.reserve(data.articles.size());
+      for (std::size_t i = 0; i < data.articles.size(); ++i) {
+        refs.push_back(storeVersion(upsertVersion, data.articles[i], i, pending));
+      }
+      chunks = chunksOf(refs);
+    }
+    auto& upsertChunk = db.cached(kUpsertChunk);
+    for (std::size_t j = 0; j < chunks.size(); ++j) {
+      if (isStoredIntact(chunks[j]) || pending.freshChunks.contains(chunks[j])) continue;
+      const std::size_t begin = chunkBegin(j);
+      const std::size_t count = std::min(kArticlesPerChunk, refs.size() - begin);
+      const std::string blob = joinHashes(&refs[begin], count);
+      upsertChunk.bindBlob(1, chunks[j].data(), chunks[j].size()).bindBlob(2, blob.data(), blob.size()).run();
+      pending.freshChunks.emplace(chunks[j],
+                                  std::vector<ContentHash>(refs.begin() + begin, refs.begin() + begin + count));
     }
 
     Json record = Json::object();
@@ -495,15 +650,37 @@ class SqliteProjectStore::Impl {
     record["checkpoint"] = kind == SaveKind::Checkpoint;
     record["data"] = {{"settings", Json(blanked(data.settings))}};
     const std::string recordText = record.dump();
-    const std::string refsBlob = joinRefs(refs);
-    db.prepare("INSERT INTO snapshots(revision, record, article_refs) VALUES(?, ?, ?)")
+    const std::string chunkList = joinHashes(chunks);
+    db.cached("INSERT INTO snapshots(revision, record, chunk_refs) VALUES(?, ?, ?)")
         .bind(1, revision)
         .bindText(2, recordText)
-        .bindBlob(3, refsBlob.data(), refsBlob.size())
+        .bindBlob(3, chunkList.data(), chunkList.size())
         .run();
 
+    // The new snapshot's references count first, so what it shares with a deleted one stays.
+    const auto contents = [&, stored = storedContents(db)](const ContentHash& chunk) {
+      const auto fresh = pending.freshChunks.find(chunk);
+      return fresh != pending.freshChunks.end() ? &fresh->second : stored(chunk);
+    };
+    counts_.addSnapshot(chunks, contents);
     const std::vector<std::int64_t> doomed = revisionsToDelete(std::move(entries));
-    const HashSet collected = dropSnapshots(db, prior, doomed, refs);
+    HashSet releasedChunks;
+    HashSet releasedVersions;
+    auto& deleteRow = db.cached("DELETE FROM snapshots WHERE revision = ?");
+    auto& deleteChunk = db.cached("DELETE FROM article_chunks WHERE hash = ?");
+    auto& deleteVersion = db.cached("DELETE FROM article_versions WHERE hash = ?");
+    for (std::int64_t r : doomed) {
+      deleteRow.bind(1, r).run();
+      const ReferenceCounts::Released released = counts_.removeSnapshot(*rows_.at(r).chunks, contents);
+      for (const auto& h : released.chunks) {
+        deleteChunk.bindBlob(1, h.data(), h.size()).run();
+        releasedChunks.insert(h);
+      }
+      for (const auto& h : released.versions) {
+        deleteVersion.bindBlob(1, h.data(), h.size()).run();
+        releasedVersions.insert(h);
+      }
+    }
 
     try {
       tx.commit();
@@ -511,50 +688,51 @@ class SqliteProjectStore::Impl {
       throw UserError(sentenceFor(e.code(), kSaveAbortedMessage));
     }
 
+    countsCurrent_ = true;
     for (std::int64_t r : doomed) rows_.erase(r);
+    for (const auto& h : releasedChunks) chunks_.erase(h);
+    for (auto& [hash, versions] : pending.freshChunks) chunks_[hash] = Chunk{std::move(versions), true};
+    for (const auto& h : releasedVersions) versionIds_.erase(h);
     Row& written = rows_[revision];
-    written = Row{revision, recordText, std::move(refs), true, true, false, kind == SaveKind::Checkpoint, savedAt};
-    for (const auto& h : collected) versionIds_.erase(h);
-    for (std::size_t i : fresh) versionIds_[(*written.refs)[i]] = data.articles[i].id;
-    lastSaved_.update(data.articles, *written.refs);
+    written = Row{revision, recordText, std::move(chunks), std::move(refs), true, true, false,
+                  kind == SaveKind::Checkpoint, savedAt};
+    for (std::size_t i : pending.freshVersions) versionIds_[(*written.refs)[i]] = data.articles[i].id;
+    if (last) {
+      lastSaved_.updateAt(edited, data.articles, *written.refs);
+    } else {
+      lastSaved_.update(data.articles, *written.refs);
+    }
     knownHighest_ = revision;
     hintable_ = true;
     return infoOf(written);
   }
 
-  // Deletes the doomed snapshots and every article version that no remaining snapshot (nor the
-  // new one, `kept`) refers to. Returns the deleted versions.
-  HashSet dropSnapshots(SqliteConnection& db, const std::vector<Row*>& prior,
-                        const std::vector<std::int64_t>& doomed, const std::vector<ArticleHash>& kept) {
-    HashSet candidates;
-    if (doomed.empty()) return candidates;
-    const std::unordered_set<std::int64_t> doomedSet(doomed.begin(), doomed.end());
-    const HashSet keptSet(kept.begin(), kept.end());
-    auto deleteRow = db.prepare("DELETE FROM snapshots WHERE revision = ?");
-    for (Row* row : prior) {
-      if (!doomedSet.contains(row->revision)) continue;
-      deleteRow.bind(1, row->revision).run();
-      for (const auto& h : *row->refs) {
-        if (!keptSet.contains(h)) candidates.insert(h);
-      }
-    }
-    for (Row* row : prior) {
-      if (candidates.empty()) break;
-      if (doomedSet.contains(row->revision) || !row->refs) continue;
-      for (const auto& h : *row->refs) candidates.erase(h);
-    }
-    auto deleteVersion = db.prepare("DELETE FROM article_versions WHERE hash = ?");
-    for (const auto& h : candidates) deleteVersion.bindBlob(1, h.data(), h.size()).run();
-    return candidates;
+  // A chunk some stored snapshot lists, read back intact (or written) by this connection.
+  bool isStoredIntact(const ContentHash& chunk) const {
+    const auto known = chunks_.find(chunk);
+    return known != chunks_.end() && known->second.intact && counts_.uses(chunk) > 0;
+  }
+
+  // The contents of chunks as stored, for the reference counts.
+  ReferenceCounts::ChunkContents storedContents(SqliteConnection& db) {
+    return [this, &db](const ContentHash& chunk) -> const std::vector<ContentHash>* {
+      const Chunk* stored = readChunk(db, chunk);
+      return stored ? &stored->versions : nullptr;
+    };
   }
 
   std::filesystem::path file_;
   std::function<double()> now_;
   std::unique_ptr<SqliteConnection> db_;
   std::map<std::int64_t, Row> rows_;
-  std::unordered_map<ArticleHash, std::string, HashOfHash> versionIds_;
+  bool rowsCurrent_ = false;  // rows_ is every stored row, as stored
+  std::unordered_map<ContentHash, Chunk, ContentHashHasher> chunks_;
+  std::unordered_map<ContentHash, std::string, ContentHashHasher> versionIds_;
+  ReferenceCounts counts_;
+  bool countsCurrent_ = false;  // counts_ describes every stored row
   SavedArticleCache lastSaved_;
   std::int64_t knownHighest_ = -1;
+  std::optional<std::int64_t> seenDataVersion_;
   bool hintable_ = false;  // the last call was a successful save
 };
 

@@ -251,13 +251,19 @@ TEST_F(StoreTest, ADamagedNewestSnapshotFallsBackToTheLastUsableOne) {
        "UPDATE snapshots SET record = json_set(record, '$.savedAt', 'x') WHERE revision = 3"},
       {"settings invalid",
        "UPDATE snapshots SET record = json_set(record, '$.data.settings.language', 'xx') WHERE revision = 3"},
-      {"reference list cut", "UPDATE snapshots SET article_refs = substr(article_refs, 1, 40) WHERE revision = 3"},
+      {"chunk list cut", "UPDATE snapshots SET chunk_refs = substr(chunk_refs, 1, 20) WHERE revision = 3"},
+      {"chunk missing",
+       "DELETE FROM article_chunks WHERE hash = (SELECT chunk_refs FROM snapshots WHERE revision = 3)"},
+      {"chunk altered",
+       "UPDATE article_chunks SET article_refs = substr(article_refs, 33, 32) || substr(article_refs, 1, 32) "
+       "WHERE hash = (SELECT chunk_refs FROM snapshots WHERE revision = 3)"},
       {"article version missing",
-       "DELETE FROM article_versions WHERE hash = (SELECT substr(article_refs, 33, 32) FROM snapshots "
-       "WHERE revision = 3)"},
+       "DELETE FROM article_versions WHERE hash = (SELECT substr(article_refs, 33, 32) FROM article_chunks "
+       "WHERE hash = (SELECT chunk_refs FROM snapshots WHERE revision = 3))"},
       {"article version altered",
        "UPDATE article_versions SET body = replace(body, 'tiếp', 'tiep') WHERE hash = (SELECT "
-       "substr(article_refs, 33, 32) FROM snapshots WHERE revision = 3)"},
+       "substr(article_refs, 33, 32) FROM article_chunks WHERE hash = (SELECT chunk_refs FROM snapshots "
+       "WHERE revision = 3))"},
   };
   for (const auto& c : cases) {
     testing::TempDir dir;
@@ -290,7 +296,7 @@ TEST_F(StoreTest, ADamagedNewestSnapshotFallsBackToTheLastUsableOne) {
 TEST_F(StoreTest, RefusesDataOfANewerVersion) {
   const char* damages[] = {
       "UPDATE snapshots SET record = json_set(record, '$.schemaVersion', 2) WHERE revision = 2",
-      "PRAGMA user_version = 2",
+      "PRAGMA user_version = 3",
   };
   for (const char* sql : damages) {
     testing::TempDir dir;
