@@ -55,8 +55,9 @@ class ProjectSaveLoop {
     // an unchanged section itself).
     std::function<void(const Json& geminiSection)> writeGeminiSection;
     // Writes a snapshot of `data` as revision expectedRevision + 1 and returns that revision.
-    // `changed` names the articles that may differ from the last snapshot this loop wrote
-    // (nullopt: any of them), so the store need not compare the others.
+    // `changed` names the articles that may differ from the last snapshot this loop wrote, the
+    // list otherwise the same (nullopt: the list was replaced), so the store need not compare
+    // the others.
     std::function<std::uint64_t(const ProjectData& data, std::uint64_t expectedRevision,
                                 bool checkpoint, const ChangedArticles& changed)>
         writeSnapshot;

@@ -58,8 +58,9 @@ struct LoadedProject {
 
 enum class SaveKind { Change, Checkpoint };
 
-// The ids of the articles that may differ from the caller's last successful save; nullopt when
-// the caller does not know (every article is compared with what is stored).
+// Since the caller's last successful save, the library kept its ids in their order and only the
+// articles named here may differ; nullopt when the caller does not know (the list was replaced,
+// or nothing is known: every article is compared with what is stored).
 using ChangedArticles = std::optional<std::unordered_set<std::string>>;
 
 // A usable snapshot without its data: what the save history lists and what a save returns.

@@ -24,6 +24,7 @@ class SavedArticleCache {
   void assign(const std::vector<Article>& articles, const std::vector<std::optional<ContentHash>>& hashes);
   // The stored version of `article`, found at `position` or by id, when it is unchanged.
   std::optional<ContentHash> find(std::size_t position, const Article& article) const;
+  std::size_t size() const { return entries_.size(); }
   // Whether `articles` has the remembered ids in the remembered order.
   bool sameIds(const std::vector<Article>& articles) const;
   std::optional<std::size_t> positionOf(const std::string& id) const;

@@ -127,8 +127,9 @@ class SqliteProjectStore::Impl {
     const std::unordered_set<std::string>* hint = changed && hintable_ ? &*changed : nullptr;
     hintable_ = false;
     // With the hint, the library has the ids of this store's last save in the same order, and
-    // only the named articles may differ from what that save checked.
-    if (hint && lastSaved_.sameIds(data.articles)) {
+    // only the named articles may differ from what that save checked. Comparing every id would
+    // cost as much as the rest of the save; the size and the named articles are checked.
+    if (hint && hintFits(*hint, data.articles)) {
       validateSettings(data.settings);
       for (const auto& id : *hint) {
         if (const auto position = lastSaved_.positionOf(id)) validateArticle(data.articles[*position]);
@@ -147,6 +148,14 @@ class SqliteProjectStore::Impl {
     } catch (const std::exception&) {
       throw UserError(kWriteFailedMessage);
     }
+  }
+
+  bool hintFits(const std::unordered_set<std::string>& hint, const std::vector<Article>& articles) const {
+    if (lastSaved_.size() != articles.size()) return false;
+    return std::all_of(hint.begin(), hint.end(), [&](const std::string& id) {
+      const auto position = lastSaved_.positionOf(id);
+      return !position || articles[*position].id == id;
+    });
   }
 
   std::vector<SnapshotInfo> history() {

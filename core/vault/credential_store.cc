@@ -72,6 +72,12 @@ std::shared_future<void> CredentialStore::save(std::string section, Json value) 
   std::shared_future<void> completion = done->get_future().share();
   {
     std::lock_guard lock(queueMutex_);
+    // Nothing ahead of it can change the cache, so an unchanged section needs no turn in the
+    // queue (the save loop sends the key pool before every snapshot).
+    if (queue_.empty() && !writing_ && isCached(section, value)) {
+      done->set_value();
+      return completion;
+    }
     queue_.push_back([this, done, section = std::move(section), value = std::move(value)] {
       try {
         runWrite(section, value);
@@ -85,6 +91,13 @@ std::shared_future<void> CredentialStore::save(std::string section, Json value) 
   }
   queueReady_.notify_one();
   return completion;
+}
+
+bool CredentialStore::isCached(const std::string& section, const Json& value) const {
+  std::lock_guard lock(cacheMutex_);
+  if (!cached_) return false;
+  const auto it = cached_->data.find(section);
+  return it != cached_->data.end() && it->dump() == value.dump();
 }
 
 void CredentialStore::runWrite(const std::string& section, const Json& value) {
@@ -114,10 +127,12 @@ void CredentialStore::workerLoop() {
     Step step;
     {
       std::unique_lock lock(queueMutex_);
+      writing_ = false;
       queueReady_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
       if (queue_.empty()) return;  // stopping, and every queued write has run
       step = std::move(queue_.front());
       queue_.pop_front();
+      writing_ = true;
     }
     step();
   }

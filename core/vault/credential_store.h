@@ -59,7 +59,7 @@ class CredentialStore {
   // Validates now (throws UserError), then queues; the future completes when the write has
   // run, or throws UserError with the one failure sentence (or "Kho bảo mật chưa sẵn sàng."
   // when the store was not ready by then). A value whose JSON text equals the cached
-  // section's is not written again.
+  // section's is not written again; with no write queued or running, that is answered at once.
   std::shared_future<void> save(std::string section, Json value);
 
   // Legacy texts handed over by the page: key ("vellora_wp_config", ...) → text. Saves a
@@ -72,6 +72,7 @@ class CredentialStore {
  private:
   using Step = std::function<void()>;
   void runWrite(const std::string& section, const Json& value);
+  bool isCached(const std::string& section, const Json& value) const;
   void workerLoop();
 
   std::shared_ptr<VaultBackend> backend_;
@@ -82,6 +83,7 @@ class CredentialStore {
   std::mutex queueMutex_;
   std::condition_variable queueReady_;
   std::deque<Step> queue_;
+  bool writing_ = false;  // the worker is running a step
   bool stopping_ = false;
   std::thread worker_;
 };
