@@ -5,7 +5,8 @@
 //    same SQLite durability, same revision check and retention);
 //  - the same keystroke as the program makes it: ProjectSaveLoop::updateArticle, then waiting
 //    until its save (vault section, then snapshot) is on disk;
-//  - one fsync of a small write in the same folder, the floor any durable save pays.
+//  - one fsync of a small write in the same folder, the floor any durable save pays, and the
+//    smallest durable SQLite transaction, the floor of any save through SQLite;
 // And the database size after 1,000 saves, against the size of the library's JSON.
 //
 // Run from a Release build: bench_storage --benchmark_counters_tabular=true
@@ -238,6 +239,27 @@ void BM_OneFsync(benchmark::State& state) {
   ::close(fd);
 }
 BENCHMARK(BM_OneFsync)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// The least a durable SQLite save can cost here: one transaction that replaces one small row,
+// with the store's settings (WAL, synchronous=FULL, BEGIN IMMEDIATE).
+void BM_SmallestDurableSqliteCommit(benchmark::State& state) {
+  TempDir dir;
+  sqlite3* db = nullptr;
+  if (sqlite3_open((dir.path() / "floor.sqlite3").c_str(), &db) != SQLITE_OK) throw std::runtime_error("open");
+  const auto exec = [&](const char* sql) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) state.SkipWithError(sql);
+  };
+  exec("PRAGMA journal_mode=WAL");
+  exec("PRAGMA synchronous=FULL");
+  exec("CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT)");
+  for (auto _ : state) {
+    exec("BEGIN IMMEDIATE");
+    exec("INSERT OR REPLACE INTO t VALUES(1, 'one keystroke')");
+    exec("COMMIT");
+  }
+  sqlite3_close(db);
+}
+BENCHMARK(BM_SmallestDurableSqliteCommit)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 // 1,000 saves, each in a new minute so that retention keeps its full twenty older snapshots
 // (the most a library can cost), each changing a different article.
