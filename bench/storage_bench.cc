@@ -175,10 +175,12 @@ void BM_KeystrokeSave_ContentAddressed(benchmark::State& state) {
 }
 BENCHMARK(BM_KeystrokeSave_ContentAddressed)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
+// By library size (the first N articles of the library): the cost should not depend on it.
 void BM_KeystrokeSave_ContentAddressedHinted(benchmark::State& state) {
   TempDir dir;
   SqliteProjectStore store(dir.path() / kProjectDatabaseFileName);
   ProjectData data = library();
+  data.articles.resize(static_cast<std::size_t>(state.range(0)));
   std::int64_t revision = store.load(data, {}, {}).revision;
   revision = store.save(data, revision).revision;  // the hint is trusted only after a save
   std::size_t which = 0;
@@ -187,7 +189,12 @@ void BM_KeystrokeSave_ContentAddressedHinted(benchmark::State& state) {
     revision = store.save(data, revision, SaveKind::Change, std::unordered_set<std::string>{id}).revision;
   }
 }
-BENCHMARK(BM_KeystrokeSave_ContentAddressedHinted)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_KeystrokeSave_ContentAddressedHinted)
+    ->Arg(10)
+    ->Arg(kArticles)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3);
 
 void BM_KeystrokeSave_ThroughSaveLoop(benchmark::State& state) {
   TempDir dir;

@@ -21,6 +21,9 @@ def vault_folder(app):
 
 def settled_document(app) -> dict:
     """The vault once the page's own start-up has stopped writing to it."""
+    # The start-up writes the key pool before the workspace shows; a quiet spell alone can
+    # come before that on a busy machine.
+    app.wait_for("workspace", timeout=30)
     last, steady, deadline = None, 0, time.monotonic() + 15
     while steady < 3 and time.monotonic() < deadline:
         reply = app.invoke("read_secret_vault")
