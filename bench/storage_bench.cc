@@ -1,5 +1,5 @@
 // Cost of one keystroke's durable save on a large library, side by side:
-//  - SqliteProjectStore (article versions kept once, snapshots refer to them by hash), both
+//  - SqliteProjectStore (article versions kept once, snapshots refer to them in chunks), both
 //    comparing every article and told which article changed (as the save loop tells it);
 //  - the plain full-copy layout (every snapshot holds the whole library as one JSON record,
 //    same SQLite durability, same revision check and retention);

@@ -2,8 +2,10 @@
 // only once it is on disk; one IMMEDIATE transaction per save).
 //
 // Layout: each article version is kept once, keyed by a hash of its JSON, and a snapshot
-// lists its articles by hash, so a save writes the articles that changed plus one short row,
-// and retention removes article versions no kept snapshot refers to in the same transaction.
+// lists its articles in shared chunks of hashes (storage/snapshot_references.h), so a save
+// writes the articles that changed, one chunk per changed stretch and one short row, and
+// retention removes what no kept snapshot reaches any more in the same transaction. A
+// database of the earlier layout (every snapshot listing all its hashes) is upgraded on open.
 // A save's hint of changed articles is trusted only right after this connection's own
 // successful save (not after a load, a failure or another process's write); otherwise every
 // article is compared with the remembered library.
