@@ -608,7 +608,6 @@ class SqliteProjectStore::Impl {
       for (Row* row : prior) {
         if (row->chunks) counts_.addSnapshot(*row->chunks, storedContents(db));
       }
-      countsCurrent_ = true;
     }
     countsCurrent_ = false;  // until the commit below, the counts run ahead of the database
 
