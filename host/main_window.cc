@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app_config.h"
+#include "window_icons.h"
 
 namespace vellora::host {
 namespace {
@@ -46,6 +47,7 @@ MainWindow::MainWindow(WebKitWebContext* context, HostCommandBridge& bridge, Win
   gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
   gtk_window_set_resizable(GTK_WINDOW(window_), TRUE);
   gtk_window_set_decorated(GTK_WINDOW(window_), TRUE);
+  setWindowIcons(GTK_WINDOW(window_));
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
 
   bridge_.attach(view_);
