@@ -10,6 +10,12 @@ export function isCheckpointShortcut(event: KeyboardEvent): boolean {
   return (event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey && event.key.toLowerCase() === 's';
 }
 
+// Unregistering fails only when the host no longer answers this document (it is being left or
+// torn down), and then the host has already dropped the registration with the document.
+function release(remove: () => Promise<void>): void {
+  remove().catch(() => undefined);
+}
+
 export function useSaveGuards(): void {
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
@@ -45,7 +51,7 @@ export function useSaveGuards(): void {
       if (destroy) await destroyWindow();
     }).then(
       (remove) => {
-        if (gone) void remove();
+        if (gone) release(remove);
         else unregister = remove;
       },
       (failure: unknown) => {
@@ -54,7 +60,7 @@ export function useSaveGuards(): void {
     );
     return () => {
       gone = true;
-      void unregister?.();
+      if (unregister) release(unregister);
     };
   }, []);
 }
