@@ -384,6 +384,9 @@ TEST_F(ProjectSaveLoopTest, CloseIsDecidedBySavingFirst) {
                     : std::function<void()>();
     loop->setAiWriting(c.aiWriting);
     loop->updateArticle("art-1", {{"content", "chưa lưu"}});
+    // A save of the current data that succeeds after the refusal clears it, as any error; the
+    // edit's own save settles first so that the refusal is what the status shows.
+    if (c.aiWriting) loop->retry().get();
 
     EXPECT_EQ(loop->decideClose(), c.decision);
     EXPECT_EQ(loop->status().status, c.status);
