@@ -32,6 +32,12 @@ std::string sentenceOf(std::exception_ptr failure) {
   }
 }
 
+// The article with this id in a list, or the list's end.
+template <class Articles>
+auto findArticle(Articles& articles, std::string_view id) {
+  return std::find_if(articles.begin(), articles.end(), [&](const Article& a) { return a.id == id; });
+}
+
 // Both sets of unsaved articles at once; not knowing stays not knowing.
 void merge(ChangedArticles& into, ChangedArticles&& from) {
   if (!from) {
@@ -78,10 +84,8 @@ AppSettings ProjectSaveLoop::settings() const {
 
 std::optional<Article> ProjectSaveLoop::article(std::string_view id) const {
   std::lock_guard lock(mutex_);
-  for (const Article& a : current_.articles) {
-    if (a.id == id) return a;
-  }
-  return std::nullopt;
+  const auto found = findArticle(current_.articles, id);
+  return found == current_.articles.end() ? std::nullopt : std::optional<Article>(*found);
 }
 
 std::optional<Article> ProjectSaveLoop::updateArticle(const std::string& id, const Json& partial) {
@@ -95,8 +99,7 @@ std::optional<Article> ProjectSaveLoop::updateArticleIf(const std::string& id, c
     throw UserError(kArticleBrokenMessage);
   }
   std::lock_guard lock(mutex_);
-  const auto found = std::find_if(current_.articles.begin(), current_.articles.end(),
-                                  [&](const Article& a) { return a.id == id; });
+  const auto found = findArticle(current_.articles, id);
   if (found == current_.articles.end() || !stillCurrent(*found)) return std::nullopt;
 
   Json merged = *found;
@@ -287,8 +290,7 @@ void ProjectSaveLoop::catchUpSavingCopy(const ChangedArticles& unsaved) {
     return;
   }
   for (const auto& id : *unsaved) {
-    const auto found = std::find_if(current_.articles.begin(), current_.articles.end(),
-                                    [&](const Article& a) { return a.id == id; });
+    const auto found = findArticle(std::as_const(current_.articles), id);
     if (found != current_.articles.end()) saving_.articles[found - current_.articles.begin()] = *found;
   }
 }

@@ -22,6 +22,18 @@ std::optional<std::vector<ContentHash>> splitHashes(std::string_view blob) {
   return hashes;
 }
 
+std::string chunkBytes(const std::vector<ContentHash>& refs, std::size_t chunk) {
+  const std::size_t begin = chunkBegin(chunk);
+  return joinHashes(refs.data() + begin, chunkEnd(chunk, refs.size()) - begin);
+}
+
+std::vector<ContentHash> chunkHashes(const std::vector<ContentHash>& refs) {
+  std::vector<ContentHash> chunks;
+  chunks.reserve(chunkCount(refs.size()));
+  for (std::size_t j = 0; j < chunkCount(refs.size()); ++j) chunks.push_back(hashContent(chunkBytes(refs, j)));
+  return chunks;
+}
+
 void ReferenceCounts::clear() {
   chunkUses_.clear();
   versionUses_.clear();

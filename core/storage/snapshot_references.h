@@ -13,6 +13,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -46,13 +47,21 @@ inline std::string joinHashes(const std::vector<ContentHash>& hashes) {
 }
 std::optional<std::vector<ContentHash>> splitHashes(std::string_view blob);
 
-// The chunk holding article position `position`, how many chunks a library has, and where
-// chunk `chunk` starts.
+// The chunk holding article position `position`, how many chunks a library has, and the
+// positions [chunkBegin, chunkEnd) chunk `chunk` covers in a library of `articles`.
 constexpr std::size_t chunkOf(std::size_t position) { return position / kArticlesPerChunk; }
 constexpr std::size_t chunkCount(std::size_t articles) {
   return (articles + kArticlesPerChunk - 1) / kArticlesPerChunk;
 }
 constexpr std::size_t chunkBegin(std::size_t chunk) { return chunk * kArticlesPerChunk; }
+constexpr std::size_t chunkEnd(std::size_t chunk, std::size_t articles) {
+  return std::min(articles, chunkBegin(chunk + 1));
+}
+
+// Chunk `chunk` of a library's article versions as stored: the hashes it lists.
+std::string chunkBytes(const std::vector<ContentHash>& refs, std::size_t chunk);
+// The hash of every chunk of a library's article versions.
+std::vector<ContentHash> chunkHashes(const std::vector<ContentHash>& refs);
 
 class ReferenceCounts {
  public:

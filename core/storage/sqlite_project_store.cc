@@ -72,17 +72,6 @@ constexpr const char* kUpsertChunk =
     "ON CONFLICT(hash) DO UPDATE SET article_refs = excluded.article_refs "
     "WHERE article_refs IS NOT excluded.article_refs";
 
-// The chunk hashes of a library's article versions, cut at the fixed positions.
-std::vector<ContentHash> chunksOf(const std::vector<ContentHash>& refs) {
-  std::vector<ContentHash> chunks;
-  chunks.reserve(chunkCount(refs.size()));
-  for (std::size_t begin = 0; begin < refs.size(); begin += kArticlesPerChunk) {
-    const std::size_t count = std::min(kArticlesPerChunk, refs.size() - begin);
-    chunks.push_back(hashContent(joinHashes(&refs[begin], count)));
-  }
-  return chunks;
-}
-
 // One stored snapshot row with what has been worked out about it. Rows never change except
 // through scrubbing, which rewrites `record`; the cache below is keyed on both.
 struct Row {
@@ -225,7 +214,6 @@ class SqliteProjectStore::Impl {
         SqliteConnection& db;
         ~SecureDeleteOff() { sqlite3_exec(db.handle(), "PRAGMA secure_delete=OFF", nullptr, nullptr, nullptr); }
       } restore{db};
-      rowsCurrent_ = false;  // records change below
       SqliteTransaction tx(db, SqliteTransaction::Mode::Write);
       auto update = db.prepare("UPDATE snapshots SET record = ? WHERE revision = ?");
       for (Row* row : currentRows(db)) {
@@ -238,7 +226,7 @@ class SqliteProjectStore::Impl {
         update.bindText(1, text).bind(2, row->revision).run();
       }
       tx.commit();
-      rowsCurrent_ = false;
+      rowsCurrent_ = false;  // the cached records are the ones before the scrub
       // Best effort: a reader in another process can hold old frames until a later checkpoint.
       sqlite3_exec(db.handle(), "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
       return 0;
@@ -334,10 +322,9 @@ class SqliteProjectStore::Impl {
     auto insertChunk = db.prepare(kUpsertChunk);
     auto update = db.prepare("UPDATE snapshots SET chunk_refs = ? WHERE revision = ?");
     for (const auto& [revision, refs] : lists) {
-      const std::vector<ContentHash> chunks = chunksOf(refs);
+      const std::vector<ContentHash> chunks = chunkHashes(refs);
       for (std::size_t j = 0; j < chunks.size(); ++j) {
-        const std::size_t begin = chunkBegin(j);
-        const std::string blob = joinHashes(&refs[begin], std::min(kArticlesPerChunk, refs.size() - begin));
+        const std::string blob = chunkBytes(refs, j);
         insertChunk.bindBlob(1, chunks[j].data(), chunks[j].size()).bindBlob(2, blob.data(), blob.size()).run();
       }
       const std::string list = joinHashes(chunks);
@@ -629,26 +616,21 @@ class SqliteProjectStore::Impl {
         if (version != refs[i]) touched.insert(chunkOf(i));
         refs[i] = version;
       }
-      for (std::size_t j : touched) {
-        const std::size_t begin = chunkBegin(j);
-        chunks[j] = hashContent(joinHashes(&refs[begin], std::min(kArticlesPerChunk, refs.size() - begin)));
-      }
+      for (std::size_t j : touched) chunks[j] = hashContent(chunkBytes(refs, j));
     } else {
       refs.reserve(data.articles.size());
       for (std::size_t i = 0; i < data.articles.size(); ++i) {
         refs.push_back(storeVersion(upsertVersion, data.articles[i], i, pending));
       }
-      chunks = chunksOf(refs);
+      chunks = chunkHashes(refs);
     }
     auto& upsertChunk = db.cached(kUpsertChunk);
     for (std::size_t j = 0; j < chunks.size(); ++j) {
       if (isStoredIntact(chunks[j]) || pending.freshChunks.contains(chunks[j])) continue;
-      const std::size_t begin = chunkBegin(j);
-      const std::size_t count = std::min(kArticlesPerChunk, refs.size() - begin);
-      const std::string blob = joinHashes(&refs[begin], count);
+      const std::string blob = chunkBytes(refs, j);
       upsertChunk.bindBlob(1, chunks[j].data(), chunks[j].size()).bindBlob(2, blob.data(), blob.size()).run();
-      pending.freshChunks.emplace(chunks[j],
-                                  std::vector<ContentHash>(refs.begin() + begin, refs.begin() + begin + count));
+      pending.freshChunks.emplace(chunks[j], std::vector<ContentHash>(refs.begin() + chunkBegin(j),
+                                                                      refs.begin() + chunkEnd(j, refs.size())));
     }
 
     Json record = Json::object();

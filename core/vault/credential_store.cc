@@ -74,9 +74,12 @@ std::shared_future<void> CredentialStore::save(std::string section, Json value) 
     std::lock_guard lock(queueMutex_);
     // Nothing ahead of it can change the cache, so an unchanged section needs no turn in the
     // queue (the save loop sends the key pool before every snapshot).
-    if (queue_.empty() && !writing_ && isCached(section, value)) {
-      done->set_value();
-      return completion;
+    if (queue_.empty() && !writing_) {
+      std::lock_guard cache(cacheMutex_);
+      if (isCachedLocked(section, value)) {
+        done->set_value();
+        return completion;
+      }
     }
     queue_.push_back([this, done, section = std::move(section), value = std::move(value)] {
       try {
@@ -93,8 +96,7 @@ std::shared_future<void> CredentialStore::save(std::string section, Json value) 
   return completion;
 }
 
-bool CredentialStore::isCached(const std::string& section, const Json& value) const {
-  std::lock_guard lock(cacheMutex_);
+bool CredentialStore::isCachedLocked(const std::string& section, const Json& value) const {
   if (!cached_) return false;
   const auto it = cached_->data.find(section);
   return it != cached_->data.end() && it->dump() == value.dump();
@@ -106,8 +108,7 @@ void CredentialStore::runWrite(const std::string& section, const Json& value) {
   {
     std::lock_guard lock(cacheMutex_);
     if (!cached_) throw UserError(kVaultNotReadyMessage);
-    const auto it = cached_->data.find(section);
-    if (it != cached_->data.end() && it->dump() == value.dump()) return;
+    if (isCachedLocked(section, value)) return;
     data = cached_->data;
     data[section] = value;
     expectedRevision = cached_->revision;

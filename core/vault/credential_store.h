@@ -72,7 +72,8 @@ class CredentialStore {
  private:
   using Step = std::function<void()>;
   void runWrite(const std::string& section, const Json& value);
-  bool isCached(const std::string& section, const Json& value) const;
+  // REQUIRES: cacheMutex_ held. Whether the cached document already holds `value` there.
+  bool isCachedLocked(const std::string& section, const Json& value) const;
   void workerLoop();
 
   std::shared_ptr<VaultBackend> backend_;

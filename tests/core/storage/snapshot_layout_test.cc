@@ -21,6 +21,7 @@
 namespace vellora::storage {
 namespace {
 
+using testing::library;
 using testing::TempDir;
 
 // Every row of one column of a query, as bytes.
@@ -54,17 +55,11 @@ std::set<std::string> pieces(const std::vector<std::string>& blobs) {
 // those the chunks list.
 void expectExactlyWhatSnapshotsReach(const std::filesystem::path& db, const std::string& step) {
   const std::set<std::string> listedChunks = pieces(rawColumn(db, "SELECT chunk_refs FROM snapshots"));
-  const std::vector<std::string> chunkHashes = rawColumn(db, "SELECT hash FROM article_chunks");
-  EXPECT_EQ(std::set<std::string>(chunkHashes.begin(), chunkHashes.end()), listedChunks) << step;
+  const std::vector<std::string> storedChunks = rawColumn(db, "SELECT hash FROM article_chunks");
+  EXPECT_EQ(std::set<std::string>(storedChunks.begin(), storedChunks.end()), listedChunks) << step;
   const std::set<std::string> listedVersions = pieces(rawColumn(db, "SELECT article_refs FROM article_chunks"));
   const std::vector<std::string> versionHashes = rawColumn(db, "SELECT hash FROM article_versions");
   EXPECT_EQ(std::set<std::string>(versionHashes.begin(), versionHashes.end()), listedVersions) << step;
-}
-
-ProjectData library(int count) {
-  ProjectData data;
-  for (int i = 0; i < count; ++i) data.articles.push_back(testing::article("art-" + std::to_string(i)));
-  return data;
 }
 
 class SnapshotLayoutTest : public ::testing::Test {
