@@ -76,6 +76,42 @@ export interface SavedVersion {
   checkpoint: boolean;
 }
 
+// The open article's on-page audit, computed by the host (core/seo) whenever the title, lead,
+// focus keyword, related keywords or body change.
+export interface SeoCheck {
+  id: string;
+  title: string;
+  passed: boolean;
+  weight: number;
+  points: number;
+  feedback: string;
+  group: 'onpage' | 'content' | 'density';
+}
+export interface SeoReport {
+  totalScore: number;
+  checklist: SeoCheck[];
+}
+
+// The editor's body as the host mirrors it (host/commands/editor_commands.cc). The host keeps,
+// for the open article, the editor's top-level blocks as HTML and a document version. The page
+// sends only the blocks a transaction touched; the host splices them in, converts the whole
+// body to Markdown, stores it and scores it. A body change that did not come from the editor
+// (AI writing, an applied rewrite, a restored version) bumps the version and arrives as
+// "editor-document"; a change based on an older version is ignored.
+export interface EditorOpened {
+  version: number;
+  html: string; // MarkdownToHtml of the stored content
+  report: SeoReport;
+}
+export interface EditorSplice {
+  articleId: string;
+  version: number;
+  from: number; // first top-level block replaced
+  to: number; // one past the last block replaced (from === to inserts)
+  blocks: string[]; // the new blocks' HTML
+}
+export type EditorChangeResult = { applied: true; report: SeoReport } | { applied: false };
+
 // Channel outputs of one article (core/repurpose). A scene is the object the AI wrote, its
 // members as it gave them.
 export type RepurposeKind = 'rewrite' | 'video' | 'social' | 'newsletter';
@@ -133,6 +169,7 @@ export type WriteRunResult =
   | { status: 'written'; article: Article | null }
   | { status: 'needsApiKey' }
   | { status: 'busy' }
+  | { status: 'stopped' } // stop_writing ended the run; the article is as it was
   | { status: 'missing' };
 export interface KeyRotationNotice {
   previousIndex: number;
@@ -212,6 +249,22 @@ export interface HostCommands {
   publish_wordpress: { args: { record: WordPressRecord; articleId: string; status: PublishStatus }; result: PublishResult };
   publish_haravan: { args: { record: HaravanRecord; articleId: string; status: PublishStatus }; result: PublishResult };
   publish_webhook: { args: { record: WebhookRecord; articleId: string; status: PublishStatus }; result: PublishResult };
+  // The editor's body (host/commands/editor_commands.cc): open the pane on an article, hand
+  // over the editor's blocks once it has loaded a version (not an edit), then one splice per
+  // transaction that changed the document.
+  editor_open: { args: { articleId: string }; result: EditorOpened };
+  editor_sync: { args: { articleId: string; version: number; blocks: string[] }; result: null };
+  editor_change: { args: EditorSplice; result: EditorChangeResult };
+  // Ends a writing run after the request in flight; the article stays as it was.
+  stop_writing: { args: Record<string, never>; result: { stopping: boolean } };
+  // Word export of one article into Downloads under the next free name; rejects with the
+  // refusal for an article without content.
+  export_docx: { args: { articleId: string }; result: { fileName: string } };
+  // The system clipboard.
+  clipboard_write_text: { args: { text: string }; result: null };
+  // Checkpoint, then the library becomes the one sample article; rejects with the sentence
+  // when the checkpoint fails.
+  project_reset_sample: { args: Record<string, never>; result: { activeArticleId: string } };
   // Opens a result's link in the system browser; only http(s) addresses.
   open_external_url: { args: { url: string }; result: Record<string, never> };
 }
@@ -228,6 +281,12 @@ export interface HostEvents {
   'save-status': SaveStatus;
   // A key ran out of quota and the next one of the pool is being tried (positions only).
   'gemini-key-rotated': KeyRotationNotice;
+  // The open article's body changed outside the editor: replace the document, don't report it.
+  'editor-document': { articleId: string; version: number; html: string };
+  // The open article's audit after any change of its five inputs.
+  'seo-report': { articleId: string; report: SeoReport };
+  // While writing runs: the section being written (1-based) of how many.
+  'ai-writing-progress': { articleId: string; section: number; total: number };
   // The AI-writing flag changed.
   'ai-writing': { writing: boolean };
 }
