@@ -1,2 +1,3 @@
 export * from './host';
+export * from './images';
 export type * from './protocol';
