@@ -265,6 +265,11 @@ export interface HostCommands {
   // Checkpoint, then the library becomes the one sample article; rejects with the sentence
   // when the checkpoint fails.
   project_reset_sample: { args: Record<string, never>; result: { activeArticleId: string } };
+  // The library's article operations. A new article and a copy go to the front of the list;
+  // a delete takes a checkpoint first and rejects with the refusal sentence when it fails.
+  project_new_article: { args: Record<string, never>; result: { article: Article } };
+  project_duplicate_article: { args: { id: string }; result: { article: Article } };
+  project_delete_article: { args: { id: string }; result: null };
   // Opens a result's link in the system browser; only http(s) addresses.
   open_external_url: { args: { url: string }; result: Record<string, never> };
 }
