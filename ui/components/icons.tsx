@@ -82,3 +82,16 @@ export const CheckIcon = () => (
     <path d="M5 12l5 5L20 7" />
   </Icon>
 );
+export const RepurposeIcon = () => (
+  <Icon size={16}>
+    <path d="M17 2l4 4-4 4" />
+    <path d="M3 11V9a3 3 0 013-3h15M7 22l-4-4 4-4" />
+    <path d="M21 13v2a3 3 0 01-3 3H3" />
+  </Icon>
+);
+export const PublishIcon = () => (
+  <Icon size={16}>
+    <path d="M12 16V4M7 9l5-5 5 5" />
+    <path d="M5 20h14" />
+  </Icon>
+);

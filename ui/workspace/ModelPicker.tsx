@@ -30,7 +30,7 @@ export default function ModelPicker() {
         onClick={() => openMenu(open ? null : 'model')}
         className="flex h-9 items-center gap-2 rounded-lg bg-white px-3 text-sm font-semibold text-slate-700 ring-1 ring-slate-200 hover:bg-slate-50">
         <span className="h-2 w-2 rounded-full bg-gradient-to-br from-sky-400 to-indigo-500" aria-hidden="true" />
-        <span className="max-w-40 truncate">{name}</span>
+        <span className="max-w-32 truncate">{name}</span>
         <ChevronIcon />
       </button>
       {open && (

@@ -2,7 +2,7 @@
 // the save status and the article's actions.
 import type { Article, SaveStatus } from '../bridge';
 import Button from '../components/Button';
-import { HistoryIcon, MenuLinesIcon } from '../components/icons';
+import { HistoryIcon, MenuLinesIcon, PublishIcon, RepurposeIcon } from '../components/icons';
 import { fillText, useTexts } from '../i18n';
 import { closeCurrentArticle } from '../app/articleActions';
 import { openOverlay, selectEditorTab, updateView, useView } from '../app/viewStore';
@@ -31,7 +31,7 @@ function Tabs() {
   const t = useTexts();
   const { editorTab } = useView();
   const tabClass = (selected: boolean) =>
-    `flex h-9 items-center gap-2 rounded-lg px-3 text-sm font-semibold cursor-pointer select-none ${
+    `flex h-8 items-center gap-2 rounded-lg px-3 text-sm font-semibold whitespace-nowrap cursor-pointer select-none ${
       selected ? 'bg-white text-slate-900 shadow-sm ring-1 ring-slate-200' : 'text-slate-500 hover:text-slate-800'
     }`;
   const onKey = (tab: 'all' | 'editor') => (event: React.KeyboardEvent) => {
@@ -74,12 +74,12 @@ export default function TopBar({ article, saveStatus }: { article: Article | nul
       <div className="flex min-w-0 items-center gap-2">
         <button type="button" data-testid="btn-topbar-toggle-outline"
           title={outlineCollapsed ? t.workspace.expandOutline : t.workspace.collapseOutline}
-          aria-pressed={!outlineCollapsed} onClick={() => updateView({ outlineCollapsed: !outlineCollapsed })}
+          aria-label={t.workspace.outlineAndIntent} aria-pressed={!outlineCollapsed} onClick={() => updateView({ outlineCollapsed: !outlineCollapsed })}
           className={`flex h-9 items-center gap-2 rounded-lg px-3 text-sm font-semibold whitespace-nowrap ${
             outlineCollapsed ? 'text-slate-600 hover:bg-slate-100' : 'bg-indigo-50 text-indigo-700 ring-1 ring-indigo-200'
           }`}>
           <MenuLinesIcon />
-          <span>{t.workspace.outlineAndIntent}</span>
+          <span className="hidden xl:inline">{t.workspace.outlineAndIntent}</span>
         </button>
         <button type="button" data-testid="btn-open-history" title={t.workspace.history} aria-label={t.workspace.history}
           onClick={() => openOverlay('history')}
@@ -108,13 +108,14 @@ export default function TopBar({ article, saveStatus }: { article: Article | nul
           </Button>
         )}
         <Button data-testid="btn-topbar-repurpose" disabled={!article} onClick={() => openOverlay('repurpose')}
-          title="Biến tấu nội dung 100% Unique & Chuyển đổi kịch bản đa kênh (TikTok, Facebook, Email)"
->
-          Biến Tấu Đa Kênh
+          title="Biến tấu nội dung 100% Unique & Chuyển đổi kịch bản đa kênh (TikTok, Facebook, Email)" aria-label="Biến Tấu Đa Kênh">
+          <RepurposeIcon />
+          <span className="hidden 2xl:inline">Biến Tấu Đa Kênh</span>
         </Button>
         <Button data-testid="btn-topbar-publish" disabled={!article} onClick={() => openOverlay('publish')}
-          title="Xuất bản trực tiếp lên WordPress, Haravan hoặc LadiPage Webhook">
-          Xuất Bản CMS
+          title="Xuất bản trực tiếp lên WordPress, Haravan hoặc LadiPage Webhook" aria-label="Xuất Bản CMS">
+          <PublishIcon />
+          <span className="hidden 2xl:inline">Xuất Bản CMS</span>
         </Button>
         <MoreMenu article={article} />
       </div>
