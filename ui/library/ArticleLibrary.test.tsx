@@ -7,6 +7,7 @@ import { getView, selectArticle } from '../app/viewStore';
 import { getProject } from '../storage/projectStore';
 import { installFrameHost } from '../testing/frameHost';
 import { makeArticle, makeSettings, openTestProject } from '../testing/project';
+import Toasts from '../workspace/Toasts';
 import ArticleLibrary from './ArticleLibrary';
 
 function summaryOf(figures: ArticleFigures[]): LibrarySummary {
@@ -41,6 +42,7 @@ function setup(handlers = {}, list = articles, settings = makeSettings()) {
     <>
       <ArticleLibrary />
       <MessageBoxHost />
+      <Toasts />
     </>,
   );
   return host;
@@ -204,7 +206,8 @@ describe('Word export from a row', () => {
     });
     await userEvent.click(screen.getByTestId('btn-export-word-b'));
     expect(await screen.findByRole('alertdialog')).toHaveTextContent('Lỗi xuất file Word: đĩa đầy');
-    expect(screen.getByTestId('btn-export-word-b')).toBeEnabled();
+    await answerBox('message-box-ok');
+    await waitFor(() => expect(screen.getByTestId('btn-export-word-b')).toBeEnabled());
     expect(screen.queryByTestId('toast-export-word-success')).toBeNull();
   });
 });

@@ -1,20 +1,19 @@
 // The article library: figures over the whole list, search, score bands and sorts, and the
 // table with each article's actions. Its state starts afresh each time the view is entered.
-import { useEffect, useMemo, useRef, useState } from 'react';
-import { CheckCircle2, Download, Search, Upload, X } from 'lucide-react';
+import { useMemo, useRef, useState } from 'react';
+import { Download, Search, Upload } from 'lucide-react';
 import type { Article } from '../bridge';
 import Button from '../components/Button';
 import { showAlert, showConfirm } from '../components/messageBox';
 import { useLanguage, useTexts } from '../i18n';
-import { createArticle, deleteArticle } from '../app/articleActions';
+import { createArticle, deleteArticle, duplicateArticle } from '../app/articleActions';
 import { selectArticle, showView, useCurrentArticle } from '../app/viewStore';
 import { exportBackup, useProject } from '../storage/projectStore';
 import RestoreBackupButton from '../storage/RestoreBackupButton';
-import { duplicateArticle, exportArticleDocx, useLibraryFigures } from './actions';
+import { exportWord } from '../workspace/actions';
+import { useLibraryFigures } from './actions';
 import LibraryTable, { type RowActions } from './LibraryTable';
 import { grouped, listEntries, type BandFilter, type LibraryEntry, type SortKey } from './listing';
-
-export const NOTICE_MS = 5000;
 
 const sorts: [SortKey, string][] = [
   ['updated', 'Mới cập nhật'],
@@ -49,14 +48,7 @@ export default function ArticleLibrary() {
   const [band, setBand] = useState<BandFilter>('all');
   const [sort, setSort] = useState<SortKey>('updated');
   const [exportingId, setExportingId] = useState<string | null>(null);
-  const [notice, setNotice] = useState<string | null>(null);
   const scroller = useRef<HTMLElement>(null);
-
-  useEffect(() => {
-    if (notice === null) return;
-    const timer = setTimeout(() => setNotice(null), NOTICE_MS);
-    return () => clearTimeout(timer);
-  }, [notice]);
 
   const entries = useMemo<LibraryEntry[]>(
     () => articles.map((article) => ({ article, figures: byId.get(article.id) })),
@@ -75,10 +67,10 @@ export default function ArticleLibrary() {
           await showAlert(emptyExportMessage(article.title));
           return;
         }
+        // The notice of a finished export is the frame's, at the bottom right.
         setExportingId(article.id);
-        const fileName = await exportArticleDocx(article.id);
+        await exportWord(article);
         setExportingId((id) => (id === article.id ? null : id));
-        if (fileName !== null) setNotice(fileName);
       },
       duplicate(article: Article) {
         void duplicateArticle(article.id);
@@ -167,19 +159,6 @@ export default function ArticleLibrary() {
           </div>
         )}
       </div>
-
-      {notice !== null && (
-        <div role="status" data-testid="toast-export-word-success"
-          className="fixed right-6 bottom-6 z-40 flex max-w-sm items-start gap-3 rounded-xl bg-emerald-600 px-4 py-3 text-sm text-white shadow-xl">
-          <CheckCircle2 size={18} className="mt-0.5 shrink-0" />
-          <p className="flex-1">
-            Đã xuất file Word "{notice}" thành công! Vui lòng kiểm tra thư mục Downloads trên máy tính của bạn.
-          </p>
-          <button type="button" aria-label="Đóng" onClick={() => setNotice(null)} className="shrink-0 opacity-80 hover:opacity-100">
-            <X size={16} />
-          </button>
-        </div>
-      )}
     </section>
   );
 }

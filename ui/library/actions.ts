@@ -1,12 +1,7 @@
-// The library's calls to the host, and the figures it follows: every article's SEO score and
-// word count with the totals over the whole list, as the host computes them. The audit centre
-// shows the same totals.
+// The figures the library follows: every article's SEO score and word count with the totals
+// over the whole list, as the host computes them. The audit centre shows the same totals.
 import { useEffect, useSyncExternalStore } from 'react';
 import { callHost, onHostEvent, type ArticleFigures, type LibraryTotals } from '../bridge';
-import { showAlert } from '../components/messageBox';
-import { currentTexts } from '../i18n';
-import { messageOf } from '../storage/projectStore';
-import { selectArticle } from '../app/viewStore';
 
 export interface LibraryFigures {
   byId: ReadonlyMap<string, ArticleFigures>;
@@ -66,28 +61,4 @@ export function resetLibraryFigures(): void {
   stopFollowing?.();
   stopFollowing = null;
   figures = empty;
-}
-
-// The copy goes to the front of the list and becomes the active article.
-export async function duplicateArticle(id: string): Promise<void> {
-  try {
-    const { article } = await callHost('project_duplicate_article', { id });
-    selectArticle(article.id);
-  } catch (error) {
-    await showAlert(messageOf(error, 'Lỗi không xác định'));
-    return;
-  }
-  await showAlert(currentTexts().articles.duplicateSuccess);
-}
-
-// Into Downloads; completes with the file's name, or with null once the failure's message box
-// is up (the row is usable again while it shows).
-export async function exportArticleDocx(id: string): Promise<string | null> {
-  try {
-    const { fileName } = await callHost('export_docx', { articleId: id });
-    return fileName;
-  } catch (error) {
-    void showAlert(messageOf(error, 'Lỗi xuất file Word: Lỗi không xác định'));
-    return null;
-  }
 }

@@ -6,7 +6,8 @@ import { showConfirm } from '../components/messageBox';
 import { useTexts } from '../i18n';
 import { exportBackup, useProject } from '../storage/projectStore';
 import RestoreBackupButton from '../storage/RestoreBackupButton';
-import { projectDataBytes, resetToSample } from './actions';
+import { resetToSample } from '../app/articleActions';
+import { projectDataBytes } from './actions';
 
 export function sizeText(bytes: number | null): string {
   return bytes === null ? 'N/A' : `${(bytes / 1024).toFixed(2)} KB`;

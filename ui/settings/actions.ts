@@ -12,7 +12,6 @@ import {
 } from '../bridge';
 import { showAlert } from '../components/messageBox';
 import type { Language } from '../i18n';
-import { selectArticle } from '../app/viewStore';
 import { getProject, messageOf, setSettings } from '../storage/projectStore';
 
 const UNKNOWN = 'Lỗi không xác định';
@@ -135,16 +134,4 @@ export async function projectDataBytes(): Promise<number | null> {
   } catch {
     return null;
   }
-}
-
-// The host takes a checkpoint first and refuses with its sentence when that fails.
-export async function resetToSample(): Promise<void> {
-  try {
-    const { activeArticleId } = await callHost('project_reset_sample');
-    selectArticle(activeArticleId);
-  } catch (error) {
-    await showAlert(messageOf(error, UNKNOWN));
-    return;
-  }
-  await showAlert('Đã khôi phục dữ liệu mẫu hướng dẫn ban đầu thành công!');
 }
