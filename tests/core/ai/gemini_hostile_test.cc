@@ -63,7 +63,7 @@ TEST(GeminiHostileServers, EveryCallEndsWithinItsLimitsWithItsFailureText) {
     for (std::size_t i = 0; i < calls.size(); ++i) {
       SCOPED_TRACE(std::string(server.what) + ", " + calls[i].first);
       const auto http = std::make_shared<ShortTimeoutHttpClient>();
-      const GeminiClient client(http, hostile.url(""), GeminiClientHooks{[](const std::string&) {}, {}});
+      const GeminiClient client(http, hostile.url(""), GeminiClientHooks{.diagnosticLog = [](const std::string&) {}});
       const std::string failure = server.timesOut ? net::timedOutMessage(ShortTimeoutHttpClient::kTotal)
                                                   : net::bodyTooLargeMessage(asked[i].maxBodyBytes);
       EXPECT_EQ(calls[i].second(client), prefixes[i] + failure);
@@ -77,7 +77,7 @@ TEST(GeminiHostileServers, EveryCallEndsWithinItsLimitsWithItsFailureText) {
 
 TEST(GeminiClient, AKeyWithAControlCharacterIsNeverSent) {
   testing::FakeGemini server;
-  const GeminiClient client(net::makeCurlHttpClient(), server.url(), GeminiClientHooks{[](const std::string&) {}, {}});
+  const GeminiClient client(net::makeCurlHttpClient(), server.url(), GeminiClientHooks{.diagnosticLog = [](const std::string&) {}});
   for (const std::string key : {"AIza\r\nX-Evil: 1", "AIza\nx", "AIza\x01x"}) {
     SCOPED_TRACE(key);
     GeminiRequestOptions options;
