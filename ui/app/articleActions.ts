@@ -2,6 +2,7 @@
 // workspace tab). The host changes the list; the view store keeps which one is active.
 import { callHost } from '../bridge';
 import { showAlert } from '../components/messageBox';
+import { currentTexts } from '../i18n';
 import { getProject, messageOf, restoreVersion } from '../storage/projectStore';
 import { currentArticleOf, getView, selectArticle, showView } from './viewStore';
 
@@ -40,4 +41,29 @@ export async function closeCurrentArticle(): Promise<void> {
 // list; the first of them becomes current.
 export async function restoreVersionAndSelect(revision: number): Promise<void> {
   selectArticle(await restoreVersion(revision));
+}
+
+// A copy of the article at the front of the list, made active.
+export async function duplicateArticle(id: string): Promise<void> {
+  try {
+    const { article } = await callHost('project_duplicate_article', { id });
+    selectArticle(article.id);
+  } catch (error) {
+    await showAlert(messageOf(error, 'Lỗi không xác định'));
+    return;
+  }
+  await showAlert(currentTexts().articles.duplicateSuccess);
+}
+
+// The library becomes the one sample article (the host checkpoints first and refuses with its
+// sentence when it cannot), which becomes active.
+export async function resetToSample(): Promise<void> {
+  try {
+    const { activeArticleId } = await callHost('project_reset_sample');
+    selectArticle(activeArticleId);
+  } catch (error) {
+    await showAlert(messageOf(error, 'Lỗi không xác định'));
+    return;
+  }
+  await showAlert('Đã khôi phục dữ liệu mẫu hướng dẫn ban đầu thành công!');
 }
