@@ -2,6 +2,7 @@
 live score → Word and Markdown, the save history, and everything still there after a restart."""
 from __future__ import annotations
 
+import os
 import re
 import subprocess
 import tempfile
@@ -35,6 +36,14 @@ DOCX_READER = """
 import sys, docx
 print("\\n".join(p.text for p in docx.Document(sys.argv[1]).paragraphs))
 """
+
+
+def shoot(app, name: str) -> None:
+    """With VELLORA_SCREENSHOTS set to a folder, the window as it is now goes there as NAME.png."""
+    folder = os.environ.get("VELLORA_SCREENSHOTS")
+    if folder:
+        time.sleep(1)  # the gauge's animation and the fonts settle
+        app.screenshot(Path(folder) / f"{name}.png")
 
 
 def wait_until(condition, timeout: float = 15, what: str = "condition"):
@@ -140,6 +149,8 @@ def test_keyword_to_word_document_and_back_after_a_restart(start_app, gemini, sh
     written_score = wait_until(lambda: score(app) != first_score and score(app), what="score changed")
     assert written_score != first_score
 
+    shoot(app, "workspace-vi")
+
     # Typing is saved.
     body = app.find("editor-workspace-panel").find_element(By.CSS_SELECTOR, ".ProseMirror")
     body.click()
@@ -161,6 +172,7 @@ def test_keyword_to_word_document_and_back_after_a_restart(start_app, gemini, sh
     choose_language(app, "en")
     assert sidebar_texts(app) == ["New Project", "Editor Workspace", "My Articles", "SEO Audit", "Settings", "About Vellora"]
     assert app.find("save-status").text == "Saved"
+    shoot(app, "workspace-en")
     choose_language(app, "vi")
     assert sidebar_texts(app)[1] == "Workspace Viết Bài"
 
