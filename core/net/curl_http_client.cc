@@ -1,6 +1,7 @@
 #include <curl/curl.h>
 
 #include <cctype>
+#include <cstddef>
 #include <mutex>
 
 #include "net/http_client.h"
@@ -28,8 +29,19 @@ std::string trimmed(std::string s) {
   return s.substr(b);
 }
 
+struct BodySink {
+  std::string* body;
+  std::size_t limit;  // 0: none
+  bool overflowed = false;
+};
+
 size_t onBody(char* data, size_t size, size_t n, void* user) {
-  static_cast<std::string*>(user)->append(data, size * n);
+  auto* sink = static_cast<BodySink*>(user);
+  if (sink->limit != 0 && sink->body->size() + size * n > sink->limit) {
+    sink->overflowed = true;
+    return 0;  // libcurl ends the transfer with CURLE_WRITE_ERROR
+  }
+  sink->body->append(data, size * n);
   return size * n;
 }
 
@@ -93,11 +105,17 @@ class CurlHttpClient final : public HttpClient {
     curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &response.body);
+    BodySink sink{&response.body, request.maxBodyBytes};
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+    // A declared length over the limit is refused before the body is read.
+    if (request.maxBodyBytes != 0) {
+      curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+    }
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &response);
 
     const CURLcode rc = curl_easy_perform(c);
+    if (sink.overflowed || rc == CURLE_FILESIZE_EXCEEDED) return {std::nullopt, kBodyTooLargeError};
     if (rc != CURLE_OK) {
       std::string message = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
       return {std::nullopt, trimmed(message)};

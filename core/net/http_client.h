@@ -7,6 +7,7 @@
 // Thread-safe: each call uses its own handle.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,7 +22,12 @@ struct HttpRequest {
   // In the order given; sent as given (no header is added except what libcurl needs).
   std::vector<std::pair<std::string, std::string>> headers;
   std::optional<std::string> body;
+  // 0: no limit. Otherwise a reply body longer than this ends the call as a transport error
+  // (kBodyTooLargeError) as soon as it passes the limit, so a large reply is never held whole.
+  std::size_t maxBodyBytes = 0;
 };
+
+inline constexpr const char* kBodyTooLargeError = "Phản hồi vượt quá giới hạn dung lượng cho phép.";
 
 struct HttpResponse {
   long status = 0;
