@@ -129,6 +129,11 @@ PanelOutcome PublishPanelActions::publish(PublishTarget target, const Json& reco
   }
 }
 
+SiteTerms PublishPanelActions::siteTerms(const Json& record) const {
+  if (anyRequiredEmpty(PublishTarget::kWordPress, record)) throw UserError(rulesFor(PublishTarget::kWordPress).publishMessage);
+  return WordPressTerms(http_).read(WordPressConnection::fromJson(record));
+}
+
 std::optional<RememberedPost> PublishPanelActions::rememberedFor(PublishTarget target, const Json& record,
                                                                 const Json& publishedPosts) {
   const auto text = [&](const char* name) {

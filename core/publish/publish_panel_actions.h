@@ -74,6 +74,11 @@ class PublishPanelActions {
   PanelOutcome publish(PublishTarget target, const Json& record, const PublishRequest& request,
                        const Json& publishedPosts = Json::array(), const PublishChoices& choices = {}) const;
 
+  // The site's categories and tags for the panel's suggestions, with the record as typed (not
+  // saved: reading them is no action of the panel's). Throws UserError: the WordPress publish
+  // alert when a required field is empty, else the read's redacted failure.
+  SiteTerms siteTerms(const Json& record) const;
+
   // The post the article remembers for the site the record (as typed) names: the panel offers
   // to update it. Never for a webhook.
   static std::optional<RememberedPost> rememberedFor(PublishTarget target, const Json& record,
