@@ -86,12 +86,18 @@ std::string GeminiClient::generateText(const std::string& prompt, const GeminiRe
   if (options.jsonMode) body["generationConfig"]["responseMimeType"] = "application/json";
   const std::string url = generateContentUrl(baseUrl_, model);
 
-  const int n = static_cast<int>(pool.keys.size());
+  const std::vector<int> order = attemptOrder(pool);
+  if (order.front() != pool.start) {
+    log("[Gemini Auto Failover] Key #" + keyNumber(pool.start) + " hết hạn ngạch (429/Quota). Tự động chuyển sang Key #" +
+        keyNumber(order.front()) + "...");
+    notifyKeyRotation(options, {pool.start, order.front(), pool.keys[order.front()], kReasonQuotaExceeded});
+  }
+  const int n = static_cast<int>(order.size());
   long lastStatus = 0;
   std::string lastBody;
   for (int a = 0; a < n; ++a) {
-    const int k = (pool.start + a) % n;
-    const int j = (k + 1) % n;
+    const int k = order[a];
+    const int j = order[(a + 1) % n];
     const bool anotherKeyLeft = n > 1 && a < n - 1;
     const auto rotate = [&](const char* reason) {
       notifyKeyRotation(options, {k, j, pool.keys[j], reason});
@@ -99,6 +105,7 @@ std::string GeminiClient::generateText(const std::string& prompt, const GeminiRe
 
     std::string failure;
     const net::HttpOutcome outcome = http_->send(postJson(url, pool.keys[k], body));
+    if (outcome.ok()) recordAnswer(pool.keys[k], *outcome.response);
     if (!outcome.ok()) {
       failure = outcome.transportError;
     } else if (!isSuccess(outcome.response->status)) {
@@ -182,10 +189,27 @@ KeyTestResult GeminiClient::testApiKey(const std::string& apiKey, const std::str
   const Json body = {{"contents", promptContents("Respond with OK")}};
   const std::string model = modelId.empty() ? kDefaultModelId : modelId;
   const net::HttpOutcome outcome = http_->send(postJson(generateContentUrl(baseUrl_, model), apiKey, body));
+  if (outcome.ok()) recordAnswer(apiKey, *outcome.response);
   if (!outcome.ok()) return {false, "Không thể kết nối: " + vault::redactSecrets(outcome.transportError, secrets)};
   if (isSuccess(outcome.response->status)) return {true, "Hoạt động tốt! API đã phản hồi thành công."};
   const std::u16string redacted = text::toUtf16(vault::redactSecrets(outcome.response->body, secrets));
   return {false, "Lỗi (" + std::to_string(outcome.response->status) + "): " + text::toUtf8(redacted.substr(0, 100))};
+}
+
+std::vector<int> GeminiClient::attemptOrder(const KeyPool& pool) const {
+  const int n = static_cast<int>(pool.keys.size());
+  std::vector<int> all;
+  std::vector<int> awake;
+  for (int a = 0; a < n; ++a) {
+    const int k = (pool.start + a) % n;
+    all.push_back(k);
+    if (!hooks_.dailyQuota || !hooks_.dailyQuota->resting(pool.keys[k])) awake.push_back(k);
+  }
+  return awake.empty() ? all : awake;
+}
+
+void GeminiClient::recordAnswer(const std::string& key, const net::HttpResponse& response) const {
+  if (hooks_.dailyQuota) hooks_.dailyQuota->recordAnswer(key, response.status, response.body);
 }
 
 void GeminiClient::notifyKeyRotation(const GeminiRequestOptions& options, const KeyRotation& rotation) const {

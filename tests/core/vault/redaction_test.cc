@@ -85,7 +85,16 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"surrounding_spaces_dropped", "  https://example.com/hook \n", false},
                       UrlCase{"surrounding_spaces_still_http", " http://example.com ", true},
                       UrlCase{"line_break_inside_ignored", "https://exa\nmple.com", false},
+                      // Read as a browser's address parser reads them.
+                      UrlCase{"space_in_path_upper_case_host", "https://LOCALHOST/a b", false},
+                      UrlCase{"space_in_path_bare_ipv6_loopback", "[::1]:8080/a b", false},
+                      UrlCase{"space_in_path_http_localhost", "http://localhost/a b?q=x y#f g", false},
+                      UrlCase{"space_in_path_http_other_host", "http://example.com/a b", true},
+                      UrlCase{"backslash_as_slash", "http://localhost\\hook", false},
+                      UrlCase{"backslash_ends_the_host", "http://localhost\\@example.com/", false},
+                      UrlCase{"backslash_user_trick_still_http", "http://example.com\\@localhost/", true},
                       UrlCase{"unparseable_space", "https://exa mple.com", true},
+                      UrlCase{"unparseable_space_in_host_after_scheme", "http://local host/", true},
                       UrlCase{"unparseable_no_host", "https://", true},
                       UrlCase{"unparseable_port", "https://example.com:99999", true}),
     [](const auto& info) { return std::string(info.param.name); });

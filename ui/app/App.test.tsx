@@ -1,6 +1,6 @@
 import { expect, it } from 'vitest';
 import { render, screen } from '@testing-library/react';
-import App from '../App';
+import App from './App';
 
 it('shows the running panel of the start-up gate first', () => {
   render(<App />);
