@@ -68,10 +68,11 @@ FeaturedImage downloadFeaturedImage(net::HttpClient& http, const std::string& ad
   if (!link || vault::isInsecureCredentialUrl(*link)) {
     throw UserError("địa chỉ ảnh phải bắt đầu bằng https:// (http:// chỉ dùng cho localhost).");
   }
-  net::HttpRequest request{"GET", *link, {{"Accept", "image/jpeg, image/png, image/gif, image/webp"}}, std::nullopt};
-  request.maxBodyBytes = kFeaturedImageMaxBytes;
-  const auto outcome = http.send(request);
-  if (!outcome.ok() && outcome.transportError == net::kBodyTooLargeError) {
+  net::HttpLimits limits = kPublishLimits;
+  limits.maxBodyBytes = kFeaturedImageMaxBytes;
+  const auto outcome =
+      http.send({"GET", *link, {{"Accept", "image/jpeg, image/png, image/gif, image/webp"}}, std::nullopt, limits});
+  if (!outcome.ok() && outcome.transportError == net::bodyTooLargeMessage(kFeaturedImageMaxBytes)) {
     throw UserError("ảnh lớn hơn 10 MB.");
   }
   if (const auto failure = connectionFailure(outcome)) throw UserError("không tải được ảnh (" + *failure + ").");

@@ -7,6 +7,9 @@
 namespace vellora::publish {
 namespace {
 
+// Up to 10 MB go up: more time than a post takes, the same small reply.
+constexpr net::HttpLimits kMediaUploadLimits{std::chrono::seconds(10), std::chrono::minutes(5), 4 << 20};
+
 [[noreturn]] void fail(const WordPressAuth& auth, const std::string& reason) {
   throw UserError(vault::redactSecrets(reason, auth.secrets));
 }
@@ -38,7 +41,7 @@ std::int64_t WordPressMedia::upload(const WordPressConnection& connection, const
                                     {{"Content-Type", image.mimeType},
                                      {"Content-Disposition", "attachment; filename=\"" + image.fileName + "\""},
                                      {"Authorization", auth.authorization}},
-                                    image.bytes});
+                                    image.bytes, kMediaUploadLimits});
   const net::HttpResponse reply = expectSuccess(outcome, auth, "thư viện ảnh của trang từ chối ảnh");
   const auto data = parseBody(reply.body);
   const auto id = data && data->is_object() ? wholeId(data->value("id", Json())) : std::nullopt;
@@ -53,7 +56,7 @@ void WordPressMedia::setFeaturedMedia(const WordPressConnection& connection, con
   body["featured_media"] = mediaId;
   const auto outcome = http_->send({"POST", auth.base + "/wp-json/wp/v2/posts/" + encodePathSegment(displayText(postId)),
                                     {{"Content-Type", "application/json"}, {"Authorization", auth.authorization}},
-                                    jsonText(body)});
+                                    jsonText(body), kPublishLimits});
   expectSuccess(outcome, auth, "bài viết không nhận ảnh đã tải lên");
 }
 

@@ -122,7 +122,7 @@ PublishResult WordPressPublisher::publishToWordPress(const WordPressConnection& 
   if (update) url += "/" + encodePathSegment(displayText(options.updatePostId));
   const auto outcome = http_->send({"POST", url,
                                     {{"Content-Type", "application/json"}, {"Authorization", p.authorization}},
-                                    jsonText(body)});
+                                    jsonText(body), kPublishLimits});
   PublishResult result = PublishResult::failure(kPlatform, "");
   if (const auto failure = connectionFailure(outcome)) {
     result.message = "Lỗi kết nối WordPress: " + *failure;
@@ -164,7 +164,8 @@ PublishResult WordPressPublisher::testWordPressConnection(const WordPressConnect
   const WordPressAuth p = wordPressAuth(connection);
   if (p.refused) return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
   const auto outcome = http_->send(
-      {"GET", p.base + "/wp-json/wp/v2/users/me", {{"Authorization", p.authorization}}, std::nullopt});
+      {"GET", p.base + "/wp-json/wp/v2/users/me", {{"Authorization", p.authorization}}, std::nullopt,
+       kConnectionTestLimits});
   PublishResult result = PublishResult::failure(kPlatform, "");
   if (const auto failure = connectionFailure(outcome)) {
     result.message = "Không thể kết nối đến URL website: " + *failure;

@@ -35,7 +35,8 @@ std::vector<SiteTerm> readTaxonomy(net::HttpClient& http, const WordPressAuth& a
                                     auth.base + "/wp-json/wp/v2/" + pathOf(taxonomy) +
                                         "?per_page=100&_fields=id,name&page=" + std::to_string(page),
                                     {{"Authorization", auth.authorization}},
-                                    std::nullopt});
+                                    std::nullopt,
+                                    kPublishLimits});
     if (const auto failure = connectionFailure(outcome)) fail(auth, prefix + *failure);
     const net::HttpResponse& reply = *outcome.response;
     if (!isSuccessStatus(reply.status)) fail(auth, prefix + wordPressErrorText(reply));
@@ -60,7 +61,7 @@ std::int64_t createTerm(net::HttpClient& http, const WordPressAuth& auth, Taxono
   body["name"] = name;
   const auto outcome = http.send({"POST", auth.base + "/wp-json/wp/v2/" + pathOf(taxonomy),
                                   {{"Content-Type", "application/json"}, {"Authorization", auth.authorization}},
-                                  jsonText(body)});
+                                  jsonText(body), kPublishLimits});
   if (const auto failure = connectionFailure(outcome)) fail(auth, prefix + *failure);
   const net::HttpResponse& reply = *outcome.response;
   const Json data = parseBodyAsObject(reply.body);

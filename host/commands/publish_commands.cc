@@ -30,6 +30,7 @@
 
 #include "command_table.h"
 #include "host_services.h"
+#include "project_session.h"
 #include "publish/external_link.h"
 #include "publish/publish_http.h"
 #include "publish/publish_panel_actions.h"
@@ -45,7 +46,6 @@ using publish::PanelOutcome;
 using publish::PublishPanelActions;
 using publish::PublishTarget;
 
-constexpr const char* kProjectNotOpenMessage = "Dữ liệu chưa được mở.";
 constexpr const char* kArticleMissingMessage = "Không tìm thấy bài viết.";
 constexpr const char* kBrowserFailedMessage = "Không mở được địa chỉ này trong trình duyệt.";
 
@@ -112,7 +112,7 @@ double nowMs() {
 }
 
 // The choices beyond the fields, read against the stored article.
-publish::PublishChoices choicesFor(PublishTarget target, const Json& args, const storage::Article& article) {
+publish::PublishChoices choicesFor(PublishTarget target, const Json& args, const project::Article& article) {
   publish::PublishChoices choices;
   choices.updateRemembered = args.value("update", false);
   if (target != PublishTarget::kWordPress) return choices;
@@ -123,7 +123,7 @@ publish::PublishChoices choicesFor(PublishTarget target, const Json& args, const
   return choices;
 }
 
-Json publishedPostsOf(const storage::Article& article) {
+Json publishedPostsOf(const project::Article& article) {
   return article.extra.value(publish::kPublishedPostsMember, Json::array());
 }
 
@@ -197,8 +197,7 @@ void registerPublishCommands(CommandTable& table, HostServices& services) {
     table.add("publish_" + name, {decode, [svc, target](const Json& args, CommandReply reply) {
                                     const PublishPanelActions actions(credentialsOf(*svc), svc->http,
                                                                       svc->haravanApiBase);
-                                    const auto project = svc->project;
-                                    if (!project) throw UserError(kProjectNotOpenMessage);
+                                    const auto project = svc->project->requireOpen();
                                     inBackground(*svc, std::move(reply), [actions, target, project, args](const CommandReply& r) {
                                       const std::string id = args["articleId"].get<std::string>();
                                       const auto article = project->article(id);
@@ -229,9 +228,7 @@ void registerPublishCommands(CommandTable& table, HostServices& services) {
                                            }});
 
   table.add("publish_remembered_post", {decodeRemembered, [svc](const Json& args, CommandReply reply) {
-                                          const auto project = svc->project;
-                                          if (!project) throw UserError(kProjectNotOpenMessage);
-                                          const auto article = project->article(args["articleId"].get<std::string>());
+                                          const auto article = svc->project->requireOpen()->article(args["articleId"].get<std::string>());
                                           const auto post =
                                               article ? PublishPanelActions::rememberedFor(
                                                             *publish::publishTargetNamed(args["platform"].get<std::string>()),

@@ -10,6 +10,7 @@
 
 #include "command_table.h"
 #include "host_services.h"
+#include "in_memory_project.h"
 #include "publish/publish_panel_actions.h"
 #include "publish/remembered_posts.h"
 #include "publish/wordpress_publisher.h"
@@ -36,17 +37,13 @@ class PublishCommands : public ::testing::Test {
     services_.credentials->initialize();
 
     storage::ProjectData data;
-    storage::Article article;
+    project::Article article;
     article.id = "a1";
     article.title = "Trà xanh";
     article.content = "# Trà xanh\n\nBài viết.";
     article.featuredImage = site_.url("/images/bia.png");
     data.articles = {article};
-    storage::ProjectSaveLoop::Writers writers;
-    writers.writeGeminiSection = [](const Json&) {};
-    writers.writeSnapshot = [](const storage::ProjectData&, std::uint64_t expected, bool,
-                               const storage::ChangedArticles&) { return expected + 1; };
-    services_.project = std::make_shared<storage::ProjectSaveLoop>(data, 0, writers);
+    loop_ = testing::openInMemoryProject(services_, data);
     registerPublishCommands(table_, services_);
   }
 
@@ -65,8 +62,9 @@ class PublishCommands : public ::testing::Test {
     return outcomes.empty() ? CommandOutcome{} : outcomes.front();
   }
 
-  testing::FakeWordPress site_{publish::wordPressBasicCredential("admin", kPassword)};
+  vellora::testing::FakeWordPress site_{publish::wordPressBasicCredential("admin", kPassword)};
   HostServices services_;
+  std::shared_ptr<storage::ProjectSaveLoop> loop_;
   CommandTable table_;
   std::vector<std::function<void()>> jobs_;
 };
@@ -78,14 +76,14 @@ TEST_F(PublishCommands, ThePostIsKeptWithTheArticleOfferedAgainAndUpdatedInPlace
   const CommandOutcome first = call("publish_wordpress", publishArgs());
   ASSERT_TRUE(first.value) << first.error;
   const Json postId = (*first.value)["postId"];
-  const Json kept = services_.project->article("a1")->extra[publish::kPublishedPostsMember];
+  const Json kept = loop_->article("a1")->extra[publish::kPublishedPostsMember];
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept[0]["postId"], postId);
   EXPECT_EQ(kept[0]["site"], site_.url());
   EXPECT_EQ(*call("publish_remembered_post", lookup).value,
             (Json{{"postId", postId}, {"postUrl", (*first.value)["postUrl"]}}));
 
-  services_.project->updateArticle("a1", {{"content", "# Trà xanh\n\nBài viết mới."}});
+  loop_->updateArticle("a1", {{"content", "# Trà xanh\n\nBài viết mới."}});
   const CommandOutcome second = call("publish_wordpress", publishArgs({{"update", true}, {"status", "publish"}}));
   ASSERT_TRUE(second.value) << second.error;
   EXPECT_EQ((*second.value)["postId"], postId);
