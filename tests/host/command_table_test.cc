@@ -67,6 +67,14 @@ TEST(CommandTable, AnswersEveryCallExactlyOnce) {
   }
 }
 
+TEST(CommandReply, ANullResultIsAResult) {
+  Recorder recorder;
+  recorder.reply().resolve(nullptr);
+  ASSERT_EQ(recorder.outcomes.size(), 1u);
+  ASSERT_TRUE(recorder.outcomes[0].value.has_value());
+  EXPECT_TRUE(recorder.outcomes[0].value->is_null());
+}
+
 TEST(CommandTable, RefusesADuplicateOrEmptyCommand) {
   CommandTable table = sampleTable();
   EXPECT_THROW(table.add("echo", {{}, [](const Json&, CommandReply) {}}), std::logic_error);
