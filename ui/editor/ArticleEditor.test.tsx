@@ -111,6 +111,17 @@ describe('the body kept in step with the host', () => {
     expect(editorOf().getText()).toBe('abXc\n\ndef');
   });
 
+  it('takes a newer body that overtook the open’s reply', async () => {
+    let answer: (opened: unknown) => void = () => undefined;
+    const host = installFakeHost({ editor_open: () => new Promise((resolve) => (answer = resolve)), editor_sync: () => null });
+    render(<ArticleEditor article={article} saveStatus="saved" aiWriting={false} writingProgress={null} />);
+    await waitFor(() => expect(callsOf(host, 'editor_open')).toHaveLength(1));
+    act(() => host.emit('editor-document', { articleId: 'a1', version: 3, html: '<p>mới hơn</p>' }));
+    await act(async () => answer({ version: 2, html: '<p>cũ</p>', report }));
+    expect(editorOf().getText()).toBe('mới hơn');
+    expect(callsOf(host, 'editor_sync')).toEqual([{ articleId: 'a1', version: 3, blocks: ['<p>mới hơn</p>'] }]);
+  });
+
   it('stays read-only until the stored body is in', async () => {
     installFakeHost({ editor_open: () => new Promise(() => undefined) });
     render(<ArticleEditor article={article} saveStatus="saved" aiWriting={false} writingProgress={null} />);
