@@ -53,13 +53,13 @@ function ToolButton({ title, testId, active = false, activeClass = 'bg-indigo-50
   return (
     <button type="button" title={title} aria-label={title} aria-pressed={active} data-testid={testId} disabled={disabled}
       onClick={onClick}
-      className={`flex h-8 w-8 items-center justify-center rounded-md transition-colors disabled:cursor-not-allowed disabled:opacity-35 ${active ? activeClass : 'text-slate-600 hover:bg-slate-100 hover:text-slate-900'}`}>
+      className={`flex h-7 w-7 items-center justify-center rounded-md transition-colors disabled:cursor-not-allowed disabled:opacity-35 ${active ? activeClass : 'text-slate-600 hover:bg-slate-100 hover:text-slate-900'}`}>
       {children}
     </button>
   );
 }
 
-const Separator = () => <span aria-hidden="true" className="mx-1 h-5 w-px bg-slate-200" />;
+const Separator = () => <span aria-hidden="true" className="mx-0.5 h-5 w-px bg-slate-200" />;
 
 export default function EditorToolbar({ editor, aiWriting, writingProgress, onAiWrite, onStopWriting, onFeaturedImage }: EditorToolbarProps) {
   const t = useTexts();
@@ -117,12 +117,12 @@ export default function EditorToolbar({ editor, aiWriting, writingProgress, onAi
   ];
 
   return (
-    <div className="sticky top-0 z-10 flex flex-wrap items-center justify-between gap-2 border-b border-slate-100 bg-white/95 px-3 py-2 backdrop-blur">
+    <div className="sticky top-0 z-10 flex flex-wrap items-center justify-between gap-1.5 border-b border-slate-100 bg-white/95 px-3 py-1.5 backdrop-blur">
       <div className="flex flex-wrap items-center gap-0.5">
         <div ref={menu} className="relative">
           <button type="button" title="Chọn định dạng đoạn văn" data-testid="btn-tiptap-heading-dropdown"
             aria-haspopup="menu" aria-expanded={menuOpen} onClick={() => setMenuOpen((open) => !open)}
-            className="flex h-8 min-w-28 items-center justify-between gap-2 rounded-md px-2.5 text-sm font-medium text-slate-700 hover:bg-slate-100">
+            className="flex h-7 min-w-24 items-center justify-between gap-1.5 rounded-md px-2 text-sm font-medium text-slate-700 hover:bg-slate-100">
             {state.label}
             <ChevronDown size={14} />
           </button>

@@ -36,10 +36,10 @@ function FocusKeyword({ article }: { article: Article }) {
   const [keyword, setKeyword] = useSentField(article.focusKeyword, (value) => changeArticle(article.id, { focusKeyword: value }));
   return (
     <section>
-      <div className="mb-1.5 flex items-center gap-2">
+      <div className="mb-1.5 flex flex-wrap items-center gap-x-2 gap-y-1">
         <label htmlFor="focus-keyword" className="text-xs font-semibold text-slate-700">Từ Khóa Chính (Focus Keyword)</label>
-        <span className="rounded bg-indigo-50 px-1.5 py-0.5 text-[10px] font-bold text-indigo-600">SEO Core</span>
-        {article.focusKeyword && <span className="ml-auto text-[10px] font-semibold text-emerald-600">Đã nhập</span>}
+        <span className="rounded bg-indigo-50 px-1.5 py-0.5 text-[10px] font-bold whitespace-nowrap text-indigo-600">SEO Core</span>
+        {article.focusKeyword && <span className="ml-auto text-[10px] font-semibold whitespace-nowrap text-emerald-600">Đã nhập</span>}
       </div>
       <input id="focus-keyword" data-testid="input-focus-keyword" value={keyword} onChange={(event) => setKeyword(event.target.value)}
         placeholder="Nhập từ khóa chính (VD: máy lọc không khí)..."
