@@ -1,4 +1,4 @@
-// The typing benchmark (bench/typing.py) sets window.velloraTypingFloor to time the editor on
+// The typing benchmark (bench/typing_latency.py) sets window.velloraTypingFloor to time the editor on
 // its own: while it is set, edits are not reported. Nothing else sets it.
 declare global {
   interface Window {

@@ -15,11 +15,12 @@ Keystrokes alternate in blocks between the editor as it is and the floor: the sa
 window.velloraTypingFloor set, whose edits are not reported (no blocks serialised, nothing sent,
 stored, scored or drawn), so the two see the same document, caret and machine load.
 
-  /usr/bin/python3 bench/typing.py [--keys 200] [--binary build/host/vellora]
+  /usr/bin/python3 bench/typing_latency.py [--keys 200] [--binary build/host/vellora]
 """
 from __future__ import annotations
 
 import argparse
+import bisect
 import random
 import statistics
 import sys
@@ -41,6 +42,7 @@ WORDS = ("máy lọc không khí giúp gia đình bạn hít thở bầu không 
 KEYWORD = "máy lọc không khí"
 BLOCK = 20  # keystrokes of one kind before switching
 PAUSE = 0.12  # after each keystroke, longer than either latency, so none overlaps the next
+CLOCK_SLACK = 2  # ms
 REGION = (6, 30)  # caret neighbourhood watched for the character: ± width, height below its top
 
 
@@ -52,25 +54,34 @@ def article_markdown(words: int, seed: int = 7) -> str:
     while count < words:
         if count // 600 >= section:
             section += 1
-            lines += [f"## Phần {section}: {KEYWORD} và những điều cần biết", ""]
+            heading = f"Phần {section}: {KEYWORD} và những điều cần biết"
+            lines += [f"## {heading}", ""]
+            count += len(heading.split())
         paragraph = [rng.choice(WORDS) for _ in range(min(80, words - count))]
         count += len(paragraph)
         lines += [" ".join(paragraph).capitalize() + ".", ""]
     return "\n".join(lines)
 
 
-# Marks every frame that follows a DOM change of the gauge (a new report drawn), with the wall
-# clock, after the frame's rendering.
+# Wall-clock marks the page takes: each key event as it arrives, and the end of each frame that
+# follows a change of the body or a new report drawn by the gauge (a task posted from the
+# frame's animation callback runs after its rendering).
 INSTRUMENT_SCRIPT = """
 const style = document.createElement('style');
 style.textContent = '.ProseMirror { caret-color: transparent !important; }';
 document.head.appendChild(style);
-window.__benchScores = [];
-const gauge = document.querySelector('[data-testid="seo-donut-score"]');
-const channel = new MessageChannel();
-channel.port1.onmessage = () => window.__benchScores.push(performance.timeOrigin + performance.now());
-new MutationObserver(() => requestAnimationFrame(() => channel.port2.postMessage(0)))
-  .observe(gauge, {attributes: true, attributeFilter: ['data-revision']});
+const marks = window.__benchMarks = {keys: [], body: [], score: []};
+const now = () => performance.timeOrigin + performance.now();
+document.addEventListener('keydown', () => marks.keys.push(now()), true);
+function afterFrame(list) {
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => list.push(now());
+  return () => requestAnimationFrame(() => channel.port2.postMessage(0));
+}
+new MutationObserver(afterFrame(marks.body))
+  .observe(document.querySelector('.ProseMirror'), {subtree: true, childList: true, characterData: true});
+new MutationObserver(afterFrame(marks.score))
+  .observe(document.querySelector('[data-testid="seo-donut-score"]'), {attributes: true, attributeFilter: ['data-revision']});
 """
 
 # The caret's box in the page, with the page's size (to place the web view in the window).
@@ -156,11 +167,10 @@ def main() -> int:
         time.sleep(1)
 
         keyboard = Keyboard(app.display, set(app.vellora_pids()))
-        results: dict[str, list[float]] = {"floor": [], "editor": []}
-        score_latency: list[float] = []
+        pressed: dict[str, list[float]] = {"floor": [], "editor": []}  # wall clock, s
+        painted: dict[str, list[float]] = {"floor": [], "editor": []}  # latency, ms
         letters = "anhmtoie"
-        total = 2 * args.keys
-        for i in range(total):
+        for i in range(2 * args.keys):
             kind = "floor" if (i // BLOCK) % 2 == 0 else "editor"
             if i % BLOCK == 0:
                 app.driver.execute_script("window.velloraTypingFloor = arguments[0]", kind == "floor")
@@ -169,29 +179,39 @@ def main() -> int:
             wx, wy, ww, wh = keyboard.origin()
             x, y = wx + int(left) + (ww - inner_w), wy + int(top) + (wh - inner_h)
             before = keyboard.region(x, y)
-            scores_before = app.driver.execute_script("return window.__benchScores.length")
             started = keyboard.press(letters[i % len(letters)])
             while keyboard.region(x, y) == before:
                 time.sleep(0.0002)
                 if time.time() - started > 2:
                     raise AssertionError(f"keystroke {i} was never painted")
-            results[kind].append((time.time() - started) * 1000)
+            painted[kind].append((time.time() - started) * 1000)
+            pressed[kind].append(started)
             time.sleep(PAUSE)
-            if kind == "editor":
-                scores = app.driver.execute_script("return window.__benchScores.slice(arguments[0])", scores_before)
-                after = [t for t in scores if t / 1000 >= started]
-                assert after, f"keystroke {i} got no audit"
-                score_latency.append(after[0] - started * 1000)
         keyboard.close()
+        marks = app.driver.execute_script("return window.__benchMarks")
+
+        def after_each(starts: list[float], stamps: list[float]) -> list[float]:
+            """For each key press, ms until the first mark after it. The page's clock and this
+            one agree to about a millisecond, so a mark up to CLOCK_SLACK before counts."""
+            ordered = sorted(stamps)
+            latencies = []
+            for start in starts:
+                j = bisect.bisect_left(ordered, start * 1000 - CLOCK_SLACK)
+                assert j < len(ordered), "a keystroke left no mark in the page"
+                latencies.append(ordered[j] - start * 1000)
+            return latencies
 
         print(f"article: {words.strip()}, {blocks} top-level blocks; {args.keys} keystrokes of each kind")
-        print(f"{'':34}{'median':>10}{'p95':>10}{'max':>10}")
-        rows = [("keystroke → painted, floor", results["floor"]),
-                ("keystroke → painted, editor", results["editor"]),
-                ("keystroke → score shown", score_latency)]
+        print(f"{'':40}{'median':>10}{'p95':>10}{'max':>10}")
+        rows = [("keystroke → painted, floor", painted["floor"]),
+                ("keystroke → painted, editor", painted["editor"]),
+                ("keystroke → score shown", after_each(pressed["editor"], marks["score"]))]
+        for kind in ("floor", "editor"):
+            rows += [(f"  key event in the page, {kind}", after_each(pressed[kind], marks["keys"])),
+                     (f"  body's frame rendered, {kind}", after_each(pressed[kind], marks["body"]))]
         for name, values in rows:
-            print(f"{name:34}{statistics.median(values):>8.1f}ms{percentile(values, 95):>8.1f}ms{max(values):>8.1f}ms")
-        ratio = percentile(results["editor"], 95) / percentile(results["floor"], 95)
+            print(f"{name:40}{statistics.median(values):>8.1f}ms{percentile(values, 95):>8.1f}ms{max(values):>8.1f}ms")
+        ratio = percentile(painted["editor"], 95) / percentile(painted["floor"], 95)
         print(f"painted p95, editor ÷ floor: {ratio:.2f}")
     finally:
         app.stop()
