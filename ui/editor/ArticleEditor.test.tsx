@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import type { Editor } from '@tiptap/react';
-import type { Article, SeoReport } from '../bridge';
+import type { Article, EditorOpened, SeoReport } from '../bridge';
 import { installFakeHost, type FakeHost } from '../testing/fakeHost';
 import * as messageBox from '../components/messageBox';
 import ArticleEditor from './ArticleEditor';
@@ -112,7 +112,7 @@ describe('the body kept in step with the host', () => {
   });
 
   it('takes a newer body that overtook the open’s reply', async () => {
-    let answer: (opened: unknown) => void = () => undefined;
+    let answer: (opened: EditorOpened) => void = () => undefined;
     const host = installFakeHost({ editor_open: () => new Promise((resolve) => (answer = resolve)), editor_sync: () => null });
     render(<ArticleEditor article={article} saveStatus="saved" aiWriting={false} writingProgress={null} />);
     await waitFor(() => expect(callsOf(host, 'editor_open')).toHaveLength(1));

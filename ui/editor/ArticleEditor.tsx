@@ -64,7 +64,7 @@ export default function ArticleEditor({ article, saveStatus, aiWriting, writingP
   const words = countWords(article.content);
 
   return (
-    <section data-testid="editor-workspace-panel" data-article-id={article.id} className="flex h-full min-w-0 flex-col overflow-hidden rounded-xl bg-white ring-1 ring-slate-200">
+    <section data-testid="editor-workspace-panel" data-article-id={article.id} className="flex min-h-0 min-w-0 flex-1 flex-col">
       <div className="min-h-0 flex-1 overflow-y-auto">
         <input data-testid="input-article-title" value={title} onChange={(event) => setTitle(event.target.value)}
           placeholder="Nhập tiêu đề bài viết (H1)..."

@@ -1,6 +1,6 @@
 // The formatting bar above the body. Each formatting, undo and redo button gives the keyboard
 // focus back to the editor first, then acts.
-import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { useCallback, useRef, useState, type ReactNode } from 'react';
 import { useEditorState, type Editor } from '@tiptap/react';
 import {
   AlignCenter,
@@ -25,6 +25,7 @@ import {
 import { useTexts } from '../i18n';
 import { showPrompt } from '../components/messageBox';
 import { writingLabel, type WritingProgress } from '../components/writingLabel';
+import { useOutsidePress } from '../workspace/useOutsidePress';
 
 export interface EditorToolbarProps {
   editor: Editor;
@@ -64,6 +65,7 @@ const Separator = () => <span aria-hidden="true" className="mx-0.5 h-5 w-px bg-s
 export default function EditorToolbar({ editor, aiWriting, writingProgress, onAiWrite, onStopWriting, onFeaturedImage }: EditorToolbarProps) {
   const t = useTexts();
   const [menuOpen, setMenuOpen] = useState(false);
+  const closeMenu = useCallback(() => setMenuOpen(false), []);
   const menu = useRef<HTMLDivElement>(null);
   const state = useEditorState({
     editor,
@@ -85,14 +87,7 @@ export default function EditorToolbar({ editor, aiWriting, writingProgress, onAi
     }),
   });
 
-  useEffect(() => {
-    if (!menuOpen) return;
-    const closeOutside = (event: MouseEvent) => {
-      if (!menu.current?.contains(event.target as Node)) setMenuOpen(false);
-    };
-    document.addEventListener('mousedown', closeOutside);
-    return () => document.removeEventListener('mousedown', closeOutside);
-  }, [menuOpen]);
+  useOutsidePress(menu, menuOpen, closeMenu);
 
   const chain = () => editor.chain().focus();
   const choose = (apply: () => void) => {
