@@ -112,8 +112,10 @@ export default function EditorToolbar({ editor, aiWriting, writingProgress, onAi
   ];
 
   return (
-    <div className="sticky top-0 z-10 flex flex-wrap items-center justify-between gap-1.5 border-b border-slate-100 bg-white/95 px-3 py-1.5 backdrop-blur">
-      <div className="flex flex-wrap items-center gap-0.5">
+    // One wrapping row: in a narrow column the writing button follows the last tool instead of
+    // taking a line of its own.
+    <div className="sticky top-0 z-10 flex flex-wrap items-center gap-0.5 border-b border-slate-100 bg-white/95 px-3 py-1.5 backdrop-blur">
+      <div className="contents">
         <div ref={menu} className="relative">
           <button type="button" title="Chọn định dạng đoạn văn" data-testid="btn-tiptap-heading-dropdown"
             aria-haspopup="menu" aria-expanded={menuOpen} onClick={() => setMenuOpen((open) => !open)}
@@ -184,7 +186,7 @@ export default function EditorToolbar({ editor, aiWriting, writingProgress, onAi
           <Table size={16} />
         </ToolButton>
       </div>
-      <div className="flex items-center gap-1.5">
+      <div className="ml-auto flex items-center gap-1.5 pl-1">
         {onAiWrite && (
           <button type="button" data-testid="btn-tiptap-ai-write" title="Bấm để AI tự động viết toàn bộ bài viết theo dàn ý"
             disabled={aiWriting} onClick={onAiWrite}
