@@ -55,7 +55,10 @@ const Body = memo(function Body({ editor, loaded }: { editor: Editor; loaded: bo
 
 export default function ArticleEditor({ article, saveStatus, aiWriting, writingProgress, onAiWrite, onStopWriting }: ArticleEditorProps) {
   const t = useTexts();
-  const editor = useEditor({ extensions: editorExtensions(), editable: false });
+  // The options must not change between renders: the hook hands changed options to the live
+  // editor, which redraws for them on every keystroke's re-render.
+  const [options] = useState(() => ({ extensions: editorExtensions() }));
+  const editor = useEditor(options);
   const loaded = useBodySync(editor, article.id);
   const [title, setTitle] = useSentField(article.title, (value) => updateArticleField(article.id, { title: value }));
   const [lead, setLead] = useSentField(article.metaDescription, (value) =>

@@ -27,6 +27,8 @@ export function useBodySync(editor: Editor, articleId: string): boolean {
     let synced: PmNode = editor.state.doc; // the document the host holds
     let closed = false;
     let early: { version: number; html: string } | null = null;
+    // Read-only until the stored body is in: an edit of the empty document would be lost.
+    editor.setEditable(false, false);
 
     const load = (next: number, html: string) => {
       loadDocument(editor, html);

@@ -117,7 +117,7 @@ export default function OutlinePanel({ article, collapsed, onToggleCollapsed, ai
   if (collapsed) {
     return (
       <div data-testid="outline-collapsed-strip" title="Nhấp để mở rộng cột Dàn ý & Ý định tìm kiếm" onClick={onToggleCollapsed}
-        className="flex h-full w-full cursor-pointer flex-col items-center gap-3 rounded-xl bg-white py-3 ring-1 ring-slate-200 hover:bg-slate-50">
+        className="flex h-full w-full cursor-pointer flex-col items-center gap-3 rounded-xl border border-slate-200 bg-white py-3 hover:bg-slate-50">
         <button type="button" data-testid="btn-expand-outline" title="Mở rộng cột Dàn ý & Ý định tìm kiếm"
           aria-label="Mở rộng cột Dàn ý & Ý định tìm kiếm"
           onClick={(event) => {
@@ -144,7 +144,7 @@ export default function OutlinePanel({ article, collapsed, onToggleCollapsed, ai
   };
 
   return (
-    <aside data-testid="outline-workspace-panel" className="flex h-full w-full flex-col rounded-xl bg-white ring-1 ring-slate-200">
+    <aside data-testid="outline-workspace-panel" className="flex h-full w-full flex-col rounded-xl border border-slate-200 bg-white">
       <header className="flex items-center justify-between border-b border-slate-100 px-4 py-3">
         <h2 className="flex items-center gap-2 text-sm font-bold text-slate-900">
           <ListTree size={16} className="text-indigo-600" />

@@ -82,7 +82,7 @@ export default function SeoAuditorPanel({ articleId, collapsed, onToggleCollapse
     return (
       <>
         <div data-testid="seo-collapsed-strip" title="Nhấp để mở rộng cột Kiểm toán SEO" onClick={onToggleCollapsed}
-          className="flex h-full w-12 cursor-pointer flex-col items-center justify-between rounded-xl bg-white py-3 ring-1 ring-slate-200 hover:bg-slate-50">
+          className="flex h-full w-12 cursor-pointer flex-col items-center justify-between rounded-xl border border-slate-200 bg-white py-3 hover:bg-slate-50">
           <div className="flex flex-col items-center gap-2">
             <button type="button" data-testid="btn-expand-seo" title="Mở rộng cột SEO Auditor" aria-label="Mở rộng cột SEO Auditor"
               onClick={(event) => {
@@ -109,7 +109,7 @@ export default function SeoAuditorPanel({ articleId, collapsed, onToggleCollapse
   return (
     <>
       <aside id="seo-auditor-panel" data-testid="seo-auditor-panel"
-        className="flex h-full w-80 shrink-0 flex-col overflow-y-auto rounded-xl bg-white ring-1 ring-slate-200">
+        className="flex h-full w-80 shrink-0 flex-col overflow-y-auto rounded-xl border border-slate-200 bg-white">
         <header className="flex items-center justify-between border-b border-slate-100 px-4 py-3">
           <div className="flex items-center gap-2">
             <BarChart3 size={16} className="text-indigo-600" />
