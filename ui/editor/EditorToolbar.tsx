@@ -190,7 +190,7 @@ export default function EditorToolbar({ editor, aiWriting, writingProgress, onAi
         {onAiWrite && (
           <button type="button" data-testid="btn-tiptap-ai-write" title="Bấm để AI tự động viết toàn bộ bài viết theo dàn ý"
             disabled={aiWriting} onClick={onAiWrite}
-            className="flex h-8 items-center gap-1.5 rounded-lg bg-gradient-to-r from-indigo-600 to-violet-600 px-3 text-xs font-semibold text-white shadow-sm hover:from-indigo-700 hover:to-violet-700 disabled:cursor-not-allowed disabled:opacity-70">
+            className="flex h-8 items-center gap-1.5 rounded-lg bg-gradient-to-r from-indigo-600 to-violet-600 px-3 text-xs font-semibold text-white hover:from-indigo-700 hover:to-violet-700 disabled:cursor-not-allowed disabled:opacity-70">
             {aiWriting && <LoaderCircle size={14} className="animate-spin" />}
             {aiWriting ? writingLabel(t, writingProgress, 'Đang viết bài...') : '✨ AI Viết Bài'}
           </button>

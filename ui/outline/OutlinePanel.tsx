@@ -239,7 +239,7 @@ export default function OutlinePanel({ article, collapsed, onToggleCollapsed, ai
         {items.length > 0 && (
           <div className="flex gap-1.5">
             <button type="button" data-testid="btn-outline-ai-write" disabled={aiWriting} onClick={onWriteArticle}
-              className="flex h-9 flex-1 items-center justify-center gap-2 rounded-lg bg-gradient-to-r from-indigo-600 to-violet-600 px-3 text-xs font-semibold text-white shadow-sm hover:from-indigo-700 hover:to-violet-700 disabled:cursor-not-allowed disabled:opacity-70">
+              className="flex h-9 flex-1 items-center justify-center gap-2 rounded-lg bg-gradient-to-r from-indigo-600 to-violet-600 px-3 text-xs font-semibold text-white hover:from-indigo-700 hover:to-violet-700 disabled:cursor-not-allowed disabled:opacity-70">
               {aiWriting && <LoaderCircle size={14} className="animate-spin" />}
               {aiWriting ? writingLabel(t, writingProgress, 'Đang viết bài tự động...') : '✨ AI Viết Bài Theo Dàn Ý'}
             </button>
@@ -253,7 +253,7 @@ export default function OutlinePanel({ article, collapsed, onToggleCollapsed, ai
           </div>
         )}
         <button type="button" data-testid="btn-add-section" onClick={() => setAddingSection(true)}
-          className={`flex h-9 items-center justify-center gap-1.5 rounded-lg text-xs font-semibold ${items.length === 0 ? 'bg-indigo-600 text-white shadow-sm hover:bg-indigo-700' : 'text-slate-600 ring-1 ring-slate-200 hover:bg-slate-50'}`}>
+          className={`flex h-9 items-center justify-center gap-1.5 rounded-lg text-xs font-semibold ${items.length === 0 ? 'bg-indigo-600 text-white hover:bg-indigo-700' : 'text-slate-600 ring-1 ring-slate-200 hover:bg-slate-50'}`}>
           <Plus size={13} />
           Thêm Đề Mục (Add Section)
         </button>
