@@ -59,6 +59,10 @@ struct CommandRegistration {
   CommandRegistration(const char* name, DocumentFn fn, std::vector<std::string> extensions, CommandHelp help);
 };
 
+// Standard input read as JSON. Throws UsageError(notJson) when it is not JSON (a number too
+// large to read included); JsonTooDeep, past the nesting limit, carries its own sentence.
+Json parseInput(const std::string& input, const std::string& notJson);
+
 // Writes a text result exactly (no newline added).
 void writeOut(const std::string& text);
 // Writes one line to standard error.

@@ -27,6 +27,14 @@ CommandRegistration::CommandRegistration(const char* name, DocumentFn fn, std::v
                                        .extensions = std::move(extensions)});
 }
 
+Json parseInput(const std::string& input, const std::string& notJson) {
+  try {
+    return parseJson(input);
+  } catch (const Json::exception&) {
+    throw UsageError(notJson);
+  }
+}
+
 void writeOut(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);

@@ -4,7 +4,7 @@
 #include "cli_command.h"
 #include "file_batch.h"
 #include "help_text.h"
-#include "vellora_version.h"
+#include "vellora/version.h"
 
 int main(int argc, char** argv) {
   using namespace vellora::cli;
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (args == std::vector<std::string>{"--version"}) {
-    writeOut(std::string("vellora-cli ") + vellora::build::kVersion + "\n");
+    writeOut(std::string("vellora-cli ") + vellora::kVersion + "\n");
     return 0;
   }
   const bool help = args[0] == "help";

@@ -7,7 +7,7 @@
 
 #include "cli_command.h"
 #include "help_text.h"
-#include "vellora_version.h"
+#include "vellora/version.h"
 
 namespace vellora::cli {
 namespace {
@@ -30,7 +30,7 @@ std::string roff(const std::string& text) {
 }
 
 std::string manual() {
-  std::string page = std::string(".TH VELLORA\\-CLI 1 \"\" \"vellora\\-cli ") + build::kVersion + "\" \"User Commands\"\n";
+  std::string page = std::string(".TH VELLORA\\-CLI 1 \"\" \"vellora\\-cli ") + kVersion + "\" \"User Commands\"\n";
   page += ".SH NAME\nvellora\\-cli \\- Vellora's conversions, checks and publishers on the command line\n";
   page += ".SH SYNOPSIS\n.B vellora\\-cli\n.I COMMAND\n.RI [ ARGS ]\n.br\n.B vellora\\-cli help\n.I COMMAND\n"
           ".br\n.B vellora\\-cli \\-\\-version\n";

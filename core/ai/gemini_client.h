@@ -3,7 +3,8 @@
 // generateText() sends one prompt with the user's key pool and fails over to the next key
 // when a key has run out of quota: each key is tried at most once per call, in pool order
 // from the start index with wrap-around, and a failure not classed as quota ends the call at
-// once. Before it moves to another key it tells the caller's onKeyRotate and then the
+// once. Keys resting after their per-day quota are left out of that order unless all rest;
+// when the start key rests, the call rotates to the first key that does not before sending. Before it moves to another key it tells the caller's onKeyRotate and then the
 // client's keyRotated listener (the "gemini-key-rotated" broadcast), so the active key moves
 // on even when the next key fails too.
 //
@@ -12,11 +13,13 @@
 // between calls and is safe to use from several threads at once.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ai/daily_quota.h"
 #include "ai/model_catalogue.h"
 #include "net/http_client.h"
 #include "text/json.h"
@@ -25,6 +28,16 @@ namespace vellora::ai {
 
 // Google's Gemini API; programs pass it to GeminiClient unless pointed at a test server.
 inline constexpr const char* kGeminiApiBase = "https://generativelanguage.googleapis.com";
+
+struct KeyPool;
+
+inline constexpr int kMaxOutputTokens = 8192;
+// Bounds of each kind of call. Writing a section takes the model up to a few minutes and its
+// reply holds at most kMaxOutputTokens tokens (a few hundred KB with the JSON around them);
+// a key test is a connection test.
+inline constexpr net::HttpLimits kGeminiGenerateLimits{std::chrono::seconds(10), std::chrono::minutes(5), 2 << 20};
+inline constexpr net::HttpLimits kGeminiListModelsLimits{std::chrono::seconds(10), std::chrono::seconds(30), 4 << 20};
+inline constexpr net::HttpLimits kGeminiKeyTestLimits{std::chrono::seconds(10), std::chrono::seconds(30), 1 << 20};
 
 struct GeminiRequestOptions {
   std::string apiKey;                // used only when apiKeys yields no key
@@ -62,6 +75,9 @@ struct GeminiClientHooks {
   std::function<void(const std::string& line)> diagnosticLog;
   // The application-wide "gemini-key-rotated" broadcast; anything it throws is ignored.
   std::function<void(const KeyRotation&)> keyRotated;
+  // Keys resting after their per-day quota: generateText skips them unless every key of the
+  // pool rests, and every answer of generateText and testApiKey is recorded in it.
+  std::shared_ptr<DailyQuotaBook> dailyQuota;
 };
 
 class GeminiClient {
@@ -81,6 +97,9 @@ class GeminiClient {
   KeyTestResult testApiKey(const std::string& apiKey, const std::string& modelId) const;
 
  private:
+  // Pool indices in the order this call tries them.
+  std::vector<int> attemptOrder(const KeyPool& pool) const;
+  void recordAnswer(const std::string& key, const net::HttpResponse& response) const;
   void notifyKeyRotation(const GeminiRequestOptions& options, const KeyRotation& rotation) const;
   void log(const std::string& line) const;
 

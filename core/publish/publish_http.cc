@@ -24,7 +24,7 @@ std::string decodedBody(std::string_view body) {
 }
 
 std::optional<Json> parseBody(std::string_view body) {
-  Json parsed = Json::parse(decodedBody(body), nullptr, /*allow_exceptions=*/false);
+  Json parsed = parseJsonOrDiscarded(decodedBody(body));
   if (parsed.is_discarded()) return std::nullopt;
   return parsed;
 }
@@ -95,7 +95,7 @@ std::optional<std::string> invalidHeaderName(const HeaderList& headers) {
   for (const auto& [name, value] : headers) {
     bool bad = name.empty();
     for (const unsigned char c : name) bad = bad || !isTokenChar(c);
-    for (const char c : value) bad = bad || c == '\r' || c == '\n' || c == '\0';
+    bad = bad || !net::isSendableHeaderValue(value);
     if (bad) return name;
   }
   return std::nullopt;

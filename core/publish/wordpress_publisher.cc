@@ -108,7 +108,7 @@ PublishResult WordPressPublisher::publishToWordPress(const WordPressConnection& 
 
   const auto outcome = http_->send({"POST", p.base + "/wp-json/wp/v2/posts",
                                     {{"Content-Type", "application/json"}, {"Authorization", p.authorization}},
-                                    jsonText(body)});
+                                    jsonText(body), kPublishLimits});
   PublishResult result = PublishResult::failure(kPlatform, "");
   if (const auto failure = connectionFailure(outcome)) {
     result.message = "Lỗi kết nối WordPress: " + *failure;
@@ -149,7 +149,8 @@ PublishResult WordPressPublisher::testWordPressConnection(const WordPressConnect
     return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
   }
   const auto outcome = http_->send(
-      {"GET", p.base + "/wp-json/wp/v2/users/me", {{"Authorization", p.authorization}}, std::nullopt});
+      {"GET", p.base + "/wp-json/wp/v2/users/me", {{"Authorization", p.authorization}}, std::nullopt,
+       kConnectionTestLimits});
   PublishResult result = PublishResult::failure(kPlatform, "");
   if (const auto failure = connectionFailure(outcome)) {
     result.message = "Không thể kết nối đến URL website: " + *failure;

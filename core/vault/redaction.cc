@@ -60,8 +60,8 @@ std::string asciiLower(std::string s) {
   return s;
 }
 
-std::string encodeUriComponent(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
+// `hex` is the sixteen digits to write bytes with: servers echo either case.
+std::string encodeUriComponent(std::string_view text, const char* hex) {
   std::string out;
   out.reserve(text.size());
   for (const char ch : text) {
@@ -70,8 +70,8 @@ std::string encodeUriComponent(std::string_view text) {
       out += ch;
     } else {
       out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0x0F];
+      out += hex[c >> 4];
+      out += hex[c & 0x0F];
     }
   }
   return out;
@@ -87,7 +87,8 @@ std::string redactSecrets(std::string_view text, const std::vector<std::string>&
   for (const auto& secret : secrets) {
     if (secret.empty()) continue;
     addForm(secret);
-    addForm(encodeUriComponent(secret));
+    addForm(encodeUriComponent(secret, "0123456789ABCDEF"));
+    addForm(encodeUriComponent(secret, "0123456789abcdef"));
   }
   std::stable_sort(forms.begin(), forms.end(), [](const std::string& a, const std::string& b) {
     return text::utf16Length(a) > text::utf16Length(b);
@@ -108,10 +109,19 @@ bool isInsecureCredentialUrl(std::string_view address) {
   const auto isSpaceOrControl = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
   while (!full.empty() && isSpaceOrControl(full.back())) full.pop_back();
   full.erase(full.begin(), std::find_if_not(full.begin(), full.end(), isSpaceOrControl));
+  // For http(s) a backslash before the query counts as a slash; a space or another character
+  // that a browser percent-encodes in the path, query or fragment is encoded, not refused (in
+  // the host it still is).
+  const std::string start = asciiLower(full.substr(0, 8));
+  if (start.starts_with("http://") || start.starts_with("https://")) {
+    const auto queryOrFragment = static_cast<std::ptrdiff_t>(std::min(full.find_first_of("?#"), full.size()));
+    std::replace(full.begin(), full.begin() + queryOrFragment, '\\', '/');
+  }
 
   std::unique_ptr<CURLU, CurlUrlDeleter> url(curl_url());
   if (!url) return true;
-  if (curl_url_set(url.get(), CURLUPART_URL, full.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+  if (curl_url_set(url.get(), CURLUPART_URL, full.c_str(),
+                   CURLU_NON_SUPPORT_SCHEME | CURLU_ALLOW_SPACE | CURLU_URLENCODE) != CURLUE_OK) {
     return true;
   }
   if (nonEmpty(urlPart(url.get(), CURLUPART_USER)) || nonEmpty(urlPart(url.get(), CURLUPART_PASSWORD))) {

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "cli/run_cli.h"
-#include "vellora_version.h"
+#include "vellora/version.h"
 
 namespace vellora {
 namespace {
@@ -48,7 +48,7 @@ TEST(HelpCli, EveryListedCommandSaysWhatItReadsWritesAndReturnsWithAnExample) {
 }
 
 TEST(HelpCli, VersionAndUnknownNames) {
-  EXPECT_EQ(runCli({"--version"}).out, std::string("vellora-cli ") + build::kVersion + "\n");
+  EXPECT_EQ(runCli({"--version"}).out, std::string("vellora-cli ") + kVersion + "\n");
   struct Case {
     std::vector<std::string> args;
     std::string err;

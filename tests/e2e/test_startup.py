@@ -28,7 +28,7 @@ def wait_until(condition, timeout: float = 10) -> None:
 
 
 def saved(app) -> bool:
-    return app.find("save-status").text == "saved"
+    return app.find("save-status").get_attribute("data-status") == "saved"
 
 
 @pytest.fixture
@@ -42,8 +42,8 @@ def test_first_start_opens_the_sample_saved_as_revision_one(app):
     app.wait_for("workspace")
     assert app.find("article-count").text == "1"
     assert ok(app.invoke("project_history"))[0]["revision"] == 1
-    status = app.find("save-status").text
-    assert status == "saved"
+    status = app.find("save-status")
+    assert status.get_attribute("data-status") == "saved" and status.text == "Đã lưu"
 
 
 @SYNTHETIC_CLOSE

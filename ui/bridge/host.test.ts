@@ -36,19 +36,22 @@ describe('platformKind in the host', () => {
 
 describe('invokeCommand', () => {
   it('sends the name and arguments, an empty object when none are given, and returns the result', async () => {
-    const host = installFakeHost({ echo: (args) => ({ got: args }) });
-    await expect(invokeCommand('echo', { a: 1 })).resolves.toEqual({ got: { a: 1 } });
-    await expect(invokeCommand('echo')).resolves.toEqual({ got: {} });
-    expect(host.calls.map((c) => c.args)).toEqual([{ a: 1 }, {}]);
+    const host = installFakeHost({
+      test_api_key: ({ position, model }) => ({ success: true, message: `${position} ${model}` }),
+      app_info: () => ({ name: 'vellora', version: '0.1.7' }),
+    });
+    await expect(invokeCommand('test_api_key', { position: 1, model: 'm' })).resolves.toEqual({ success: true, message: '1 m' });
+    await expect(invokeCommand('app_info')).resolves.toEqual({ name: 'vellora', version: '0.1.7' });
+    expect(host.calls.map((c) => c.args)).toEqual([{ position: 1, model: 'm' }, {}]);
   });
 
   it("fails with the host's sentence as the message", async () => {
     installFakeHost({
-      fail: () => {
+      project_set_settings: () => {
         throw new Error('Cấu hình bảo mật quá lớn.');
       },
     });
-    await expect(invokeCommand('fail')).rejects.toThrow('Cấu hình bảo mật quá lớn.');
+    await expect(invokeCommand('project_set_settings')).rejects.toThrow('Cấu hình bảo mật quá lớn.');
     await expect(invokeCommand('missing')).rejects.toThrow('Lệnh không tồn tại.');
   });
 
@@ -63,7 +66,7 @@ describe('host events', () => {
     const host = installFakeHost();
     const seen: unknown[] = [];
     const stop = onHostEvent('window-close-requested', (p) => seen.push(p));
-    host.emit('other-event', { x: 1 });
+    host.emit('ai-writing', { writing: true });
     host.emit('window-close-requested', {});
     stop();
     host.emit('window-close-requested', {});

@@ -7,7 +7,7 @@ export interface AppInfo {
   version: string;
 }
 
-// The stored project as the page mirrors it (core/storage). Members the page does not know
+// The stored project as the page mirrors it (core/project). Members the page does not know
 // travel along unchanged.
 export interface OutlineItem {
   heading: string;
@@ -46,6 +46,11 @@ export interface Article {
 export interface MaskedApiKey {
   position: number;
   masked: string;
+  // Set while the key rests after Gemini answered that its per-day quota is used up: the
+  // moment (ms since the epoch) of the next midnight US Pacific time. The row shows
+  // "Hết hạn ngạch hôm nay" / "Daily quota used up" while Date.now() is before it; rotation
+  // skips the key meanwhile unless every key rests.
+  restingUntil?: number;
 }
 export interface PageSettings {
   geminiApiKey: string; // masked, "" when no key is set
@@ -202,6 +207,47 @@ export interface PublishResult {
   message: string;
 }
 
+// The other views: library, audit centre, settings (host/commands/library_commands.cc and
+// host/commands/settings_commands.cc).
+//
+// Library figures: the host keeps each article's SEO score (ScoreArticleSeo of title, meta
+// description, focus keyword, related keywords and body) and word count, and the totals over
+// the whole list. The page asks once with library_summary when it mounts, then follows two
+// events: "article-figures" after one article's scored fields changed (its figures and the new
+// totals, so a keystroke costs one article), "library-summary" after the list changed as a
+// whole (new, duplicate, delete, restore, reset, a restored version). The page never scores.
+// The audit centre's four statistics are the same totals.
+// The vault commands (read_secret_vault, write_secret_vault) hand the page the `gemini`
+// section with masked keys only (geminiApiKey and each geminiApiKeys entry as eight "•" and
+// the last four characters); a write whose gemini section would replace stored keys with
+// masked ones is refused (a section equal to the masked view of the stored one keeps the
+// stored keys). Keys go in through the key_pool_* commands below.
+// A 1,000-article backup for the library benchmark: bench/make_library_backup.py (see its
+// header); restore it with project_restore_backup.
+export interface ArticleFigures {
+  id: string;
+  seoScore: number;
+  wordCount: number;
+}
+export interface LibraryTotals {
+  articleCount: number;
+  averageScore: number; // mean seoScore rounded to the nearest integer, 0 with no articles
+  totalWords: number;
+  excellentCount: number; // seoScore >= 80
+  needsWorkCount: number; // seoScore < 60
+}
+export interface LibrarySummary {
+  figures: ArticleFigures[]; // in store order
+  totals: LibraryTotals;
+}
+// The key pool after an add: how many keys went in. A bulk add also tells how many non-empty
+// lines the text held (0: nothing happens, the page stays in bulk mode).
+export interface KeyPoolChange {
+  settings: PageSettings;
+  added: number;
+  lines: number;
+}
+
 export interface HostCommands {
   app_info: { args: Record<string, never>; result: AppInfo };
   // Window facilities behind onCloseRequested / destroyWindow.
@@ -239,7 +285,7 @@ export interface HostCommands {
   write_article: { args: { articleId: string }; result: WriteRunResult };
   ai_writing_state: { args: Record<string, never>; result: { writing: boolean } };
   model_catalogue: { args: Record<string, never>; result: ModelInfo[] };
-  list_models: { args: { position: number }; result: ModelInfo[] };
+  list_models: { args: { position?: number }; result: ModelInfo[] };
   test_api_key: { args: { position: number; model: string; customModelId?: string }; result: KeyTestResult };
   // The publish panel's actions. An alert (a required field empty, an article without text)
   // rejects with the sentence to show; every other outcome, failures included, is the result.
@@ -265,6 +311,44 @@ export interface HostCommands {
   // Checkpoint, then the library becomes the one sample article; rejects with the sentence
   // when the checkpoint fails.
   project_reset_sample: { args: Record<string, never>; result: { activeArticleId: string } };
+  // The library's article operations. A new article and a copy go to the front of the list;
+  // a delete takes a checkpoint first and rejects with the refusal sentence when it fails.
+  project_new_article: { args: Record<string, never>; result: { article: Article } };
+  project_duplicate_article: { args: { id: string }; result: { article: Article } };
+  project_delete_article: { args: { id: string }; result: null };
+  // New ids are "art-" + milliseconds, unique even for two articles made in one millisecond.
+  // Selection stays the page's: after a delete the page makes the first remaining article
+  // active. The list change reaches the page as "project-articles" and "library-summary".
+  library_summary: { args: Record<string, never>; result: LibrarySummary };
+  // The audit centre's checklist of any stored article (null: no such article).
+  article_seo_report: { args: { articleId: string }; result: SeoReport | null };
+  // The key pool (Gemini tab). Keys go in and never come out: every answer carries the
+  // settings with masked keys. An add trims the key; an empty one changes nothing
+  // (added 0); one already in the list rejects with "Key này đã có trong danh sách!". A bulk
+  // add takes the text area as typed: lines trimmed, blanks dropped, keys already listed or
+  // repeated skipped. Delete and set active take a pool position; a delete keeps the active
+  // position unless it is now past the end (then the last, 0 when empty). Each change saves.
+  key_pool_add: { args: { key: string }; result: KeyPoolChange };
+  key_pool_add_bulk: { args: { text: string }; result: KeyPoolChange };
+  key_pool_delete: { args: { position: number }; result: PageSettings };
+  key_pool_set_active: { args: { position: number }; result: PageSettings };
+  // list_models without a position scans with the active key (else the first); with no key
+  // it rejects with "Vui lòng thêm ít nhất một API Key trước khi quét mô hình.".
+  // test_api_key and every AI call mark a key resting on a per-day quota answer (see
+  // MaskedApiKey.restingUntil); a successful test ends the rest.
+  // The Settings page's WordPress tab: the stored record (null when none) to fill the fields;
+  // a test that saves the record only after it succeeded (an empty field rejects with
+  // "Vui lòng điền đầy đủ URL, Username và Application Password.", shown as a failed result);
+  // a save that rejects with the store's sentence. Unlike test_wordpress_connection (the
+  // publish panel's, which saves first).
+  wordpress_record: { args: Record<string, never>; result: WordPressRecord | null };
+  settings_test_wordpress: { args: { record: WordPressRecord }; result: PublishResult };
+  wordpress_save: { args: { record: WordPressRecord }; result: null };
+  // Where the secrets live, in the interface language (storageModeNote of the vault's mode).
+  storage_mode_note: { args: { language: 'vi' | 'en' }; result: { note: string } };
+  // The data tab's size figure: UTF-8 bytes of the JSON of the article list and the settings
+  // (null when it cannot be computed; the page shows bytes / 1024 with two decimals, or "N/A").
+  project_data_size: { args: Record<string, never>; result: { bytes: number | null } };
   // Opens a result's link in the system browser; only http(s) addresses.
   open_external_url: { args: { url: string }; result: Record<string, never> };
 }
@@ -289,6 +373,10 @@ export interface HostEvents {
   'ai-writing-progress': { articleId: string; section: number; total: number };
   // The AI-writing flag changed.
   'ai-writing': { writing: boolean };
+  // Library figures (see LibrarySummary): one article's after its scored fields changed, or
+  // the whole summary after the list changed.
+  'article-figures': { figures: ArticleFigures; totals: LibraryTotals };
+  'library-summary': LibrarySummary;
 }
 
 export type EventName = keyof HostEvents;

@@ -2,6 +2,7 @@ import { expect, it, vi } from 'vitest';
 import { render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import SaveHistoryDialog from './SaveHistoryDialog';
+import { MessageBoxHost } from '../components/messageBox';
 import { installFakeHost } from '../testing/fakeHost';
 import type { SavedVersion } from '../bridge';
 
@@ -13,7 +14,12 @@ const versions: SavedVersion[] = [
 function renderDialog(props: Partial<Parameters<typeof SaveHistoryDialog>[0]> = {}) {
   const onClose = vi.fn();
   const onRestore = vi.fn(async () => {});
-  render(<SaveHistoryDialog open onClose={onClose} language="vi" onRestore={onRestore} {...props} />);
+  render(
+    <>
+      <SaveHistoryDialog open onClose={onClose} language="vi" onRestore={onRestore} {...props} />
+      <MessageBoxHost />
+    </>,
+  );
   return { onClose, onRestore };
 }
 
@@ -46,17 +52,18 @@ it.each([
 
 it('restores a version after asking, then closes', async () => {
   installFakeHost({ project_history: () => versions });
-  const confirm = vi.spyOn(window, 'confirm').mockReturnValue(true);
   const { onClose, onRestore } = renderDialog();
   await userEvent.click((await screen.findAllByRole('button', { name: 'Khôi phục' }))[1]);
-  expect(confirm).toHaveBeenCalledWith('Khôi phục toàn bộ thư viện bài viết? Bản hiện tại sẽ được giữ trong lịch sử.');
+  expect(screen.getByRole('alertdialog')).toHaveTextContent(
+    'Khôi phục toàn bộ thư viện bài viết? Bản hiện tại sẽ được giữ trong lịch sử.',
+  );
+  await userEvent.click(screen.getByRole('button', { name: 'Đồng ý' }));
   expect(onRestore).toHaveBeenCalledWith(9);
   await waitFor(() => expect(onClose).toHaveBeenCalled());
 });
 
 it('keeps the dialog open with the backup sentence when the checkpoint before a restore fails', async () => {
   installFakeHost({ project_history: () => versions });
-  vi.spyOn(window, 'confirm').mockReturnValue(true);
   const { onClose } = renderDialog({
     language: 'en',
     onRestore: async () => {
@@ -64,6 +71,7 @@ it('keeps the dialog open with the backup sentence when the checkpoint before a 
     },
   });
   await userEvent.click((await screen.findAllByRole('button', { name: 'Restore' }))[0]);
+  await userEvent.keyboard('{Enter}');
   expect(await screen.findByRole('alert')).toHaveTextContent(
     'Could not back up the current version. Download a backup and try again.',
   );
@@ -72,10 +80,12 @@ it('keeps the dialog open with the backup sentence when the checkpoint before a 
 
 it('does nothing when the restore question is declined, and Escape closes', async () => {
   installFakeHost({ project_history: () => versions });
-  vi.spyOn(window, 'confirm').mockReturnValue(false);
   const { onClose, onRestore } = renderDialog();
   await userEvent.click((await screen.findAllByRole('button', { name: 'Khôi phục' }))[0]);
+  await userEvent.keyboard('{Escape}'); // answers the question, not the dialog under it
+  expect(screen.queryByRole('alertdialog')).toBeNull();
   expect(onRestore).not.toHaveBeenCalled();
+  expect(onClose).not.toHaveBeenCalled();
   await userEvent.keyboard('{Escape}');
   expect(onClose).toHaveBeenCalled();
 });

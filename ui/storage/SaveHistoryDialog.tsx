@@ -2,7 +2,9 @@
 // each time it opens and does not follow later saves while open.
 import { useEffect, useState } from 'react';
 import { callHost, type SavedVersion } from '../bridge';
-import { storageText, type StorageTextKey } from '../i18n/storageTexts';
+import Dialog from '../components/Dialog';
+import { showConfirm } from '../components/messageBox';
+import { textsFor, type Texts } from '../i18n';
 
 export interface SaveHistoryDialogProps {
   open: boolean;
@@ -17,7 +19,7 @@ export default function SaveHistoryDialog({ open, onClose, language, onRestore }
   const [versions, setVersions] = useState<SavedVersion[]>([]);
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState('');
-  const t = (key: StorageTextKey) => storageText(language, key);
+  const t = (key: keyof Texts['storage']) => textsFor(language).storage[key];
 
   useEffect(() => {
     if (!open) return;
@@ -28,7 +30,7 @@ export default function SaveHistoryDialog({ open, onClose, language, onRestore }
     callHost('project_history')
       .then(
         (rows) => current && setVersions(rows),
-        () => current && setError(storageText(language, 'historyUnreadable')),
+        () => current && setError(textsFor(language).storage.historyUnreadable),
       )
       .finally(() => current && setBusy(false));
     return () => {
@@ -36,19 +38,10 @@ export default function SaveHistoryDialog({ open, onClose, language, onRestore }
     };
   }, [open, language]);
 
-  useEffect(() => {
-    if (!open) return;
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') onClose();
-    };
-    window.addEventListener('keydown', onKey);
-    return () => window.removeEventListener('keydown', onKey);
-  }, [open, onClose]);
-
   if (!open) return null;
 
   const restore = async (revision: number) => {
-    if (!window.confirm(t('historyConfirmRestore'))) return;
+    if (!(await showConfirm(t('historyConfirmRestore')))) return;
     setBusy(true);
     try {
       await onRestore(revision);
@@ -62,9 +55,8 @@ export default function SaveHistoryDialog({ open, onClose, language, onRestore }
 
   const locale = language === 'en' ? 'en-US' : 'vi-VN';
   return (
-    <div className="fixed inset-0 z-50 flex items-center justify-center bg-slate-900/40">
-      <div role="dialog" aria-modal="true" aria-labelledby="save-history-title" data-testid="save-history-dialog"
-        className="flex max-h-[80vh] w-full max-w-lg flex-col gap-3 rounded-2xl bg-white p-6 shadow-xl">
+    <Dialog labelledBy="save-history-title" testId="save-history-dialog" onClose={onClose}
+      className="max-w-lg gap-3 p-6">
         <div className="flex items-center justify-between">
           <h2 id="save-history-title" className="text-lg font-bold text-slate-800">{t('historyTitle')}</h2>
           <button type="button" aria-label={t('historyClose')} onClick={onClose}
@@ -91,7 +83,6 @@ export default function SaveHistoryDialog({ open, onClose, language, onRestore }
           ))}
         </ul>
         {!busy && !error && versions.length === 0 && <p className="text-sm text-slate-500">{t('historyEmpty')}</p>}
-      </div>
-    </div>
+    </Dialog>
   );
 }

@@ -36,7 +36,7 @@ it('hands the legacy texts to the host, then carries out its local-storage instr
   window.localStorage.setItem('unrelated', 'kept');
   const host = installFakeHost({ ...windowCommands, startup_run: () => payload });
 
-  render(<StartupGate />);
+  render(<StartupGate><main data-testid="workspace" /></StartupGate>);
   expect(await screen.findByTestId('workspace')).toBeInTheDocument();
 
   expect(host.calls[0]).toEqual({
@@ -70,7 +70,7 @@ it.each([
       return payload;
     },
   });
-  render(<StartupGate />);
+  render(<StartupGate><main data-testid="workspace" /></StartupGate>);
 
   const alert = await screen.findByRole('alert');
   expect(screen.getByRole('heading', { name: 'Chưa thể mở dữ liệu Vellora' })).toBeInTheDocument();
@@ -93,7 +93,7 @@ it('"Tải dữ liệu gốc" asks for the recovery dump with the raw legacy art
       throw new Error('disk');
     },
   });
-  render(<StartupGate />);
+  render(<StartupGate><main data-testid="workspace" /></StartupGate>);
   await userEvent.click(await screen.findByRole('button', { name: 'Tải dữ liệu gốc' }));
 
   await waitFor(() =>

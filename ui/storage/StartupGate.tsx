@@ -3,7 +3,6 @@
 import { useEffect, useState, type ReactNode } from 'react';
 import { downloadRecoveryDump, runStartup } from './startup';
 import { messageOf } from './projectStore';
-import WorkspacePlaceholder from './WorkspacePlaceholder';
 
 const RECOVERY_DUMP_FAILED = 'Không thể truy cập dữ liệu gốc. Hãy kiểm tra quyền lưu trữ rồi bấm Thử lại.';
 const READ_FAILED = 'Không thể đọc dữ liệu.';
@@ -13,7 +12,7 @@ type Phase = 'running' | 'ready' | 'failed';
 const panelClass =
   'flex max-w-md flex-col items-center gap-3 rounded-2xl bg-white px-10 py-8 text-center shadow-sm ring-1 ring-slate-200';
 
-export default function StartupGate({ children }: { children?: ReactNode }) {
+export default function StartupGate({ children }: { children: ReactNode }) {
   const [phase, setPhase] = useState<Phase>('running');
   const [error, setError] = useState('');
   const [attempt, setAttempt] = useState(0);
@@ -33,7 +32,7 @@ export default function StartupGate({ children }: { children?: ReactNode }) {
     };
   }, [attempt]);
 
-  if (phase === 'ready') return <>{children ?? <WorkspacePlaceholder />}</>;
+  if (phase === 'ready') return <>{children}</>;
 
   const retry = () => {
     setError('');

@@ -2,7 +2,7 @@
 // older version because the newest was damaged (amber, role status). The error form wins.
 import { useState, type ReactNode } from 'react';
 import type { SaveStatus } from '../bridge';
-import { storageText, type StorageTextKey } from '../i18n/storageTexts';
+import { textsFor, type Texts } from '../i18n';
 import WarningIcon from './WarningIcon';
 
 export interface StorageNoticeProps {
@@ -49,7 +49,7 @@ function NoticeFrame({ form, title, text, download, onDownloadBackup, children }
 
 export default function StorageNotice({ status, error, recovered, language, onDownloadBackup, onRetry }: StorageNoticeProps) {
   const [dismissed, setDismissed] = useState(false);
-  const t = (key: StorageTextKey) => storageText(language, key);
+  const t = (key: keyof Texts['storage']) => textsFor(language).storage[key];
 
   if (status === 'error') {
     return (

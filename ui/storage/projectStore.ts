@@ -5,6 +5,7 @@
 import { useSyncExternalStore } from 'react';
 import { callHost, onHostEvent } from '../bridge';
 import type { Article, PageSettings, SaveStatus, StartupPayload } from '../bridge';
+import { showAlert, showConfirm } from '../components/messageBox';
 
 export interface ProjectState {
   ready: boolean; // start-up has opened the project
@@ -109,7 +110,7 @@ export async function exportBackup(): Promise<void> {
   try {
     await callHost('project_export_backup');
   } catch (error) {
-    window.alert(messageOf(error, 'Lỗi không xác định'));
+    await showAlert(messageOf(error, 'Lỗi không xác định'));
   }
 }
 
@@ -117,11 +118,11 @@ export async function exportBackup(): Promise<void> {
 export async function restoreBackup(text: string): Promise<void> {
   try {
     const { count } = await callHost('project_read_backup', { text });
-    if (!window.confirm(`Tìm thấy ${count} bài viết trong file sao lưu. Bạn có muốn khôi phục không?`)) return;
+    if (!(await showConfirm(`Tìm thấy ${count} bài viết trong file sao lưu. Bạn có muốn khôi phục không?`))) return;
     const restored = await callHost('project_restore_backup', { text });
-    window.alert(`Đã khôi phục thành công ${restored.count} bài viết!`);
+    await showAlert(`Đã khôi phục thành công ${restored.count} bài viết!`);
   } catch (error) {
-    window.alert(messageOf(error, 'Không thể nhập dữ liệu: Lỗi không xác định'));
+    await showAlert(messageOf(error, 'Không thể nhập dữ liệu: Lỗi không xác định'));
   }
 }
 

@@ -9,22 +9,41 @@
 // A handler's return value resolves the call; a throw (or a rejected promise) rejects it with
 // the thrown Error's message, as the host's sentence would. A name with no handler is refused
 // as the host refuses it. setup.ts removes the fake after every test.
-import { HOST_EVENT_DOM_NAME } from '../bridge/protocol';
+import {
+  HOST_EVENT_DOM_NAME,
+  type CommandName,
+  type EventName,
+  type HostCommands,
+  type HostEvents,
+} from '../bridge/protocol';
 
-export type FakeCommandHandler = (args: Record<string, unknown>) => unknown;
+// Each handler takes its command's arguments and answers its result, as protocol.ts has them.
+export type FakeHandlers = {
+  [K in CommandName]?: (args: HostCommands[K]['args']) => HostCommands[K]['result'] | Promise<HostCommands[K]['result']>;
+};
 
-export interface FakeHost {
-  calls: { name: string; args: Record<string, unknown> }[];
-  handlers: Record<string, FakeCommandHandler>;
-  emit(name: string, payload: unknown): void;
+export interface FakeCall {
+  name: CommandName;
+  args: Record<string, unknown>;
 }
 
-export function installFakeHost(handlers: Record<string, FakeCommandHandler> = {}, label = 'main'): FakeHost {
+export interface FakeHost {
+  calls: FakeCall[];
+  handlers: FakeHandlers;
+  emit<K extends EventName>(name: K, payload: HostEvents[K]): void;
+  // The calls of one command, their arguments typed.
+  callsOf<K extends CommandName>(name: K): HostCommands[K]['args'][];
+}
+
+export function installFakeHost(handlers: FakeHandlers = {}, label = 'main'): FakeHost {
   const host: FakeHost = {
     calls: [],
     handlers: { ...handlers },
     emit(name, payload) {
       window.dispatchEvent(new CustomEvent(HOST_EVENT_DOM_NAME, { detail: { name, payload } }));
+    },
+    callsOf(name) {
+      return host.calls.filter((call) => call.name === name).map((call) => call.args as HostCommands[typeof name]['args']);
     },
   };
   window.__VELLORA_HOST__ = { label };
@@ -32,9 +51,9 @@ export function installFakeHost(handlers: Record<string, FakeCommandHandler> = {
     messageHandlers: {
       vellora: {
         async postMessage(message: string) {
-          const { name, args } = JSON.parse(message) as { name: string; args: Record<string, unknown> };
+          const { name, args } = JSON.parse(message) as FakeCall;
           host.calls.push({ name, args });
-          const handler = host.handlers[name];
+          const handler = host.handlers[name] as ((args: unknown) => unknown) | undefined;
           if (!handler) throw new Error('Lệnh không tồn tại.');
           return await handler(args);
         },

@@ -32,7 +32,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "token=[ẩn]!"},
         RedactCase{"space_hidden_percent_encoded", "url?p=my%20pass&x", {"my pass"}, "url?p=[ẩn]&x"},
         RedactCase{"both_forms_in_one_text", "my pass / my%20pass", {"my pass"}, "[ẩn] / [ẩn]"},
-        RedactCase{"upper_case_hex_only", "a%2fb a%2Fb", {"a/b"}, "a%2fb [ẩn]"},
+        // Servers echo percent-encoding in either case.
+        RedactCase{"either_hex_case", "a%2fb a%2Fb", {"a/b"}, "[ẩn] [ẩn]"},
+        RedactCase{"lower_case_hex_non_ascii", "k=m%e1%ba%adt", {"mật"}, "k=[ẩn]"},
         RedactCase{"unreserved_marks_stay", "x-_.!~*'()y", {"x-_.!~*'()y"}, "[ẩn]"},
         RedactCase{"non_ascii_as_utf8_bytes", "k=m%E1%BA%ADt", {"mật"}, "k=[ẩn]"},
         RedactCase{"empty_secrets_dropped", "nothing here", {"", ""}, "nothing here"},
@@ -85,7 +87,16 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"surrounding_spaces_dropped", "  https://example.com/hook \n", false},
                       UrlCase{"surrounding_spaces_still_http", " http://example.com ", true},
                       UrlCase{"line_break_inside_ignored", "https://exa\nmple.com", false},
+                      // Read as a browser's address parser reads them.
+                      UrlCase{"space_in_path_upper_case_host", "https://LOCALHOST/a b", false},
+                      UrlCase{"space_in_path_bare_ipv6_loopback", "[::1]:8080/a b", false},
+                      UrlCase{"space_in_path_http_localhost", "http://localhost/a b?q=x y#f g", false},
+                      UrlCase{"space_in_path_http_other_host", "http://example.com/a b", true},
+                      UrlCase{"backslash_as_slash", "http://localhost\\hook", false},
+                      UrlCase{"backslash_ends_the_host", "http://localhost\\@example.com/", false},
+                      UrlCase{"backslash_user_trick_still_http", "http://example.com\\@localhost/", true},
                       UrlCase{"unparseable_space", "https://exa mple.com", true},
+                      UrlCase{"unparseable_space_in_host_after_scheme", "http://local host/", true},
                       UrlCase{"unparseable_no_host", "https://", true},
                       UrlCase{"unparseable_port", "https://example.com:99999", true}),
     [](const auto& info) { return std::string(info.param.name); });

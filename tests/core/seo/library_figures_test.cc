@@ -1,0 +1,83 @@
+#include "seo/library_figures.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace vellora::seo {
+namespace {
+
+TEST(CountWords, MarkdownMarksAndWhiteSpaceSeparateWords) {
+  struct Case {
+    const char* markdown;
+    std::int64_t words;
+  };
+  const Case cases[] = {
+      {"", 0},
+      {"  \n\t ", 0},
+      {"## --- *** > ~~ `` __", 0},
+      {"## Tiêu đề\n\nMột **đoạn** văn.", 5},
+      {"từ-khóa_seo", 3},
+      {"a\u00a0b\u3000c\ufeffd", 4},
+      {"- mục một\n- mục hai", 4},
+  };
+  for (const auto& c : cases) EXPECT_EQ(countWords(c.markdown), c.words) << c.markdown;
+}
+
+SeoInput article(const std::string& keyword, const std::string& content) {
+  return {.title = "Hướng dẫn " + keyword, .metaDescription = "", .focusKeyword = keyword, .lsiKeywords = {},
+          .content = content};
+}
+
+TEST(LibraryFigures, KeepsEachArticlesFiguresInStoreOrderWithTotals) {
+  const std::vector<LibraryArticle> list = {
+      {"art-1", article("seo", "## seo\n\nseo là gì")},
+      {"art-2", {}},
+      {"art-3", article("cà phê", "cà phê sữa đá")},
+  };
+  LibraryFigures library;
+  library.replaceAll(list);
+
+  const auto figures = library.figures();
+  ASSERT_EQ(figures.size(), 3u);
+  std::int64_t scoreSum = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    EXPECT_EQ(figures[i].id, list[i].id);
+    EXPECT_EQ(figures[i].seoScore, ScoreArticleSeo(list[i].input).totalScore);
+    EXPECT_EQ(figures[i].wordCount, countWords(list[i].input.content));
+    scoreSum += figures[i].seoScore;
+  }
+  const LibraryTotals totals = library.totals();
+  EXPECT_EQ(totals.articleCount, 3u);
+  EXPECT_EQ(totals.totalWords, 4 + 0 + 4);
+  EXPECT_EQ(totals.averageScore, (2 * scoreSum + 3) / 6);
+}
+
+TEST(LibraryFigures, AnEmptyLibraryReadsZero) {
+  LibraryFigures library;
+  library.replaceAll({});
+  EXPECT_EQ(library.totals(), LibraryTotals{});
+  EXPECT_TRUE(library.figures().empty());
+}
+
+TEST(LibraryFigures, OneArticlesChangeMovesTheTotalsByThatArticle) {
+  LibraryFigures library;
+  library.replaceAll({{"art-1", article("seo", "một hai")}, {"art-2", article("web", "ba")}});
+  const LibraryTotals before = library.totals();
+
+  EXPECT_EQ(library.update({"art-1", article("seo", "một hai")}), std::nullopt) << "nothing scored changed";
+  EXPECT_EQ(library.update({"art-9", article("seo", "x")}), std::nullopt) << "not in the list";
+
+  const auto changed = library.update({"art-1", article("seo", "một hai ba bốn năm")});
+  ASSERT_TRUE(changed.has_value());
+  EXPECT_EQ(changed->wordCount, 5);
+  EXPECT_EQ(library.totals().totalWords, before.totalWords + 3);
+  EXPECT_EQ(library.figures()[0], *changed);
+
+  // A whole-list change keeps what it knows and drops what left.
+  library.replaceAll({{"art-2", article("web", "ba")}});
+  EXPECT_EQ(library.totals().totalWords, 1);
+  EXPECT_EQ(library.totals().articleCount, 1u);
+}
+
+}  // namespace
+}  // namespace vellora::seo

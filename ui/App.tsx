@@ -1,5 +1,0 @@
-import StartupGate from './storage/StartupGate';
-
-export default function App() {
-  return <StartupGate />;
-}

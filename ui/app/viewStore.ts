@@ -1,0 +1,94 @@
+// What the screens show, as opposed to what is stored (storage/projectStore.ts): the current
+// view, the active article, the workspace's tabs, collapsed columns and open overlay. None of
+// it is saved; every start begins on the workspace with the first article.
+import { useSyncExternalStore } from 'react';
+import type { Article } from '../bridge';
+import { useProject } from '../storage/projectStore';
+
+export type View = 'workspace' | 'articles' | 'audit' | 'settings' | 'about';
+export type SettingsTab = 'gemini' | 'language' | 'wordpress' | 'data';
+export type EditorTab = 'all' | 'editor';
+export type Overlay = 'publish' | 'repurpose' | 'history' | null;
+export type Menu = 'more' | 'model' | null; // the top bar's drop-downs
+
+export interface ViewState {
+  view: View;
+  settingsTab: SettingsTab;
+  activeArticleId: string | null;
+  editorTab: EditorTab;
+  outlineCollapsed: boolean;
+  seoCollapsed: boolean;
+  overlay: Overlay;
+  menu: Menu;
+}
+
+const initialState: ViewState = {
+  view: 'workspace',
+  settingsTab: 'gemini',
+  activeArticleId: null,
+  editorTab: 'all',
+  outlineCollapsed: false,
+  seoCollapsed: false,
+  overlay: null,
+  menu: null,
+};
+
+let state = initialState;
+const listeners = new Set<() => void>();
+
+function subscribe(listener: () => void): () => void {
+  listeners.add(listener);
+  return () => listeners.delete(listener);
+}
+
+export function getView(): ViewState {
+  return state;
+}
+
+export function useView(): ViewState {
+  return useSyncExternalStore(subscribe, getView);
+}
+
+export function updateView(changes: Partial<ViewState>): void {
+  state = { ...state, ...changes };
+  for (const listener of [...listeners]) listener();
+}
+
+// A test's fresh start.
+export function resetView(): void {
+  updateView(initialState);
+}
+
+// Entering settings always opens its Gemini tab unless a tab is named.
+export function showView(view: View, settingsTab: SettingsTab = 'gemini'): void {
+  updateView(view === 'settings' ? { view, settingsTab, overlay: null, menu: null } : { view, overlay: null, menu: null });
+}
+
+export function selectArticle(id: string | null): void {
+  updateView({ activeArticleId: id });
+}
+
+// The article whose id is active; when none has it, the first of the list; none for an
+// empty list.
+export function currentArticleOf(articles: Article[], activeId: string | null): Article | null {
+  return articles.find((a) => a.id === activeId) ?? articles[0] ?? null;
+}
+
+export function useCurrentArticle(): Article | null {
+  const { articles } = useProject();
+  const { activeArticleId } = useView();
+  return currentArticleOf(articles, activeArticleId);
+}
+
+export function selectEditorTab(tab: EditorTab): void {
+  const collapsed = tab === 'editor';
+  updateView({ editorTab: tab, outlineCollapsed: collapsed, seoCollapsed: collapsed });
+}
+
+export function openOverlay(overlay: Overlay): void {
+  updateView({ overlay, menu: null });
+}
+
+export function openMenu(menu: Menu): void {
+  updateView({ menu });
+}

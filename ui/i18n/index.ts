@@ -1,0 +1,37 @@
+// The interface's screen texts in the current language (settings.language, Vietnamese when it
+// is missing). Screens read them with useTexts() at draw time, so a change of language redraws
+// every keyed text at once.
+import { getProject, useProject } from '../storage/projectStore';
+import { en } from './en';
+import type { Language, Texts } from './types';
+import { vi } from './vi';
+
+export type { Language, Texts } from './types';
+
+const tables: Record<Language, Texts> = { vi, en };
+
+export function languageOf(setting: unknown): Language {
+  return setting === 'en' ? 'en' : 'vi';
+}
+
+export function textsFor(language: unknown): Texts {
+  return tables[languageOf(language)];
+}
+
+export function useLanguage(): Language {
+  return languageOf(useProject().settings?.language);
+}
+
+export function useTexts(): Texts {
+  return tables[useLanguage()];
+}
+
+// For code outside components (actions, message boxes shown from them).
+export function currentTexts(): Texts {
+  return textsFor(getProject().settings?.language);
+}
+
+// Fills the {{name}} places of a text.
+export function fillText(text: string, values: Record<string, string | number>): string {
+  return text.replace(/\{\{(\w+)\}\}/g, (place, name: string) => (name in values ? String(values[name]) : place));
+}

@@ -1,0 +1,20 @@
+// Stand-in for the panel until it is built: an overlay with its close button.
+import type { Article } from '../bridge';
+import Button from '../components/Button';
+import Dialog from '../components/Dialog';
+
+export interface PublishPanelProps {
+  article: Article;
+  onClose: () => void;
+}
+
+export default function PublishPanel({ article, onClose }: PublishPanelProps) {
+  return (
+    <Dialog label="PublishPanel" onClose={onClose} className="max-w-lg">
+      <div className="flex flex-col gap-4 p-6">
+        <p className="text-sm text-slate-700">{article.title}</p>
+        <Button onClick={onClose}>×</Button>
+      </div>
+    </Dialog>
+  );
+}

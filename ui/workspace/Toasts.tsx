@@ -1,0 +1,38 @@
+// Notices at the bottom right of the window: a key rotation, a finished Word export.
+import type { ReactNode } from 'react';
+import { useKeyRotationNotice } from './keyRotation';
+import { dismissExportNotice, useWorkspaceFlags } from './actions';
+
+function Toast({ testId, tone, title, text, onClose }: { testId: string; tone: string; title?: string; text: ReactNode; onClose: () => void }) {
+  return (
+    <div role="status" data-testid={testId}
+      className="pointer-events-auto flex w-96 items-start gap-3 rounded-xl bg-white p-4 shadow-xl ring-1 ring-slate-200">
+      <span className={`mt-1 h-2.5 w-2.5 shrink-0 rounded-full ${tone}`} aria-hidden="true" />
+      <div className="min-w-0 flex-1">
+        {title && <p className="text-sm font-bold text-slate-800">{title}</p>}
+        <p className="text-sm text-slate-600">{text}</p>
+      </div>
+      <button type="button" aria-label="×" onClick={onClose}
+        className="-mt-1 px-1 text-lg leading-none text-slate-400 hover:text-slate-700">
+        ×
+      </button>
+    </div>
+  );
+}
+
+export default function Toasts() {
+  const [rotation, dismissRotation] = useKeyRotationNotice();
+  const { exportedFile } = useWorkspaceFlags();
+  return (
+    <div className="pointer-events-none fixed right-5 bottom-5 z-40 flex flex-col items-end gap-3">
+      {rotation && (
+        <Toast testId="toast-key-rotated" tone="bg-emerald-500" title="Tự Động Đổi Key Dự Phòng Thành Công"
+          text={rotation} onClose={dismissRotation} />
+      )}
+      {exportedFile && (
+        <Toast testId="toast-export-word-success" tone="bg-indigo-500" onClose={dismissExportNotice}
+          text={`Đã xuất file Word "${exportedFile}" thành công! Vui lòng kiểm tra thư mục Downloads trên máy tính của bạn.`} />
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,75 @@
+// The workspace view: the top bar over the outline, the editor and the SEO auditor, and the
+// overlays that act on the current article. Without an article, one card offers a new one.
+import ArticleEditor from '../editor/ArticleEditor';
+import OutlinePanel from '../outline/OutlinePanel';
+import PublishPanel from '../publish/PublishPanel';
+import RepurposePanel from '../repurpose/RepurposePanel';
+import SeoAuditorPanel from '../seo/SeoAuditorPanel';
+import Button from '../components/Button';
+import { useLanguage, useTexts } from '../i18n';
+import SaveHistoryDialog from '../storage/SaveHistoryDialog';
+import { useProject } from '../storage/projectStore';
+import { createArticle, restoreVersionAndSelect } from '../app/articleActions';
+import { openOverlay, updateView, useCurrentArticle, useView } from '../app/viewStore';
+import { stopWriting, useAiWriting, writeArticle } from './aiWriting';
+import TopBar from './TopBar';
+
+function EmptyState() {
+  const t = useTexts();
+  return (
+    <div className="flex flex-1 items-center justify-center p-6">
+      <div data-testid="workspace-empty" className="flex w-96 flex-col items-center gap-4 rounded-2xl bg-white px-8 py-10 text-center shadow-sm ring-1 ring-slate-200">
+        <span className="flex h-12 w-12 items-center justify-center rounded-full bg-indigo-50 text-2xl" aria-hidden="true">✍️</span>
+        <p className="text-base font-semibold text-slate-700">{t.workspace.noArticleSelected}</p>
+        <Button variant="primary" data-testid="btn-create-first-article" onClick={() => void createArticle()}>
+          {t.workspace.createNewArticle}
+        </Button>
+      </div>
+    </div>
+  );
+}
+
+export default function Workspace() {
+  const language = useLanguage();
+  const { saveStatus } = useProject();
+  const article = useCurrentArticle();
+  const { outlineCollapsed, seoCollapsed, overlay } = useView();
+  const writingRun = useAiWriting();
+  // Only the run's own article shows it as being written.
+  const writing = writingRun.writing && writingRun.articleId === article?.id;
+  const progress = writing ? writingRun.progress : null;
+  const write = () => void writeArticle(article);
+  const stop = () => void stopWriting();
+  const closeOverlay = () => openOverlay(null);
+
+  return (
+    <div data-testid="workspace" className="flex min-h-0 min-w-0 flex-1 flex-col">
+      <TopBar article={article} saveStatus={saveStatus.status} />
+      {article ? (
+        <div className="flex min-h-0 flex-1 gap-3 p-3">
+          <div data-testid="outline-column"
+            className={`flex shrink-0 flex-col ${outlineCollapsed ? 'w-12' : 'w-72 xl:w-80'}`}>
+            <OutlinePanel article={article} collapsed={outlineCollapsed}
+              onToggleCollapsed={() => updateView({ outlineCollapsed: !outlineCollapsed })}
+              aiWriting={writingRun.writing} writingProgress={progress} onWriteArticle={write} onStopWriting={stop} />
+          </div>
+          <div className="flex min-w-0 flex-1 flex-col overflow-hidden rounded-xl bg-white shadow-sm ring-1 ring-slate-200">
+            <ArticleEditor key={article.id} article={article} saveStatus={saveStatus.status}
+              aiWriting={writingRun.writing} writingProgress={progress} onAiWrite={write} onStopWriting={stop} />
+          </div>
+          <div data-testid="seo-column" className="flex shrink-0 flex-col">
+            <SeoAuditorPanel articleId={article.id} collapsed={seoCollapsed}
+              onToggleCollapsed={() => updateView({ seoCollapsed: !seoCollapsed })}
+              onOpenPublish={() => openOverlay('publish')} />
+          </div>
+        </div>
+      ) : (
+        <EmptyState />
+      )}
+      {overlay === 'publish' && article && <PublishPanel article={article} onClose={closeOverlay} />}
+      {overlay === 'repurpose' && article && <RepurposePanel article={article} onClose={closeOverlay} />}
+      <SaveHistoryDialog open={overlay === 'history'} onClose={closeOverlay} language={language}
+        onRestore={restoreVersionAndSelect} />
+    </div>
+  );
+}

@@ -1,0 +1,114 @@
+// The workspace's own actions: the model picker's catalogue and choice, the Word export, the
+// Markdown copy, and the flags they show in the top bar. Everything else the top bar offers
+// belongs to another feature's actions (storage, AI writing, the article list).
+import { useSyncExternalStore } from 'react';
+import { callHost, type Article, type ModelInfo } from '../bridge';
+import { showAlert } from '../components/messageBox';
+import { getProject, messageOf, setSettings } from '../storage/projectStore';
+import { openMenu } from '../app/viewStore';
+
+export interface WorkspaceFlags {
+  exporting: boolean; // a Word export runs
+  copied: boolean; // for 2 seconds after a Markdown copy
+  exportedFile: string | null; // the notice of the last export, for 5 seconds
+  models: ModelInfo[];
+}
+
+export const COPIED_MS = 2000;
+export const NOTICE_MS = 5000;
+
+const initial: WorkspaceFlags = { exporting: false, copied: false, exportedFile: null, models: [] };
+let flags = initial;
+const listeners = new Set<() => void>();
+const timers = new Set<ReturnType<typeof setTimeout>>();
+
+function setFlags(changes: Partial<WorkspaceFlags>): void {
+  flags = { ...flags, ...changes };
+  for (const listener of [...listeners]) listener();
+}
+
+function later(ms: number, run: () => void): void {
+  const timer = setTimeout(() => {
+    timers.delete(timer);
+    run();
+  }, ms);
+  timers.add(timer);
+}
+
+function subscribe(listener: () => void): () => void {
+  listeners.add(listener);
+  return () => listeners.delete(listener);
+}
+
+export function useWorkspaceFlags(): WorkspaceFlags {
+  return useSyncExternalStore(subscribe, () => flags);
+}
+
+// A test's fresh start.
+export function resetWorkspaceFlags(): void {
+  for (const timer of timers) clearTimeout(timer);
+  timers.clear();
+  flags = initial;
+}
+
+export async function loadModelCatalogue(): Promise<void> {
+  if (flags.models.length > 0) return;
+  try {
+    setFlags({ models: await callHost('model_catalogue') });
+  } catch {
+    // The picker then offers no entries; its button still names the fallback model.
+  }
+}
+
+export async function chooseModel(id: string): Promise<void> {
+  openMenu(null);
+  const { settings } = getProject();
+  if (!settings || settings.geminiModel === id) return;
+  try {
+    await setSettings({ ...settings, geminiModel: id });
+  } catch (error) {
+    await showAlert(messageOf(error, 'Lỗi không xác định'));
+  }
+}
+
+// Into Downloads under the next free name. The host refuses an article without content; the
+// menu then stays open, and closes once any other export has ended.
+export async function exportWord(article: Article): Promise<void> {
+  if (flags.exporting) return;
+  setFlags({ exporting: true });
+  try {
+    const { fileName } = await callHost('export_docx', { articleId: article.id });
+    openMenu(null);
+    setFlags({ exportedFile: fileName });
+    later(NOTICE_MS, () => {
+      if (flags.exportedFile === fileName) setFlags({ exportedFile: null });
+    });
+  } catch (error) {
+    if (article.content.trim() !== '') openMenu(null);
+    await showAlert(messageOf(error, 'Lỗi xuất file Word: Lỗi không xác định'));
+  } finally {
+    setFlags({ exporting: false });
+  }
+}
+
+export function dismissExportNotice(): void {
+  setFlags({ exportedFile: null });
+}
+
+// The article's Markdown, unchanged, onto the system clipboard; nothing for an empty article.
+let copies = 0;
+export async function copyMarkdown(article: Article): Promise<void> {
+  if (article.content.trim() === '') return;
+  try {
+    await callHost('clipboard_write_text', { text: article.content });
+  } catch (error) {
+    await showAlert(messageOf(error, 'Lỗi không xác định'));
+    return;
+  }
+  openMenu(null);
+  const copy = ++copies;
+  setFlags({ copied: true });
+  later(COPIED_MS, () => {
+    if (copy === copies) setFlags({ copied: false });
+  });
+}

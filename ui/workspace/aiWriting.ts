@@ -1,0 +1,110 @@
+// The AI writing run as the screens see it: the busy flag, the section being written (from
+// the host's progress events) and the actions behind every "write" and "stop" button. The
+// host writes and stores the article; the page asks first when a text would be replaced.
+import { useEffect, useSyncExternalStore } from 'react';
+import { callHost, onHostEvent, type Article } from '../bridge';
+import { showAlert, showConfirm } from '../components/messageBox';
+import { getProject, messageOf } from '../storage/projectStore';
+import { openMenu, showView } from '../app/viewStore';
+
+export interface WritingProgress {
+  section: number;
+  total: number;
+}
+
+export interface AiWritingState {
+  writing: boolean;
+  articleId: string | null; // the article the run writes into
+  progress: WritingProgress | null;
+}
+
+const REWRITE_QUESTION =
+  'AI sẽ viết lại nội dung bài này. Bản hiện tại sẽ được lưu trong lịch sử. Bạn có muốn tiếp tục?';
+const LEAVE_QUESTION = 'AI đang trong tiến trình sinh văn bản. Bạn có chắc muốn đóng ứng dụng?';
+
+const idle: AiWritingState = { writing: false, articleId: null, progress: null };
+let state = idle;
+const listeners = new Set<() => void>();
+let stopListening: (() => void) | null = null;
+
+function setState(next: AiWritingState): void {
+  state = next;
+  for (const listener of [...listeners]) listener();
+}
+
+function subscribe(listener: () => void): () => void {
+  listeners.add(listener);
+  listenToHost();
+  return () => listeners.delete(listener);
+}
+
+function listenToHost(): void {
+  if (stopListening) return;
+  stopListening = onHostEvent('ai-writing-progress', ({ articleId, section, total }) => {
+    if (state.writing && state.articleId === articleId) setState({ ...state, progress: { section, total } });
+  });
+}
+
+export function getAiWriting(): AiWritingState {
+  return state;
+}
+
+export function useAiWriting(): AiWritingState {
+  return useSyncExternalStore(subscribe, getAiWriting);
+}
+
+// A test's fresh start.
+export function resetAiWriting(): void {
+  stopListening?.();
+  stopListening = null;
+  setState(idle);
+}
+
+function hasOutline(article: Article): boolean {
+  return (article.outline?.outline.length ?? 0) > 0;
+}
+
+// Writes the whole article from its outline, into the article on which it started even when
+// another one is selected meanwhile. One run at a time.
+export async function writeArticle(article: Article | null): Promise<void> {
+  if (!article || state.writing) return;
+  setState({ writing: true, articleId: article.id, progress: null });
+  openMenu(null);
+  try {
+    if (!getProject().settings?.geminiApiKey) {
+      showView('settings', 'gemini');
+      return;
+    }
+    // Without an outline the host refuses with its own sentence; ask only when it would write.
+    if (hasOutline(article) && article.content.trim() !== '' && !(await showConfirm(REWRITE_QUESTION))) return;
+    const result = await callHost('write_article', { articleId: article.id });
+    if (result.status === 'needsApiKey') showView('settings', 'gemini');
+  } catch (error) {
+    await showAlert(messageOf(error, 'Lỗi quá trình AI viết bài: Lỗi không xác định'));
+  } finally {
+    setState(idle);
+  }
+}
+
+// Ends the run after the request in flight; the article stays exactly as it was.
+export async function stopWriting(): Promise<void> {
+  if (!state.writing) return;
+  try {
+    await callHost('stop_writing');
+  } catch (error) {
+    await showAlert(messageOf(error, 'Lỗi không xác định'));
+  }
+}
+
+// While a run is writing, leaving the page asks first (the host itself keeps the window open).
+export function useLeaveWhileWritingGuard(): void {
+  useEffect(() => {
+    const onBeforeUnload = (event: BeforeUnloadEvent) => {
+      if (!state.writing) return;
+      event.preventDefault();
+      event.returnValue = LEAVE_QUESTION;
+    };
+    window.addEventListener('beforeunload', onBeforeUnload);
+    return () => window.removeEventListener('beforeunload', onBeforeUnload);
+  }, []);
+}
