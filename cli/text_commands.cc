@@ -1,10 +1,6 @@
-// md2html, html2md, wp-blocks, seo, docx-name, docx DIR: the text core from a script.
-//
-// The three conversions and docx-name read text and write text exactly. seo reads a JSON
-// object with any of title, metaDescription, focusKeyword, lsiKeywords, content and writes
-// the report as JSON. docx DIR reads an article as JSON, writes its Word document into DIR
-// under its download name without ever replacing a file (a taken name gets " (1)", " (2)", …
-// before ".docx") and prints the path written.
+// md2html, html2md, wp-blocks, seo, docx-name, docx DIR: the text core from a script. What
+// each reads and writes is its help, at the end; md2html, html2md and seo are document
+// commands, so they also run over many files with --files.
 #include <fcntl.h>
 #include <unistd.h>
 

@@ -12,9 +12,9 @@ HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 WORK="$(mktemp -d)"
 export DEBIAN_FRONTEND=noninteractive
 APT=(apt-get -y -q -o DPkg::Lock::Timeout=300)
-# What the package may change on the system besides its own files: package-manager state,
-# logs, and the caches that dpkg triggers rebuild.
-SKIP='^/var/(lib/(dpkg|apt|ucf)|log|cache/(apt|debconf|man))(/|$)'
+# Left out of the comparison: package-manager state, logs and the caches dpkg triggers rebuild,
+# and the folders other programs write into meanwhile.
+SKIP='^/var/(lib/(dpkg|apt|ucf|systemd)|log|cache/(apt|debconf|man)|tmp|spool|mail|backups|crash)(/|$)'
 
 step() { echo "-- $*"; }
 fail() { echo "check_package.sh: $*" >&2; exit 1; }
@@ -66,7 +66,7 @@ man -w vellora-cli >/dev/null && man -w vellora >/dev/null || fail "a manual pag
 # The shipped program reads no environment of its own: a test build's variables are not in it.
 ! grep -qa -e VELLORA_GEMINI_BASE_URL -e VELLORA_HARAVAN_API_BASE /usr/bin/vellora ||
   fail "/usr/bin/vellora is a test build (it reads VELLORA_* addresses)"
-/usr/bin/python3 "$HERE/installed_window.py" --screenshot "$WORK/window.png" ||
+/usr/bin/python3 "$HERE/installed_window.py" ||
   fail "the installed vellora did not show its window and page"
 
 step "remove with apt-get"

@@ -6,11 +6,10 @@ program's title and the class its desktop entry names, the page draws into it, t
 start-up opens the user's data folder, and the window closes when asked to (as a window
 manager would) and the program then ends by itself with status 0.
 
-  /usr/bin/python3 tests/package/installed_window.py [--screenshot FILE.png]
+  /usr/bin/python3 tests/package/installed_window.py
 """
 from __future__ import annotations
 
-import argparse
 import os
 import shutil
 import signal
@@ -24,7 +23,7 @@ REPO = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(REPO / "tests" / "e2e"))
 
 from vellora_app import Xvfb, clean_environment  # noqa: E402
-from x11_window import find_window, request_close, window_png  # noqa: E402
+from x11_window import find_window, request_close  # noqa: E402
 from Xlib import X  # noqa: E402
 
 PROGRAM = "/usr/bin/vellora"
@@ -73,13 +72,12 @@ def close(display: str, process: subprocess.Popen) -> int:
 
 
 def main() -> int:
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--screenshot", type=Path)
-    args = parser.parse_args()
     xvfb = Xvfb()
     home = Path(tempfile.mkdtemp(prefix="vellora-installed-"))
     env = clean_environment(xvfb.display, home)
-    process = subprocess.Popen([PROGRAM], env=env, start_new_session=True)
+    log = home / "vellora.log"
+    with open(log, "wb") as out:
+        process = subprocess.Popen([PROGRAM], env=env, stdout=out, stderr=subprocess.STDOUT, start_new_session=True)
     d = None
     try:
         pids = {process.pid}
@@ -93,14 +91,13 @@ def main() -> int:
         data = Path(env["XDG_DATA_HOME"]) / DATA_FOLDER
         wait(f"no data folder {data}", lambda: data.is_dir() and any(data.iterdir()))
         print(f"data folder: {', '.join(sorted(p.name for p in data.iterdir()))}")
-        if args.screenshot:
-            args.screenshot.write_bytes(window_png(window))
         status = close(xvfb.display, process)
         assert status == 0, f"{PROGRAM} ended with status {status}"
         print("closed: status 0")
         return 0
     except AssertionError as e:
-        print(f"installed_window.py: {e}", file=sys.stderr)
+        print(f"installed_window.py: {e}; the program's output:", file=sys.stderr)
+        print(log.read_text(errors="replace")[-4000:], file=sys.stderr)
         return 1
     finally:
         if d is not None:
