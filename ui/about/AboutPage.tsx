@@ -32,7 +32,7 @@ export default function AboutPage() {
         </Button>
       </header>
 
-      <div className="mt-6 flex gap-5 rounded-2xl bg-gradient-to-br from-indigo-600 to-violet-700 p-6 text-white shadow-sm">
+      <div className="mt-6 flex gap-5 rounded-2xl bg-gradient-to-br from-indigo-600 to-violet-700 p-6 text-white">
         <LogoMark />
         <div className="min-w-0">
           <div className="flex items-center gap-3">
@@ -50,7 +50,7 @@ export default function AboutPage() {
       </h2>
       <div className="mt-3 grid grid-cols-2 gap-4">
         {features.map(([title, description]) => (
-          <div key={title} className="rounded-2xl bg-white p-5 shadow-sm ring-1 ring-slate-200">
+          <div key={title} className="rounded-2xl bg-white p-5 ring-1 ring-slate-200">
             <p className="text-sm font-bold text-slate-900">{title}</p>
             <p className="mt-1 text-xs leading-relaxed text-slate-500">{description}</p>
           </div>
@@ -63,7 +63,7 @@ export default function AboutPage() {
             <Keyboard size={18} className="text-indigo-500" />
             {t.about.shortcutsTitle}
           </h2>
-          <ul data-testid="about-shortcuts" className="mt-3 divide-y divide-slate-100 rounded-2xl bg-white shadow-sm ring-1 ring-slate-200">
+          <ul data-testid="about-shortcuts" className="mt-3 divide-y divide-slate-100 rounded-2xl bg-white ring-1 ring-slate-200">
             {shortcutsFor(platformKind()).map(({ keys, action }) => (
               <li key={keys} className="flex items-center justify-between gap-4 px-5 py-2.5">
                 <span className="text-sm text-slate-700">{action}</span>
@@ -77,7 +77,7 @@ export default function AboutPage() {
             <Layers size={18} className="text-indigo-500" />
             {t.about.techStackTitle}
           </h2>
-          <ul data-testid="about-tech-stack" className="mt-3 divide-y divide-slate-100 rounded-2xl bg-white shadow-sm ring-1 ring-slate-200">
+          <ul data-testid="about-tech-stack" className="mt-3 divide-y divide-slate-100 rounded-2xl bg-white ring-1 ring-slate-200">
             {techStack[language].map(({ name, role, description }) => (
               <li key={name} className="px-5 py-2.5">
                 <p className="flex items-center gap-2 text-sm font-bold text-slate-900">

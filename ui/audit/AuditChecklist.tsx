@@ -39,7 +39,7 @@ export default function AuditChecklist({ report }: { report: SeoReport }) {
   ];
 
   return (
-    <div className="rounded-2xl bg-white p-6 shadow-sm ring-1 ring-slate-200 lg:col-span-2">
+    <div className="rounded-2xl bg-white p-6 ring-1 ring-slate-200 lg:col-span-2">
       <div className="flex items-center justify-between gap-4">
         <h2 className="text-base font-bold text-slate-900">Ma Trận Tiêu Chuẩn Kiểm Toán On-Page (Checklist)</h2>
         <span data-testid="audit-passed-count" className="text-sm font-semibold text-slate-500">

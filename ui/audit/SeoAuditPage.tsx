@@ -20,7 +20,7 @@ function Statistic({ testId, label, value, caption, tone = 'text-slate-900' }: {
   tone?: string;
 }) {
   return (
-    <div className="rounded-2xl bg-white px-5 py-4 shadow-sm ring-1 ring-slate-200">
+    <div className="rounded-2xl bg-white px-5 py-4 ring-1 ring-slate-200">
       <p className="text-xs font-semibold tracking-wide text-slate-500 uppercase">{label}</p>
       <p data-testid={testId} className={`mt-1 text-3xl font-extrabold ${tone}`}>{value}</p>
       <p className="mt-1 text-xs text-slate-400">{caption}</p>
@@ -50,7 +50,7 @@ export default function SeoAuditPage() {
 
   return (
     <section data-testid="page-seo-audit" className="flex-1 overflow-y-auto px-8 py-6">
-      <header className="flex flex-wrap items-center justify-between gap-4 rounded-2xl bg-white p-6 shadow-sm ring-1 ring-slate-200">
+      <header className="flex flex-wrap items-center justify-between gap-4 rounded-2xl bg-white p-6 ring-1 ring-slate-200">
         <div className="min-w-0">
           <h1 className="text-2xl font-extrabold tracking-tight text-slate-900">{t.seoAudit.pageTitle}</h1>
           <p className="mt-1 max-w-2xl text-sm text-slate-500">{t.seoAudit.pageSubtitle}</p>
@@ -88,7 +88,7 @@ export default function SeoAuditPage() {
         <>
           <div className="mt-6 grid grid-cols-1 gap-4 lg:grid-cols-3">
             <div data-testid="audit-score-card"
-              className="flex flex-col items-center gap-4 rounded-2xl bg-white p-6 text-center shadow-sm ring-1 ring-slate-200">
+              className="flex flex-col items-center gap-4 rounded-2xl bg-white p-6 text-center ring-1 ring-slate-200">
               <div className="flex w-full items-center justify-between">
                 <h2 className="text-base font-bold text-slate-900">{t.seoAudit.overallScore}</h2>
                 <span className="rounded-full bg-indigo-50 px-2 py-0.5 text-[11px] font-bold text-indigo-600">Live Score</span>
@@ -109,7 +109,7 @@ export default function SeoAuditPage() {
             <AuditChecklist report={report} />
           </div>
 
-          <div data-testid="audit-recommendations" className="mt-6 rounded-2xl bg-white p-6 shadow-sm ring-1 ring-slate-200">
+          <div data-testid="audit-recommendations" className="mt-6 rounded-2xl bg-white p-6 ring-1 ring-slate-200">
             <h2 className="flex items-center gap-2 text-base font-bold text-slate-900">
               <Lightbulb size={18} className="text-amber-500" />
               {t.seoAudit.recommendationsTitle}

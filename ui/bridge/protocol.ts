@@ -369,7 +369,8 @@ export interface HostEvents {
   'editor-document': { articleId: string; version: number; html: string };
   // The open article's audit after any change of its five inputs.
   'seo-report': { articleId: string; report: SeoReport };
-  // While writing runs: the section being written (1-based) of how many.
+  // While writing runs, as each request starts: the section being written (1-based) of how
+  // many; section 1 is the opening, so total is the outline's items + 1.
   'ai-writing-progress': { articleId: string; section: number; total: number };
   // The AI-writing flag changed.
   'ai-writing': { writing: boolean };

@@ -1,6 +1,6 @@
 // The article library: figures over the whole list, search, score bands and sorts, and the
 // table with each article's actions. Its state starts afresh each time the view is entered.
-import { useMemo, useRef, useState } from 'react';
+import { useMemo, useState } from 'react';
 import { Download, Search, Upload } from 'lucide-react';
 import type { Article } from '../bridge';
 import Button from '../components/Button';
@@ -31,7 +31,7 @@ export function emptyExportMessage(title: string): string {
 
 function Figure({ testId, label, value }: { testId: string; label: string; value: string }) {
   return (
-    <div className="rounded-2xl bg-white px-5 py-4 shadow-sm ring-1 ring-slate-200">
+    <div className="rounded-2xl bg-white px-5 py-4 ring-1 ring-slate-200">
       <p className="text-xs font-semibold tracking-wide text-slate-500 uppercase">{label}</p>
       <p data-testid={testId} className="mt-1 text-2xl font-extrabold text-slate-800">{value}</p>
     </div>
@@ -48,7 +48,7 @@ export default function ArticleLibrary() {
   const [band, setBand] = useState<BandFilter>('all');
   const [sort, setSort] = useState<SortKey>('updated');
   const [exportingId, setExportingId] = useState<string | null>(null);
-  const scroller = useRef<HTMLElement>(null);
+  const [scroller, setScroller] = useState<HTMLElement | null>(null);
 
   const entries = useMemo<LibraryEntry[]>(
     () => articles.map((article) => ({ article, figures: byId.get(article.id) })),
@@ -90,7 +90,7 @@ export default function ArticleLibrary() {
   ];
 
   return (
-    <section ref={scroller} data-testid="page-my-articles" className="flex-1 overflow-y-auto px-8 py-6">
+    <section ref={setScroller} data-testid="page-my-articles" className="flex-1 overflow-y-auto px-8 py-6">
       <header className="flex flex-wrap items-start justify-between gap-4">
         <div>
           <h1 className="text-2xl font-extrabold tracking-tight text-slate-900">{t.articles.pageTitle}</h1>
@@ -143,7 +143,7 @@ export default function ArticleLibrary() {
         </select>
       </div>
 
-      <div className="mt-4 overflow-hidden rounded-2xl bg-white shadow-sm ring-1 ring-slate-200">
+      <div className="mt-4 overflow-hidden rounded-2xl bg-white ring-1 ring-slate-200">
         {listed.length > 0 ? (
           <LibraryTable entries={listed} activeId={current?.id} exportingId={exportingId} language={language} t={t}
             actions={actions} scroller={scroller} />

@@ -1,6 +1,6 @@
 // The library's table: one row per listed article with its four actions. Only the rows in view
 // are drawn; the others are stood in for by two spacers of the right height.
-import { memo, useRef, type RefObject } from 'react';
+import { memo, useRef } from 'react';
 import { Copy, FileDown, Loader2, Pencil, Trash2 } from 'lucide-react';
 import type { Article, ArticleFigures } from '../bridge';
 import type { Language, Texts } from '../i18n';
@@ -88,7 +88,7 @@ interface LibraryTableProps {
   language: Language;
   t: Texts;
   actions: RowActions;
-  scroller: RefObject<HTMLElement | null>;
+  scroller: HTMLElement | null; // the element that scrolls the table
 }
 
 export default function LibraryTable({ entries, activeId, exportingId, language, t, actions, scroller }: LibraryTableProps) {

@@ -11,16 +11,19 @@ const MARGIN_ROWS = 8;
 // Without a measured view (a test's document has no layout) the first rows are drawn.
 const UNMEASURED_ROWS = 60;
 
+// The scroller is passed as an element (kept in its owner's state): a parent's ref is not yet
+// set when a child's layout effects run.
 export function useVisibleRows(
-  scroller: RefObject<HTMLElement | null>,
+  scroller: HTMLElement | null,
   body: RefObject<HTMLElement | null>,
   count: number,
   rowHeight: number,
 ): RowWindow {
-  const [view, setView] = useState({ top: 0, height: 0 });
+  // Until measured, the view is taken to be the window at the top of the list.
+  const [view, setView] = useState(() => ({ top: 0, height: window.innerHeight }));
 
   useLayoutEffect(() => {
-    const outer = scroller.current;
+    const outer = scroller;
     const inner = body.current;
     if (!outer || !inner) return;
     const measure = () => {

@@ -50,7 +50,7 @@ function ModelCards({ settings, hasKeys }: { settings: PageSettings; hasKeys: bo
   };
 
   return (
-    <div className="rounded-2xl bg-white p-6 shadow-sm ring-1 ring-slate-200">
+    <div className="rounded-2xl bg-white p-6 ring-1 ring-slate-200">
       <div className="flex flex-wrap items-start justify-between gap-3">
         <div>
           <h2 className="text-base font-bold text-slate-900">{t.settings.modelSelectTitle}</h2>
@@ -125,7 +125,7 @@ export default function GeminiTab({ settings }: { settings: PageSettings }) {
           <p className="mt-1 text-sm text-emerald-800">{t.settings.failoverNote}</p>
         </div>
       </div>
-      <div className="rounded-2xl bg-white p-6 shadow-sm ring-1 ring-slate-200">
+      <div className="rounded-2xl bg-white p-6 ring-1 ring-slate-200">
         <h2 className="text-base font-bold text-slate-900">{t.settings.apiKeysTitle}</h2>
         <p className="mt-1 text-sm text-slate-500">{t.settings.apiKeysDesc}</p>
         <p data-testid="secret-storage-note" className="mt-2 text-xs text-slate-500">{note}</p>

@@ -12,7 +12,7 @@ export default function LanguageTab() {
   ];
 
   return (
-    <div className="rounded-2xl bg-white p-6 shadow-sm ring-1 ring-slate-200">
+    <div className="rounded-2xl bg-white p-6 ring-1 ring-slate-200">
       <h2 className="text-base font-bold text-slate-900">{t.settings.languageTitle}</h2>
       <p className="mt-1 text-sm text-slate-500">{t.settings.languageDesc}</p>
       <div className="mt-5 grid grid-cols-1 gap-3 lg:grid-cols-2">

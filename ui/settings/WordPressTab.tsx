@@ -46,7 +46,7 @@ export default function WordPressTab() {
   };
 
   return (
-    <div className="rounded-2xl bg-white p-6 shadow-sm ring-1 ring-slate-200">
+    <div className="rounded-2xl bg-white p-6 ring-1 ring-slate-200">
       <h2 className="text-base font-bold text-slate-900">{t.settings.wpTitle}</h2>
       <p className="mt-1 text-sm text-slate-500">{t.settings.wpDesc}</p>
       <div className="mt-5 flex flex-col gap-4">
