@@ -105,6 +105,8 @@ const CommandRegistration generate{
     "generate", generateCommand,
     {.summary = "Sends a prompt to Gemini and prints the reply, trying the next key on quota.",
      .usage = "[--base-url URL]",
+     .arguments = "--base-url URL, the Gemini API's address (by default Google's); HTTPS, or plain HTTP to this "
+                  "machine only, since the key is sent to it.",
      .input = "a JSON object: prompt, and any of apiKey, apiKeys (a list), activeKeyIndex, model and jsonMode "
               "(true or false).",
      .output = "the reply text, exactly. Each key rotation is a JSON line {previousIndex, nextIndex, reason} on "

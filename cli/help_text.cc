@@ -85,6 +85,7 @@ std::string commandHelp(const std::string& name, const Command& command) {
   if (!usage.empty()) text += " " + usage;
   text += "\n\n";
   text += wrapped(command.help.summary, 0) + "\n";
+  if (*command.help.arguments) text += wrapped("Arguments: " + std::string(command.help.arguments), 2);
   text += wrapped("Reads: " + std::string(command.help.input), 2);
   text += wrapped("Writes: " + std::string(command.help.output), 2);
   text += wrapped("Exit codes: " + std::string(command.help.exitCodes), 2);

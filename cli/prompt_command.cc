@@ -113,6 +113,7 @@ const CommandRegistration prompt{
     "prompt", promptCommand,
     {.summary = "Fills one of the AI prompts the app sends.",
      .usage = "outline|intro|section|rewrite|video|social|newsletter",
+     .arguments = "which prompt: the outline, an article's opening, one section, or one of the four channels.",
      .input = "a JSON object with what the prompt reads: focusKeyword, lsiKeywords, tone, targetAudience "
               "(outline); title (intro); focusKeyword, sectionTitle, keyPoints, tone, wordCountTarget (section); "
               "originalContent, focusKeyword and tone, language (rewrite), durationSeconds (video) or platform "

@@ -94,6 +94,7 @@ const CommandRegistration publishArticle{
     "publish", publishCommand,
     {.summary = "Publishes an article to WordPress, a Haravan shop blog or a webhook.",
      .usage = "wordpress|haravan|webhook",
+     .arguments = "the target to publish to.",
      .input = "a JSON object {record, request}: record is the target's connection record, secrets included; "
               "request the article to publish (title, content, metaDescription, focusKeyword, ...).",
      .output = "the result as a JSON object (success, message, ...), every secret hidden.",
@@ -104,6 +105,7 @@ const CommandRegistration testConnection{
     "test-connection", testConnectionCommand,
     {.summary = "Checks a WordPress, Haravan or webhook connection without publishing.",
      .usage = "wordpress|haravan|webhook",
+     .arguments = "the target whose connection to check.",
      .input = "a JSON object {record}: the target's connection record, secrets included.",
      .output = "the result as a JSON object (success, message, ...), every secret hidden.",
      .example = "vellora-cli test-connection haravan < connection.json",

@@ -169,6 +169,7 @@ const CommandRegistration docxExport{
     "docx", docxCommand,
     {.summary = "Writes an article's Word document into a folder, never replacing a file.",
      .usage = "DIR",
+     .arguments = "DIR, the folder to write into; it must exist.",
      .input = "an article as JSON, the record the app stores (id, title, content, focusKeyword, ...).",
      .output = "the path of the file written into DIR under the article's download name; a taken name gets "
                "\" (1)\", \" (2)\", ... before \".docx\".",

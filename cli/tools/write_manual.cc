@@ -39,7 +39,9 @@ std::string manual() {
   for (const auto& [name, command] : commandTable()) {
     const std::string usage = usageOf(command);
     page += ".TP\n.B " + roff(name + (usage.empty() ? "" : " " + usage)) + "\n" + roff(command.help.summary) + "\n";
-    page += ".RS\n.PP\nReads: " + roff(command.help.input) + "\n";
+    page += ".RS\n";
+    if (*command.help.arguments) page += ".PP\nArguments: " + roff(command.help.arguments) + "\n";
+    page += ".PP\nReads: " + roff(command.help.input) + "\n";
     page += ".PP\nWrites: " + roff(command.help.output) + "\n";
     page += ".PP\nExit codes: " + roff(command.help.exitCodes) + "\n";
     if (command.document) page += ".PP\n" + roff(filesHelp(command)) + "\n";

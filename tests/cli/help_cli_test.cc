@@ -42,6 +42,10 @@ TEST(HelpCli, EveryListedCommandSaysWhatItReadsWritesAndReturnsWithAnExample) {
     for (const char* section : {"\nReads: ", "\nWrites: ", "\nExit codes: ", "\nExample:\n  "}) {
       EXPECT_NE(help.out.find(section), std::string::npos) << name << " lacks " << section;
     }
+    // Arguments beyond --files (which has its own paragraph) are explained.
+    const std::string usage = help.out.substr(0, help.out.find('\n'));
+    const bool takesArguments = usage != "usage: vellora-cli " + name && usage.find("--files") == std::string::npos;
+    EXPECT_EQ(help.out.find("\nArguments: ") != std::string::npos, takesArguments) << usage;
     EXPECT_EQ(runCli({name, "--help"}).out, help.out) << name;
   }
   EXPECT_NE(runCli({"help", "seo"}).out.find("--files"), std::string::npos);
