@@ -11,7 +11,7 @@
 
 namespace {
 
-using vellora::storage::Article;
+using vellora::project::Article;
 using vellora::storage::ProjectData;
 using vellora::storage::ProjectSaveLoop;
 

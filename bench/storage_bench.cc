@@ -33,6 +33,8 @@ namespace {
 
 using namespace vellora;
 using namespace vellora::storage;
+using vellora::project::Article;
+using vellora::project::sampleArticle;
 
 constexpr int kArticles = 1000;
 constexpr int kWordsPerArticle = 1500;

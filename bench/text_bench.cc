@@ -12,8 +12,8 @@
 #include "content/html_to_markdown.h"
 #include "content/markdown_to_html.h"
 #include "export/article_docx.h"
+#include "project/article.h"
 #include "seo/seo_score.h"
-#include "storage/article.h"
 
 namespace {
 
@@ -142,10 +142,10 @@ void BM_Keystroke(benchmark::State& state) {
 BENCHMARK(BM_Keystroke)->Unit(benchmark::kMicrosecond);
 
 void BM_ExportArticleDocx(benchmark::State& state) {
-  storage::Article a = storage::sampleArticle(0);
+  project::Article a = project::sampleArticle(0);
   a.title = seoInput().title;
   a.content = article();
-  a.outline = storage::ArticleOutline{};
+  a.outline = project::ArticleOutline{};
   for (int i = 0; i < 5; ++i) a.outline->faq.push_back({"Câu hỏi số " + std::to_string(i) + "?", "Trả lời.", {}});
   const auto now = std::chrono::system_clock::now();
   for (auto _ : state) benchmark::DoNotOptimize(docx::ExportArticleDocx(a, now));

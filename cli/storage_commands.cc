@@ -14,7 +14,7 @@ int backupCheck(const Invocation& inv) {
   Json out = Json::object();
   out["ok"] = parsed.articles.has_value();
   if (parsed.articles) {
-    out["articles"] = storage::articleListToJson(*parsed.articles);
+    out["articles"] = project::articleListToJson(*parsed.articles);
   } else {
     out["error"] = parsed.error;
   }

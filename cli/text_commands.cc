@@ -17,9 +17,9 @@
 #include "content/html_to_markdown.h"
 #include "content/markdown_to_html.h"
 #include "export/article_docx.h"
+#include "project/article.h"
 #include "publish/wordpress_blocks.h"
 #include "seo/seo_score.h"
-#include "storage/article.h"
 #include "text/json.h"
 #include "text/user_error.h"
 #include "text/utf16.h"
@@ -121,9 +121,9 @@ int docxCommand(const Invocation& invocation) {
   if (invocation.args.size() != 1 || invocation.args[0].empty()) {
     throw UsageError("usage: vellora-cli docx DIR");
   }
-  storage::Article article;
+  project::Article article;
   try {
-    article = storage::articleFromJson(parseObject(invocation.input));
+    article = project::articleFromJson(parseObject(invocation.input));
   } catch (const UserError& e) {
     throw UsageError(e.what());
   }

@@ -6,10 +6,7 @@ namespace vellora::host {
 
 inline constexpr const char* kAppIdentifier = "com.vellora.desktop";  // names the per-user data folder
 inline constexpr const char* kProductName = "vellora";
-inline constexpr int kVersionMajor = 0;
-inline constexpr int kVersionMinor = 1;
-inline constexpr int kVersionMicro = 7;
-inline constexpr const char* kVersion = "0.1.7";
+// The version comes from the build alone: vellora/version.h.
 
 inline constexpr const char* kMainWindowLabel = "main";
 inline constexpr const char* kMainWindowTitle = "Vellora - AI SEO & Multi-Channel Script Writer";

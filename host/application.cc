@@ -20,8 +20,17 @@
 #include "main_thread.h"
 #include "main_window.h"
 #include "page_files.h"
+#include "page_gemini_client.h"
 #include "page_origin.h"
+#include "project_session.h"
 #include "publish/haravan_publisher.h"
+#include "text/user_error.h"
+#include "vault/credential_store.h"
+#include "vault/host_vault_backend.h"
+#include "vault/secret_service_key_store.h"
+#include "vault/secret_vault.h"
+#include "vault/vault_files.h"
+#include "vellora/version.h"
 #include "window_controls.h"
 #include "worker_pool.h"
 
@@ -57,6 +66,33 @@ std::string endpoint(const char*, const char* real) { return real; }
 std::filesystem::path downloadsFolder() {
   const char* downloads = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
   return downloads ? downloads : std::filesystem::path(g_get_home_dir()) / "Downloads";
+}
+
+// Every service the command groups share, each built once here.
+HostServices buildServices(HostCommandBridge& bridge, WorkerPool& pool) {
+  HostServices services;
+  services.dataDir = std::filesystem::path(g_get_user_data_dir()) / kAppIdentifier;
+  services.downloadsDir = downloadsFolder();
+  services.http = net::makeCurlHttpClient();
+  services.emitEvent = [&bridge](const std::string& name, const Json& payload) {
+    postToMainThread([&bridge, name, payload] { bridge.emitEvent(name, payload); });
+  };
+  services.runInBackground = [&pool](std::function<void()> job) { pool.post(std::move(job)); };
+  services.haravanApiBase = endpoint("VELLORA_HARAVAN_API_BASE", publish::kHaravanPublicApiBase);
+
+  // The web view keeps its own data under the same folder and would create it with default
+  // permissions; made here first, the folder is the user's alone. A failure surfaces with the
+  // first vault command.
+  try {
+    vault::ensureUserFolder(services.dataDir);
+  } catch (const UserError&) {
+  }
+  services.vault = std::make_shared<vault::SecretVault>(services.dataDir, std::make_shared<vault::SecretServiceKeyStore>());
+  services.credentials = std::make_shared<vault::CredentialStore>(std::make_shared<vault::HostVaultBackend>(services.vault));
+  services.gemini = makePageGeminiClient(services.http, endpoint("VELLORA_GEMINI_BASE_URL", ai::kGeminiApiBase),
+                                         services.emitEvent);
+  services.project = std::make_shared<ProjectSession>(services.dataDir, services.credentials);
+  return services;
 }
 
 // Only our own host name is served: vellora://elsewhere/ is not our page.
@@ -105,7 +141,7 @@ void acceptAutomation(WebKitWebContext* context, MainWindow& window) {
   g_signal_connect(context, "automation-started", G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer w) {
     WebKitApplicationInfo* info = webkit_application_info_new();
     webkit_application_info_set_name(info, kProductName);
-    webkit_application_info_set_version(info, kVersionMajor, kVersionMinor, kVersionMicro);
+    webkit_application_info_set_version(info, vellora::kVersionMajor, vellora::kVersionMinor, vellora::kVersionMicro);
     webkit_automation_session_set_application_info(session, info);
     webkit_application_info_unref(info);
     g_signal_connect(session, "create-web-view", G_CALLBACK(+[](WebKitAutomationSession*, gpointer w) -> WebKitWebView* {
@@ -136,17 +172,7 @@ int runApplication(int argc, char** argv) {
 
   auto pool = std::make_unique<WorkerPool>(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
 
-  HostServices services;
-  services.dataDir = std::filesystem::path(g_get_user_data_dir()) / kAppIdentifier;
-  services.downloadsDir = downloadsFolder();
-  services.http = net::makeCurlHttpClient();
-  services.emitEvent = [&bridge](const std::string& name, const Json& payload) {
-    postToMainThread([&bridge, name, payload] { bridge.emitEvent(name, payload); });
-  };
-  services.runInBackground = [worker = pool.get()](std::function<void()> job) { worker->post(std::move(job)); };
-  services.geminiBaseUrl = endpoint("VELLORA_GEMINI_BASE_URL", ai::kGeminiApiBase);
-  services.haravanApiBase = endpoint("VELLORA_HARAVAN_API_BASE", publish::kHaravanPublicApiBase);
-
+  HostServices services = buildServices(bridge, *pool);
   runCommandRegistrars(table, services);
   addWindowCommands(table, controls);
 

@@ -11,7 +11,7 @@
 //   VELLORA_HOST_COMMANDS(10, registerVaultCommands);
 // Write the macro at namespace scope, in the namespace that defines the function. Registrars
 // run once at start-up in ascending order (vault 10, project/storage 20, ai 30, repurpose 40,
-// publish 50, export 60); a registrar may store a service in HostServices for later ones.
+// publish 50, export 60); the services they use are already built (host/host_services.h).
 //
 // Not thread-safe while being filled; read-only (and so shareable) once start-up is over.
 #pragma once

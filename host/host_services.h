@@ -1,4 +1,5 @@
-// What every command group shares, built once in main before the registrars run.
+// What every command group shares, built once by the application (host/application.cc)
+// before the registrars run; command files only use it.
 //
 // emitEvent and runInBackground may be called from any thread. Events reach the page (only
 // while the window shows our own page) as onHostEvent(name, handler) in ui/bridge. Work given
@@ -14,29 +15,33 @@
 #include "net/http_client.h"
 #include "text/json.h"
 
-namespace vellora::storage {
-class ProjectSaveLoop;
+namespace vellora::ai {
+class GeminiClient;
 }
 namespace vellora::vault {
 class CredentialStore;
-}
+class SecretVault;
+}  // namespace vellora::vault
 
 namespace vellora::host {
 
+class ProjectSession;
+
 struct HostServices {
-  std::filesystem::path dataDir;                 // $XDG_DATA_HOME/com.vellora.desktop (created 0700 by the vault)
+  std::filesystem::path dataDir;                 // $XDG_DATA_HOME/com.vellora.desktop (0700)
   std::filesystem::path downloadsDir;            // XDG Downloads
   std::shared_ptr<net::HttpClient> http;         // net::makeCurlHttpClient()
   std::function<void(const std::string& name, const Json& payload)> emitEvent;  // thread-safe
   std::function<void(std::function<void()>)> runInBackground;  // a worker thread pool / queue
-  std::string geminiBaseUrl;                     // real one, or VELLORA_GEMINI_BASE_URL in a VELLORA_TEST_ENDPOINTS build
-  std::string haravanApiBase;                    // "https://apis.haravan.com", or VELLORA_HARAVAN_API_BASE likewise
-  // The project in memory (core/storage/project_save_loop.h); null until the page's start-up
-  // has succeeded. Assigned on the main thread: read it in a command's run and capture the copy.
-  std::shared_ptr<storage::ProjectSaveLoop> project;
-  // The credential store over the protected vault in dataDir (core/vault/credential_store.h),
-  // created by the vault commands' registrar; not initialised until the page's start-up does it.
+  std::string haravanApiBase;                    // "https://apis.haravan.com", or VELLORA_HARAVAN_API_BASE in a VELLORA_TEST_ENDPOINTS build
+  // The protected vault file in dataDir, and the credential store over it (one VaultLock for
+  // both); the store is initialised by the page's start-up.
+  std::shared_ptr<vault::SecretVault> vault;
   std::shared_ptr<vault::CredentialStore> credentials;
+  // The one Gemini client (host/page_gemini_client.h): its key rotations reach the page.
+  std::shared_ptr<const ai::GeminiClient> gemini;
+  // The stored project; open once the page's start-up has succeeded (host/project_session.h).
+  std::shared_ptr<ProjectSession> project;
 };
 
 }  // namespace vellora::host

@@ -1,21 +1,26 @@
-// The Gemini client the page's commands share the settings of: its key rotations reach the
-// page as "gemini-key-rotated" with positions and reason only, never a key.
+// The Gemini client the page's commands share, and the request options they fill from the
+// live settings. Key rotations reach the page as "gemini-key-rotated" with positions and
+// reason only, never a key, and move the active key in the stored settings.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "ai/gemini_client.h"
-#include "host_services.h"
+#include "net/http_client.h"
+#include "storage/project_save_loop.h"
+#include "text/json.h"
 
 namespace vellora::host {
 
-inline std::shared_ptr<const ai::GeminiClient> makePageGeminiClient(HostServices& services) {
-  ai::GeminiClientHooks hooks;
-  HostServices* const svc = &services;
-  hooks.keyRotated = [svc](const ai::KeyRotation& rotation) {
-    svc->emitEvent("gemini-key-rotated", ai::keyRotationNotice(rotation));
-  };
-  return std::make_shared<const ai::GeminiClient>(services.http, services.geminiBaseUrl, std::move(hooks));
-}
+std::shared_ptr<const ai::GeminiClient> makePageGeminiClient(
+    std::shared_ptr<net::HttpClient> http, std::string baseUrl,
+    std::function<void(const std::string& name, const Json& payload)> emitEvent);
+
+// The options for one call from the project's settings as they are now; each rotation writes
+// the next index and key into the settings (saved as any settings change is), also when the
+// call fails in the end.
+ai::GeminiRequestOptions requestOptionsFor(const std::shared_ptr<storage::ProjectSaveLoop>& loop);
 
 }  // namespace vellora::host

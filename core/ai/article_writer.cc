@@ -23,19 +23,19 @@ class AiWritingFlag {
   const std::function<void(bool)>& set_;
 };
 
-std::string documentTitle(const storage::Article& article) {
+std::string documentTitle(const project::Article& article) {
   if (!article.title.empty()) return article.title;
   if (!article.focusKeyword.empty()) return article.focusKeyword;
   return "Bài viết chưa có tiêu đề";
 }
 
-std::string sectionKeyword(const storage::Article& article) {
+std::string sectionKeyword(const project::Article& article) {
   if (!article.focusKeyword.empty()) return article.focusKeyword;
   if (!article.lsiKeywords.empty() && !article.lsiKeywords.front().empty()) return article.lsiKeywords.front();
   return "Chủ đề bài viết";
 }
 
-std::string sectionTitle(const storage::OutlineItem& item) { return text::trim(withoutHeadingMarks(item.heading)); }
+std::string sectionTitle(const project::OutlineItem& item) { return text::trim(withoutHeadingMarks(item.heading)); }
 
 // The reply as it goes into the document: trimmed, its own heading line dropped, not blank.
 std::string cleanedReply(const std::string& reply) {
@@ -46,7 +46,7 @@ std::string cleanedReply(const std::string& reply) {
 
 }  // namespace
 
-std::string assembleArticle(const storage::Article& article, const std::string& opening,
+std::string assembleArticle(const project::Article& article, const std::string& opening,
                             const std::vector<std::string>& sections) {
   std::string doc = "# " + documentTitle(article) + "\n\n" + opening + "\n\n";
   const auto& items = article.outline->outline;
@@ -63,7 +63,7 @@ std::string assembleArticle(const storage::Article& article, const std::string& 
   return doc;
 }
 
-WriterResult writeArticle(const storage::Article& article, const GeminiClient& client, GeminiRequestOptions options,
+WriterResult writeArticle(const project::Article& article, const GeminiClient& client, GeminiRequestOptions options,
                           const WriterAction& action) {
   const AiWritingFlag flag(action.setAiWriting);
   if (options.apiKey.empty()) return {WriterOutcome::kNeedsApiKey, std::nullopt};
@@ -72,7 +72,7 @@ WriterResult writeArticle(const storage::Article& article, const GeminiClient& c
 
   try {
     action.checkpoint();
-    const std::optional<storage::Article> atStart = action.findArticle(article.id);
+    const std::optional<project::Article> atStart = action.findArticle(article.id);
     const std::string startingContent = atStart ? atStart->content : article.content;
 
     const std::string opening = cleanedReply(client.generateText(buildIntroPrompt(documentTitle(article)), options));

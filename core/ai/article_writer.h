@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ai/gemini_client.h"
-#include "storage/article.h"
+#include "project/article.h"
 #include "text/json.h"
 
 namespace vellora::ai {
@@ -26,11 +26,11 @@ struct WriterAction {
   // Saves the whole current state as a checkpoint; throws UserError with the save's message.
   std::function<void()> checkpoint;
   // The article with this id in the current list, or nullopt when it is gone.
-  std::function<std::optional<storage::Article>(const std::string& id)> findArticle;
+  std::function<std::optional<project::Article>(const std::string& id)> findArticle;
   // Merges a partial record into the article the run started on and stamps updatedAt, only if
   // its content is still `expectedContent` (checked and merged in one step); nullopt when the
   // content changed or the article is gone.
-  std::function<std::optional<storage::Article>(const std::string& expectedContent, const Json& partial)>
+  std::function<std::optional<project::Article>(const std::string& expectedContent, const Json& partial)>
       updateArticleIfUnchanged;
   // The AI-writing flag: true for the whole run, false again however it ends.
   std::function<void(bool writing)> setAiWriting;
@@ -43,18 +43,18 @@ enum class WriterOutcome {
 
 struct WriterResult {
   WriterOutcome outcome = WriterOutcome::kWritten;
-  std::optional<storage::Article> article;
+  std::optional<project::Article> article;
 };
 
 // The Markdown document for an article, given the cleaned opening and section texts (one per
 // outline item, in order). Exposed for the tests of the document's shape.
-std::string assembleArticle(const storage::Article& article, const std::string& opening,
+std::string assembleArticle(const project::Article& article, const std::string& opening,
                             const std::vector<std::string>& sections);
 
 // `options` as every caller fills them from the live settings (apiKey = currentApiKey); JSON
 // mode is switched off here. Throws UserError(kWriterNeedsOutlineMessage) when the outline has
 // no items, and UserError(kWriterFailurePrefix + message) for every failure after that.
-WriterResult writeArticle(const storage::Article& article, const GeminiClient& client, GeminiRequestOptions options,
+WriterResult writeArticle(const project::Article& article, const GeminiClient& client, GeminiRequestOptions options,
                           const WriterAction& action);
 
 }  // namespace vellora::ai

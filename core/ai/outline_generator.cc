@@ -7,7 +7,7 @@
 
 namespace vellora::ai {
 
-std::string chooseOutlineKeyword(const storage::Article& article) {
+std::string chooseOutlineKeyword(const project::Article& article) {
   std::string keyword = text::trim(article.focusKeyword);
   if (keyword.empty() && !article.lsiKeywords.empty()) keyword = text::trim(article.lsiKeywords.front());
   if (keyword.empty()) {
@@ -17,7 +17,7 @@ std::string chooseOutlineKeyword(const storage::Article& article) {
   return keyword;
 }
 
-OutlineResult generateOutline(const storage::Article& article, const GeminiClient& client,
+OutlineResult generateOutline(const project::Article& article, const GeminiClient& client,
                               GeminiRequestOptions options, const OutlineAction& action) {
   const std::string keyword = chooseOutlineKeyword(article);
   if (keyword.empty()) throw UserError(kOutlineNeedsKeywordMessage);
@@ -30,7 +30,7 @@ OutlineResult generateOutline(const storage::Article& article, const GeminiClien
                          article.targetAudience.empty() ? "Độc giả tìm kiếm thông tin" : article.targetAudience);
   options.jsonMode = true;
   try {
-    const storage::ArticleOutline outline = parseOutlineReply(client.generateText(prompt, options));
+    const project::ArticleOutline outline = parseOutlineReply(client.generateText(prompt, options));
     const Json partial = {
         {"focusKeyword", keyword},
         {"outline", outline},

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "ai/gemini_client.h"
-#include "storage/article.h"
+#include "project/article.h"
 #include "text/json.h"
 
 namespace vellora::ai {
@@ -24,7 +24,7 @@ inline constexpr const char* kOutlineFailurePrefix = "Lỗi tạo dàn ý AI: ";
 struct OutlineAction {
   // Merges a partial record into the article and stamps updatedAt; nullopt when the article
   // is gone. Throws UserError when the store refuses the change.
-  std::function<std::optional<storage::Article>(const Json& partial)> updateArticle;
+  std::function<std::optional<project::Article>(const Json& partial)> updateArticle;
 };
 
 enum class OutlineOutcome {
@@ -34,17 +34,17 @@ enum class OutlineOutcome {
 
 struct OutlineResult {
   OutlineOutcome outcome = OutlineOutcome::kDone;
-  std::optional<storage::Article> article;
+  std::optional<project::Article> article;
 };
 
 // The keyword to write about: the focus keyword, else the first related keyword, else the
 // title unless it is the placeholder "Chưa đặt tiêu đề"; all trimmed. Empty when none.
-std::string chooseOutlineKeyword(const storage::Article& article);
+std::string chooseOutlineKeyword(const project::Article& article);
 
 // `options` as every caller fills them from the live settings (apiKey = currentApiKey);
 // jsonMode is set here. Throws UserError(kOutlineNeedsKeywordMessage) when there is no
 // keyword, and UserError(kOutlineFailurePrefix + message) when the request or the update fails.
-OutlineResult generateOutline(const storage::Article& article, const GeminiClient& client,
+OutlineResult generateOutline(const project::Article& article, const GeminiClient& client,
                               GeminiRequestOptions options, const OutlineAction& action);
 
 }  // namespace vellora::ai

@@ -10,9 +10,9 @@ namespace vellora::ai {
 
 namespace {
 
-using storage::ArticleOutline;
-using storage::FaqItem;
-using storage::OutlineItem;
+using project::ArticleOutline;
+using project::FaqItem;
+using project::OutlineItem;
 
 constexpr const char* kDefaultHeading = "Mục nội dung";
 constexpr const char* kSalvageSearchIntent = "Tìm hiểu thông tin và các bước On-Page SEO toàn diện";
@@ -221,7 +221,7 @@ std::string stripJsonFence(std::string_view reply) {
   return text::toUtf8(s);
 }
 
-storage::ArticleOutline normaliseOutline(const Json& value) {
+project::ArticleOutline normaliseOutline(const Json& value) {
   const Json& j = asObject(value);
   ArticleOutline outline;
   outline.searchIntent = textOr(j, "searchIntent", "");
@@ -295,7 +295,7 @@ std::string repairTruncatedJson(std::string_view input) {
   return text::toUtf8(cleaned);
 }
 
-storage::ArticleOutline salvageOutline(std::string_view input) {
+project::ArticleOutline salvageOutline(std::string_view input) {
   const std::u16string s = text::toUtf16(input);
   ArticleOutline outline;
   outline.searchIntent = kSalvageSearchIntent;
@@ -307,7 +307,7 @@ storage::ArticleOutline salvageOutline(std::string_view input) {
   return outline;
 }
 
-storage::ArticleOutline parseOutlineReply(std::string_view reply) {
+project::ArticleOutline parseOutlineReply(std::string_view reply) {
   const std::string stripped = stripJsonFence(reply);
   const Json strict = Json::parse(stripped, nullptr, false);
   if (!strict.is_discarded()) return normaliseOutline(strict);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "storage/article.h"
+#include "project/article.h"
 #include "text/json.h"
 
 namespace vellora::ai {
@@ -15,16 +15,16 @@ namespace vellora::ai {
 std::string stripJsonFence(std::string_view reply);
 
 // Fence stripping, then strict JSON, then repairTruncatedJson, then salvageOutline.
-storage::ArticleOutline parseOutlineReply(std::string_view reply);
+project::ArticleOutline parseOutlineReply(std::string_view reply);
 
 // Any JSON value to a well-formed outline (a non-object counts as an empty object).
-storage::ArticleOutline normaliseOutline(const Json& value);
+project::ArticleOutline normaliseOutline(const Json& value);
 
 // Closes what a reply cut off by the output limit left open: an open string, then the open
 // lists and objects innermost first, dropping dangling commas. No "{" at all gives "{}".
 std::string repairTruncatedJson(std::string_view text);
 
 // Pattern extraction of the outline's members from text that will not parse.
-storage::ArticleOutline salvageOutline(std::string_view text);
+project::ArticleOutline salvageOutline(std::string_view text);
 
 }  // namespace vellora::ai

@@ -3,11 +3,10 @@
 #include <limits>
 
 #include "ai/key_pool.h"
-#include "storage/project_save_loop.h"
 
 namespace vellora::ai {
 
-GeminiRequestOptions requestOptionsFromSettings(const storage::AppSettings& settings) {
+GeminiRequestOptions requestOptionsFromSettings(const project::AppSettings& settings) {
   // An index too large for int is outside every pool anyway.
   const int index = settings.activeKeyIndex >= std::numeric_limits<int>::min() &&
                             settings.activeKeyIndex <= std::numeric_limits<int>::max()
@@ -18,19 +17,6 @@ GeminiRequestOptions requestOptionsFromSettings(const storage::AppSettings& sett
   options.apiKeys = settings.geminiApiKeys;
   options.activeKeyIndex = index;
   options.model = resolveModelId(settings.geminiModel, settings.customModelId.value_or(""));
-  return options;
-}
-
-GeminiRequestOptions requestOptionsFromProject(const std::shared_ptr<storage::ProjectSaveLoop>& project) {
-  GeminiRequestOptions options = requestOptionsFromSettings(project->settings());
-  options.onKeyRotate = [project](int nextIndex, const std::string& nextKey, const std::string&) {
-    project->setSettings([&](const storage::AppSettings& current) {
-      storage::AppSettings next = current;
-      next.activeKeyIndex = nextIndex;
-      next.geminiApiKey = nextKey;
-      return next;
-    });
-  };
   return options;
 }
 

@@ -56,7 +56,7 @@ Paragraph bodyParagraph(const std::string& line) {
 
 }  // namespace
 
-std::string ExportArticleDocx(const storage::Article& article,
+std::string ExportArticleDocx(const project::Article& article,
                               std::chrono::system_clock::time_point exportTime) {
   WordDocument doc;
   const std::string title = article.title.empty() ? kUntitledDocxTitle : article.title;
@@ -89,7 +89,7 @@ std::string ExportArticleDocx(const storage::Article& article,
 
   if (article.outline && !article.outline->faq.empty()) {
     doc.add(heading("Heading2", "Câu Hỏi Thường Gặp (FAQ)", 24, kBlue, 240, 120));
-    for (const storage::FaqItem& item : article.outline->faq) {
+    for (const project::FaqItem& item : article.outline->faq) {
       doc.add(Paragraph{"", 80, 40, false, {run("Q: " + item.question, kBodySize, true, "1E293B")}});
       doc.add(Paragraph{"", std::nullopt, 100, false, {run("A: " + item.answer, kBodySize, false, "334155")}});
     }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "storage/article.h"
+#include "project/article.h"
 
 namespace vellora::docx {
 
@@ -17,7 +17,7 @@ inline constexpr const char* kDocxMediaType =
 inline constexpr const char* kUntitledDocxTitle = "Bai_Viet_SEO";
 
 // `exportTime` is stored as the document's creation and modification time.
-std::string ExportArticleDocx(const storage::Article& article,
+std::string ExportArticleDocx(const project::Article& article,
                               std::chrono::system_clock::time_point exportTime);
 
 // The download name: the title (kUntitledDocxTitle when empty, not trimmed) with every UTF-16

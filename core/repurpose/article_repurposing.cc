@@ -60,7 +60,7 @@ std::optional<RepurposeKind> repurposeKindFromName(std::string_view name) {
   return std::nullopt;
 }
 
-Json repurposeArticle(const ai::GeminiClient& client, RepurposeKind kind, const storage::Article& article,
+Json repurposeArticle(const ai::GeminiClient& client, RepurposeKind kind, const project::Article& article,
                       const RepurposeRequest& choices, const ai::GeminiRequestOptions& options) {
   const KindTexts& texts = textsOf(kind);
   if (text::trim(article.content).empty()) throw UserError(texts.noContentMessage);

@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "ai/gemini_client.h"
+#include "project/article.h"
 #include "repurpose/repurpose_request.h"
-#include "storage/article.h"
 #include "text/json.h"
 
 namespace vellora::repurpose {
@@ -24,7 +24,7 @@ enum class RepurposeKind { Rewrite, VideoScript, SocialPost, Newsletter };
 std::optional<RepurposeKind> repurposeKindFromName(std::string_view name);
 
 // The result as JSON: {"markdown": text} for a rewrite, the kind's record for the others.
-Json repurposeArticle(const ai::GeminiClient& client, RepurposeKind kind, const storage::Article& article,
+Json repurposeArticle(const ai::GeminiClient& client, RepurposeKind kind, const project::Article& article,
                       const RepurposeRequest& choices, const ai::GeminiRequestOptions& options);
 
 }  // namespace vellora::repurpose

@@ -4,10 +4,11 @@
 #include <ctime>
 #include <unordered_set>
 
+#include "project/json_values.h"
 #include "storage/download_file.h"
-#include "storage/json_values.h"
 #include "text/user_error.h"
 #include "text/utf16.h"
+#include "vellora/version.h"
 
 namespace vellora::storage {
 namespace {
@@ -33,19 +34,19 @@ std::string parserDescription(const std::string& what) {
 
 }  // namespace
 
-std::string encodeBackup(const std::vector<Article>& articles, double exportedAtMs) {
+std::string encodeBackup(const std::vector<project::Article>& articles, double exportedAtMs) {
   Json file = Json::object();
   file["app"] = kBackupApp;
-  file["version"] = kBackupVersion;
-  file["exportedAt"] = jsonNumber(exportedAtMs);
+  file["version"] = kVersion;
+  file["exportedAt"] = project::jsonNumber(exportedAtMs);
   file["articleCount"] = articles.size();
-  file["articles"] = articleListToJson(articles);
+  file["articles"] = project::articleListToJson(articles);
   return file.dump(2);
 }
 
 std::string backupFileName(double exportedAtMs) { return "vellora-backup-" + utcDate(exportedAtMs) + ".json"; }
 
-std::filesystem::path exportBackup(const std::vector<Article>& articles, const std::filesystem::path& downloadsDir,
+std::filesystem::path exportBackup(const std::vector<project::Article>& articles, const std::filesystem::path& downloadsDir,
                                    double nowMs) {
   return saveNewDownload(downloadsDir, "vellora-backup-" + utcDate(nowMs), ".json", encodeBackup(articles, nowMs));
 }
@@ -65,13 +66,13 @@ ParsedBackup parseBackup(std::string_view text) {
     return {std::nullopt, kBackupFormatMessage};
   }
   try {
-    return {articleListFromJson(file["articles"]), ""};
+    return {project::articleListFromJson(file["articles"]), ""};
   } catch (const UserError& e) {
     return {std::nullopt, e.what()};
   }
 }
 
-RestoredLibrary restoreBackup(const std::vector<Article>& library, const std::vector<Article>& fromFile) {
+RestoredLibrary restoreBackup(const std::vector<project::Article>& library, const std::vector<project::Article>& fromFile) {
   std::unordered_set<std::string_view> present;
   for (const auto& a : library) present.insert(a.id);
   RestoredLibrary out;

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "storage/article.h"
+#include "project/article.h"
 
 namespace vellora::storage {
 
@@ -22,27 +22,27 @@ inline constexpr const char* kBackupSyntaxPrefix = "File JSON bị lỗi cú ph�
 inline constexpr const char* kBackupFormatMessage =
     "File không đúng định dạng sao lưu của Vellora (Thiếu thuộc tính app hoặc danh sách bài viết).";
 inline constexpr const char* kBackupApp = "vellora";
-inline constexpr const char* kBackupVersion = "0.1.7";
 
-// {"app", "version", "exportedAt", "articleCount", "articles"}, indented by two spaces.
-std::string encodeBackup(const std::vector<Article>& articles, double exportedAtMs);
+// {"app", "version" (the program's), "exportedAt", "articleCount", "articles"}, indented by two
+// spaces.
+std::string encodeBackup(const std::vector<project::Article>& articles, double exportedAtMs);
 // "vellora-backup-" + the UTC date (YYYY-MM-DD) + ".json".
 std::string backupFileName(double exportedAtMs);
 // Writes the backup into `downloadsDir` under backupFileName (never replacing a file; a taken
 // name gets a suffix). Returns the path; throws UserError(kDownloadFailedMessage).
-std::filesystem::path exportBackup(const std::vector<Article>& articles, const std::filesystem::path& downloadsDir,
+std::filesystem::path exportBackup(const std::vector<project::Article>& articles, const std::filesystem::path& downloadsDir,
                                    double nowMs);
 
 struct ParsedBackup {
-  std::optional<std::vector<Article>> articles;  // set on success
+  std::optional<std::vector<project::Article>> articles;  // set on success
   std::string error;                             // set on failure
 };
 ParsedBackup parseBackup(std::string_view text);
 
 struct RestoredLibrary {
-  std::vector<Article> articles;      // the new library
+  std::vector<project::Article> articles;      // the new library
   std::size_t fileArticleCount = 0;   // every article in the file, skipped ones included
 };
-RestoredLibrary restoreBackup(const std::vector<Article>& library, const std::vector<Article>& fromFile);
+RestoredLibrary restoreBackup(const std::vector<project::Article>& library, const std::vector<project::Article>& fromFile);
 
 }  // namespace vellora::storage

@@ -5,21 +5,21 @@
 namespace vellora::storage {
 
 void validateProjectData(const ProjectData& data) {
-  validateArticles(data.articles);
-  validateSettings(data.settings);
+  project::validateArticles(data.articles);
+  project::validateSettings(data.settings);
 }
 
 void to_json(Json& j, const ProjectData& data) {
   j = Json::object();
-  j["articles"] = articleListToJson(data.articles);
+  j["articles"] = project::articleListToJson(data.articles);
   j["settings"] = data.settings;
 }
 
 void from_json(const Json& j, ProjectData& data) {
   if (!j.is_object()) throw UserError(kUnreadableDataMessage);
   ProjectData out;
-  out.articles = articleListFromJson(j.contains("articles") ? j["articles"] : Json());
-  out.settings = (j.contains("settings") ? j["settings"] : Json()).get<AppSettings>();
+  out.articles = project::articleListFromJson(j.contains("articles") ? j["articles"] : Json());
+  out.settings = (j.contains("settings") ? j["settings"] : Json()).get<project::AppSettings>();
   data = std::move(out);
 }
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "storage/app_settings.h"
-#include "storage/article.h"
+#include "project/app_settings.h"
+#include "project/article.h"
 #include "text/json.h"
 
 namespace vellora::storage {
@@ -16,8 +16,8 @@ inline constexpr const char* kUnreadableDataMessage =
     "sao lưu.";
 
 struct ProjectData {
-  std::vector<Article> articles;
-  AppSettings settings;
+  std::vector<project::Article> articles;
+  project::AppSettings settings;
   bool operator==(const ProjectData&) const = default;
 };
 

@@ -5,7 +5,7 @@
 #include <exception>
 #include <utility>
 
-#include "storage/json_values.h"
+#include "project/json_values.h"
 #include "text/user_error.h"
 
 namespace vellora::storage {
@@ -17,7 +17,7 @@ double systemNowMs() {
       duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
-Json geminiSectionOf(const AppSettings& settings) {
+Json geminiSectionOf(const project::AppSettings& settings) {
   return Json{{"geminiApiKey", settings.geminiApiKey}, {"geminiApiKeys", settings.geminiApiKeys}};
 }
 
@@ -35,7 +35,7 @@ std::string sentenceOf(std::exception_ptr failure) {
 // The article with this id in a list, or the list's end.
 template <class Articles>
 auto findArticle(Articles& articles, std::string_view id) {
-  return std::find_if(articles.begin(), articles.end(), [&](const Article& a) { return a.id == id; });
+  return std::find_if(articles.begin(), articles.end(), [&](const project::Article& a) { return a.id == id; });
 }
 
 // Both sets of unsaved articles at once; not knowing stays not knowing.
@@ -72,31 +72,31 @@ ProjectData ProjectSaveLoop::data() const {
   return current_;
 }
 
-std::vector<Article> ProjectSaveLoop::articles() const {
+std::vector<project::Article> ProjectSaveLoop::articles() const {
   std::lock_guard lock(mutex_);
   return current_.articles;
 }
 
-AppSettings ProjectSaveLoop::settings() const {
+project::AppSettings ProjectSaveLoop::settings() const {
   std::lock_guard lock(mutex_);
   return current_.settings;
 }
 
-std::optional<Article> ProjectSaveLoop::article(std::string_view id) const {
+std::optional<project::Article> ProjectSaveLoop::article(std::string_view id) const {
   std::lock_guard lock(mutex_);
   const auto found = findArticle(current_.articles, id);
-  return found == current_.articles.end() ? std::nullopt : std::optional<Article>(*found);
+  return found == current_.articles.end() ? std::nullopt : std::optional<project::Article>(*found);
 }
 
-std::optional<Article> ProjectSaveLoop::updateArticle(const std::string& id, const Json& partial) {
-  return updateArticleIf(id, partial, [](const Article&) { return true; });
+std::optional<project::Article> ProjectSaveLoop::updateArticle(const std::string& id, const Json& partial) {
+  return updateArticleIf(id, partial, [](const project::Article&) { return true; });
 }
 
-std::optional<Article> ProjectSaveLoop::updateArticleIf(const std::string& id, const Json& partial,
-                                                        const std::function<bool(const Article&)>& stillCurrent) {
-  if (!partial.is_object()) throw UserError(kArticleBrokenMessage);
+std::optional<project::Article> ProjectSaveLoop::updateArticleIf(const std::string& id, const Json& partial,
+                                                        const std::function<bool(const project::Article&)>& stillCurrent) {
+  if (!partial.is_object()) throw UserError(project::kArticleBrokenMessage);
   if (const auto it = partial.find("id"); it != partial.end() && *it != id) {
-    throw UserError(kArticleBrokenMessage);
+    throw UserError(project::kArticleBrokenMessage);
   }
   std::lock_guard lock(mutex_);
   const auto found = findArticle(current_.articles, id);
@@ -110,38 +110,38 @@ std::optional<Article> ProjectSaveLoop::updateArticleIf(const std::string& id, c
       merged[key] = value;
     }
   }
-  merged["updatedAt"] = jsonNumber(clock_());
+  merged["updatedAt"] = project::jsonNumber(clock_());
   // Reading it back checks the one article; the others are unchanged and the id is the same.
-  *found = merged.get<Article>();
+  *found = merged.get<project::Article>();
   if (unsavedArticles_) unsavedArticles_->insert(id);
   if (listener_.articleChanged) listener_.articleChanged(*found);
   changed();
   return *found;
 }
 
-void ProjectSaveLoop::setArticles(std::vector<Article> articles) {
-  setArticles([&](const std::vector<Article>&) { return std::move(articles); });
+void ProjectSaveLoop::setArticles(std::vector<project::Article> articles) {
+  setArticles([&](const std::vector<project::Article>&) { return std::move(articles); });
 }
 
 void ProjectSaveLoop::setArticles(
-    const std::function<std::vector<Article>(const std::vector<Article>&)>& change) {
+    const std::function<std::vector<project::Article>(const std::vector<project::Article>&)>& change) {
   std::lock_guard lock(mutex_);
-  std::vector<Article> next = change(current_.articles);
-  validateArticles(next);
+  std::vector<project::Article> next = change(current_.articles);
+  project::validateArticles(next);
   current_.articles = std::move(next);
   unsavedArticles_.reset();
   if (listener_.articlesReplaced) listener_.articlesReplaced(current_.articles);
   changed();
 }
 
-void ProjectSaveLoop::setSettings(AppSettings settings) {
-  setSettings([&](const AppSettings&) { return std::move(settings); });
+void ProjectSaveLoop::setSettings(project::AppSettings settings) {
+  setSettings([&](const project::AppSettings&) { return std::move(settings); });
 }
 
-void ProjectSaveLoop::setSettings(const std::function<AppSettings(const AppSettings&)>& change) {
+void ProjectSaveLoop::setSettings(const std::function<project::AppSettings(const project::AppSettings&)>& change) {
   std::lock_guard lock(mutex_);
-  AppSettings next = change(current_.settings);
-  validateSettings(next);
+  project::AppSettings next = change(current_.settings);
+  project::validateSettings(next);
   current_.settings = std::move(next);
   if (listener_.settingsChanged) listener_.settingsChanged(current_.settings);
   changed();

@@ -29,7 +29,7 @@
 #include <thread>
 #include <vector>
 
-#include "storage/article.h"
+#include "project/article.h"
 #include "storage/project_data.h"
 #include "storage/project_store.h"
 #include "text/json.h"
@@ -65,9 +65,9 @@ class ProjectSaveLoop {
 
   // What changed, for the page's mirror. Each callback is optional.
   struct Listener {
-    std::function<void(const Article&)> articleChanged;                 // one article edited
-    std::function<void(const std::vector<Article>&)> articlesReplaced;  // the list as a whole
-    std::function<void(const AppSettings&)> settingsChanged;
+    std::function<void(const project::Article&)> articleChanged;                 // one article edited
+    std::function<void(const std::vector<project::Article>&)> articlesReplaced;  // the list as a whole
+    std::function<void(const project::AppSettings&)> settingsChanged;
     std::function<void(const SaveStatus&)> statusChanged;               // the reported status
   };
 
@@ -89,29 +89,29 @@ class ProjectSaveLoop {
   ProjectSaveLoop& operator=(const ProjectSaveLoop&) = delete;
 
   ProjectData data() const;
-  std::vector<Article> articles() const;
-  AppSettings settings() const;
-  std::optional<Article> article(std::string_view id) const;
+  std::vector<project::Article> articles() const;
+  project::AppSettings settings() const;
+  std::optional<project::Article> article(std::string_view id) const;
 
   // Merges `partial` (an object of Article members; null removes an optional member) into the
   // article with this id and stamps updatedAt = now. Returns the new article, or nullopt when
   // there is no such article (nothing happens). Throws UserError, changing nothing, when the
   // result would not be a valid article or `partial` names another id.
-  std::optional<Article> updateArticle(const std::string& id, const Json& partial);
+  std::optional<project::Article> updateArticle(const std::string& id, const Json& partial);
   // As updateArticle, but only while `stillCurrent` holds for the article as it is now. The test
   // and the merge happen under one lock, so no edit can land between them. nullopt when there
   // is no such article or the test fails (nothing happens).
-  std::optional<Article> updateArticleIf(const std::string& id, const Json& partial,
-                                         const std::function<bool(const Article&)>& stillCurrent);
+  std::optional<project::Article> updateArticleIf(const std::string& id, const Json& partial,
+                                         const std::function<bool(const project::Article&)>& stillCurrent);
 
   // Replace the article list: with a new list, or with what `change` makes of the current one
   // (runs under the lock: it must not call back into the loop). Throws UserError from the
   // article-list check, changing nothing.
-  void setArticles(std::vector<Article> articles);
-  void setArticles(const std::function<std::vector<Article>(const std::vector<Article>&)>& change);
+  void setArticles(std::vector<project::Article> articles);
+  void setArticles(const std::function<std::vector<project::Article>(const std::vector<project::Article>&)>& change);
   // Replace the settings, likewise. Throws UserError when they are not valid.
-  void setSettings(AppSettings settings);
-  void setSettings(const std::function<AppSettings(const AppSettings&)>& change);
+  void setSettings(project::AppSettings settings);
+  void setSettings(const std::function<project::AppSettings(const project::AppSettings&)>& change);
 
   // Save the current data now. The future completes when that save has settled and throws
   // UserError with the failure sentence when it failed.

@@ -7,7 +7,7 @@ void SavedArticleCache::clear() {
   positionOf_.clear();
 }
 
-void SavedArticleCache::assign(const std::vector<Article>& articles,
+void SavedArticleCache::assign(const std::vector<project::Article>& articles,
                                const std::vector<std::optional<ContentHash>>& hashes) {
   entries_.clear();
   entries_.reserve(articles.size());
@@ -21,13 +21,13 @@ const SavedArticleCache::Entry* SavedArticleCache::entryFor(std::size_t position
   return it == positionOf_.end() ? nullptr : &entries_[it->second];
 }
 
-std::optional<ContentHash> SavedArticleCache::find(std::size_t position, const Article& article) const {
+std::optional<ContentHash> SavedArticleCache::find(std::size_t position, const project::Article& article) const {
   const Entry* entry = entryFor(position, article.id);
   if (!entry || !entry->hash || !(entry->article == article)) return std::nullopt;
   return entry->hash;
 }
 
-bool SavedArticleCache::sameIds(const std::vector<Article>& articles) const {
+bool SavedArticleCache::sameIds(const std::vector<project::Article>& articles) const {
   if (entries_.size() != articles.size()) return false;
   for (std::size_t i = 0; i < articles.size(); ++i) {
     if (entries_[i].article.id != articles[i].id) return false;
@@ -40,7 +40,7 @@ std::optional<std::size_t> SavedArticleCache::positionOf(const std::string& id) 
   return it == positionOf_.end() ? std::nullopt : std::optional(it->second);
 }
 
-void SavedArticleCache::update(const std::vector<Article>& articles, const std::vector<ContentHash>& hashes) {
+void SavedArticleCache::update(const std::vector<project::Article>& articles, const std::vector<ContentHash>& hashes) {
   if (sameIds(articles)) {
     // An edit: only entries whose version changed are copied.
     for (std::size_t i = 0; i < articles.size(); ++i) {
@@ -62,7 +62,7 @@ void SavedArticleCache::update(const std::vector<Article>& articles, const std::
   reindex();
 }
 
-void SavedArticleCache::updateAt(const std::vector<std::size_t>& positions, const std::vector<Article>& articles,
+void SavedArticleCache::updateAt(const std::vector<std::size_t>& positions, const std::vector<project::Article>& articles,
                                  const std::vector<ContentHash>& hashes) {
   for (std::size_t i : positions) {
     if (entries_[i].hash != hashes[i]) entries_[i] = {articles[i], hashes[i]};

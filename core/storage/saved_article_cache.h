@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "storage/article.h"
+#include "project/article.h"
 #include "storage/snapshot_references.h"
 
 namespace vellora::storage {
@@ -21,22 +21,22 @@ class SavedArticleCache {
   void clear();
   // The library as stored; nullopt where this program's JSON of the article is not what is
   // stored (so it is written again on the next save).
-  void assign(const std::vector<Article>& articles, const std::vector<std::optional<ContentHash>>& hashes);
+  void assign(const std::vector<project::Article>& articles, const std::vector<std::optional<ContentHash>>& hashes);
   // The stored version of `article`, found at `position` or by id, when it is unchanged.
-  std::optional<ContentHash> find(std::size_t position, const Article& article) const;
+  std::optional<ContentHash> find(std::size_t position, const project::Article& article) const;
   std::size_t size() const { return entries_.size(); }
   // Whether `articles` has the remembered ids in the remembered order.
-  bool sameIds(const std::vector<Article>& articles) const;
+  bool sameIds(const std::vector<project::Article>& articles) const;
   std::optional<std::size_t> positionOf(const std::string& id) const;
   // After a save of `articles` stored under `hashes`.
-  void update(const std::vector<Article>& articles, const std::vector<ContentHash>& hashes);
+  void update(const std::vector<project::Article>& articles, const std::vector<ContentHash>& hashes);
   // The same, when the save kept the ids and their order and only `positions` may differ.
-  void updateAt(const std::vector<std::size_t>& positions, const std::vector<Article>& articles,
+  void updateAt(const std::vector<std::size_t>& positions, const std::vector<project::Article>& articles,
                 const std::vector<ContentHash>& hashes);
 
  private:
   struct Entry {
-    Article article;
+    project::Article article;
     std::optional<ContentHash> hash;
   };
   const Entry* entryFor(std::size_t position, const std::string& id) const;

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "storage/json_values.h"
+#include "project/json_values.h"
 #include "storage/saved_article_cache.h"
 #include "storage/snapshot_references.h"
 #include "storage/snapshot_retention.h"
@@ -119,9 +119,9 @@ class SqliteProjectStore::Impl {
     // only the named articles may differ from what that save checked. Comparing every id would
     // cost as much as the rest of the save; the size and the named articles are checked.
     if (hint && hintFits(*hint, data.articles)) {
-      validateSettings(data.settings);
+      project::validateSettings(data.settings);
       for (const auto& id : *hint) {
-        if (const auto position = lastSaved_.positionOf(id)) validateArticle(data.articles[*position]);
+        if (const auto position = lastSaved_.positionOf(id)) project::validateArticle(data.articles[*position]);
       }
     } else {
       hint = nullptr;
@@ -139,7 +139,7 @@ class SqliteProjectStore::Impl {
     }
   }
 
-  bool hintFits(const std::unordered_set<std::string>& hint, const std::vector<Article>& articles) const {
+  bool hintFits(const std::unordered_set<std::string>& hint, const std::vector<project::Article>& articles) const {
     if (lastSaved_.size() != articles.size()) return false;
     return std::all_of(hint.begin(), hint.end(), [&](const std::string& id) {
       const auto position = lastSaved_.positionOf(id);
@@ -220,7 +220,7 @@ class SqliteProjectStore::Impl {
         Json record = Json::parse(row->record, nullptr, false);
         const Json* data = member(record, "data");
         if (!data || !member(*data, "settings") || !(*data)["settings"].is_object()) continue;
-        record["data"]["settings"] = blankedSettingsJson(record["data"]["settings"]);
+        record["data"]["settings"] = project::blankedSettingsJson(record["data"]["settings"]);
         const std::string text = record.dump();
         if (text == row->record) continue;
         update.bindText(1, text).bind(2, row->revision).run();
@@ -431,7 +431,7 @@ class SqliteProjectStore::Impl {
     }
     row.savedAt = savedAt->get<double>();
     const Json* settings = member(*data, "settings");
-    if (!settings || !isValidSettingsJson(*settings)) return false;
+    if (!settings || !project::isValidSettingsJson(*settings)) return false;
     row.refs = resolveRefs(db, row);
     if (!row.refs) return false;
     std::unordered_set<std::string_view> ids;
@@ -446,12 +446,12 @@ class SqliteProjectStore::Impl {
   // The id of an intact, valid stored article version, or nullptr.
   const std::string* versionId(SqliteConnection& db, const ContentHash& hash) {
     if (auto it = versionIds_.find(hash); it != versionIds_.end()) return &it->second;
-    const std::optional<Article> article = readVersion(db, hash);
+    const std::optional<project::Article> article = readVersion(db, hash);
     if (!article) return nullptr;
     return &versionIds_.emplace(hash, article->id).first->second;
   }
 
-  std::optional<Article> readVersion(SqliteConnection& db, const ContentHash& hash) {
+  std::optional<project::Article> readVersion(SqliteConnection& db, const ContentHash& hash) {
     auto& stmt = db.cached("SELECT body FROM article_versions WHERE hash = ?");
     stmt.bindBlob(1, hash.data(), hash.size());
     if (!stmt.step()) return std::nullopt;
@@ -460,7 +460,7 @@ class SqliteProjectStore::Impl {
     if (hashContent(body) != hash) return std::nullopt;  // damaged on disk
     const Json j = Json::parse(body, nullptr, false);
     try {
-      return j.get<Article>();
+      return j.get<project::Article>();
     } catch (const UserError&) {
       return std::nullopt;
     }
@@ -476,10 +476,10 @@ class SqliteProjectStore::Impl {
     snap.savedAt = row.savedAt;
     snap.checkpoint = row.checkpoint;
     const Json record = Json::parse(row.record);
-    snap.data.settings = record["data"]["settings"].get<AppSettings>();
+    snap.data.settings = record["data"]["settings"].get<project::AppSettings>();
     snap.data.articles.reserve(row.refs->size());
     for (const auto& ref : *row.refs) {
-      std::optional<Article> article = readVersion(db, ref);
+      std::optional<project::Article> article = readVersion(db, ref);
       if (!article) throw UserError(kUnreadableDataMessage);
       snap.data.articles.push_back(std::move(*article));
     }
@@ -506,7 +506,7 @@ class SqliteProjectStore::Impl {
 
   // Articles whose JSON as this program writes it is already stored under the given hash, so
   // the next save need not write them again.
-  void rememberSaved(const std::vector<Article>& articles, const std::vector<ContentHash>& refs) {
+  void rememberSaved(const std::vector<project::Article>& articles, const std::vector<ContentHash>& refs) {
     std::vector<std::optional<ContentHash>> hashes;
     hashes.reserve(articles.size());
     for (std::size_t i = 0; i < articles.size(); ++i) {
@@ -526,7 +526,7 @@ class SqliteProjectStore::Impl {
 
   static ProjectData firstStartData(const ProjectData& defaults, const LegacyStorage& legacy) {
     ProjectData data;
-    data.articles = legacy.articles ? articleListFromJson(parseLegacy(*legacy.articles)) : defaults.articles;
+    data.articles = legacy.articles ? project::articleListFromJson(parseLegacy(*legacy.articles)) : defaults.articles;
     Json stored = Json::object();
     if (legacy.settings) {
       stored = parseLegacy(*legacy.settings);
@@ -540,9 +540,9 @@ class SqliteProjectStore::Impl {
       settings["geminiApiKeys"] = hasKey ? Json::array({*key}) : Json::array();
     }
     if (const Json* model = member(stored, "geminiModel"); model && *model == kLegacySettingsModel) {
-      settings["geminiModel"] = kDefaultGeminiModel;
+      settings["geminiModel"] = project::kDefaultGeminiModel;
     }
-    data.settings = settings.get<AppSettings>();
+    data.settings = settings.get<project::AppSettings>();
     validateProjectData(data);
     return data;
   }
@@ -554,7 +554,7 @@ class SqliteProjectStore::Impl {
   };
 
   // The version of the article at `position`, written when it is not stored yet.
-  ContentHash storeVersion(SqliteStatement& upsert, const Article& article, std::size_t position,
+  ContentHash storeVersion(SqliteStatement& upsert, const project::Article& article, std::size_t position,
                            Pending& pending) {
     if (const auto stored = lastSaved_.find(position, article)) return *stored;
     const std::string body = Json(article).dump();
@@ -636,9 +636,9 @@ class SqliteProjectStore::Impl {
     Json record = Json::object();
     record["schemaVersion"] = kSnapshotSchemaVersion;
     record["revision"] = revision;
-    record["savedAt"] = jsonNumber(savedAt);
+    record["savedAt"] = project::jsonNumber(savedAt);
     record["checkpoint"] = kind == SaveKind::Checkpoint;
-    record["data"] = {{"settings", Json(blanked(data.settings))}};
+    record["data"] = {{"settings", Json(project::blanked(data.settings))}};
     const std::string recordText = record.dump();
     const std::string chunkList = joinHashes(chunks);
     db.cached("INSERT INTO snapshots(revision, record, chunk_refs) VALUES(?, ?, ?)")

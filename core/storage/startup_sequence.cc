@@ -19,10 +19,10 @@ std::optional<std::string> lookUp(const std::map<std::string, std::string>& stor
 std::optional<std::string> blankedLegacySettings(const std::string& text) {
   const Json parsed = Json::parse(text);  // a syntax error stops start-up (legacy wording)
   if (!parsed.is_object()) return std::nullopt;
-  return blankedSettingsJson(parsed).dump();
+  return project::blankedSettingsJson(parsed).dump();
 }
 
-void layVaultKeysOver(AppSettings& settings, const vault::CredentialStore& credentials) {
+void layVaultKeysOver(project::AppSettings& settings, const vault::CredentialStore& credentials) {
   const std::optional<Json> gemini = credentials.get("gemini");
   if (!gemini) return;
   // The vault validated the section: geminiApiKey is text and geminiApiKeys a list of texts.
@@ -37,11 +37,11 @@ StartupResult runStartupSequence(vault::CredentialStore& credentials, ProjectSto
                                  double nowMs) {
   credentials.initialize();
 
-  const ProjectData defaults{{sampleArticle(nowMs)}, AppSettings{}};
+  const ProjectData defaults{{project::sampleArticle(nowMs)}, project::AppSettings{}};
   const LegacyStorage legacy{lookUp(legacyStorage, kLegacyArticlesKey),
                              lookUp(legacyStorage, kLegacySettingsKey)};
   // At first start the key pool reaches the vault before revision 1 (blanked) is written.
-  const auto importInto = [&](const AppSettings& settings) {
+  const auto importInto = [&](const project::AppSettings& settings) {
     credentials.importMissing(settings.geminiApiKey, settings.geminiApiKeys, legacyStorage);
   };
   StartupResult result;

@@ -21,11 +21,11 @@
 #include "ai/key_pool.h"
 #include "ai/model_catalogue.h"
 #include "ai/outline_generator.h"
-#include "ai/settings_request_options.h"
 #include "background_reply.h"
 #include "command_table.h"
 #include "host_services.h"
 #include "page_gemini_client.h"
+#include "project_session.h"
 #include "storage/project_save_loop.h"
 #include "text/user_error.h"
 
@@ -34,7 +34,6 @@ namespace {
 
 using storage::ProjectSaveLoop;
 
-constexpr const char* kProjectNotOpenMessage = "Dữ liệu chưa được mở.";
 constexpr const char* kNoKeyAtPositionMessage =
     "Vui lòng cài đặt ít nhất một Google Gemini API Key trong phần Cài Đặt.";
 
@@ -72,15 +71,10 @@ Json modelsJson(const std::vector<ai::ModelInfo>& models) {
 
 class AiHost {
  public:
-  explicit AiHost(HostServices& services) : services_(services), client_(makePageGeminiClient(services)) {}
+  explicit AiHost(HostServices& services) : services_(services) {}
 
-  std::shared_ptr<ProjectSaveLoop> project() const {
-    auto p = services_.project;
-    if (!p) throw UserError(kProjectNotOpenMessage);
-    return p;
-  }
-  const ai::GeminiClient& client() const { return *client_; }
-  std::shared_ptr<const ai::GeminiClient> sharedClient() const { return client_; }
+  std::shared_ptr<ProjectSaveLoop> project() const { return services_.project->requireOpen(); }
+  const ai::GeminiClient& client() const { return *services_.gemini; }
   HostServices& services() const { return services_; }
 
   void setAiWriting(const std::shared_ptr<ProjectSaveLoop>& project, bool writing) const {
@@ -90,7 +84,7 @@ class AiHost {
 
   // The stored key at a pool position.
   static std::string keyAt(const std::shared_ptr<ProjectSaveLoop>& project, std::uint64_t position) {
-    const storage::AppSettings settings = project->settings();
+    const project::AppSettings settings = project->settings();
     if (position >= settings.geminiApiKeys.size() || settings.geminiApiKeys[position].empty()) {
       throw UserError(kNoKeyAtPositionMessage);
     }
@@ -99,7 +93,6 @@ class AiHost {
 
  private:
   HostServices& services_;
-  std::shared_ptr<const ai::GeminiClient> client_;
 };
 
 // Lowers the AI-writing flag raised for a run when the run ends, however it ends.
@@ -131,7 +124,7 @@ void registerAiCommands(CommandTable& table, HostServices& services) {
                                        return project->updateArticle(id, partial);
                                      }};
                                      const ai::OutlineResult result = ai::generateOutline(
-                                         *article, host->client(), ai::requestOptionsFromProject(project), action);
+                                         *article, host->client(), requestOptionsFor(project), action);
                                      if (result.outcome == ai::OutlineOutcome::kNeedsApiKey) {
                                        return Json{{"status", "needsApiKey"}};
                                      }
@@ -160,12 +153,12 @@ void registerAiCommands(CommandTable& table, HostServices& services) {
                                   };
                                   action.updateArticleIfUnchanged = [project, id](const std::string& expected,
                                                                                   const Json& partial) {
-                                    return project->updateArticleIf(id, partial, [&](const storage::Article& now) {
+                                    return project->updateArticleIf(id, partial, [&](const project::Article& now) {
                                       return now.content == expected;
                                     });
                                   };
                                   const ai::WriterResult result =
-                                      ai::writeArticle(*article, host->client(), ai::requestOptionsFromProject(project), action);
+                                      ai::writeArticle(*article, host->client(), requestOptionsFor(project), action);
                                   if (result.outcome == ai::WriterOutcome::kNeedsApiKey) {
                                     return Json{{"status", "needsApiKey"}};
                                   }
@@ -175,7 +168,7 @@ void registerAiCommands(CommandTable& table, HostServices& services) {
                               }});
 
   table.add("ai_writing_state", {{}, [host](const Json&, CommandReply reply) {
-                                   const auto project = host->services().project;
+                                   const auto project = host->services().project->loop();
                                    reply.resolve({{"writing", project && project->aiWriting()}});
                                  }});
 

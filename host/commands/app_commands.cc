@@ -3,12 +3,13 @@
 #include "app_config.h"
 #include "command_table.h"
 #include "host_services.h"
+#include "vellora/version.h"
 
 namespace vellora::host {
 
 void registerAppCommands(CommandTable& table, HostServices&) {
   table.add("app_info", {{}, [](const Json&, CommandReply reply) {
-                           reply.resolve({{"name", kProductName}, {"version", kVersion}});
+                           reply.resolve({{"name", kProductName}, {"version", vellora::kVersion}});
                          }});
 }
 

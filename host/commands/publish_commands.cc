@@ -20,6 +20,7 @@
 
 #include "command_table.h"
 #include "host_services.h"
+#include "project_session.h"
 #include "publish/external_link.h"
 #include "publish/publish_panel_actions.h"
 #include "storage/project_save_loop.h"
@@ -33,7 +34,6 @@ using publish::PanelOutcome;
 using publish::PublishPanelActions;
 using publish::PublishTarget;
 
-constexpr const char* kProjectNotOpenMessage = "Dữ liệu chưa được mở.";
 constexpr const char* kArticleMissingMessage = "Không tìm thấy bài viết.";
 constexpr const char* kBrowserFailedMessage = "Không mở được địa chỉ này trong trình duyệt.";
 
@@ -105,8 +105,7 @@ void registerPublishCommands(CommandTable& table, HostServices& services) {
     table.add("publish_" + name, {decodePublish, [svc, target](const Json& args, CommandReply reply) {
                                     const PublishPanelActions actions(credentialsOf(*svc), svc->http,
                                                                       svc->haravanApiBase);
-                                    const auto project = svc->project;
-                                    if (!project) throw UserError(kProjectNotOpenMessage);
+                                    const auto project = svc->project->requireOpen();
                                     inBackground(*svc, std::move(reply),
                                                  [actions, target, project, record = args["record"],
                                                   id = args["articleId"].get<std::string>(),

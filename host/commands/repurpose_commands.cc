@@ -13,11 +13,11 @@
 #include <string>
 
 #include "ai/gemini_client.h"
-#include "ai/settings_request_options.h"
 #include "background_reply.h"
 #include "command_table.h"
 #include "host_services.h"
 #include "page_gemini_client.h"
+#include "project_session.h"
 #include "repurpose/article_repurposing.h"
 #include "storage/project_save_loop.h"
 #include "text/user_error.h"
@@ -25,7 +25,6 @@
 namespace vellora::host {
 namespace {
 
-constexpr const char* kProjectNotOpenMessage = "Dữ liệu chưa được mở.";
 constexpr const char* kArticleMissingMessage = "Không tìm thấy bài viết.";
 constexpr const char* kRepurposeFailedMessage = "Không thể biến tấu bài viết.";
 
@@ -57,15 +56,11 @@ std::optional<std::string> decodeArgs(const Json& args) {
 
 void registerRepurposeCommands(CommandTable& table, HostServices& services) {
   HostServices* const svc = &services;
-  auto client = makePageGeminiClient(services);
 
   table.add("repurpose_article",
-            {decodeArgs, [svc, client](const Json& args, CommandReply reply) {
-               auto project = svc->project;
-               if (!project) {
-                 reply.reject(kProjectNotOpenMessage);
-                 return;
-               }
+            {decodeArgs, [svc](const Json& args, CommandReply reply) {
+               auto project = svc->project->requireOpen();
+               auto client = svc->gemini;
                const std::string articleId = args["articleId"].get<std::string>();
                const auto kind = *repurpose::repurposeKindFromName(args["kind"].get<std::string>());
                const repurpose::RepurposeRequest choices = choicesFrom(args);
@@ -75,7 +70,7 @@ void registerRepurposeCommands(CommandTable& table, HostServices& services) {
                      const auto article = project->article(articleId);
                      if (!article) throw UserError(kArticleMissingMessage);
                      return repurpose::repurposeArticle(*client, kind, *article, choices,
-                                                        ai::requestOptionsFromProject(project));
+                                                        requestOptionsFor(project));
                    },
                    kRepurposeFailedMessage);
              }});

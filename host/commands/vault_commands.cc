@@ -4,8 +4,8 @@
 // touched: "data" an object whose members are only the four sections (a null one counts as
 // absent), "expectedRevision" a JSON integer from 0 to 2^64 − 1; other members are ignored.
 // Both commands read the file afresh every time and run off the main thread (the file lock is
-// waited for without limit). This registrar also creates the host's CredentialStore over the
-// same vault, so that the store and the commands share one VaultLock.
+// waited for without limit). The host's CredentialStore works over the same SecretVault
+// (HostServices), so that the store and the commands share one VaultLock.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,11 +15,7 @@
 #include "command_table.h"
 #include "host_services.h"
 #include "text/user_error.h"
-#include "vault/credential_store.h"
-#include "vault/host_vault_backend.h"
-#include "vault/secret_service_key_store.h"
 #include "vault/secret_vault.h"
-#include "vault/vault_files.h"
 
 namespace vellora::host {
 namespace {
@@ -60,16 +56,7 @@ void answerInBackground(HostServices& services, CommandReply reply, Operation op
 }  // namespace
 
 void registerVaultCommands(CommandTable& table, HostServices& services) {
-  // The web view keeps its own data under the same folder and would create it with default
-  // permissions; made here first, the folder is the user's alone. A failure surfaces with the
-  // first vault command.
-  try {
-    vault::ensureUserFolder(services.dataDir);
-  } catch (const UserError&) {
-  }
-  auto secretVault = std::make_shared<vault::SecretVault>(services.dataDir, std::make_shared<vault::SecretServiceKeyStore>());
-  services.credentials =
-      std::make_shared<vault::CredentialStore>(std::make_shared<vault::HostVaultBackend>(secretVault));
+  const std::shared_ptr<vault::SecretVault> secretVault = services.vault;
 
   table.add("read_secret_vault", {{}, [&services, secretVault](const Json&, CommandReply reply) {
                                     answerInBackground(services, std::move(reply), [secretVault] { return secretVault->read(); });

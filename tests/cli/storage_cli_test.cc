@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/run_cli.h"
-#include "storage/article.h"
+#include "project/article.h"
 #include "storage/backup_file.h"
 #include "text/json.h"
 
@@ -11,7 +11,7 @@ namespace {
 using testing::runCli;
 
 TEST(BackupCheckCli, ReportsWhatARestoreWouldSayAndAlwaysExitsZero) {
-  const Json article = storage::sampleArticle(7);
+  const Json article = project::sampleArticle(7);
   struct Case {
     const char* name;
     std::string input;
@@ -22,7 +22,7 @@ TEST(BackupCheckCli, ReportsWhatARestoreWouldSayAndAlwaysExitsZero) {
        Json{{"ok", true}, {"articles", {article}}}},
       {"not a backup", R"({"app":"x","articles":[]})", Json{{"ok", false}, {"error", storage::kBackupFormatMessage}}},
       {"broken article", R"({"app":"vellora","articles":[1]})",
-       Json{{"ok", false}, {"error", storage::kArticleBrokenMessage}}},
+       Json{{"ok", false}, {"error", project::kArticleBrokenMessage}}},
   };
   for (const auto& c : cases) {
     const auto result = runCli({"backup-check"}, c.input);

@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "cli/run_cli.h"
+#include "project/article.h"
 #include "seo/seo_score.h"
-#include "storage/article.h"
 #include "text/json.h"
 
 namespace vellora {
@@ -67,7 +67,7 @@ TEST(TextCli, BadUsageAndBadInputExitTwoWithOneLine) {
       {{"seo"}, R"({"lsiKeywords": ["a", 1]})", "lsiKeywords must be a list of text\n"},
       {{"md2html", "extra"}, "", "this command takes no arguments\n"},
       {{"docx"}, "{}", "usage: vellora-cli docx DIR\n"},
-      {{"docx", "/tmp"}, R"({"title": "x"})", std::string(storage::kArticleBrokenMessage) + "\n"},
+      {{"docx", "/tmp"}, R"({"title": "x"})", std::string(project::kArticleBrokenMessage) + "\n"},
   };
   for (const Case& c : cases) {
     const auto result = runCli(c.args, c.in);
@@ -91,9 +91,9 @@ class DocxCli : public ::testing::Test {
 };
 
 TEST_F(DocxCli, WritesUnderTheDownloadNameAndNeverReplacesAFile) {
-  storage::Article article = storage::sampleArticle(1);
+  project::Article article = project::sampleArticle(1);
   article.title = "Bài: một";
-  const std::string in = storage::articleToJson(article).dump();
+  const std::string in = project::articleToJson(article).dump();
   { std::ofstream(dir_ / "Bài__một.docx") << "kept"; }
   const std::string expected[] = {"Bài__một (1).docx", "Bài__một (2).docx"};
   for (const std::string& name : expected) {
@@ -107,16 +107,16 @@ TEST_F(DocxCli, WritesUnderTheDownloadNameAndNeverReplacesAFile) {
 }
 
 TEST_F(DocxCli, RefusesBlankContentAndReportsAnUnwritableFolder) {
-  storage::Article article = storage::sampleArticle(1);
+  project::Article article = project::sampleArticle(1);
   article.content = " \n\t";
-  auto result = runCli({"docx", dir_.string()}, storage::articleToJson(article).dump());
+  auto result = runCli({"docx", dir_.string()}, project::articleToJson(article).dump());
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_EQ(result.err,
             "Bài viết chưa có nội dung để xuất file Word. Bạn hãy cho AI viết bài hoặc soạn thảo nội dung "
             "trước nhé.\n");
   EXPECT_TRUE(std::filesystem::is_empty(dir_));
 
-  result = runCli({"docx", (dir_ / "missing").string()}, storage::articleToJson(storage::sampleArticle(1)).dump());
+  result = runCli({"docx", (dir_ / "missing").string()}, project::articleToJson(project::sampleArticle(1)).dump());
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err.rfind("Lỗi xuất file Word: ", 0), 0u) << result.err;
 }

@@ -6,7 +6,7 @@ import threading
 
 import pytest
 
-from vellora_app import START_PAGE, SYNTHETIC_CLOSE, png_colours
+from vellora_app import START_PAGE, SYNTHETIC_CLOSE, build_version, png_colours
 
 TITLE = "Vellora - AI SEO & Multi-Channel Script Writer"
 PAGE_REFUSED = "Không cho phép truy cập kho bảo mật từ trang này."
@@ -72,7 +72,7 @@ def test_page_sees_the_host_marker_and_linux(app):
 
 
 @pytest.mark.parametrize("name, args, expected", [
-    ("app_info", {}, {"ok": True, "value": {"name": "vellora", "version": "0.1.7"}}),
+    ("app_info", {}, {"ok": True, "value": {"name": "vellora", "version": build_version()}}),
     ("no_such_command", {}, {"ok": False, "error": "Lệnh không tồn tại."}),
 ])
 def test_commands_are_answered_from_the_table(app, name, args, expected):

@@ -51,6 +51,15 @@ def binary_path() -> Path:
     return Path(os.environ.get("VELLORA_BINARY", REPO / "build" / "host" / "vellora")).resolve()
 
 
+def build_version() -> str:
+    """The version the program under test was built with (its build folder's project version)."""
+    cache = binary_path().parents[1] / "CMakeCache.txt"
+    for line in cache.read_text().splitlines():
+        if line.startswith("CMAKE_PROJECT_VERSION:"):
+            return line.split("=", 1)[1]
+    raise RuntimeError(f"no project version in {cache}")
+
+
 def _free_port() -> int:
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))

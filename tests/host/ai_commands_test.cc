@@ -11,7 +11,10 @@
 
 #include "command_table.h"
 #include "host_services.h"
+#include "in_memory_project.h"
 #include "net/http_client.h"
+#include "page_gemini_client.h"
+#include "project_session.h"
 #include "storage/project_save_loop.h"
 
 namespace vellora::host {
@@ -64,26 +67,22 @@ class AiCommands : public ::testing::Test {
  protected:
   void SetUp() override {
     services_.http = gemini_;
-    services_.geminiBaseUrl = "https://gemini.invalid";
     services_.emitEvent = [this](const std::string& name, const Json& payload) { events_.push_back({name, payload}); };
     services_.runInBackground = [this](std::function<void()> job) { jobs_.push_back(std::move(job)); };
+    services_.gemini = makePageGeminiClient(gemini_, "https://gemini.invalid", services_.emitEvent);
 
     storage::ProjectData data;
-    storage::Article article;
+    project::Article article;
     article.id = "a1";
     article.title = "Trà xanh";
     article.focusKeyword = "trà xanh";
     article.content = "Bản cũ";
-    storage::ArticleOutline outline;
+    project::ArticleOutline outline;
     outline.outline = {{"Lợi ích", 2, {"sức khỏe"}, Json::object()}};
     article.outline = outline;
     data.articles = {article};
     data.settings.geminiApiKeys = {kFirstKey, kSecondKey};
-    storage::ProjectSaveLoop::Writers writers;
-    writers.writeGeminiSection = [](const Json&) {};
-    writers.writeSnapshot = [](const storage::ProjectData&, std::uint64_t expected, bool,
-                                   const storage::ChangedArticles&) { return expected + 1; };
-    services_.project = std::make_shared<storage::ProjectSaveLoop>(data, 0, writers);
+    loop_ = testing::openInMemoryProject(services_, data);
     registerAiCommands(table_, services_);
   }
 
@@ -113,6 +112,7 @@ class AiCommands : public ::testing::Test {
 
   std::shared_ptr<EchoingGemini> gemini_ = std::make_shared<EchoingGemini>();
   HostServices services_;
+  std::shared_ptr<storage::ProjectSaveLoop> loop_;
   CommandTable table_;
   std::vector<std::function<void()>> jobs_;
   std::vector<std::pair<std::string, Json>> events_;
@@ -125,14 +125,14 @@ TEST_F(AiCommands, GenerateOutlineStoresTheOutlineAfterARotation) {
   ASSERT_TRUE(outcome.value) << outcome.error;
   EXPECT_EQ((*outcome.value)["status"], "done");
   EXPECT_EQ((*outcome.value)["article"]["title"], "Trà xanh cho người mới");
-  EXPECT_EQ(services_.project->article("a1")->title, "Trà xanh cho người mới");
+  EXPECT_EQ(loop_->article("a1")->title, "Trà xanh cho người mới");
   EXPECT_EQ(gemini_->keysTried, (std::vector<std::string>{kFirstKey, kSecondKey}));
 
   const auto rotated = std::find_if(events_.begin(), events_.end(), [](const auto& e) { return e.first == "gemini-key-rotated"; });
   ASSERT_NE(rotated, events_.end());
   EXPECT_EQ(rotated->second, Json({{"previousIndex", 0}, {"nextIndex", 1}, {"reason", "Quota Exceeded"}}));
-  EXPECT_EQ(services_.project->settings().activeKeyIndex, 1);
-  EXPECT_EQ(services_.project->settings().geminiApiKey, kSecondKey);
+  EXPECT_EQ(loop_->settings().activeKeyIndex, 1);
+  EXPECT_EQ(loop_->settings().geminiApiKey, kSecondKey);
   expectNoKeyReachedThePage();
 }
 
@@ -141,7 +141,7 @@ TEST_F(AiCommands, WriteArticleRaisesTheFlagForTheRunOnly) {
   const CommandOutcome outcome = call("write_article", {{"articleId", "a1"}});
   ASSERT_TRUE(outcome.value) << outcome.error;
   EXPECT_EQ((*outcome.value)["status"], "written");
-  EXPECT_EQ(services_.project->article("a1")->content, "# Trà xanh\n\nMở đầu.\n\n## Lợi ích\n\nNội dung.\n\n");
+  EXPECT_EQ(loop_->article("a1")->content, "# Trà xanh\n\nMở đầu.\n\n## Lợi ích\n\nNội dung.\n\n");
   EXPECT_THAT(eventNames(), ElementsAre("ai-writing{\"writing\":true}", "ai-writing{\"writing\":false}"));
   EXPECT_EQ(call("ai_writing_state", Json::object()).value, Json({{"writing", false}}));
 }
@@ -150,10 +150,11 @@ TEST_F(AiCommands, FailuresReachThePageWithTheirPrefixAndNoKey) {
   const CommandOutcome outline = call("generate_outline", {{"articleId", "a1"}});
   EXPECT_THAT(outline.error, HasSubstr("Lỗi tạo dàn ý AI: Gemini API Error (429): "));
   EXPECT_THAT(outline.error, HasSubstr("[ẩn]"));
+  EXPECT_EQ(loop_->settings().activeKeyIndex, 1) << "a rotation is kept when the call fails";
   const CommandOutcome writing = call("write_article", {{"articleId", "a1"}});
   EXPECT_THAT(writing.error, HasSubstr("Lỗi quá trình AI viết bài: Gemini API Error (429): "));
-  EXPECT_FALSE(services_.project->aiWriting());
-  EXPECT_EQ(services_.project->article("a1")->content, "Bản cũ");
+  EXPECT_FALSE(loop_->aiWriting());
+  EXPECT_EQ(loop_->article("a1")->content, "Bản cũ");
 
   gemini_->listingStatus = 403;
   EXPECT_THAT(call("list_models", {{"position", 1}}).error, HasSubstr("Không thể lấy danh sách model (403): "));
@@ -171,10 +172,10 @@ TEST_F(AiCommands, RefusesWhatItCannotRun) {
   EXPECT_THAT(call("test_api_key", {{"position", 0}}).error, HasSubstr("model"));
   EXPECT_THAT(call("generate_outline", Json::object()).error, HasSubstr("articleId"));
   EXPECT_EQ(call("write_article", {{"articleId", "gone"}}).value, Json({{"status", "missing"}}));
-  EXPECT_FALSE(services_.project->aiWriting());
+  EXPECT_FALSE(loop_->aiWriting());
   EXPECT_TRUE(gemini_->keysTried.empty());
 
-  services_.project->setAiWriting(true);
+  loop_->setAiWriting(true);
   EXPECT_EQ(call("write_article", {{"articleId", "a1"}}).value, Json({{"status", "busy"}}));
   EXPECT_EQ(call("model_catalogue", Json::object()).value->size(), 8u);
 }

@@ -10,7 +10,10 @@
 
 #include "command_table.h"
 #include "host_services.h"
+#include "in_memory_project.h"
 #include "net/http_client.h"
+#include "page_gemini_client.h"
+#include "project_session.h"
 #include "storage/project_save_loop.h"
 
 namespace vellora::host {
@@ -51,23 +54,19 @@ class RepurposeCommand : public ::testing::Test {
  protected:
   void SetUp() override {
     services_.http = gemini_;
-    services_.geminiBaseUrl = "https://gemini.invalid";
     services_.emitEvent = [this](const std::string& name, const Json& payload) { events_.push_back({name, payload}); };
     services_.runInBackground = [this](std::function<void()> job) { jobs_.push_back(std::move(job)); };
+    services_.gemini = makePageGeminiClient(gemini_, "https://gemini.invalid", services_.emitEvent);
 
     storage::ProjectData data;
-    storage::Article article;
+    project::Article article;
     article.id = "a1";
     article.title = "Trà xanh";
     article.content = "# Trà xanh\n\nBài viết.";
     data.articles = {article};
     data.settings.geminiApiKeys = {kFirstKey, kSecondKey};
     data.settings.geminiApiKey = kFirstKey;
-    storage::ProjectSaveLoop::Writers writers;
-    writers.writeGeminiSection = [](const Json&) {};
-    writers.writeSnapshot = [](const storage::ProjectData&, std::uint64_t expected, bool,
-                                   const storage::ChangedArticles&) { return expected + 1; };
-    services_.project = std::make_shared<storage::ProjectSaveLoop>(data, 0, writers);
+    loop_ = testing::openInMemoryProject(services_, data);
     registerRepurposeCommands(table_, services_);
   }
 
@@ -88,6 +87,7 @@ class RepurposeCommand : public ::testing::Test {
 
   std::shared_ptr<FakeGemini> gemini_ = std::make_shared<FakeGemini>();
   HostServices services_;
+  std::shared_ptr<storage::ProjectSaveLoop> loop_;
   CommandTable table_;
   std::vector<std::function<void()>> jobs_;
   std::vector<std::pair<std::string, Json>> events_;
@@ -103,7 +103,7 @@ TEST_F(RepurposeCommand, RunsTheKindAndMovesTheActiveKeyWithoutTellingThePageThe
   ASSERT_EQ(events_.size(), 1u);
   EXPECT_EQ(events_[0].first, "gemini-key-rotated");
   EXPECT_EQ(events_[0].second, Json({{"previousIndex", 0}, {"nextIndex", 1}, {"reason", "Quota Exceeded"}}));
-  const storage::AppSettings settings = services_.project->settings();
+  const project::AppSettings settings = loop_->settings();
   EXPECT_EQ(settings.activeKeyIndex, 1);
   EXPECT_EQ(settings.geminiApiKey, kSecondKey);
 }
@@ -140,7 +140,7 @@ TEST_F(RepurposeCommand, RefusesWhatItCannotRun) {
   }
   EXPECT_TRUE(gemini_->keysTried.empty());
 
-  services_.project.reset();
+  services_.project = std::make_shared<ProjectSession>("", nullptr);
   EXPECT_EQ(call({{"articleId", "a1"}, {"kind", "video"}}).error, "Dữ liệu chưa được mở.");
 }
 

@@ -7,7 +7,7 @@ export interface AppInfo {
   version: string;
 }
 
-// The stored project as the page mirrors it (core/storage). Members the page does not know
+// The stored project as the page mirrors it (core/project). Members the page does not know
 // travel along unchanged.
 export interface OutlineItem {
   heading: string;

@@ -7,33 +7,33 @@
 #include <string>
 #include <vector>
 
-#include "storage/article.h"
+#include "project/article.h"
 #include "text/json.h"
 
 namespace vellora::ai::testing {
 
 class ArticleFixture {
  public:
-  explicit ArticleFixture(storage::Article article) : article_(std::move(article)) {}
+  explicit ArticleFixture(project::Article article) : article_(std::move(article)) {}
 
-  std::optional<storage::Article> update(const Json& partial) {
+  std::optional<project::Article> update(const Json& partial) {
     std::lock_guard lock(mutex_);
     updates_.push_back(partial);
     if (!article_) return std::nullopt;
     Json merged = *article_;
     for (auto it = partial.begin(); it != partial.end(); ++it) merged[it.key()] = it.value();
     merged["updatedAt"] = merged["updatedAt"].get<double>() + 1;
-    article_ = merged.get<storage::Article>();
+    article_ = merged.get<project::Article>();
     return article_;
   }
-  std::optional<storage::Article> updateIfContentIs(const std::string& expected, const Json& partial) {
+  std::optional<project::Article> updateIfContentIs(const std::string& expected, const Json& partial) {
     {
       std::lock_guard lock(mutex_);
       if (!article_ || article_->content != expected) return std::nullopt;
     }
     return update(partial);
   }
-  std::optional<storage::Article> find(const std::string& id) const {
+  std::optional<project::Article> find(const std::string& id) const {
     std::lock_guard lock(mutex_);
     if (article_ && article_->id == id) return article_;
     return std::nullopt;
@@ -48,7 +48,7 @@ class ArticleFixture {
     article_.reset();
   }
 
-  storage::Article article() const {
+  project::Article article() const {
     std::lock_guard lock(mutex_);
     return *article_;
   }
@@ -59,12 +59,12 @@ class ArticleFixture {
 
  private:
   mutable std::mutex mutex_;
-  std::optional<storage::Article> article_;
+  std::optional<project::Article> article_;
   std::vector<Json> updates_;
 };
 
-inline storage::Article makeArticle() {
-  storage::Article a;
+inline project::Article makeArticle() {
+  project::Article a;
   a.id = "art-1";
   a.title = "Cà phê sạch";
   a.focusKeyword = "cà phê";

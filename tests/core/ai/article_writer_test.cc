@@ -18,9 +18,9 @@ using testing::FakeGemini;
 using testing::makeArticle;
 using testing::textReply;
 
-storage::Article outlinedArticle() {
-  storage::Article a = makeArticle();
-  storage::ArticleOutline o;
+project::Article outlinedArticle() {
+  project::Article a = makeArticle();
+  project::ArticleOutline o;
   o.outline = {{"## Chọn hạt", 2, {"arabica", "robusta"}, Json::object()},
                {"Rang mộc", 3, {}, Json::object()},
                {"Pha phin", 2, {"nước 92 độ"}, Json::object()}};
@@ -37,7 +37,7 @@ struct WriterRun {
   WriterResult result;
   std::string error;
 
-  void run(const storage::Article& article, std::string apiKey = "AIza-writer") {
+  void run(const project::Article& article, std::string apiKey = "AIza-writer") {
     library.emplace(article);
     const GeminiClient client(net::makeCurlHttpClient(), server.url(), {[](const std::string&) {}, {}});
     GeminiRequestOptions options;
@@ -99,7 +99,7 @@ TEST(WriteArticle, OneRequestPerItemAfterTheOpeningAndTheFaqFromTheOutline) {
 TEST(WriteArticle, WithoutTitleOrFocusKeywordUsesThePlaceholderAndTheRelatedKeyword) {
   WriterRun r;
   r.server.queue({textReply("a"), textReply("b"), textReply("c"), textReply("d")});
-  storage::Article article = outlinedArticle();
+  project::Article article = outlinedArticle();
   article.title = "";
   article.focusKeyword = "";
   article.lsiKeywords = {"trà"};
@@ -127,7 +127,7 @@ TEST(WriteArticle, KeepsWhatTheUserDidWhileTheSectionsWereWritten) {
         r.library->typeContent("Người dùng gõ");
       }
     });
-    storage::Article article = outlinedArticle();
+    project::Article article = outlinedArticle();
     article.content = "Bản cũ";
     r.run(article);
     EXPECT_EQ(r.error, "Lỗi quá trình AI viết bài: Bài đã thay đổi trong lúc AI viết. Đã giữ nội dung mới.") << c.name;
@@ -158,7 +158,7 @@ TEST(WriteArticle, StopsAtTheFirstFailureAndLeavesTheContent) {
     WriterRun r;
     r.server.queue(c.replies);
     r.failCheckpoint = c.failCheckpoint;
-    storage::Article article = outlinedArticle();
+    project::Article article = outlinedArticle();
     article.content = "Giữ nguyên";
     r.run(article);
     EXPECT_EQ(r.error, c.error) << c.name;
@@ -176,7 +176,7 @@ TEST(WriteArticle, RefusesBeforeAnyCheckpointWithoutKeyOrOutline) {
   EXPECT_THAT(noKey.events, ElementsAre("writing", "idle"));
 
   WriterRun noOutline;
-  storage::Article article = outlinedArticle();
+  project::Article article = outlinedArticle();
   article.outline->outline.clear();
   noOutline.run(article);
   EXPECT_EQ(noOutline.error, "Vui lòng tạo Dàn ý trước khi yêu cầu AI viết bài.");

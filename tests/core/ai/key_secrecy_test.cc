@@ -71,12 +71,12 @@ TEST_F(KeySecrecy, NoKeyInMessagesLogLinesOrNotices) {
   failure([&] { c.listModels(kCanary); });
   seen.push_back("test: " + c.testApiKey(kCanary, "m").message);
 
-  const storage::Article article = testing::makeArticle();
+  const project::Article article = testing::makeArticle();
   failure([&] {
     generateOutline(article, c, options({kCanary, kOther}), {[](const Json&) { return std::nullopt; }});
   });
-  storage::Article outlined = article;
-  outlined.outline = storage::ArticleOutline{};
+  project::Article outlined = article;
+  outlined.outline = project::ArticleOutline{};
   outlined.outline->outline = {{"Mục", 2, {}, Json::object()}};
   WriterAction action{[] {}, [&](const std::string&) { return std::optional(outlined); },
                       [](const std::string&, const Json&) { return std::nullopt; }, [](bool) {}};

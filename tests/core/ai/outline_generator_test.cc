@@ -22,7 +22,7 @@ struct OutlineRun {
   OutlineResult result;
   std::string error;
 
-  void run(storage::Article article, std::string apiKey = "AIza-outline") {
+  void run(project::Article article, std::string apiKey = "AIza-outline") {
     library.emplace(article);
     const GeminiClient client(net::makeCurlHttpClient(), server.url(), {[](const std::string&) {}, {}});
     GeminiRequestOptions options;
@@ -42,14 +42,14 @@ TEST(GenerateOutline, StoresTheParsedOutlineWithTitleMetaAndIntentInOneUpdate) {
   r.server.queue({textReply("```json\n{\"searchIntent\":\"Mua\",\"titles\":[\"Tiêu đề AI\",\"Khác\"],"
                             "\"metaDescription\":\"Mô tả AI\",\"outline\":[{\"heading\":\"## A\",\"level\":2,"
                             "\"keyPoints\":[\"x\"]}],\"faq\":[]}\n```")});
-  storage::Article article = makeArticle();
+  project::Article article = makeArticle();
   article.tone = "";
   article.metaDescription = "typed by the user";
   r.run(article);
 
   ASSERT_EQ(r.error, "");
   ASSERT_EQ(r.library->updates().size(), 1u);
-  const storage::Article stored = r.library->article();
+  const project::Article stored = r.library->article();
   EXPECT_EQ(stored.title, "Tiêu đề AI");
   EXPECT_EQ(stored.metaDescription, "Mô tả AI");
   EXPECT_EQ(stored.searchIntent, "Mua");
@@ -70,11 +70,11 @@ TEST(GenerateOutline, AReplyOfProseFallsBackToTheKeywordTitleAndIntent) {
   r.server.queue({textReply("Tôi không hiểu yêu cầu.")});
   r.run(makeArticle());
   ASSERT_EQ(r.error, "");
-  const storage::Article stored = r.library->article();
+  const project::Article stored = r.library->article();
   EXPECT_EQ(stored.title, "Hướng Dẫn Toàn Diện Về cà phê");
   EXPECT_EQ(stored.searchIntent, "Ý định tìm kiếm thông tin chi tiết về cà phê");
   EXPECT_EQ(stored.metaDescription, "");
-  EXPECT_EQ(stored.outline, storage::ArticleOutline{});
+  EXPECT_EQ(stored.outline, project::ArticleOutline{});
 }
 
 TEST(GenerateOutline, TakesOverTheFirstRelatedKeywordBeforeTheRequest) {
@@ -82,7 +82,7 @@ TEST(GenerateOutline, TakesOverTheFirstRelatedKeywordBeforeTheRequest) {
   std::string focusWhenAsked;
   r.server.onRequest([&](const testing::RecordedRequest&) { focusWhenAsked = r.library->article().focusKeyword; });
   r.server.queue({{500, "boom"}});
-  storage::Article article = makeArticle();
+  project::Article article = makeArticle();
   article.focusKeyword = "  ";
   article.lsiKeywords = {"  trà xanh ", "trà đen"};
   r.run(article);
@@ -110,7 +110,7 @@ TEST(GenerateOutline, RefusesWithoutAUsableKeywordOrKey) {
   };
   for (const auto& c : cases) {
     OutlineRun r;
-    storage::Article article = makeArticle();
+    project::Article article = makeArticle();
     article.focusKeyword = c.focusKeyword;
     article.title = c.title;
     r.run(article, c.apiKey);

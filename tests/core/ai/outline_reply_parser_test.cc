@@ -49,7 +49,7 @@ TEST(ParseOutlineReply, RepairsAReplyCutOffInsideTheThirdItem) {
 
 TEST(ParseOutlineReply, ProseWithoutBracesGivesAnEmptyOutline) {
   const auto outline = parseOutlineReply("Xin lỗi, tôi không thể giúp việc này.");
-  EXPECT_EQ(outline, storage::ArticleOutline{});
+  EXPECT_EQ(outline, project::ArticleOutline{});
 }
 
 TEST(ParseOutlineReply, SalvagesWhatRepairCannotMend) {
@@ -102,7 +102,7 @@ TEST(NormaliseOutline, KeepsOnlyWellTypedValues) {
   EXPECT_EQ(outline.faq[0].answer, "");
   EXPECT_EQ(outline.faq[1].question, "");
   EXPECT_EQ(Json(outline)["outline"][3]["level"], 2.5);
-  EXPECT_EQ(normaliseOutline(Json::parse("[1,2]")), storage::ArticleOutline{});
+  EXPECT_EQ(normaliseOutline(Json::parse("[1,2]")), project::ArticleOutline{});
 }
 
 TEST(RepairTruncatedJson, ClosesWhatWasLeftOpen) {

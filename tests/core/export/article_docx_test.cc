@@ -50,7 +50,7 @@ TEST(DocxFileName, KeepsLettersDigitsAndVietnamese) {
 }
 
 TEST(ExportArticleDocx, WritesEscapedTextAndDropsForbiddenCharacters) {
-  storage::Article a;
+  project::Article a;
   a.title = "A & B <c> \"d\"\x01\x0b\xef\xbf\xbe";  // SOH, VT and U+FFFE are not XML characters
   a.content = "x";
   const std::string xml = entry(ExportArticleDocx(a, kExportTime), "word/document.xml");
@@ -58,7 +58,7 @@ TEST(ExportArticleDocx, WritesEscapedTextAndDropsForbiddenCharacters) {
 }
 
 TEST(ExportArticleDocx, PackageHasItsPartsAndProperties) {
-  storage::Article a;
+  project::Article a;
   a.content = "- một";
   const std::string package = ExportArticleDocx(a, kExportTime);
   EXPECT_NE(entry(package, "[Content_Types].xml").find("/word/numbering.xml"), std::string::npos);
@@ -77,7 +77,7 @@ TEST(ExportArticleDocx, PackageHasItsPartsAndProperties) {
 // A real reader: python-docx opens the document and reports what it sees.
 class ReadBack : public ::testing::Test {
  protected:
-  Json read(const storage::Article& article) {
+  Json read(const project::Article& article) {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("vellora-docx-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                       "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -109,14 +109,14 @@ Json runJson(const std::string& text, std::optional<bool> bold, std::optional<bo
 }
 
 TEST_F(ReadBack, StylesRunsBulletsAndFaqPairs) {
-  storage::Article a;
+  project::Article a;
   a.title = "Hướng dẫn SEO";
   a.focusKeyword = "seo";
   a.metaDescription = "Mô tả";
   a.content =
       "# Tiêu đề **một**\n\n## Hai\n### Ba\n**Lưu ý:** nội dung *nghiêng*\n- mục **đậm**\n* mục hai\n"
       "1. Bước một\n> Trích dẫn\n#### Bốn";
-  a.outline = storage::ArticleOutline{};
+  a.outline = project::ArticleOutline{};
   a.outline->faq = {{"Hỏi một?", "Đáp một.", {}}, {"Hỏi hai?", "Đáp hai.", {}}};
   const Json doc = read(a);
   if (doc.is_null()) GTEST_SKIP() << "python3-docx is not installed";
@@ -185,7 +185,7 @@ TEST_F(ReadBack, StylesRunsBulletsAndFaqPairs) {
 }
 
 TEST_F(ReadBack, UntitledArticleWithoutSeoFieldsOrOutline) {
-  storage::Article a;
+  project::Article a;
   a.content = "Đoạn đầu";
   const Json doc = read(a);
   if (doc.is_null()) GTEST_SKIP() << "python3-docx is not installed";

@@ -148,8 +148,8 @@ TEST_F(FakeGemini, TheClientsFailurePassesThroughUnchanged) {
   }
 }
 
-storage::Article articleWith(std::string content, std::string focusKeyword, std::string title) {
-  storage::Article article;
+project::Article articleWith(std::string content, std::string focusKeyword, std::string title) {
+  project::Article article;
   article.id = "a1";
   article.content = std::move(content);
   article.focusKeyword = std::move(focusKeyword);

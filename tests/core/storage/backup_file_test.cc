@@ -8,6 +8,7 @@
 #include "core/storage/storage_test_support.h"
 #include "storage/download_file.h"
 #include "text/user_error.h"
+#include "vellora/version.h"
 
 namespace vellora::storage {
 namespace {
@@ -43,17 +44,17 @@ TEST(ParseBackup, AcceptsOnlyABackupOfThisApplication) {
       {"app missing", R"({"articles":[]})", kBackupFormatMessage},
       {"articles an object", R"({"app":"vellora","articles":{}})", kBackupFormatMessage},
       {"articles missing", R"({"app":"vellora"})", kBackupFormatMessage},
-      {"broken article", R"({"app":"vellora","articles":[{"id":"a"}]})", kArticleBrokenMessage},
+      {"broken article", R"({"app":"vellora","articles":[{"id":"a"}]})", project::kArticleBrokenMessage},
       {"same id twice", R"({"app":"vellora","articles":[)" + Json(article("a")).dump() + "," +
                             Json(article("a")).dump() + "]}",
-       kArticleBrokenMessage},
+       project::kArticleBrokenMessage},
       {"broken outline",
        R"({"app":"vellora","articles":[)" + [] {
          Json a = article("a");
          a["outline"] = {{"searchIntent", "i"}};
          return a.dump();
        }() + "]}",
-       kOutlineInvalidMessage},
+       project::kOutlineInvalidMessage},
   };
   for (const auto& c : cases) {
     const ParsedBackup parsed = parseBackup(c.text);
@@ -66,16 +67,16 @@ TEST(ExportBackup, RoundTripsEveryMemberAndNamesTheFileByUtcDate) {
   testing::TempDir downloads;
   setenv("TZ", "Asia/Ho_Chi_Minh", 1);
   tzset();
-  Article full = sampleArticle(5);
+  project::Article full = project::sampleArticle(5);
   full.extra["wordCount"] = 321;
-  const std::vector<Article> library = {full, article("b")};
+  const std::vector<project::Article> library = {full, article("b")};
   const auto path = exportBackup(library, downloads.path(), kLateEveningAhead);
   EXPECT_EQ(path.filename(), "vellora-backup-2026-12-19.json");
 
   const std::string text = testing::readFile(path);
   const Json file = Json::parse(text);
   EXPECT_EQ(file["app"], "vellora");
-  EXPECT_EQ(file["version"], "0.1.7");
+  EXPECT_EQ(file["version"], kVersion);
   EXPECT_EQ(file["exportedAt"], 1797701400000);
   EXPECT_EQ(file["articleCount"], 2);
   EXPECT_FALSE(file.contains("settings"));
@@ -116,9 +117,9 @@ TEST(ExportBackup, AFolderThatCannotBeWrittenFailsWithItsSentence) {
 }
 
 TEST(RestoreBackup, AddsOnlyMissingArticlesInFrontAndCountsTheFile) {
-  Article mine = article("b", "my version");
-  const std::vector<Article> library = {mine, article("c")};
-  const std::vector<Article> file = {article("a"), article("b", "their version"), article("d")};
+  project::Article mine = article("b", "my version");
+  const std::vector<project::Article> library = {mine, article("c")};
+  const std::vector<project::Article> file = {article("a"), article("b", "their version"), article("d")};
   const RestoredLibrary restored = restoreBackup(library, file);
   EXPECT_EQ(restored.fileArticleCount, 3u);
   ASSERT_EQ(restored.articles.size(), 4u);

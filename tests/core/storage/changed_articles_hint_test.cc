@@ -58,7 +58,7 @@ class Side {
   void failNextSave(Fault fault) { fault_ = fault; }
 
   // Saves what is current, after the failed save the fault (if any) caused.
-  std::vector<Article> settle() {
+  std::vector<project::Article> settle() {
     try {
       loop_->retry().get();
     } catch (const UserError&) {
@@ -67,7 +67,7 @@ class Side {
     return store_.snapshot(store_.history().front().revision).data.articles;
   }
 
-  std::vector<Article> reloaded() const { return SqliteProjectStore(file_).load({}, {}, {}).data.articles; }
+  std::vector<project::Article> reloaded() const { return SqliteProjectStore(file_).load({}, {}, {}).data.articles; }
 
  private:
   bool take(Fault fault) {
@@ -105,8 +105,8 @@ TEST(ChangedArticlesHint, StoresExactlyWhatComparingEveryArticleStores) {
       {"an edit back to a stored version", Fault::None, [](Side& s) { edit(s.loop(), "art-1", "nội dung"); }},
       {"a delete", Fault::None,
        [](Side& s) {
-         s.loop().setArticles([](const std::vector<Article>& list) {
-           std::vector<Article> next = list;
+         s.loop().setArticles([](const std::vector<project::Article>& list) {
+           std::vector<project::Article> next = list;
            next.erase(next.begin() + 2);
            return next;
          });
@@ -114,8 +114,8 @@ TEST(ChangedArticlesHint, StoresExactlyWhatComparingEveryArticleStores) {
       {"an edit after the delete", Fault::None, [](Side& s) { edit(s.loop(), "art-4", "sau khi xóa"); }},
       {"a reorder whose save fails", Fault::Vault,
        [](Side& s) {
-         s.loop().setArticles([](const std::vector<Article>& list) {
-           std::vector<Article> next = list;
+         s.loop().setArticles([](const std::vector<project::Article>& list) {
+           std::vector<project::Article> next = list;
            std::reverse(next.begin(), next.end());
            return next;
          });
@@ -123,7 +123,7 @@ TEST(ChangedArticlesHint, StoresExactlyWhatComparingEveryArticleStores) {
       {"an edit after the reorder", Fault::None, [](Side& s) { edit(s.loop(), "art-0", "đầu"); }},
       {"a settings change alone", Fault::None,
        [](Side& s) {
-         AppSettings settings = s.loop().settings();
+         project::AppSettings settings = s.loop().settings();
          settings.geminiModel = "custom";
          s.loop().setSettings(settings);
        }},
@@ -131,8 +131,8 @@ TEST(ChangedArticlesHint, StoresExactlyWhatComparingEveryArticleStores) {
       {"an edit after the restore", Fault::None, [](Side& s) { edit(s.loop(), "art-2", "khôi phục rồi sửa"); }},
       {"a new article", Fault::None,
        [](Side& s) {
-         s.loop().setArticles([](const std::vector<Article>& list) {
-           std::vector<Article> next = list;
+         s.loop().setArticles([](const std::vector<project::Article>& list) {
+           std::vector<project::Article> next = list;
            next.insert(next.begin(), article("art-new", "mới"));
            return next;
          });
@@ -154,7 +154,7 @@ TEST(ChangedArticlesHint, StoresExactlyWhatComparingEveryArticleStores) {
       side->failNextSave(step.fault);
       step.act(*side);
     }
-    const std::vector<Article> stored = hinted.settle();
+    const std::vector<project::Article> stored = hinted.settle();
     EXPECT_EQ(stored, hinted.loop().articles());
     EXPECT_EQ(stored, compared.settle());
   }

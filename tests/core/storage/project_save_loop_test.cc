@@ -18,8 +18,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-Article makeArticle(std::string id, std::string title = "Tiêu đề") {
-  Article a;
+project::Article makeArticle(std::string id, std::string title = "Tiêu đề") {
+  project::Article a;
   a.id = std::move(id);
   a.title = std::move(title);
   a.content = "Nội dung";
@@ -112,21 +112,21 @@ struct FakeStorage {
 struct Heard {
   std::mutex mutex;
   std::vector<SaveStatus> statuses;
-  std::vector<Article> articles;
+  std::vector<project::Article> articles;
   std::vector<std::size_t> replacedSizes;
-  std::vector<AppSettings> settings;
+  std::vector<project::AppSettings> settings;
 
   ProjectSaveLoop::Listener listener() {
     return {
-        [this](const Article& a) {
+        [this](const project::Article& a) {
           std::lock_guard lock(mutex);
           articles.push_back(a);
         },
-        [this](const std::vector<Article>& list) {
+        [this](const std::vector<project::Article>& list) {
           std::lock_guard lock(mutex);
           replacedSizes.push_back(list.size());
         },
-        [this](const AppSettings& s) {
+        [this](const project::AppSettings& s) {
           std::lock_guard lock(mutex);
           settings.push_back(s);
         },
@@ -167,7 +167,7 @@ TEST_F(ProjectSaveLoopTest, StartsSavedOnTheLoadedData) {
 }
 
 TEST_F(ProjectSaveLoopTest, AChangeWritesTheVaultThenTheSnapshotOnTheLastRevision) {
-  loop->setSettings([](AppSettings s) {
+  loop->setSettings([](project::AppSettings s) {
     s.geminiApiKeys.push_back("AIzaKEY-3");
     return s;
   });
@@ -280,7 +280,7 @@ TEST_F(ProjectSaveLoopTest, FailuresBecomeTheStatusSentenceAndKeepTheDataInMemor
 }
 
 TEST_F(ProjectSaveLoopTest, UpdateArticleMergesOnlyTheGivenMembersAndStampsTheTime) {
-  Article withExtras = makeArticle("art-1");
+  project::Article withExtras = makeArticle("art-1");
   withExtras.featuredImage = "https://images.example/a.jpg";
   withExtras.extra = Json{{"pinned", true}};
   loop->setArticles({withExtras, makeArticle("art-2")});
@@ -311,28 +311,28 @@ TEST_F(ProjectSaveLoopTest, RefusedEditsChangeNothingAndSaveNothing) {
   const Case cases[] = {
       {"unknown content type",
        [](ProjectSaveLoop& l) { l.updateArticle("art-1", {{"contentType", "video"}}); },
-       kArticleBrokenMessage},
+       project::kArticleBrokenMessage},
       {"required member removed",
        [](ProjectSaveLoop& l) { l.updateArticle("art-1", {{"title", nullptr}}); },
-       kArticleBrokenMessage},
+       project::kArticleBrokenMessage},
       {"another id", [](ProjectSaveLoop& l) { l.updateArticle("art-1", {{"id", "art-2"}}); },
-       kArticleBrokenMessage},
+       project::kArticleBrokenMessage},
       {"not an object", [](ProjectSaveLoop& l) { l.updateArticle("art-1", Json::array()); },
-       kArticleBrokenMessage},
+       project::kArticleBrokenMessage},
       {"broken outline",
        [](ProjectSaveLoop& l) { l.updateArticle("art-1", {{"outline", {{"titles", "x"}}}}); },
-       kOutlineInvalidMessage},
+       project::kOutlineInvalidMessage},
       {"duplicate ids in a new list",
        [](ProjectSaveLoop& l) { l.setArticles({makeArticle("x"), makeArticle("x")}); },
-       kArticleBrokenMessage},
+       project::kArticleBrokenMessage},
       {"settings in an unknown language",
        [](ProjectSaveLoop& l) {
-         l.setSettings([](AppSettings s) {
+         l.setSettings([](project::AppSettings s) {
            s.language = "fr";
            return s;
          });
        },
-       kSettingsInvalidMessage},
+       project::kSettingsInvalidMessage},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -351,10 +351,10 @@ TEST_F(ProjectSaveLoopTest, RefusedEditsChangeNothingAndSaveNothing) {
 }
 
 TEST_F(ProjectSaveLoopTest, AConditionalEditThatNoLongerHoldsChangesNothing) {
-  const auto stale = [](const Article& a) { return a.content == "what was there before"; };
+  const auto stale = [](const project::Article& a) { return a.content == "what was there before"; };
   EXPECT_FALSE(loop->updateArticleIf("art-1", {{"content", "AI"}}, stale));
   EXPECT_EQ(loop->data(), twoArticles());
-  const auto current = [](const Article&) { return true; };
+  const auto current = [](const project::Article&) { return true; };
   const auto updated = loop->updateArticleIf("art-1", {{"content", "AI"}}, current);
   ASSERT_TRUE(updated);
   EXPECT_EQ(updated->content, "AI");
@@ -442,7 +442,7 @@ TEST_F(ProjectSaveLoopTest, EditsFromManyThreadsAllLandAndTheLastStateIsSaved) {
       for (int i = 0; i < 50; ++i) {
         loop->updateArticle(t % 2 ? "art-1" : "art-2",
                             {{"content", std::to_string(t) + ":" + std::to_string(i)}});
-        loop->setSettings([](AppSettings s) {
+        loop->setSettings([](project::AppSettings s) {
           ++s.activeKeyIndex;
           return s;
         });

@@ -32,7 +32,7 @@ class StoreTest : public ::testing::Test {
 
   ProjectData defaults() const {
     ProjectData d;
-    d.articles = {sampleArticle(1000)};
+    d.articles = {project::sampleArticle(1000)};
     return d;
   }
 
@@ -100,10 +100,10 @@ TEST_F(StoreTest, FirstStartTakesOverTheLegacyLayout) {
       {"articles not JSON", "[{", std::nullopt, kLegacyFormatMessage, {}},
       {"number too large to read", std::nullopt, R"({"activeKeyIndex":1e999})", kLegacyFormatMessage, {}},
       {"settings not an object", std::nullopt, "[1]", kUnreadableDataMessage, {}},
-      {"settings of the wrong type", std::nullopt, R"({"autoSave":"yes"})", kSettingsInvalidMessage, {}},
-      {"unknown language", std::nullopt, R"({"language":"fr"})", kSettingsInvalidMessage, {}},
-      {"articles an object", "{}", std::nullopt, kArticleListInvalidMessage, {}},
-      {"broken article", R"([{"id":"x"}])", std::nullopt, kArticleBrokenMessage, {}},
+      {"settings of the wrong type", std::nullopt, R"({"autoSave":"yes"})", project::kSettingsInvalidMessage, {}},
+      {"unknown language", std::nullopt, R"({"language":"fr"})", project::kSettingsInvalidMessage, {}},
+      {"articles an object", "{}", std::nullopt, project::kArticleListInvalidMessage, {}},
+      {"broken article", R"([{"id":"x"}])", std::nullopt, project::kArticleBrokenMessage, {}},
   };
   for (const auto& c : cases) {
     testing::TempDir dir;
@@ -158,9 +158,9 @@ TEST_F(StoreTest, InvalidDataIsRefusedAndNothingIsWritten) {
     const char* message;
   };
   const Case cases[] = {
-      {"duplicate id", [](ProjectData& d) { d.articles.push_back(d.articles[0]); }, kArticleBrokenMessage},
-      {"bad content type", [](ProjectData& d) { d.articles[0].contentType = "video"; }, kArticleBrokenMessage},
-      {"bad language", [](ProjectData& d) { d.settings.language = "de"; }, kSettingsInvalidMessage},
+      {"duplicate id", [](ProjectData& d) { d.articles.push_back(d.articles[0]); }, project::kArticleBrokenMessage},
+      {"bad content type", [](ProjectData& d) { d.articles[0].contentType = "video"; }, project::kArticleBrokenMessage},
+      {"bad language", [](ProjectData& d) { d.settings.language = "de"; }, project::kSettingsInvalidMessage},
   };
   for (const auto& c : cases) {
     ProjectData data = library(2);

@@ -69,8 +69,8 @@ TEST_F(StartupSequenceTest, FirstStartSavesTheSampleAsRevisionOneAndCreatesTheGe
   EXPECT_EQ(result.loaded.revision, 1);
   EXPECT_FALSE(result.loaded.recovered);
   ASSERT_EQ(result.loaded.data.articles.size(), 1u);
-  EXPECT_EQ(result.loaded.data.articles[0], sampleArticle(kNow));
-  EXPECT_EQ(result.loaded.data.settings, AppSettings{});
+  EXPECT_EQ(result.loaded.data.articles[0], project::sampleArticle(kNow));
+  EXPECT_EQ(result.loaded.data.settings, project::AppSettings{});
 
   const vault::VaultDocument doc = backend->inner.read();
   EXPECT_EQ(doc.revision, 1u);
@@ -91,7 +91,7 @@ TEST_F(StartupSequenceTest, LegacyKeyMovesToTheVaultAndIsBlankedEverywhereElse) 
        R"({"siteUrl":"https://blog.example","username":"an","applicationPassword":"wp-pass-77"})"},
   });
 
-  const AppSettings& settings = result.loaded.data.settings;
+  const project::AppSettings& settings = result.loaded.data.settings;
   EXPECT_EQ(settings.geminiApiKey, kKey);
   EXPECT_EQ(settings.geminiApiKeys, std::vector<std::string>{kKey});
   EXPECT_EQ(settings.language, "en");

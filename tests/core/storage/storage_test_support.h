@@ -45,8 +45,8 @@ inline std::string failureOf(const std::function<void()>& f) {
   return "";
 }
 
-inline Article article(const std::string& id, const std::string& content = "nội dung") {
-  Article a;
+inline project::Article article(const std::string& id, const std::string& content = "nội dung") {
+  project::Article a;
   a.id = id;
   a.title = "Bài " + id;
   a.content = content;

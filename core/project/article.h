@@ -16,7 +16,7 @@
 
 #include "text/json.h"
 
-namespace vellora::storage {
+namespace vellora::project {
 
 inline constexpr const char* kArticleListInvalidMessage = "Danh sách bài viết không hợp lệ.";
 inline constexpr const char* kArticleBrokenMessage =
@@ -99,4 +99,4 @@ void validateArticle(const Article& article);
 // The onboarding article that fills an empty library; both times are `nowMs`.
 Article sampleArticle(double nowMs);
 
-}  // namespace vellora::storage
+}  // namespace vellora::project

@@ -1,14 +1,14 @@
-#include "storage/article.h"
+#include "project/article.h"
 
 #include <cmath>
 #include <initializer_list>
 #include <string_view>
 #include <unordered_set>
 
-#include "storage/json_values.h"
+#include "project/json_values.h"
 #include "text/user_error.h"
 
-namespace vellora::storage {
+namespace vellora::project {
 namespace {
 
 constexpr std::string_view kContentTypes[] = {"blog", "tiktok", "youtube", "pr"};
@@ -276,4 +276,4 @@ Article sampleArticle(double nowMs) {
   return a;
 }
 
-}  // namespace vellora::storage
+}  // namespace vellora::project

@@ -1,13 +1,13 @@
-#include "storage/app_settings.h"
+#include "project/app_settings.h"
 
 #include <cmath>
 #include <limits>
 #include <string_view>
 
-#include "storage/json_values.h"
+#include "project/json_values.h"
 #include "text/user_error.h"
 
-namespace vellora::storage {
+namespace vellora::project {
 namespace {
 
 constexpr std::string_view kValidated[] = {"geminiApiKey", "geminiApiKeys", "activeKeyIndex",
@@ -92,4 +92,4 @@ Json blankedSettingsJson(Json settings) {
   return settings;
 }
 
-}  // namespace vellora::storage
+}  // namespace vellora::project

@@ -12,7 +12,7 @@
 
 #include "text/json.h"
 
-namespace vellora::storage {
+namespace vellora::project {
 
 inline constexpr const char* kSettingsInvalidMessage =
     "Cấu hình đã lưu không hợp lệ. Chưa thay đổi dữ liệu hiện có.";
@@ -43,4 +43,4 @@ AppSettings blanked(AppSettings settings);
 // The same on a JSON settings object (other members untouched); not an object: unchanged.
 Json blankedSettingsJson(Json settings);
 
-}  // namespace vellora::storage
+}  // namespace vellora::project

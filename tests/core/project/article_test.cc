@@ -1,4 +1,4 @@
-#include "storage/article.h"
+#include "project/article.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "text/user_error.h"
 
-namespace vellora::storage {
+namespace vellora::project {
 namespace {
 
 Json with(Json j, const char* key, Json value) {
@@ -185,4 +185,4 @@ TEST(SampleArticle, IsAValidOnboardingArticle) {
 }
 
 }  // namespace
-}  // namespace vellora::storage
+}  // namespace vellora::project

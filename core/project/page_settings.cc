@@ -1,9 +1,9 @@
-#include "storage/page_settings.h"
+#include "project/page_settings.h"
 
 #include "text/user_error.h"
 #include "text/utf16.h"
 
-namespace vellora::storage {
+namespace vellora::project {
 
 std::string maskApiKey(std::string_view key) {
   if (key.empty()) return "";
@@ -37,4 +37,4 @@ AppSettings settingsFromPage(const Json& fromPage, const AppSettings& current) {
   return record.get<AppSettings>();
 }
 
-}  // namespace vellora::storage
+}  // namespace vellora::project

@@ -1,10 +1,10 @@
-#include "storage/page_settings.h"
+#include "project/page_settings.h"
 
 #include <gtest/gtest.h>
 
 #include "text/user_error.h"
 
-namespace vellora::storage {
+namespace vellora::project {
 namespace {
 
 TEST(MaskApiKey, ShowsOnlyTheTailOfKeysLongEnoughToSpareIt) {
@@ -56,4 +56,4 @@ TEST(SettingsFromPage, KeepsTheKeysAndReplacesEverythingElse) {
 }
 
 }  // namespace
-}  // namespace vellora::storage
+}  // namespace vellora::project

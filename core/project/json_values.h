@@ -6,7 +6,7 @@
 
 #include "text/json.h"
 
-namespace vellora::storage {
+namespace vellora::project {
 
 // Numbers the page writes as JavaScript numbers: an integral value goes out as a JSON integer
 // (1734567890123, not 1734567890123.0), anything else as floating point.
@@ -33,4 +33,4 @@ inline void appendExtra(Json& j, const Json& extra) {
   }
 }
 
-}  // namespace vellora::storage
+}  // namespace vellora::project

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "storage/app_settings.h"
+#include "project/app_settings.h"
 #include "text/json.h"
 
-namespace vellora::storage {
+namespace vellora::project {
 
 // Eight "•" followed by the key's last four characters; a key of fewer than eight characters
 // shows no tail (four characters would give away half of it or more); "" stays "".
@@ -24,4 +24,4 @@ Json settingsForPage(const AppSettings& settings);
 // UserError(kSettingsInvalidMessage) when the result breaks the settings rule.
 AppSettings settingsFromPage(const Json& fromPage, const AppSettings& current);
 
-}  // namespace vellora::storage
+}  // namespace vellora::project

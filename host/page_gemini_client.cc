@@ -1,0 +1,32 @@
+#include "page_gemini_client.h"
+
+#include <utility>
+
+#include "ai/settings_request_options.h"
+
+namespace vellora::host {
+
+std::shared_ptr<const ai::GeminiClient> makePageGeminiClient(
+    std::shared_ptr<net::HttpClient> http, std::string baseUrl,
+    std::function<void(const std::string& name, const Json& payload)> emitEvent) {
+  ai::GeminiClientHooks hooks;
+  hooks.keyRotated = [emit = std::move(emitEvent)](const ai::KeyRotation& rotation) {
+    emit("gemini-key-rotated", ai::keyRotationNotice(rotation));
+  };
+  return std::make_shared<const ai::GeminiClient>(std::move(http), std::move(baseUrl), std::move(hooks));
+}
+
+ai::GeminiRequestOptions requestOptionsFor(const std::shared_ptr<storage::ProjectSaveLoop>& loop) {
+  ai::GeminiRequestOptions options = ai::requestOptionsFromSettings(loop->settings());
+  options.onKeyRotate = [loop](int nextIndex, const std::string& nextKey, const std::string&) {
+    loop->setSettings([&](const project::AppSettings& current) {
+      project::AppSettings next = current;
+      next.activeKeyIndex = nextIndex;
+      next.geminiApiKey = nextKey;
+      return next;
+    });
+  };
+  return options;
+}
+
+}  // namespace vellora::host
