@@ -10,6 +10,8 @@
 // Events: "article-figures" {figures, totals} after one article's scored fields changed, and
 // "library-summary" {figures, totals} after the list was replaced. The figures are kept from
 // the project's changes (seo/library_figures.h), so an edit scores only the article edited.
+// The scoring runs off the project's lock, one change at a time in the order the changes were
+// made; library_summary answers after the changes made before it.
 // Which article is active is the page's: it makes a new article or a copy active, and the first
 // remaining one after a delete.
 #include <chrono>
@@ -22,6 +24,7 @@
 #include "host_services.h"
 #include "project/library_edits.h"
 #include "project_session.h"
+#include "serial_jobs.h"
 #include "seo/library_figures.h"
 #include "seo/seo_score.h"
 #include "storage/project_save_loop.h"
@@ -64,9 +67,11 @@ std::optional<std::string> decodeText(const Json& args, const char* name) {
   return std::nullopt;
 }
 
-// What the library commands share: the figures and the id source.
+// What the library commands share: the figures, the strand that keeps them, and the id source.
 struct Library {
+  explicit Library(SerialJobs::Runner runner) : jobs(std::make_shared<SerialJobs>(std::move(runner))) {}
   seo::LibraryFigures figures;
+  std::shared_ptr<SerialJobs> jobs;
   project::ArticleIds ids;
 };
 
@@ -74,20 +79,27 @@ struct Library {
 
 void registerLibraryCommands(CommandTable& table, HostServices& services) {
   const std::shared_ptr<ProjectSession> session = services.project;
-  auto library = std::make_shared<Library>();
+  auto library = std::make_shared<Library>(services.runInBackground);
   HostServices* const svc = &services;
 
-  // The figures follow every change of the project, from the list it opened with on.
-  session->onOpen([library](const ProjectSaveLoop& loop) { library->figures.replaceAll(scored(loop.articles())); });
+  // The figures follow every change of the project, from the list it opened with on. The
+  // listener only takes the scored fields (under the project's lock); the strand scores.
+  session->onOpen([library](const ProjectSaveLoop& loop) {
+    library->jobs->post([library, articles = scored(loop.articles())] { library->figures.replaceAll(articles); });
+  });
   ProjectSaveLoop::Listener follow;
   follow.articleChanged = [library, emit = services.emitEvent](const project::Article& article) {
-    if (const auto changed = library->figures.update(scored(article))) {
-      emit("article-figures", {{"figures", seo::toJson(*changed)}, {"totals", seo::toJson(library->figures.totals())}});
-    }
+    library->jobs->post([library, emit, changed = scored(article)] {
+      if (const auto figures = library->figures.update(changed)) {
+        emit("article-figures", {{"figures", seo::toJson(*figures)}, {"totals", seo::toJson(library->figures.totals())}});
+      }
+    });
   };
   follow.articlesReplaced = [library, emit = services.emitEvent](const std::vector<project::Article>& articles) {
-    library->figures.replaceAll(scored(articles));
-    emit("library-summary", summaryJson(library->figures));
+    library->jobs->post([library, emit, list = scored(articles)] {
+      library->figures.replaceAll(list);
+      emit("library-summary", summaryJson(library->figures));
+    });
   };
   session->observe(std::move(follow));
 
@@ -145,7 +157,7 @@ void registerLibraryCommands(CommandTable& table, HostServices& services) {
 
   table.add("library_summary", {{}, [session, library](const Json&, CommandReply reply) {
                                   session->requireOpen();
-                                  reply.resolve(summaryJson(library->figures));
+                                  library->jobs->post([library, reply] { reply.resolve(summaryJson(library->figures)); });
                                 }});
 
   table.add("article_seo_report",

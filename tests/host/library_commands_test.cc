@@ -113,6 +113,8 @@ TEST_F(LibraryCommands, TheSummaryComesInOneCallAndFollowsEachEdit) {
   EXPECT_EQ((*summary.value)["totals"]["totalWords"], 5);
 
   loop->updateArticle("art-2", {{"content", "cà phê sữa đá ngon"}});
+  const CommandOutcome after = h.call("library_summary");  // answered once the edit is counted
+  EXPECT_EQ((*after.value)["totals"]["totalWords"], 10);
   const auto changed = h.eventsNamed("article-figures");
   ASSERT_EQ(changed.size(), 1u);
   EXPECT_EQ(changed[0]["figures"]["id"], "art-2");
@@ -120,6 +122,7 @@ TEST_F(LibraryCommands, TheSummaryComesInOneCallAndFollowsEachEdit) {
   EXPECT_EQ(changed[0]["totals"]["totalWords"], 10);
 
   loop->updateArticle("art-2", {{"tone", "Thân thiện"}});
+  h.call("library_summary");
   EXPECT_EQ(h.eventsNamed("article-figures").size(), 1u) << "a field outside the score changes no figure";
 }
 
