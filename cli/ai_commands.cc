@@ -68,8 +68,8 @@ ai::GeminiRequestOptions optionsFrom(const Json& in) {
 
 int generateCommand(const Invocation& invocation) {
   const std::string baseUrl = baseUrlFrom(invocation.args);
-  const Json in = Json::parse(invocation.input, nullptr, false);
-  if (in.is_discarded() || !in.is_object()) throw UsageError("input must be a JSON object");
+  const Json in = parseInput(invocation.input, "input must be a JSON object");
+  if (!in.is_object()) throw UsageError("input must be a JSON object");
   if (!in.contains("prompt") || !in["prompt"].is_string()) throw UsageError("prompt must be text");
   const ai::GeminiRequestOptions options = optionsFrom(in);
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "text/json.h"
+
 namespace vellora::cli {
 
 // Thrown for bad usage or unreadable input: main() prints the message and exits 2.
@@ -32,6 +34,10 @@ std::map<std::string, CommandFn>& commandTable();
 struct CommandRegistration {
   CommandRegistration(const char* name, CommandFn fn) { commandTable().emplace(name, std::move(fn)); }
 };
+
+// Standard input read as JSON. Throws UsageError(notJson) when it is not JSON (a number too
+// large to read included); JsonTooDeep, past the nesting limit, carries its own sentence.
+Json parseInput(const std::string& input, const std::string& notJson);
 
 // Writes a text result exactly (no newline added).
 void writeOut(const std::string& text);

@@ -12,6 +12,14 @@ std::map<std::string, CommandFn>& commandTable() {
   return table;
 }
 
+Json parseInput(const std::string& input, const std::string& notJson) {
+  try {
+    return parseJson(input);
+  } catch (const Json::exception&) {
+    throw UsageError(notJson);
+  }
+}
+
 void writeOut(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);

@@ -14,8 +14,8 @@ namespace vellora::cli {
 namespace {
 
 Json inputObject(const std::string& input) {
-  Json value = Json::parse(input, nullptr, false);
-  if (value.is_discarded() || !value.is_object()) throw UsageError("input must be a JSON object");
+  Json value = parseInput(input, "input must be a JSON object");
+  if (!value.is_object()) throw UsageError("input must be a JSON object");
   return value;
 }
 

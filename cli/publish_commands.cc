@@ -31,8 +31,8 @@ std::string targetFrom(const Invocation& invocation, const char* command) {
 }
 
 Json inputFrom(const Invocation& invocation, Action action) {
-  Json in = Json::parse(invocation.input, nullptr, /*allow_exceptions=*/false);
-  if (in.is_discarded() || !in.is_object()) throw UsageError("standard input must be a JSON object {record, request}");
+  Json in = parseInput(invocation.input, "standard input must be a JSON object {record, request}");
+  if (!in.is_object()) throw UsageError("standard input must be a JSON object {record, request}");
   if (!in.contains("record")) throw UsageError("record is missing");
   if (action == Action::kPublish && !in.contains("request")) throw UsageError("request is missing");
   return in;

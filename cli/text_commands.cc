@@ -44,12 +44,7 @@ CommandFn textCommand(Convert convert) {
 }
 
 Json parseObject(const std::string& input) {
-  Json in;
-  try {
-    in = Json::parse(input);
-  } catch (const Json::exception&) {
-    throw UsageError("input is not valid JSON");
-  }
+  const Json in = parseInput(input, "input is not valid JSON");
   if (!in.is_object()) throw UsageError("input must be a JSON object");
   return in;
 }

@@ -11,12 +11,7 @@ namespace {
 
 int redact(const Invocation& inv) {
   if (!inv.args.empty()) throw UsageError(R"(usage: vellora-cli redact < {"text": "...", "secrets": ["..."]})");
-  Json input;
-  try {
-    input = Json::parse(inv.input);
-  } catch (const Json::parse_error&) {
-    throw UsageError("redact: standard input is not JSON");
-  }
+  const Json input = parseInput(inv.input, "redact: standard input is not JSON");
   const auto text = input.is_object() ? input.find("text") : input.end();
   const auto secrets = input.is_object() ? input.find("secrets") : input.end();
   if (!input.is_object() || text == input.end() || !text->is_string() || secrets == input.end() ||

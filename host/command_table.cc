@@ -25,7 +25,12 @@ struct CommandReply::State {
 
 CommandReply::CommandReply(Sink sink) : state_(std::make_shared<State>(std::move(sink))) {}
 
-void CommandReply::resolve(Json value) const { state_->answer(CommandOutcome{std::move(value), {}}); }
+void CommandReply::resolve(Json value) const {
+  // Emplaced: converting a JSON null to std::optional<Json> would give an empty optional.
+  CommandOutcome outcome;
+  outcome.value.emplace(std::move(value));
+  state_->answer(std::move(outcome));
+}
 
 void CommandReply::reject(std::string sentence) const {
   state_->answer(CommandOutcome{std::nullopt, std::move(sentence)});
@@ -40,6 +45,7 @@ void CommandTable::add(std::string name, Command command) {
 bool CommandTable::contains(std::string_view name) const { return commands_.find(name) != commands_.end(); }
 
 void CommandTable::dispatch(std::string_view name, const Json& args, bool pageAllowed, CommandReply reply) const {
+  if (!pageAllowed) return reply.reject(kPageRefusedMessage);
   const auto found = commands_.find(name);
   if (found == commands_.end()) return reply.reject(kUnknownCommandMessage);
   const Command& command = found->second;
@@ -47,13 +53,31 @@ void CommandTable::dispatch(std::string_view name, const Json& args, bool pageAl
     if (command.decode) {
       if (auto error = command.decode(args)) return reply.reject(std::move(*error));
     }
-    if (!pageAllowed) return reply.reject(kPageRefusedMessage);
     command.run(args, reply);
   } catch (const UserError& error) {
     reply.reject(error.what());
   } catch (const std::exception&) {
     reply.reject(kUnexpectedFailureMessage);
   }
+}
+
+void CommandTable::dispatchText(std::string_view callText, bool pageAllowed, CommandReply reply) const {
+  if (!pageAllowed) return reply.reject(kPageRefusedMessage);
+  Json call;
+  try {
+    call = parseJson(callText);
+  } catch (const JsonTooDeep& error) {
+    return reply.reject(error.what());
+  } catch (const Json::exception&) {
+    return reply.reject(kMalformedCallMessage);
+  }
+  const auto name = call.is_object() ? call.find("name") : call.end();
+  const auto args = call.is_object() ? call.find("args") : call.end();
+  if (!call.is_object() || name == call.end() || !name->is_string() ||
+      (args != call.end() && !args->is_object())) {
+    return reply.reject(kMalformedCallMessage);
+  }
+  dispatch(name->get_ref<const std::string&>(), args != call.end() ? *args : Json::object(), true, std::move(reply));
 }
 
 namespace {

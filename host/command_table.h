@@ -1,8 +1,9 @@
 // The table of named commands the page may call, and the one reply each call gets.
 //
 // A call is (name, JSON argument object). CommandTable::dispatch answers every call exactly
-// once: an unknown name is refused with kUnknownCommandMessage, a failed `decode` with its
-// text, a failed page check with kPageRefusedMessage, otherwise `run` decides. A `run` that
+// once: a failed page check is refused with kPageRefusedMessage before anything else is looked
+// at (a page elsewhere learns no command name, no decoder text), an unknown name with
+// kUnknownCommandMessage, a failed `decode` with its text, otherwise `run` decides. A `run` that
 // throws UserError rejects with its sentence; any other exception rejects with
 // kUnexpectedFailureMessage (its text may hold anything, so it never reaches the page).
 //
@@ -33,6 +34,7 @@ struct HostServices;
 inline constexpr const char* kPageRefusedMessage = "Không cho phép truy cập kho bảo mật từ trang này.";
 inline constexpr const char* kUnknownCommandMessage = "Lệnh không tồn tại.";
 inline constexpr const char* kUnexpectedFailureMessage = "Đã xảy ra lỗi không mong muốn.";
+inline constexpr const char* kMalformedCallMessage = "Lời gọi lệnh không hợp lệ.";
 // Given to the page when a handler drops its reply without answering.
 inline constexpr const char* kNoReplyMessage = "Lệnh kết thúc mà không trả lời.";
 
@@ -62,7 +64,7 @@ class CommandReply {
 using CommandHandler = std::function<void(const Json& args, CommandReply reply)>;
 
 struct Command {
-  // Optional: checks the arguments BEFORE the page check; returns an error text or nullopt.
+  // Optional: checks the arguments (after the page check); returns an error text or nullopt.
   std::function<std::optional<std::string>(const Json& args)> decode;
   CommandHandler run;  // runs on the GTK main thread; block nothing — use runInBackground
 };
@@ -78,6 +80,12 @@ class CommandTable {
   // Answers one call (see the top of this file). `pageAllowed` is the page check's verdict
   // for the page that sent it.
   void dispatch(std::string_view name, const Json& args, bool pageAllowed, CommandReply reply) const;
+
+  // Answers one call as the page posts it, the JSON text {"name": ..., "args": {...}}: the page
+  // check comes first and a refused page's text is never parsed; then a text that is not such
+  // an object (or nests past kMaxJsonDepth) is refused with kMalformedCallMessage (or
+  // kJsonTooDeepMessage), and the call goes on as dispatch.
+  void dispatchText(std::string_view callText, bool pageAllowed, CommandReply reply) const;
 
  private:
   std::map<std::string, Command, std::less<>> commands_;

@@ -77,16 +77,11 @@ gboolean HostCommandBridge::onMessage(WebKitUserContentManager*, JSCValue* messa
 
 void HostCommandBridge::handle(JSCValue* message, WebKitScriptMessageReply* reply) {
   CommandReply answer = replyFor(reply, jsc_value_get_context(message));
+  // Checked before the message is even read: a page elsewhere gets the refusal and nothing more.
+  if (!pageAllowed()) return answer.reject(kPageRefusedMessage);
   if (!jsc_value_is_string(message)) return answer.reject(kMalformedCallMessage);
-  char* text = jsc_value_to_string(message);
-  Json call = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  g_free(text);
-  if (!call.is_object() || !call.contains("name") || !call["name"].is_string() ||
-      (call.contains("args") && !call["args"].is_object())) {
-    return answer.reject(kMalformedCallMessage);
-  }
-  const Json args = call.contains("args") ? call["args"] : Json::object();
-  table_.dispatch(call["name"].get<std::string>(), args, pageAllowed(), std::move(answer));
+  std::unique_ptr<char, decltype(&g_free)> text(jsc_value_to_string(message), &g_free);
+  table_.dispatchText(text.get(), true, std::move(answer));
 }
 
 void HostCommandBridge::emitEvent(const std::string& name, const Json& payload) {

@@ -16,8 +16,6 @@
 
 namespace vellora::host {
 
-inline constexpr const char* kMalformedCallMessage = "Lời gọi lệnh không hợp lệ.";
-
 class HostCommandBridge {
  public:
   HostCommandBridge(const CommandTable& table, std::string windowLabel);

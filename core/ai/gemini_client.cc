@@ -19,6 +19,8 @@ constexpr const char* kNoReplyTextMessage = "Không nhận được nội dung p
 constexpr const char* kRequestFailedMessage = "Gemini request failed";
 constexpr const char* kNotJsonMessage = "Phản hồi của Gemini API không phải JSON hợp lệ.";
 constexpr const char* kEmptyAiTextMessage = "AI chưa trả về nội dung. Vui lòng thử lại.";
+constexpr const char* kUnsendableKeyMessage =
+    "Gemini API Key chứa ký tự điều khiển (như xuống dòng), không thể gửi. Hãy nhập lại key.";
 
 bool isSuccess(long status) { return status >= 200 && status <= 299; }
 
@@ -40,8 +42,9 @@ std::string generateContentUrl(const std::string& baseUrl, const std::string& mo
   return baseUrl + "/v1beta/models/" + segment + ":generateContent";
 }
 
-net::HttpRequest postJson(std::string url, const std::string& apiKey, const Json& body) {
-  return {"POST", std::move(url), {{"Content-Type", "application/json"}, {"x-goog-api-key", apiKey}}, dumpJson(body)};
+net::HttpRequest postJson(std::string url, const std::string& apiKey, const Json& body, const net::HttpLimits& limits) {
+  return {"POST", std::move(url), {{"Content-Type", "application/json"}, {"x-goog-api-key", apiKey}}, dumpJson(body),
+          limits};
 }
 
 Json promptContents(const std::string& prompt) {
@@ -82,7 +85,7 @@ std::string GeminiClient::generateText(const std::string& prompt, const GeminiRe
 
   const std::string model = options.model.empty() ? kDefaultModelId : options.model;
   Json body = {{"contents", promptContents(prompt)},
-               {"generationConfig", {{"temperature", 0.7}, {"maxOutputTokens", 8192}}}};
+               {"generationConfig", {{"temperature", 0.7}, {"maxOutputTokens", kMaxOutputTokens}}}};
   if (options.jsonMode) body["generationConfig"]["responseMimeType"] = "application/json";
   const std::string url = generateContentUrl(baseUrl_, model);
 
@@ -104,7 +107,9 @@ std::string GeminiClient::generateText(const std::string& prompt, const GeminiRe
     };
 
     std::string failure;
-    const net::HttpOutcome outcome = http_->send(postJson(url, pool.keys[k], body));
+    const net::HttpOutcome outcome = net::isSendableHeaderValue(pool.keys[k])
+                                         ? http_->send(postJson(url, pool.keys[k], body, kGeminiGenerateLimits))
+                                         : net::HttpOutcome{std::nullopt, kUnsendableKeyMessage};
     if (outcome.ok()) recordAnswer(pool.keys[k], *outcome.response);
     if (!outcome.ok()) {
       failure = outcome.transportError;
@@ -119,7 +124,7 @@ std::string GeminiClient::generateText(const std::string& prompt, const GeminiRe
       }
       failure = "Gemini API Error (" + std::to_string(lastStatus) + "): " + lastBody;
     } else {
-      const Json reply = Json::parse(outcome.response->body, nullptr, false);
+      const Json reply = parseJsonOrDiscarded(outcome.response->body);
       if (reply.is_discarded()) {
         failure = kNotJsonMessage;
       } else {
@@ -144,8 +149,9 @@ std::string GeminiClient::generateText(const std::string& prompt, const GeminiRe
 
 std::vector<ModelInfo> GeminiClient::listModels(const std::string& apiKey) const {
   const std::vector<std::string> secrets = {apiKey};
-  const net::HttpOutcome outcome =
-      http_->send({"GET", baseUrl_ + "/v1beta/models", {{"x-goog-api-key", apiKey}}, std::nullopt});
+  if (!net::isSendableHeaderValue(apiKey)) throw UserError(kUnsendableKeyMessage);
+  const net::HttpOutcome outcome = http_->send(
+      {"GET", baseUrl_ + "/v1beta/models", {{"x-goog-api-key", apiKey}}, std::nullopt, kGeminiListModelsLimits});
   if (!outcome.ok()) {
     throw UserError(outcome.transportError.empty() ? std::string(kRequestFailedMessage)
                                                    : vault::redactSecrets(outcome.transportError, secrets));
@@ -154,7 +160,7 @@ std::vector<ModelInfo> GeminiClient::listModels(const std::string& apiKey) const
     throw UserError("Không thể lấy danh sách model (" + std::to_string(outcome.response->status) +
                     "): " + vault::redactSecrets(outcome.response->body, secrets));
   }
-  const Json reply = Json::parse(outcome.response->body, nullptr, false);
+  const Json reply = parseJsonOrDiscarded(outcome.response->body);
   if (reply.is_discarded()) throw UserError(kNotJsonMessage);
 
   std::vector<ModelInfo> models;
@@ -188,7 +194,9 @@ KeyTestResult GeminiClient::testApiKey(const std::string& apiKey, const std::str
   const std::vector<std::string> secrets = {apiKey};
   const Json body = {{"contents", promptContents("Respond with OK")}};
   const std::string model = modelId.empty() ? kDefaultModelId : modelId;
-  const net::HttpOutcome outcome = http_->send(postJson(generateContentUrl(baseUrl_, model), apiKey, body));
+  if (!net::isSendableHeaderValue(apiKey)) return {false, kUnsendableKeyMessage};
+  const net::HttpOutcome outcome =
+      http_->send(postJson(generateContentUrl(baseUrl_, model), apiKey, body, kGeminiKeyTestLimits));
   if (outcome.ok()) recordAnswer(apiKey, *outcome.response);
   if (!outcome.ok()) return {false, "Không thể kết nối: " + vault::redactSecrets(outcome.transportError, secrets)};
   if (isSuccess(outcome.response->status)) return {true, "Hoạt động tốt! API đã phản hồi thành công."};

@@ -13,6 +13,7 @@
 // between calls and is safe to use from several threads at once.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +30,14 @@ namespace vellora::ai {
 inline constexpr const char* kGeminiApiBase = "https://generativelanguage.googleapis.com";
 
 struct KeyPool;
+
+inline constexpr int kMaxOutputTokens = 8192;
+// Bounds of each kind of call. Writing a section takes the model up to a few minutes and its
+// reply holds at most kMaxOutputTokens tokens (a few hundred KB with the JSON around them);
+// a key test is a connection test.
+inline constexpr net::HttpLimits kGeminiGenerateLimits{std::chrono::seconds(10), std::chrono::minutes(5), 2 << 20};
+inline constexpr net::HttpLimits kGeminiListModelsLimits{std::chrono::seconds(10), std::chrono::seconds(30), 4 << 20};
+inline constexpr net::HttpLimits kGeminiKeyTestLimits{std::chrono::seconds(10), std::chrono::seconds(30), 1 << 20};
 
 struct GeminiRequestOptions {
   std::string apiKey;                // used only when apiKeys yields no key

@@ -309,9 +309,9 @@ project::ArticleOutline salvageOutline(std::string_view input) {
 
 project::ArticleOutline parseOutlineReply(std::string_view reply) {
   const std::string stripped = stripJsonFence(reply);
-  const Json strict = Json::parse(stripped, nullptr, false);
+  const Json strict = parseJsonOrDiscarded(stripped);
   if (!strict.is_discarded()) return normaliseOutline(strict);
-  const Json repaired = Json::parse(repairTruncatedJson(stripped), nullptr, false);
+  const Json repaired = parseJsonOrDiscarded(repairTruncatedJson(stripped));
   if (!repaired.is_discarded()) return normaliseOutline(repaired);
   return salvageOutline(stripped);
 }

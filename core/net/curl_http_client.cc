@@ -1,6 +1,8 @@
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <mutex>
 
 #include "net/http_client.h"
@@ -28,10 +30,25 @@ std::string trimmed(std::string s) {
   return s.substr(b);
 }
 
+// The body as libcurl hands it over, already decompressed: the cap counts what is kept.
+struct BodySink {
+  std::string* body;
+  std::size_t maxBytes;
+  bool overflowed = false;
+};
+
 size_t onBody(char* data, size_t size, size_t n, void* user) {
-  static_cast<std::string*>(user)->append(data, size * n);
-  return size * n;
+  auto* sink = static_cast<BodySink*>(user);
+  const size_t bytes = size * n;
+  if (bytes > sink->maxBytes - sink->body->size()) {
+    sink->overflowed = true;
+    return 0;  // anything but `bytes` aborts the transfer
+  }
+  sink->body->append(data, bytes);
+  return bytes;
 }
+
+long asCurlMillis(std::chrono::milliseconds ms) { return static_cast<long>(std::max<std::int64_t>(1, ms.count())); }
 
 // Header lines of the last reply only: a new status line starts a fresh set.
 size_t onHeader(char* data, size_t size, size_t n, void* user) {
@@ -65,6 +82,7 @@ class CurlHttpClient final : public HttpClient {
 
     std::unique_ptr<curl_slist, CurlSlistDeleter> headers;
     for (const auto& [name, value] : request.headers) {
+      if (!isSendableHeaderValue(name) || !isSendableHeaderValue(value)) return {std::nullopt, kUnsendableHeaderMessage};
       const std::string line = value.empty() ? name + ";" : name + ": " + value;
       headers.reset(curl_slist_append(headers.release(), line.c_str()));
     }
@@ -85,7 +103,9 @@ class CurlHttpClient final : public HttpClient {
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(c, CURLOPT_DEFAULT_PROTOCOL, "https");
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, asCurlMillis(request.limits.connect));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, asCurlMillis(request.limits.total));
     curl_easy_setopt(c, CURLOPT_TCP_KEEPALIVE, 1L);
     curl_easy_setopt(c, CURLOPT_TCP_KEEPIDLE, 60L);
     curl_easy_setopt(c, CURLOPT_TCP_KEEPINTVL, 30L);
@@ -93,11 +113,19 @@ class CurlHttpClient final : public HttpClient {
     curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &response.body);
+    BodySink sink{&response.body, request.limits.maxBodyBytes};
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &response);
 
     const CURLcode rc = curl_easy_perform(c);
+    if (sink.overflowed) return {std::nullopt, bodyTooLargeMessage(request.limits.maxBodyBytes)};
+    if (rc == CURLE_OPERATION_TIMEDOUT) {
+      curl_off_t connectedAfter = 0;
+      curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connectedAfter);
+      return {std::nullopt, connectedAfter == 0 ? connectTimedOutMessage(request.limits.connect)
+                                                : timedOutMessage(request.limits.total)};
+    }
     if (rc != CURLE_OK) {
       std::string message = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
       return {std::nullopt, trimmed(message)};
@@ -108,6 +136,34 @@ class CurlHttpClient final : public HttpClient {
 };
 
 }  // namespace
+
+namespace {
+
+std::string wholeSeconds(std::chrono::milliseconds ms) {
+  return std::to_string(std::chrono::ceil<std::chrono::seconds>(ms).count());
+}
+
+}  // namespace
+
+bool isSendableHeaderValue(std::string_view value) {
+  return std::none_of(value.begin(), value.end(), [](char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return (c < 0x20 && c != '\t') || c == 0x7F;
+  });
+}
+
+std::string connectTimedOutMessage(std::chrono::milliseconds connect) {
+  return "Không kết nối được tới máy chủ trong " + wholeSeconds(connect) + " giây.";
+}
+
+std::string timedOutMessage(std::chrono::milliseconds total) {
+  return "Máy chủ không trả lời trong " + wholeSeconds(total) + " giây.";
+}
+
+std::string bodyTooLargeMessage(std::size_t maxBodyBytes) {
+  const std::size_t mb = (maxBodyBytes + (1 << 20) - 1) >> 20;
+  return "Phản hồi của máy chủ vượt quá " + std::to_string(mb) + " MB.";
+}
 
 std::shared_ptr<HttpClient> makeCurlHttpClient() { return std::make_shared<CurlHttpClient>(); }
 

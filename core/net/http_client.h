@@ -1,19 +1,31 @@
 // The one HTTP client of every network feature (AI calls, publishing).
 //
-// send() blocks until the whole reply has arrived; callers run it off the GUI thread.
-// Redirects are never followed (a 3xx reply comes back as it is), certificates are verified
-// against the system's store, and there is no total time-out and no retry: only a connect
-// time-out and TCP keep-alive, so a dead peer cannot hang a call before it starts.
+// send() blocks until the whole reply has arrived or the request's limits end it; callers
+// run it off the GUI thread. Redirects are never followed (a 3xx reply comes back as it is),
+// certificates are verified against the system's store, an address without a scheme goes out
+// as https (the way the HTTPS rule reads it), and there is no retry. Every call is bounded:
+// a peer that is silent, drip-feeds its reply or sends without end, and a compressed reply
+// that inflates without end, all end the call with a transport error within its limits.
 // Thread-safe: each call uses its own handle.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace vellora::net {
+
+// How long one call may take and how much of a reply it keeps.
+struct HttpLimits {
+  std::chrono::milliseconds connect{std::chrono::seconds(10)};
+  std::chrono::milliseconds total{std::chrono::seconds(60)};  // from the start to the last byte
+  std::size_t maxBodyBytes = 4 * 1024 * 1024;  // counted after decompression
+};
 
 struct HttpRequest {
   std::string method = "GET";
@@ -21,7 +33,19 @@ struct HttpRequest {
   // In the order given; sent as given (no header is added except what libcurl needs).
   std::vector<std::pair<std::string, std::string>> headers;
   std::optional<std::string> body;
+  HttpLimits limits;
 };
+
+// A header value that can go out as it is: no control character but the tab. CR or LF would
+// end the header and start another one of the sender's choosing.
+bool isSendableHeaderValue(std::string_view value);
+
+inline constexpr const char* kUnsendableHeaderMessage = "Tiêu đề yêu cầu chứa ký tự điều khiển, không thể gửi.";
+
+// The transport errors of a call its limits ended (whole seconds and MB, rounded up).
+std::string connectTimedOutMessage(std::chrono::milliseconds connect);  // "Không kết nối được tới máy chủ trong 10 giây."
+std::string timedOutMessage(std::chrono::milliseconds total);           // "Máy chủ không trả lời trong 15 giây."
+std::string bodyTooLargeMessage(std::size_t maxBodyBytes);              // "Phản hồi của máy chủ vượt quá 4 MB."
 
 struct HttpResponse {
   long status = 0;

@@ -79,14 +79,19 @@ HaravanPublisher::HaravanPublisher(std::shared_ptr<net::HttpClient> http, std::s
     : http_(std::move(http)), publicApiBase_(std::move(publicApiBase)) {}
 
 std::string HaravanPublisher::apiBaseFor(std::string_view shopDomain) const {
-  const bool withScheme = shopDomain.rfind("http", 0) == 0;
-  if (withScheme) return withoutTrailingSlashes(shopDomain);
+  // "httpshop.example" begins with "http" too: without "://" it is read as an https address,
+  // as the HTTPS rule reads it, and the base says so, so that no client guesses http.
+  if (shopDomain.rfind("http", 0) == 0) {
+    const std::string base = withoutTrailingSlashes(shopDomain);
+    return base.find("://") == std::string::npos ? "https://" + base : base;
+  }
   if (isLoopbackHost(normaliseShopDomain(shopDomain))) return "http://" + withoutTrailingSlashes(shopDomain);
   return publicApiBase_;
 }
 
 PublishResult HaravanPublisher::publishToHaravan(const HaravanConnection& connection,
-                                                 const PublishRequest& request) const {
+                                                 const PublishRequest& request,
+                                                 const std::optional<HaravanArticleRef>& update) const {
   if (anyInsecureAddress({connection.shopDomain})) {
     return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
   }
@@ -96,15 +101,16 @@ PublishResult HaravanPublisher::publishToHaravan(const HaravanConnection& connec
                                                  kHaravanShopDomainSuffix + ").");
   }
   if (p.token.empty()) return PublishResult::failure(kPlatform, "Vui lòng cung cấp Access Token của Haravan API.");
-  // A host that only contains "localhost" (say "localhost.example.com") would otherwise get
-  // the token over plain http.
-  if (anyInsecureAddress({p.base})) return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
-
   // The blog id is one path segment: encoded, it cannot reach another endpoint of the API.
   const std::string blogId = text::trim(connection.blogId);
-  const std::string url = blogId.empty()
-                              ? p.base + "/com/articles.json"
-                              : p.base + "/com/blogs/" + encodePathSegment(blogId) + "/articles.json";
+  const std::string url =
+      update ? p.base + "/com/blogs/" + encodePathSegment(update->blogId) + "/articles/" +
+                   encodePathSegment(displayText(update->articleId)) + ".json"
+      : blogId.empty() ? p.base + "/com/articles.json"
+                       : p.base + "/com/blogs/" + encodePathSegment(blogId) + "/articles.json";
+  // The rule judges the very address sent: a host that only contains "localhost" (say
+  // "localhost.example.com") would otherwise get the token over plain http.
+  if (anyInsecureAddress({url})) return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
   const bool published = request.status == "publish";
   std::string tags;
   if (request.tags && !request.tags->empty()) {
@@ -127,15 +133,20 @@ PublishResult HaravanPublisher::publishToHaravan(const HaravanConnection& connec
   PublishResult result = PublishResult::failure(kPlatform, "");
   p.headers.emplace_back("Content-Type", "application/json");
   if (invalidHeaderName(p.headers)) {
-    result.message = "Lỗi kết nối tới Haravan: Access Token chứa ký tự xuống dòng, không thể gửi.";
+    result.message = "Lỗi kết nối tới Haravan: Access Token chứa ký tự điều khiển (như xuống dòng), không thể gửi.";
     return redactResult(std::move(result), p.secrets);
   }
-  const auto outcome = http_->send({"POST", url, p.headers, jsonText(body)});
+  const auto outcome = http_->send({update ? "PUT" : "POST", url, p.headers, jsonText(body), kPublishLimits});
   if (const auto failure = connectionFailure(outcome)) {
     result.message = "Lỗi kết nối tới Haravan: " + *failure;
     return redactResult(std::move(result), p.secrets);
   }
   const net::HttpResponse& reply = *outcome.response;
+  if (update && reply.status == 404) {
+    result.postMissing = true;
+    result.message = kHaravanArticleMissingMessage;
+    return result;
+  }
   if (reply.status == 401 || reply.status == 403) {
     result.message =
         "Lỗi xác thực Haravan (401/403): Access Token không hợp lệ hoặc không có quyền truy cập Articles.";
@@ -144,7 +155,7 @@ PublishResult HaravanPublisher::publishToHaravan(const HaravanConnection& connec
   if (!isSuccessStatus(reply.status)) {
     const Json data = parseBodyAsObject(reply.body);
     const auto errors = data.find("errors");
-    result.message = "Đăng bài lên Haravan thất bại: " +
+    result.message = (update ? "Cập nhật bài trên Haravan thất bại: " : "Đăng bài lên Haravan thất bại: ") +
                      (errors != data.end() && !errors->is_null()
                           ? jsonText(*errors)
                           : "HTTP " + std::to_string(reply.status) + " (" + reply.statusText + ")");
@@ -166,11 +177,15 @@ PublishResult HaravanPublisher::publishToHaravan(const HaravanConnection& connec
   }
   result.success = true;
   result.postId = created["id"];
+  const Json createdBlog = created.value("blog_id", Json());
+  result.blogId = createdBlog.is_string() || createdBlog.is_number_integer() ? displayText(createdBlog)
+                  : update                                                  ? update->blogId
+                                                                            : blogId;
   const std::string scheme = isLoopbackHost(p.host) ? "http" : "https";
   const auto handle = nonEmptyText(created, "handle");
   result.postUrl = handle ? scheme + "://" + p.host + "/blogs/all/" + *handle
                           : scheme + "://" + p.host + "/admin/blogs/articles/" + displayText(result.postId);
-  result.message = std::string("Đã xuất bản thành công bài viết lên Haravan ") +
+  result.message = std::string(update ? "Đã cập nhật bài viết trên Haravan " : "Đã xuất bản thành công bài viết lên Haravan ") +
                    (published ? "(Đã phát hành)" : "(Bản nháp)") + "!";
   return redactResult(std::move(result), p.secrets);
 }
@@ -183,26 +198,32 @@ PublishResult HaravanPublisher::testHaravanConnection(const HaravanConnection& c
   if (p.host.empty() || p.token.empty()) {
     return PublishResult::failure(kPlatform, "Vui lòng nhập đầy đủ Shop Domain và Access Token Haravan.");
   }
-  if (anyInsecureAddress({p.base})) return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
+  const std::string url = p.base + "/com/blogs.json";
+  if (anyInsecureAddress({url})) return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
 
   PublishResult result = PublishResult::failure(kPlatform, "");
   if (invalidHeaderName(p.headers)) {
-    result.message = "Lỗi kết nối Haravan: Access Token chứa ký tự xuống dòng, không thể gửi.";
+    result.message = "Lỗi kết nối Haravan: Access Token chứa ký tự điều khiển (như xuống dòng), không thể gửi.";
     return redactResult(std::move(result), p.secrets);
   }
-  const auto outcome = http_->send({"GET", p.base + "/com/blogs.json", p.headers, std::nullopt});
+  const auto outcome = http_->send({"GET", url, p.headers, std::nullopt, kConnectionTestLimits});
   if (const auto failure = connectionFailure(outcome)) {
     result.message = "Lỗi kết nối Haravan: " + *failure;
     return redactResult(std::move(result), p.secrets);
   }
   const net::HttpResponse& reply = *outcome.response;
   if (isSuccessStatus(reply.status)) {
+    // Only the blogs endpoint answers with its list; any other 200 (a login page, a proxy)
+    // proves nothing about the shop or the token.
     const Json data = parseBodyAsObject(reply.body);
     const auto blogs = data.find("blogs");
-    const std::size_t count = blogs != data.end() && blogs->is_array() ? blogs->size() : 0;
-    result.success = true;
-    result.message = "Kết nối Haravan thành công! Cửa hàng \"" + p.host + "\" có " + std::to_string(count) +
-                     " danh mục blog.";
+    if (blogs != data.end() && blogs->is_array()) {
+      result.success = true;
+      result.message = "Kết nối Haravan thành công! Cửa hàng \"" + p.host + "\" có " +
+                       std::to_string(blogs->size()) + " danh mục blog.";
+    } else {
+      result.message = std::string("Lỗi kết nối Haravan: ") + kNoBlogListText;
+    }
   } else if (reply.status == 401 || reply.status == 403) {
     result.message = "Access Token Haravan không hợp lệ hoặc đã hết hạn.";
   } else {

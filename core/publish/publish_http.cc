@@ -1,5 +1,7 @@
 #include "publish/publish_http.h"
 
+#include <cmath>
+
 #include "text/utf16.h"
 #include "vault/redaction.h"
 
@@ -24,7 +26,7 @@ std::string decodedBody(std::string_view body) {
 }
 
 std::optional<Json> parseBody(std::string_view body) {
-  Json parsed = Json::parse(decodedBody(body), nullptr, /*allow_exceptions=*/false);
+  Json parsed = parseJsonOrDiscarded(decodedBody(body));
   if (parsed.is_discarded()) return std::nullopt;
   return parsed;
 }
@@ -49,6 +51,23 @@ std::optional<std::string> nonEmptyText(const Json& object, const char* name) {
     return std::nullopt;
   }
   return it->get<std::string>();
+}
+
+std::optional<std::int64_t> wholeId(const Json& value) {
+  constexpr std::int64_t kMaxSafe = 9007199254740991LL;
+  if (value.is_number_unsigned()) {
+    const auto v = value.get<std::uint64_t>();
+    if (v >= 1 && v <= static_cast<std::uint64_t>(kMaxSafe)) return static_cast<std::int64_t>(v);
+  } else if (value.is_number_integer()) {
+    const auto v = value.get<std::int64_t>();
+    if (v >= 1 && v <= kMaxSafe) return v;
+  } else if (value.is_number_float()) {
+    const double d = value.get<double>();
+    if (std::isfinite(d) && d == std::floor(d) && d >= 1 && d <= static_cast<double>(kMaxSafe)) {
+      return static_cast<std::int64_t>(d);
+    }
+  }
+  return std::nullopt;
 }
 
 std::string encodePathSegment(std::string_view segment) {
@@ -95,7 +114,7 @@ std::optional<std::string> invalidHeaderName(const HeaderList& headers) {
   for (const auto& [name, value] : headers) {
     bool bad = name.empty();
     for (const unsigned char c : name) bad = bad || !isTokenChar(c);
-    for (const char c : value) bad = bad || c == '\r' || c == '\n' || c == '\0';
+    bad = bad || !net::isSendableHeaderValue(value);
     if (bad) return name;
   }
   return std::nullopt;

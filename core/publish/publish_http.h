@@ -3,6 +3,7 @@
 // Pure functions, safe from any thread.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -16,6 +17,11 @@
 namespace vellora::publish {
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+// Bounds of the two kinds of call: a publish may take a minute, a connection test a few
+// seconds; a reply is a small JSON record, a few MB at most.
+inline constexpr net::HttpLimits kPublishLimits{std::chrono::seconds(10), std::chrono::seconds(60), 4 << 20};
+inline constexpr net::HttpLimits kConnectionTestLimits{std::chrono::seconds(10), std::chrono::seconds(15), 4 << 20};
 
 // The error text when no usable reply came back: the transport's own error, or a sentence
 // for a redirect reply (3xx), which is never followed. nullopt when a reply arrived.
@@ -35,6 +41,9 @@ Json parseBodyAsObject(std::string_view body);
 // The sentence used after a prefix when a success reply is not JSON.
 inline constexpr const char* kUnreadableReplyText = "Phản hồi của máy chủ không phải JSON hợp lệ.";
 
+// The sentence used after a prefix when a Haravan shop's reply holds no list of blogs.
+inline constexpr const char* kNoBlogListText = "Phản hồi của máy chủ không có danh sách blog (blogs).";
+
 // Compact JSON text; ill-formed UTF-8 in a text becomes U+FFFD instead of failing.
 std::string jsonText(const Json& value);
 
@@ -44,6 +53,10 @@ std::string displayText(const Json& value);
 // A non-empty text member, or nullopt.
 std::optional<std::string> nonEmptyText(const Json& object, const char* name);
 
+// A positive whole number a JavaScript number holds exactly (1 to 2^53 − 1), as site ids are;
+// nullopt for anything else.
+std::optional<std::int64_t> wholeId(const Json& value);
+
 // A text made safe as one path segment: every byte but letters, digits and - . _ ~ as %XX.
 std::string encodePathSegment(std::string_view segment);
 
@@ -52,7 +65,7 @@ std::string encodePathSegment(std::string_view segment);
 bool anyInsecureAddress(std::initializer_list<std::string_view> addresses);
 
 // The first header that cannot be sent as it is (a name that is not an HTTP token, a value
-// holding CR, LF or NUL), or nullopt. Sending such a header would split the request.
+// that is not net::isSendableHeaderValue), or nullopt. Sending such a header would split the request.
 std::optional<std::string> invalidHeaderName(const HeaderList& headers);
 
 }  // namespace vellora::publish

@@ -132,7 +132,7 @@ PublishResult WebhookPublisher::publishToWebhook(const WebhookConnection& connec
     result.message = "Lỗi kết nối Webhook: tiêu đề \"" + *bad + "\" chứa ký tự không hợp lệ, không thể gửi.";
     return redactResult(std::move(result), p.secrets);
   }
-  const auto outcome = http_->send({"POST", p.url, p.headers, jsonText(body)});
+  const auto outcome = http_->send({"POST", p.url, p.headers, jsonText(body), kPublishLimits});
   if (const auto failure = connectionFailure(outcome)) {
     result.message = "Lỗi kết nối Webhook: " + *failure;
     return redactResult(std::move(result), p.secrets);
@@ -153,7 +153,8 @@ PublishResult WebhookPublisher::publishToWebhook(const WebhookConnection& connec
   } else {
     const std::string text = decodedBody(reply.body);
     result.message = "Webhook phản hồi lỗi: HTTP " + std::to_string(reply.status) + " " + reply.statusText + " ";
-    if (!text.empty()) result.message += "- " + firstUtf16Units(text, 100);
+    // Cut after hiding: a secret that straddles the cut would otherwise show in part.
+    if (!text.empty()) result.message += "- " + firstUtf16Units(vault::redactSecrets(text, p.secrets), 100);
   }
   return redactResult(std::move(result), p.secrets);
 }
@@ -177,7 +178,7 @@ PublishResult WebhookPublisher::testWebhookConnection(const WebhookConnection& c
     result.message = "Không thể kết nối tới Webhook: tiêu đề \"" + *bad + "\" chứa ký tự không hợp lệ, không thể gửi.";
     return redactResult(std::move(result), p.secrets);
   }
-  const auto outcome = http_->send({"POST", p.url, p.headers, jsonText(ping)});
+  const auto outcome = http_->send({"POST", p.url, p.headers, jsonText(ping), kConnectionTestLimits});
   if (const auto failure = connectionFailure(outcome)) {
     result.message = "Không thể kết nối tới Webhook: " + *failure;
   } else if (isSuccessStatus(outcome.response->status)) {

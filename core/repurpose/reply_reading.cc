@@ -16,18 +16,8 @@ std::optional<std::string> asText(const Json& value) {
 }  // namespace
 
 std::optional<Json> readReplyJson(std::string_view reply) {
-  // Copying and writing a JSON value recurse once per level, so a reply nested deeper than
-  // any record needs would overflow the stack when the scenes are kept or the record is sent
-  // on; such a reply reads as not JSON.
-  constexpr int kMaxDepth = 64;
-  bool tooDeep = false;
-  const Json::parser_callback_t depthCheck = [&tooDeep](int depth, Json::parse_event_t, Json&) {
-    if (depth <= kMaxDepth) return true;
-    tooDeep = true;
-    return false;  // nothing below the limit is kept
-  };
-  Json value = Json::parse(extractJsonText(reply), depthCheck, /*allow_exceptions=*/false);
-  if (tooDeep || value.is_discarded() || value.is_null()) return std::nullopt;
+  Json value = parseJsonOrDiscarded(extractJsonText(reply));
+  if (value.is_discarded() || value.is_null()) return std::nullopt;
   return value;
 }
 

@@ -13,7 +13,7 @@
 namespace vellora::repurpose::detail {
 
 // extractJsonText, then a strict JSON read; nullopt when that fails, reads the literal null,
-// or nests more than 64 levels deep.
+// or nests deeper than kMaxJsonDepth.
 std::optional<Json> readReplyJson(std::string_view reply);
 
 // A member as text: a string as it is, a number or boolean written out; nullopt when it is

@@ -56,7 +56,9 @@ ParsedBackup parseBackup(std::string_view text) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   Json file;
   try {
-    file = Json::parse(text);
+    file = parseJson(text);
+  } catch (const JsonTooDeep& e) {
+    return {std::nullopt, e.what()};
   } catch (const Json::exception& e) {
     // Also a number too large to read ("1e999"), which nlohmann reports as out of range.
     return {std::nullopt, kBackupSyntaxPrefix + parserDescription(e.what())};

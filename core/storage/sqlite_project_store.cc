@@ -180,7 +180,7 @@ class SqliteProjectStore::Impl {
       for (Row* row : currentRows(db)) {
         RawSnapshot raw;
         raw.revision = row->revision;
-        const Json record = Json::parse(row->record, nullptr, false);
+        const Json record = parseJsonOrDiscarded(row->record);
         const Json* savedAt = member(record, "savedAt");
         raw.savedAt = savedAt && savedAt->is_number() ? *savedAt : Json();
         raw.articles = Json::array();
@@ -192,7 +192,7 @@ class SqliteProjectStore::Impl {
             body.bindBlob(1, ref.data(), ref.size());
             Json article;
             if (body.step()) {
-              article = Json::parse(body.columnText(0), nullptr, false);
+              article = parseJsonOrDiscarded(body.columnText(0));
               if (article.is_discarded()) article = Json();
             }
             body.reset();
@@ -217,7 +217,7 @@ class SqliteProjectStore::Impl {
       SqliteTransaction tx(db, SqliteTransaction::Mode::Write);
       auto update = db.prepare("UPDATE snapshots SET record = ? WHERE revision = ?");
       for (Row* row : currentRows(db)) {
-        Json record = Json::parse(row->record, nullptr, false);
+        Json record = parseJsonOrDiscarded(row->record);
         const Json* data = member(record, "data");
         if (!data || !member(*data, "settings") || !(*data)["settings"].is_object()) continue;
         record["data"]["settings"] = project::blankedSettingsJson(record["data"]["settings"]);
@@ -416,7 +416,7 @@ class SqliteProjectStore::Impl {
     if (row.evaluated) return row.usable;
     row.evaluated = true;
     row.usable = false;
-    const Json record = Json::parse(row.record, nullptr, false);
+    const Json record = parseJsonOrDiscarded(row.record);
     if (!record.is_object()) return false;
     const Json* schema = member(record, "schemaVersion");
     row.otherSchema = schema && !(schema->is_number() && schema->get<double>() == kSnapshotSchemaVersion);
@@ -458,7 +458,7 @@ class SqliteProjectStore::Impl {
     const std::string body = stmt.columnText(0);
     stmt.reset();
     if (hashContent(body) != hash) return std::nullopt;  // damaged on disk
-    const Json j = Json::parse(body, nullptr, false);
+    const Json j = parseJsonOrDiscarded(body);
     try {
       return j.get<project::Article>();
     } catch (const UserError&) {
@@ -518,7 +518,7 @@ class SqliteProjectStore::Impl {
 
   static Json parseLegacy(const std::string& text) {
     try {
-      return Json::parse(text);
+      return parseJson(text);
     } catch (const Json::exception&) {  // a syntax error, or a number too large to read
       throw UserError(kLegacyFormatMessage);
     }

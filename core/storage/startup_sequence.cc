@@ -17,7 +17,7 @@ std::optional<std::string> lookUp(const std::map<std::string, std::string>& stor
 // "vellora_settings" with its two secrets blanked and every other member kept where it was.
 // A text that is JSON but not an object holds no key to blank and is left as it is.
 std::optional<std::string> blankedLegacySettings(const std::string& text) {
-  const Json parsed = Json::parse(text);  // a syntax error stops start-up (legacy wording)
+  const Json parsed = parseJson(text);  // a syntax error stops start-up (legacy wording)
   if (!parsed.is_object()) return std::nullopt;
   return project::blankedSettingsJson(parsed).dump();
 }

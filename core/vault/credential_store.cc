@@ -153,7 +153,7 @@ void CredentialStore::importMissing(const std::string& geminiApiKey, const std::
     if (stored == legacyStorage.end() || get(record.section)) continue;
     Json value;
     try {
-      value = Json::parse(stored->second);
+      value = parseJson(stored->second);
     } catch (const Json::parse_error&) {
       throw UserError(kLegacyUnparseableMessage);
     }

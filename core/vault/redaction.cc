@@ -60,8 +60,8 @@ std::string asciiLower(std::string s) {
   return s;
 }
 
-std::string encodeUriComponent(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
+// `hex` is the sixteen digits to write bytes with: servers echo either case.
+std::string encodeUriComponent(std::string_view text, const char* hex) {
   std::string out;
   out.reserve(text.size());
   for (const char ch : text) {
@@ -70,8 +70,8 @@ std::string encodeUriComponent(std::string_view text) {
       out += ch;
     } else {
       out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0x0F];
+      out += hex[c >> 4];
+      out += hex[c & 0x0F];
     }
   }
   return out;
@@ -87,7 +87,8 @@ std::string redactSecrets(std::string_view text, const std::vector<std::string>&
   for (const auto& secret : secrets) {
     if (secret.empty()) continue;
     addForm(secret);
-    addForm(encodeUriComponent(secret));
+    addForm(encodeUriComponent(secret, "0123456789ABCDEF"));
+    addForm(encodeUriComponent(secret, "0123456789abcdef"));
   }
   std::stable_sort(forms.begin(), forms.end(), [](const std::string& a, const std::string& b) {
     return text::utf16Length(a) > text::utf16Length(b);

@@ -1,6 +1,6 @@
 // Keeping secrets out of what the user sees.
 //
-// redactSecrets replaces every occurrence of a secret, and of its percent-encoded form, by
+// redactSecrets replaces every occurrence of a secret, and of its percent-encoded forms, by
 // "[ẩn]"; longer forms are replaced first so that a secret containing another one is hidden
 // whole. isInsecureCredentialUrl tells whether an address that will carry credentials must be
 // refused: it must be https (http only for the loopback hosts) and carry no user name or
@@ -16,7 +16,8 @@ namespace vellora::vault {
 inline constexpr const char* kRedactionMarker = "[ẩn]";
 
 // Each non-empty secret is hidden as itself and as its URI-component percent-encoding
-// (unreserved: letters, digits and - _ . ! ~ * ' ( ); every other byte as %XX, upper-case hex).
+// (unreserved: letters, digits and - _ . ! ~ * ' ( ); every other byte as %XX), written with
+// upper-case and with lower-case hex digits.
 // Forms are replaced longest first (length in UTF-16 units; equal lengths in first-seen order).
 std::string redactSecrets(std::string_view text, const std::vector<std::string>& secrets);
 

@@ -11,10 +11,8 @@
 
 namespace vellora::vault {
 
-inline constexpr std::size_t kMaxJsonDepth = 512;
-
 // Member order is kept as written. nullopt: not JSON, a repeated member, or nesting deeper
-// than kMaxJsonDepth.
+// than kMaxJsonDepth (text/json.h).
 std::optional<Json> readStrictJson(std::string_view text);
 
 // Nesting depth of a value (a scalar is 0, [] or {} is 1).

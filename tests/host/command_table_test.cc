@@ -47,9 +47,10 @@ TEST(CommandTable, AnswersEveryCallExactlyOnce) {
       {"echo", {{"a", 1}}, true, Json{{"a", 1}}, ""},
       {"echo", {{"a", 1}}, false, std::nullopt, kPageRefusedMessage},
       {"missing", Json::object(), true, std::nullopt, kUnknownCommandMessage},
-      {"missing", Json::object(), false, std::nullopt, kUnknownCommandMessage},
-      // Arguments are checked before the page check.
-      {"checked", Json::object(), false, std::nullopt, "n: thiếu"},
+      // A page elsewhere learns neither which names exist nor what a decoder says.
+      {"missing", Json::object(), false, std::nullopt, kPageRefusedMessage},
+      {"checked", Json::object(), false, std::nullopt, kPageRefusedMessage},
+      {"checked", Json::object(), true, std::nullopt, "n: thiếu"},
       {"checked", {{"n", 1}}, false, std::nullopt, kPageRefusedMessage},
       {"checked", {{"n", 1}}, true, Json("ran"), ""},
       {"user_error", Json::object(), true, std::nullopt, "Câu cho người dùng."},
@@ -61,6 +62,46 @@ TEST(CommandTable, AnswersEveryCallExactlyOnce) {
     SCOPED_TRACE(std::string(c.name) + (c.pageAllowed ? " from our page" : " from elsewhere"));
     Recorder recorder;
     table.dispatch(c.name, c.args, c.pageAllowed, recorder.reply());
+    ASSERT_EQ(recorder.outcomes.size(), 1u);
+    EXPECT_EQ(recorder.outcomes[0].value, c.value);
+    EXPECT_EQ(recorder.outcomes[0].error, c.error);
+  }
+}
+
+TEST(CommandReply, ANullResultIsAResult) {
+  Recorder recorder;
+  recorder.reply().resolve(nullptr);
+  ASSERT_EQ(recorder.outcomes.size(), 1u);
+  ASSERT_TRUE(recorder.outcomes[0].value.has_value());
+  EXPECT_TRUE(recorder.outcomes[0].value->is_null());
+}
+
+TEST(CommandTable, ChecksThePageBeforeReadingTheCallText) {
+  const CommandTable table = sampleTable();
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string deepArgs = R"({"name":"echo","args":{"a":)" + deep + "}}";
+  struct TextCase {
+    const char* what;
+    std::string text;
+    bool pageAllowed;
+    std::optional<Json> value;
+    std::string error;
+  };
+  const std::vector<TextCase> cases = {
+      {"a call", R"({"name":"echo","args":{"a":1}})", true, Json{{"a", 1}}, ""},
+      {"no args", R"({"name":"echo"})", true, Json::object(), ""},
+      {"elsewhere", R"({"name":"echo","args":{"a":1}})", false, std::nullopt, kPageRefusedMessage},
+      {"not JSON, elsewhere", "{", false, std::nullopt, kPageRefusedMessage},
+      {"deep, elsewhere", deepArgs, false, std::nullopt, kPageRefusedMessage},
+      {"not JSON", "{", true, std::nullopt, kMalformedCallMessage},
+      {"no name", R"({"args":{}})", true, std::nullopt, kMalformedCallMessage},
+      {"args a list", R"({"name":"echo","args":[]})", true, std::nullopt, kMalformedCallMessage},
+      {"deep", deepArgs, true, std::nullopt, kJsonTooDeepMessage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Recorder recorder;
+    table.dispatchText(c.text, c.pageAllowed, recorder.reply());
     ASSERT_EQ(recorder.outcomes.size(), 1u);
     EXPECT_EQ(recorder.outcomes[0].value, c.value);
     EXPECT_EQ(recorder.outcomes[0].error, c.error);

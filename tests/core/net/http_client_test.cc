@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "support/hostile_server.h"
 #include "support/local_server.h"
 
 namespace vellora::net {
@@ -27,7 +30,7 @@ class HttpClientTest : public ::testing::Test {
 
 TEST_F(HttpClientTest, SendsHeadersAndBodyAndReadsTheReply) {
   auto client = makeCurlHttpClient();
-  const auto outcome = client->send({"POST", url("/echo"), {{"X-Token", "t1"}}, "hello"});
+  const auto outcome = client->send({"POST", url("/echo"), {{"X-Token", "t1"}}, "hello", {}});
   ASSERT_TRUE(outcome.ok()) << outcome.transportError;
   EXPECT_EQ(outcome.response->status, 201);
   EXPECT_EQ(outcome.response->statusText, "Created");
@@ -38,7 +41,7 @@ TEST_F(HttpClientTest, SendsHeadersAndBodyAndReadsTheReply) {
 }
 
 TEST_F(HttpClientTest, NeverFollowsARedirect) {
-  const auto outcome = makeCurlHttpClient()->send({"GET", url("/moved"), {}, std::nullopt});
+  const auto outcome = makeCurlHttpClient()->send({"GET", url("/moved"), {}, std::nullopt, {}});
   ASSERT_TRUE(outcome.ok());
   EXPECT_EQ(outcome.response->status, 302);
 }
@@ -46,9 +49,53 @@ TEST_F(HttpClientTest, NeverFollowsARedirect) {
 TEST(HttpClient, ARefusedConnectionIsATransportFailure) {
   const int port = testing::closedPort();
   const auto outcome =
-      makeCurlHttpClient()->send({"GET", "http://127.0.0.1:" + std::to_string(port) + "/", {}, {}});
+      makeCurlHttpClient()->send({"GET", "http://127.0.0.1:" + std::to_string(port) + "/", {}, {}, {}});
   EXPECT_FALSE(outcome.ok());
   EXPECT_FALSE(outcome.transportError.empty());
+}
+
+TEST(HttpClient, AnHttpAddressWithoutASchemeGoesOutAsHttps) {
+  // Spoken to as TLS, a plain server makes the call fail: nothing is sent to it in the clear.
+  testing::LocalServer server;
+  bool reached = false;
+  server.http.Get("/", [&reached](const httplib::Request&, httplib::Response& res) {
+    reached = true;
+    res.set_content("{}", "application/json");
+  });
+  server.start();
+  const auto outcome =
+      makeCurlHttpClient()->send({"GET", "127.0.0.1:" + std::to_string(server.port()) + "/", {}, {}, {}});
+  EXPECT_FALSE(outcome.ok());
+  EXPECT_FALSE(reached);
+}
+
+TEST(HttpClient, HostileServersEndTheCallWithinItsLimits) {
+  using Mode = testing::HostileServer::Mode;
+  using std::chrono::milliseconds;
+  const HttpLimits limits{.connect = milliseconds(1000), .total = milliseconds(1500), .maxBodyBytes = 1 << 20};
+  struct Case {
+    const char* what;
+    Mode mode;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"silent", Mode::kSilent, timedOutMessage(limits.total)},
+      {"drip-feeding", Mode::kDripFeed, timedOutMessage(limits.total)},
+      // The cap counts inflated bytes: the bomb sends only a few KB before passing it.
+      {"gzip bomb", Mode::kGzipBomb, bodyTooLargeMessage(limits.maxBodyBytes)},
+      {"endless body", Mode::kEndless, bodyTooLargeMessage(limits.maxBodyBytes)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::HostileServer server(c.mode);
+    const auto started = std::chrono::steady_clock::now();
+    const auto outcome = makeCurlHttpClient()->send({"POST", server.url(), {}, "{}", limits});
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.transportError, c.error);
+    // Generous: the point is that the call ends, not how fast.
+    EXPECT_LT(took, std::chrono::seconds(10));
+  }
 }
 
 }  // namespace

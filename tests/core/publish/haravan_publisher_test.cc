@@ -43,8 +43,30 @@ TEST(HaravanApiBase, IsThePublicHostUnlessTheShopHasASchemeOrIsLoopback) {
       {"localhost:3000", "http://localhost:3000"},
       {"127.0.0.1:9/", "http://127.0.0.1:9"},
       {"http://127.0.0.1:9/api/", "http://127.0.0.1:9/api"},
+      // Begins with "http" but names no scheme: https, as the HTTPS rule reads it.
+      {"httpshop.example:8443", "https://httpshop.example:8443"},
   };
   for (const auto& [in, want] : cases) EXPECT_EQ(publisher.apiBaseFor(in), want) << in;
+}
+
+// Records what would be sent and sends nothing.
+class NoNetworkHttpClient final : public net::HttpClient {
+ public:
+  net::HttpOutcome send(const net::HttpRequest& request) override {
+    urls.push_back(request.url);
+    return {std::nullopt, "not sent"};
+  }
+  std::vector<std::string> urls;
+};
+
+TEST(HaravanApiBase, AShopThatOnlyBeginsWithHttpGetsItsTokenOverHttps) {
+  const auto http = std::make_shared<NoNetworkHttpClient>();
+  const HaravanPublisher publisher(http, kHaravanPublicApiBase);
+  const HaravanConnection shop{"httpshop.example:8443", kToken, ""};
+  (void)publisher.testHaravanConnection(shop);
+  (void)publisher.publishToHaravan(shop, PublishRequest{});
+  EXPECT_EQ(http->urls, (std::vector<std::string>{"https://httpshop.example:8443/com/blogs.json",
+                                                  "https://httpshop.example:8443/com/articles.json"}));
 }
 
 class HaravanPublisherTest : public ::testing::Test {
@@ -116,6 +138,29 @@ TEST_F(HaravanPublisherTest, ALoopbackShopWithoutSchemeIsReachedOverHttp) {
   EXPECT_TRUE(result.success) << result.message;
   EXPECT_EQ(sent().at(0).url, target.url("/com/articles.json"));
   EXPECT_EQ(result.postUrl, "http://" + target.hostAndPort() + "/blogs/all/bai");
+}
+
+TEST_F(HaravanPublisherTest, AnUpdatePutsTheArticleInItsBlogAndAMissingOneIsSaidSo) {
+  target.answer({200, R"({"article":{"id":77,"blog_id":5,"handle":"bai-viet"}})"});
+  const PublishResult updated = publisher.publishToHaravan(shopOnTarget(), request(), HaravanArticleRef{77, "5"});
+  EXPECT_TRUE(updated.success) << updated.message;
+  EXPECT_EQ(updated.postId, 77);
+  EXPECT_EQ(updated.blogId, "5");
+  EXPECT_EQ(updated.message, "Đã cập nhật bài viết trên Haravan (Đã phát hành)!");
+  ASSERT_EQ(target.received().size(), 1u);
+  EXPECT_EQ(target.received()[0].method, "PUT");
+  EXPECT_EQ(target.received()[0].path, "/com/blogs/5/articles/77.json");
+  EXPECT_EQ(Json::parse(target.received()[0].body)["article"]["title"], "Tiêu đề");
+
+  target.answer({404, R"({"errors":"Not Found"})"});
+  const PublishResult missing = publisher.publishToHaravan(shopOnTarget(), request(), HaravanArticleRef{77, "5"});
+  EXPECT_FALSE(missing.success);
+  EXPECT_TRUE(missing.postMissing);
+  EXPECT_EQ(missing.message, kHaravanArticleMissingMessage);
+
+  // A new article into the default blog tells which blog took it.
+  target.answer({201, R"({"article":{"id":78,"blog_id":9}})"});
+  EXPECT_EQ(publisher.publishToHaravan(shopOnTarget(), request()).blogId, "9");
 }
 
 TEST_F(HaravanPublisherTest, TitleAndTagsFallBack) {
@@ -228,8 +273,11 @@ TEST_F(HaravanPublisherTest, TestConnectionCountsTheBlogs) {
   const std::vector<std::pair<Reply, std::string>> cases = {
       {{200, R"({"blogs":[{"id":1},{"id":2}]})"},
        "Kết nối Haravan thành công! Cửa hàng \"" + host + "\" có 2 danh mục blog."},
-      {{200, R"({"shop":"x"})"}, "Kết nối Haravan thành công! Cửa hàng \"" + host + "\" có 0 danh mục blog."},
-      {{200, "<html>", "text/html"}, "Kết nối Haravan thành công! Cửa hàng \"" + host + "\" có 0 danh mục blog."},
+      {{200, R"({"blogs":[]})"}, "Kết nối Haravan thành công! Cửa hàng \"" + host + "\" có 0 danh mục blog."},
+      // A 200 that is not the blogs endpoint's answer proves nothing.
+      {{200, R"({"shop":"x"})"}, std::string("Lỗi kết nối Haravan: ") + kNoBlogListText},
+      {{200, R"({"blogs":{}})"}, std::string("Lỗi kết nối Haravan: ") + kNoBlogListText},
+      {{200, "<html>", "text/html"}, std::string("Lỗi kết nối Haravan: ") + kNoBlogListText},
       {{401, R"({"errors":"x"})"}, "Access Token Haravan không hợp lệ hoặc đã hết hạn."},
       {{403, ""}, "Access Token Haravan không hợp lệ hoặc đã hết hạn."},
       {{500, R"({"errors":"x"})"}, "Không thể kết nối Haravan: HTTP 500 (Internal Server Error)"},

@@ -249,6 +249,14 @@ TEST_F(WebhookPublisherTest, TheAddressTokenAndHeaderValuesEchoedBackAreHidden) 
   target.answer({401, echo, "text/plain"});
   EXPECT_EQ(publisher.publishToWebhook(c, request()).message,
             "Webhook phản hồi lỗi: HTTP 401 Unauthorized - seen [ẩn] [ẩn] [ẩn]");
+  // A token across the 100-unit cut, and one echoed percent-encoded in lower-case hex.
+  target.answer({400, std::string(95, '.') + kToken + " tail", "text/plain"});
+  EXPECT_EQ(publisher.publishToWebhook(c, request()).message,
+            "Webhook phản hồi lỗi: HTTP 400 Bad Request - " + std::string(95, '.') + "[ẩn] ");
+  const WebhookConnection spaced = hook("tok en/1", {});
+  target.answer({400, "got tok%20en%2f1", "text/plain"});
+  EXPECT_EQ(publisher.publishToWebhook(spaced, request()).message,
+            "Webhook phản hồi lỗi: HTTP 400 Bad Request - got [ẩn]");
   target.answer({200, Json{{"url", "https://crm.example/a?key=crm-key-9"}}.dump()});
   const PublishResult posted = publisher.publishToWebhook(c, request());
   EXPECT_TRUE(posted.success);

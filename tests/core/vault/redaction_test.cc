@@ -32,7 +32,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "token=[ẩn]!"},
         RedactCase{"space_hidden_percent_encoded", "url?p=my%20pass&x", {"my pass"}, "url?p=[ẩn]&x"},
         RedactCase{"both_forms_in_one_text", "my pass / my%20pass", {"my pass"}, "[ẩn] / [ẩn]"},
-        RedactCase{"upper_case_hex_only", "a%2fb a%2Fb", {"a/b"}, "a%2fb [ẩn]"},
+        // Servers echo percent-encoding in either case.
+        RedactCase{"either_hex_case", "a%2fb a%2Fb", {"a/b"}, "[ẩn] [ẩn]"},
+        RedactCase{"lower_case_hex_non_ascii", "k=m%e1%ba%adt", {"mật"}, "k=[ẩn]"},
         RedactCase{"unreserved_marks_stay", "x-_.!~*'()y", {"x-_.!~*'()y"}, "[ẩn]"},
         RedactCase{"non_ascii_as_utf8_bytes", "k=m%E1%BA%ADt", {"mật"}, "k=[ẩn]"},
         RedactCase{"empty_secrets_dropped", "nothing here", {"", ""}, "nothing here"},
