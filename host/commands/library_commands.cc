@@ -37,7 +37,6 @@ using storage::ProjectSaveLoop;
 
 constexpr const char* kDeleteBackupFailedMessage =
     "Chưa thể lưu bản dự phòng. Chưa xóa bài viết; hãy tải bản sao lưu và thử lại.";
-constexpr const char* kArticleMissingMessage = "Không tìm thấy bài viết.";
 
 double nowMs() {
   using namespace std::chrono;
