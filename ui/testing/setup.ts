@@ -8,6 +8,7 @@ import { resetProject } from '../storage/projectStore';
 import { resetAiWriting } from '../workspace/aiWriting';
 import { resetWorkspaceFlags } from '../workspace/actions';
 import { resetLibraryFigures } from '../library/actions';
+import { resetPublishState } from '../publish/publishState';
 
 afterEach(() => {
   cleanup();
@@ -18,4 +19,5 @@ afterEach(() => {
   resetAiWriting();
   resetWorkspaceFlags();
   resetLibraryFigures();
+  resetPublishState();
 });
