@@ -9,6 +9,7 @@ import { resetAiWriting } from '../workspace/aiWriting';
 import { resetWorkspaceFlags } from '../workspace/actions';
 import { resetLibraryFigures } from '../library/actions';
 import { resetPublishState } from '../publish/publishState';
+import { resetRepurposeState } from '../repurpose/repurposeActions';
 
 afterEach(() => {
   cleanup();
@@ -20,4 +21,5 @@ afterEach(() => {
   resetWorkspaceFlags();
   resetLibraryFigures();
   resetPublishState();
+  resetRepurposeState();
 });
