@@ -7,6 +7,7 @@ import type { Article, RememberedPost, SiteTerm, WordPressPublishChoices } from 
 import Button from '../components/Button';
 import Dialog from '../components/Dialog';
 import { showAlert } from '../components/messageBox';
+import { pieceCount } from '../components/pieceCount';
 import { fillText, useTexts } from '../i18n';
 import ConnectionFields from './ConnectionFields';
 import {
@@ -32,10 +33,6 @@ const TABS: { id: PublishTarget; label: string }[] = [
   { id: 'haravan', label: 'Haravan Blog' },
   { id: 'webhook', label: 'LadiPage / Webhook' },
 ];
-
-export function wordCount(markdown: string): number {
-  return markdown.split(/\s+/).filter(Boolean).length;
-}
 
 function siteOf(tab: PublishTarget, records: TabRecords): string {
   if (tab === 'wordpress') return records.wordpress.siteUrl;
@@ -145,7 +142,7 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
         <div data-testid="publish-article-summary" className="rounded-xl bg-indigo-50/60 px-4 py-3 ring-1 ring-indigo-100">
           <p className="text-sm font-semibold text-slate-800">{article.title || 'Bài viết chưa đặt tiêu đề'}</p>
           <p className="text-xs text-slate-500">
-            Từ khóa chính: #{article.focusKeyword || 'chưa có'} • Độ dài: {wordCount(article.content)} từ
+            Từ khóa chính: #{article.focusKeyword || 'chưa có'} • Độ dài: {pieceCount(article.content)} từ
           </p>
         </div>
 

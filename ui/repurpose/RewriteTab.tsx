@@ -1,6 +1,6 @@
 import type { Article, RepurposeTone } from '../bridge';
 import Button from '../components/Button';
-import { wordCount } from './copyTexts';
+import { pieceCount } from '../components/pieceCount';
 import CopyButton from './CopyButton';
 import { applyRewrite, runRepurpose, setRepurposeState, type RepurposeState } from './repurposeActions';
 import RunButton from './RunButton';
@@ -42,7 +42,7 @@ export default function RewriteTab({ article, state }: { article: Article; state
             </p>
           )}
           <div className="flex items-center justify-between gap-2">
-            <span className="text-xs font-semibold text-slate-700">Kết quả bài viết mới ({wordCount(state.rewrite)} từ):</span>
+            <span className="text-xs font-semibold text-slate-700">Kết quả bài viết mới ({pieceCount(state.rewrite)} từ):</span>
             <div className="flex gap-2">
               <CopyButton label="Sao chép Markdown" text={state.rewrite} copied={state.copied} testId="btn-copy-rewrite" />
               <Button size="sm" variant="primary" data-testid="btn-apply-rewritten-content"

@@ -15,7 +15,3 @@ export function socialPostText(post: SocialPost): string {
 export function newsletterText(mail: EmailNewsletter): string {
   return `${mail.greeting}\n\n${mail.body}\n\n👉 ${mail.callToAction.buttonText}\n\n${mail.signOff}`;
 }
-
-export function wordCount(text: string): number {
-  return text.split(/\s+/).filter(Boolean).length;
-}
