@@ -42,6 +42,8 @@ def shoot(app, name: str) -> None:
     """With VELLORA_SCREENSHOTS set to a folder, the window as it is now goes there as NAME.png."""
     folder = os.environ.get("VELLORA_SCREENSHOTS")
     if folder:
+        app.driver.execute_script(
+            "document.querySelectorAll('[data-testid=editor-workspace-panel] *').forEach((e) => { e.scrollTop = 0; })")
         time.sleep(1)  # the gauge's animation and the fonts settle
         app.screenshot(Path(folder) / f"{name}.png")
 
@@ -83,8 +85,10 @@ def editor_text(app) -> str:
 
 
 def sidebar_texts(app) -> list[str]:
-    return [app.find(test_id).text.splitlines()[0] for test_id in
-            ("btn-new-project", "nav-item-workspace", "btn-my-articles", "btn-sidebar-seo", "btn-settings", "btn-about")]
+    labels = [app.find(test_id).get_attribute("textContent") for test_id in
+              ("btn-new-project", "nav-item-workspace", "btn-my-articles", "btn-sidebar-seo", "btn-settings", "btn-about")]
+    labels[2] = labels[2].removesuffix(app.find("article-count").get_attribute("textContent"))
+    return labels
 
 
 def choose_language(app, code: str) -> None:
@@ -136,11 +140,12 @@ def test_keyword_to_word_document_and_back_after_a_restart(start_app, gemini, sh
     wait_until(lambda: "Bón phân theo mùa" in app.find("outline-workspace-panel").text, what="outline shown")
     assert any(KEYWORD in prompt for prompt in gemini.prompts)
 
-    # Writing: the section in progress shows, the editor fills, the score moves.
+    # Writing: the request in progress shows (the opening is the first of four), the editor
+    # fills, the score moves.
     gemini.hold_sections()
     app.click("btn-topbar-ai-write")
     answer_ok(app)  # the sample has a text: replacing it is asked first
-    wait_until(lambda: "Đang viết mục 1/3" in app.find("btn-topbar-ai-write").text, what="progress shown")
+    wait_until(lambda: "Đang viết mục 2/4" in app.find("btn-topbar-ai-write").text, what="progress shown")
     gemini.release()
     wait_until(lambda: writing_idle(app), timeout=30, what="writing ended")
     wait_until(lambda: "Bón phân theo mùa" in editor_text(app) and "Câu Hỏi Thường Gặp" in editor_text(app),
@@ -207,7 +212,7 @@ def test_keyword_to_word_document_and_back_after_a_restart(start_app, gemini, sh
     gemini.hold_sections()
     app.click("btn-topbar-ai-write")
     answer_ok(app)
-    wait_until(lambda: "Đang viết mục 1/3" in app.find("btn-topbar-ai-write").text, what="second run writing")
+    wait_until(lambda: "Đang viết mục 2/4" in app.find("btn-topbar-ai-write").text, what="second run writing")
     app.click("btn-topbar-stop-writing")
     gemini.release()
     wait_until(lambda: writing_idle(app), timeout=30, what="run stopped")
