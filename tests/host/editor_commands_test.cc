@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "command_table.h"
+#include "command_test_support.h"
 #include "content/markdown_to_html.h"
 #include "host_services.h"
-#include "command_test_support.h"
 #include "project_session.h"
 #include "seo/seo_score.h"
 #include "storage/project_save_loop.h"
