@@ -25,7 +25,12 @@ struct CommandReply::State {
 
 CommandReply::CommandReply(Sink sink) : state_(std::make_shared<State>(std::move(sink))) {}
 
-void CommandReply::resolve(Json value) const { state_->answer(CommandOutcome{std::move(value), {}}); }
+void CommandReply::resolve(Json value) const {
+  // Emplaced: converting a JSON null to std::optional<Json> would give an empty optional.
+  CommandOutcome outcome;
+  outcome.value.emplace(std::move(value));
+  state_->answer(std::move(outcome));
+}
 
 void CommandReply::reject(std::string sentence) const {
   state_->answer(CommandOutcome{std::nullopt, std::move(sentence)});

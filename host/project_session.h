@@ -29,6 +29,7 @@ class CredentialStore;
 namespace vellora::host {
 
 inline constexpr const char* kProjectNotOpenMessage = "Dữ liệu chưa được mở.";
+inline constexpr const char* kArticleMissingMessage = "Không tìm thấy bài viết.";
 
 class ProjectSession {
  public:

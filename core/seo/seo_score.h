@@ -19,6 +19,7 @@ struct SeoInput {
   std::string focusKeyword = {};
   std::vector<std::string> lsiKeywords = {};
   std::string content = {};  // the stored Markdown
+  bool operator==(const SeoInput&) const = default;
 };
 
 SeoReport ScoreArticleSeo(const SeoInput& input);

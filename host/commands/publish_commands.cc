@@ -33,7 +33,6 @@ using publish::PanelOutcome;
 using publish::PublishPanelActions;
 using publish::PublishTarget;
 
-constexpr const char* kArticleMissingMessage = "Không tìm thấy bài viết.";
 constexpr const char* kBrowserFailedMessage = "Không mở được địa chỉ này trong trình duyệt.";
 
 std::optional<std::string> decodeRecord(const Json& args) {

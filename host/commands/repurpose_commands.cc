@@ -25,7 +25,6 @@
 namespace vellora::host {
 namespace {
 
-constexpr const char* kArticleMissingMessage = "Không tìm thấy bài viết.";
 constexpr const char* kRepurposeFailedMessage = "Không thể biến tấu bài viết.";
 
 // The user's choices for the prompt; only the members the page may set are read.

@@ -68,6 +68,14 @@ TEST(CommandTable, AnswersEveryCallExactlyOnce) {
   }
 }
 
+TEST(CommandReply, ANullResultIsAResult) {
+  Recorder recorder;
+  recorder.reply().resolve(nullptr);
+  ASSERT_EQ(recorder.outcomes.size(), 1u);
+  ASSERT_TRUE(recorder.outcomes[0].value.has_value());
+  EXPECT_TRUE(recorder.outcomes[0].value->is_null());
+}
+
 TEST(CommandTable, ChecksThePageBeforeReadingTheCallText) {
   const CommandTable table = sampleTable();
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');

@@ -9,19 +9,19 @@ import { useSaveGuards } from '../storage/useSaveGuards';
 import { useLeaveWhileWritingGuard } from '../workspace/aiWriting';
 import Toasts from '../workspace/Toasts';
 import Workspace from '../workspace/Workspace';
-import AboutView from './AboutView';
-import ArticlesView from './ArticlesView';
-import AuditView from './AuditView';
+import AboutPage from '../about/AboutPage';
+import SeoAuditPage from '../audit/SeoAuditPage';
+import ArticleLibrary from '../library/ArticleLibrary';
+import SettingsPage from '../settings/SettingsPage';
 import Sidebar from './Sidebar';
-import SettingsView from './SettingsView';
 import { getView, selectArticle, useView, type View } from './viewStore';
 
 const views: Record<View, () => React.JSX.Element> = {
   workspace: Workspace,
-  articles: ArticlesView,
-  audit: AuditView,
-  settings: SettingsView,
-  about: AboutView,
+  articles: ArticleLibrary,
+  audit: SeoAuditPage,
+  settings: SettingsPage,
+  about: AboutPage,
 };
 
 export default function AppFrame() {

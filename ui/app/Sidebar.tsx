@@ -39,7 +39,7 @@ export default function Sidebar() {
         </span>
       </button>
       <button type="button" data-testid="btn-new-project" onClick={() => void createArticle()}
-        className="mb-4 flex h-10 items-center justify-center gap-2 rounded-lg bg-indigo-600 text-sm font-semibold text-white shadow-sm hover:bg-indigo-500">
+        className="mb-4 flex h-10 items-center justify-center gap-2 rounded-lg bg-indigo-600 text-sm font-semibold text-white hover:bg-indigo-500">
         <PlusIcon />
         {t.sidebar.newProject}
       </button>

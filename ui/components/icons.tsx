@@ -12,7 +12,7 @@ function Icon({ children, size = 18 }: { children: ReactNode; size?: number }) {
 
 export function LogoMark() {
   return (
-    <span className="flex h-9 w-9 items-center justify-center rounded-xl bg-gradient-to-br from-indigo-500 to-violet-600 text-white shadow">
+    <span className="flex h-9 w-9 items-center justify-center rounded-xl bg-gradient-to-br from-indigo-500 to-violet-600 text-white">
       <Icon size={20}>
         <path d="M4 5l8 14 8-14" />
       </Icon>

@@ -169,4 +169,9 @@ export const en: Texts = {
     historyConfirmRestore: 'Restore the entire article library? The current version will be kept in history.',
     historyRestoreFailed: 'Could not back up the current version. Download a backup and try again.',
   },
+  // The Settings page's texts given in two wordings outside the pages above.
+  views: {
+    dataEstimate: 'Current data (estimated)',
+    dailyQuotaUsed: 'Daily quota used up',
+  },
 };

@@ -173,4 +173,9 @@ export const vi = {
     historyConfirmRestore: 'Khôi phục toàn bộ thư viện bài viết? Bản hiện tại sẽ được giữ trong lịch sử.',
     historyRestoreFailed: 'Chưa thể lưu dự phòng bản hiện tại. Chưa khôi phục; hãy tải bản sao lưu và thử lại.',
   },
+  // The Settings page's texts given in two wordings outside the pages above.
+  views: {
+    dataEstimate: 'Dữ liệu hiện tại (ước tính)',
+    dailyQuotaUsed: 'Hết hạn ngạch hôm nay',
+  },
 } satisfies Record<string, Record<string, string>>;

@@ -7,6 +7,7 @@ import { resetMessageBoxes } from '../components/messageBox';
 import { resetProject } from '../storage/projectStore';
 import { resetAiWriting } from '../workspace/aiWriting';
 import { resetWorkspaceFlags } from '../workspace/actions';
+import { resetLibraryFigures } from '../library/actions';
 
 afterEach(() => {
   cleanup();
@@ -16,4 +17,5 @@ afterEach(() => {
   resetMessageBoxes();
   resetAiWriting();
   resetWorkspaceFlags();
+  resetLibraryFigures();
 });

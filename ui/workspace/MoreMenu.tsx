@@ -4,7 +4,8 @@ import { useRef, type ReactNode } from 'react';
 import type { Article } from '../bridge';
 import { MoreIcon } from '../components/icons';
 import { useTexts } from '../i18n';
-import { exportBackup, restoreBackup } from '../storage/projectStore';
+import { exportBackup } from '../storage/projectStore';
+import { restoreChosenFile } from '../storage/RestoreBackupButton';
 import { openMenu, openOverlay, showView, useView } from '../app/viewStore';
 import { copyMarkdown, exportWord, useWorkspaceFlags } from './actions';
 import { useAiWriting, writeArticle } from './aiWriting';
@@ -28,12 +29,6 @@ export default function MoreMenu({ article }: { article: Article | null }) {
   const chooser = useRef<HTMLInputElement>(null);
   useOutsidePress(root, open, () => openMenu(null));
 
-  const onChosen = async (input: HTMLInputElement) => {
-    const file = input.files?.[0];
-    input.value = ''; // the same file can be chosen again
-    if (file) await restoreBackup(await file.text());
-  };
-
   return (
     <div ref={root} className="relative">
       <button type="button" data-testid="btn-topbar-more" title={t.workspace.moreOptions} aria-label={t.workspace.moreOptions}
@@ -42,7 +37,7 @@ export default function MoreMenu({ article }: { article: Article | null }) {
         <MoreIcon />
       </button>
       <input ref={chooser} type="file" accept=".json" className="hidden" data-testid="input-import-backup"
-        onChange={(event) => void onChosen(event.currentTarget)} />
+        onChange={(event) => void restoreChosenFile(event.currentTarget)} />
       {open && (
         <div role="menu" className="absolute right-0 z-30 mt-2 w-72 rounded-xl bg-white p-2 shadow-xl ring-1 ring-slate-200">
           <Item testId="menu-item-ai-write" disabled={writing} onClick={() => void writeArticle(article)}>

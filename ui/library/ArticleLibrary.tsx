@@ -1,0 +1,164 @@
+// The article library: figures over the whole list, search, score bands and sorts, and the
+// table with each article's actions. Its state starts afresh each time the view is entered.
+import { useMemo, useState } from 'react';
+import { Download, Search, Upload } from 'lucide-react';
+import type { Article } from '../bridge';
+import Button from '../components/Button';
+import { showAlert, showConfirm } from '../components/messageBox';
+import { useLanguage, useTexts } from '../i18n';
+import { createArticle, deleteArticle, duplicateArticle } from '../app/articleActions';
+import { selectArticle, showView, useCurrentArticle } from '../app/viewStore';
+import { exportBackup, useProject } from '../storage/projectStore';
+import RestoreBackupButton from '../storage/RestoreBackupButton';
+import { exportWord } from '../workspace/actions';
+import { useLibraryFigures } from './actions';
+import LibraryTable, { type RowActions } from './LibraryTable';
+import { grouped, listEntries, type BandFilter, type LibraryEntry, type SortKey } from './listing';
+
+const sorts: [SortKey, string][] = [
+  ['updated', 'Mới cập nhật'],
+  ['score', 'Điểm SEO cao nhất'],
+  ['words', 'Nhiều từ nhất'],
+  ['title', 'Theo bảng chữ cái'],
+];
+
+export function emptyExportMessage(title: string): string {
+  return (
+    `Bài viết "${title || 'Chưa đặt tiêu đề'}" hiện chưa có nội dung văn bản.\n\n` +
+    'Bạn hãy bấm vào biểu tượng cây bút để mở bài viết và cho AI viết bài trước nhé.'
+  );
+}
+
+function Figure({ testId, label, value }: { testId: string; label: string; value: string }) {
+  return (
+    <div className="rounded-2xl bg-white px-5 py-4 ring-1 ring-slate-200">
+      <p className="text-xs font-semibold tracking-wide text-slate-500 uppercase">{label}</p>
+      <p data-testid={testId} className="mt-1 text-2xl font-extrabold text-slate-800">{value}</p>
+    </div>
+  );
+}
+
+export default function ArticleLibrary() {
+  const t = useTexts();
+  const language = useLanguage();
+  const { articles } = useProject();
+  const current = useCurrentArticle();
+  const { byId, totals } = useLibraryFigures();
+  const [search, setSearch] = useState('');
+  const [band, setBand] = useState<BandFilter>('all');
+  const [sort, setSort] = useState<SortKey>('updated');
+  const [exportingId, setExportingId] = useState<string | null>(null);
+  const [scroller, setScroller] = useState<HTMLElement | null>(null);
+
+  const entries = useMemo<LibraryEntry[]>(
+    () => articles.map((article) => ({ article, figures: byId.get(article.id) })),
+    [articles, byId],
+  );
+  const listed = useMemo(() => listEntries(entries, search, band, sort, language), [entries, search, band, sort, language]);
+
+  const actions = useMemo<RowActions>(
+    () => ({
+      open(article: Article) {
+        selectArticle(article.id);
+        showView('workspace');
+      },
+      async exportDocx(article: Article) {
+        if (article.content.trim() === '') {
+          await showAlert(emptyExportMessage(article.title));
+          return;
+        }
+        // The notice of a finished export is the frame's, at the bottom right.
+        setExportingId(article.id);
+        await exportWord(article);
+        setExportingId((id) => (id === article.id ? null : id));
+      },
+      duplicate(article: Article) {
+        void duplicateArticle(article.id);
+      },
+      async remove(article: Article) {
+        if (await showConfirm(t.common.confirmDelete)) await deleteArticle(article.id);
+      },
+    }),
+    [t],
+  );
+
+  const bands: [BandFilter, string][] = [
+    ['all', t.articles.filterAll],
+    ['high', t.articles.filterHighSeo],
+    ['med', t.articles.filterMedSeo],
+    ['low', t.articles.filterLowSeo],
+  ];
+
+  return (
+    <section ref={setScroller} data-testid="page-my-articles" className="flex-1 overflow-y-auto px-8 py-6">
+      <header className="flex flex-wrap items-start justify-between gap-4">
+        <div>
+          <h1 className="text-2xl font-extrabold tracking-tight text-slate-900">{t.articles.pageTitle}</h1>
+          <p className="mt-1 text-sm text-slate-500">{t.articles.pageSubtitle}</p>
+        </div>
+        <div className="flex items-center gap-2">
+          <Button data-testid="btn-articles-export-json" title="Sao lưu JSON" onClick={() => void exportBackup()}>
+            <Download size={16} />
+            {t.articles.backupData}
+          </Button>
+          <RestoreBackupButton testId="btn-articles-import-json" title="Phục hồi JSON"
+            className="inline-flex h-9 items-center gap-2 rounded-lg bg-white px-4 text-sm font-semibold text-slate-700 ring-1 ring-slate-300 hover:bg-slate-50">
+            <Upload size={16} />
+            {t.articles.restoreData}
+          </RestoreBackupButton>
+          <Button variant="primary" data-testid="btn-articles-new" onClick={() => void createArticle()}>
+            {t.articles.createNew}
+          </Button>
+        </div>
+      </header>
+
+      <div className="mt-6 grid grid-cols-3 gap-4">
+        <Figure testId="stat-total-articles" label={t.articles.totalArticles} value={String(articles.length)} />
+        <Figure testId="stat-avg-score" label={t.articles.avgSeoScore} value={`${totals?.averageScore ?? 0}/100`} />
+        <Figure testId="stat-total-words" label={t.articles.totalWords} value={grouped(totals?.totalWords ?? 0)} />
+      </div>
+
+      <div className="mt-6 flex flex-wrap items-center gap-3">
+        <label className="relative min-w-64 flex-1">
+          <Search size={16} className="pointer-events-none absolute top-1/2 left-3 -translate-y-1/2 text-slate-400" />
+          <input data-testid="input-articles-search" type="search" value={search} placeholder={t.articles.searchPlaceholder}
+            aria-label={t.articles.searchPlaceholder} onChange={(event) => setSearch(event.target.value)}
+            className="h-10 w-full rounded-xl bg-white pr-3 pl-9 text-sm ring-1 ring-slate-300 outline-none focus:ring-2 focus:ring-indigo-500" />
+        </label>
+        <div role="group" className="flex gap-1 rounded-xl bg-white p-1 ring-1 ring-slate-200">
+          {bands.map(([value, label]) => (
+            <button key={value} type="button" data-testid={`btn-filter-${value}`} aria-pressed={band === value}
+              onClick={() => setBand(value)}
+              className={`rounded-lg px-3 py-1.5 text-xs font-semibold ${band === value ? 'bg-indigo-600 text-white' : 'text-slate-600 hover:bg-slate-100'}`}>
+              {label}
+            </button>
+          ))}
+        </div>
+        <select data-testid="select-articles-sort" value={sort} aria-label="Sắp xếp"
+          onChange={(event) => setSort(event.target.value as SortKey)}
+          className="h-10 rounded-xl bg-white px-3 text-sm ring-1 ring-slate-300 outline-none focus:ring-2 focus:ring-indigo-500">
+          {sorts.map(([value, label]) => (
+            <option key={value} value={value}>{label}</option>
+          ))}
+        </select>
+      </div>
+
+      <div className="mt-4 overflow-hidden rounded-2xl bg-white ring-1 ring-slate-200">
+        {listed.length > 0 ? (
+          <LibraryTable entries={listed} activeId={current?.id} exportingId={exportingId} language={language} t={t}
+            actions={actions} scroller={scroller} />
+        ) : (
+          <div data-testid="articles-empty" className="flex flex-col items-center gap-3 px-6 py-14 text-center">
+            <p className="text-sm text-slate-500">{t.articles.emptySearch}</p>
+            <Button data-testid="btn-reset-filters" onClick={() => {
+              setSearch('');
+              setBand('all');
+            }}>
+              Đặt lại bộ lọc
+            </Button>
+          </div>
+        )}
+      </div>
+    </section>
+  );
+}

@@ -1,0 +1,88 @@
+// The WordPress connection: the stored record in three fields, a test that saves the record
+// once it succeeded, and a plain save.
+import { useEffect, useState } from 'react';
+import type { WordPressRecord } from '../bridge';
+import Button from '../components/Button';
+import { showAlert } from '../components/messageBox';
+import { useTexts } from '../i18n';
+import { loadWordPressRecord, saveWordPress, testWordPress } from './actions';
+
+interface Result {
+  success: boolean;
+  message: string;
+}
+
+const fieldClass =
+  'h-9 w-full rounded-lg px-3 text-sm ring-1 ring-slate-300 outline-none focus:ring-2 focus:ring-indigo-500';
+
+export default function WordPressTab() {
+  const t = useTexts();
+  const [record, setRecord] = useState<WordPressRecord>({ siteUrl: '', username: '', applicationPassword: '' });
+  const [result, setResult] = useState<Result | null>(null);
+  const [testing, setTesting] = useState(false);
+
+  useEffect(() => {
+    let current = true;
+    void loadWordPressRecord().then((stored) => current && stored && setRecord(stored));
+    return () => {
+      current = false;
+    };
+  }, []);
+
+  const edit = (member: keyof WordPressRecord) => (event: React.ChangeEvent<HTMLInputElement>) =>
+    setRecord({ ...record, [member]: event.target.value });
+
+  const test = async () => {
+    setTesting(true);
+    setResult(null);
+    const outcome = await testWordPress(record);
+    setTesting(false);
+    setResult(outcome);
+  };
+  const save = async () => {
+    const refusal = await saveWordPress(record);
+    if (refusal === null) await showAlert('Đã lưu cấu hình WordPress thành công!');
+    else setResult({ success: false, message: refusal });
+  };
+
+  return (
+    <div className="rounded-2xl bg-white p-6 ring-1 ring-slate-200">
+      <h2 className="text-base font-bold text-slate-900">{t.settings.wpTitle}</h2>
+      <p className="mt-1 text-sm text-slate-500">{t.settings.wpDesc}</p>
+      <div className="mt-5 flex flex-col gap-4">
+        <label className="flex flex-col gap-1.5 text-sm font-semibold text-slate-700">
+          {t.settings.wpUrl}
+          <input data-testid="input-wp-url" type="url" value={record.siteUrl} placeholder="https://website-cua-ban.vn"
+            autoComplete="off" onChange={edit('siteUrl')} className={fieldClass} />
+        </label>
+        <label className="flex flex-col gap-1.5 text-sm font-semibold text-slate-700">
+          {t.settings.wpUser}
+          <input data-testid="input-wp-user" value={record.username} placeholder="admin" autoComplete="off"
+            onChange={edit('username')} className={fieldClass} />
+        </label>
+        <label className="flex flex-col gap-1.5 text-sm font-semibold text-slate-700">
+          {t.settings.wpAppPassword}
+          <input data-testid="input-wp-app-pass" type="password" value={record.applicationPassword}
+            placeholder="xxxx xxxx xxxx xxxx" autoComplete="off" onChange={edit('applicationPassword')} className={fieldClass} />
+          <span className="text-xs font-normal text-slate-500">
+            Tạo tại: WordPress Admin → Users → Profile → Application Passwords.
+          </span>
+        </label>
+      </div>
+      {result && (
+        <p data-testid="wp-test-result" role="status"
+          className={`mt-4 rounded-lg px-4 py-3 text-sm ring-1 ${result.success ? 'bg-emerald-50 text-emerald-800 ring-emerald-200' : 'bg-red-50 text-red-800 ring-red-200'}`}>
+          {result.message}
+        </p>
+      )}
+      <div className="mt-5 flex flex-wrap gap-2">
+        <Button data-testid="btn-test-wordpress" disabled={testing} onClick={() => void test()}>
+          {testing ? t.settings.wpTesting : t.settings.wpTestButton}
+        </Button>
+        <Button variant="primary" data-testid="btn-save-wordpress" onClick={() => void save()}>
+          {t.settings.wpSaveButton}
+        </Button>
+      </div>
+    </div>
+  );
+}
