@@ -75,12 +75,25 @@ WriterResult writeArticle(const project::Article& article, const GeminiClient& c
     const std::optional<project::Article> atStart = action.findArticle(article.id);
     const std::string startingContent = atStart ? atStart->content : article.content;
 
+    const auto& items = article.outline->outline;
+    const int total = static_cast<int>(items.size()) + 1;
+    const auto stopped = [&action] { return action.stopRequested && action.stopRequested(); };
+    const auto starting = [&action, total](int section) {
+      if (action.sectionStarted) action.sectionStarted(section, total);
+    };
+    const WriterResult stop{WriterOutcome::kStopped, std::nullopt};
+
+    if (stopped()) return stop;
+    starting(1);
     const std::string opening = cleanedReply(client.generateText(buildIntroPrompt(documentTitle(article)), options));
     std::vector<std::string> sections;
-    for (const auto& item : article.outline->outline) {
+    for (const auto& item : items) {
+      if (stopped()) return stop;
+      starting(static_cast<int>(sections.size()) + 2);
       const SectionRequest request{sectionKeyword(article), sectionTitle(item), item.keyPoints, article.tone, 300};
       sections.push_back(cleanedReply(client.generateText(buildSectionPrompt(request), options)));
     }
+    if (stopped()) return stop;
     const std::string document = assembleArticle(article, opening, sections);
 
     auto updated = action.updateArticleIfUnchanged(startingContent, {{"content", document}});

@@ -3,8 +3,10 @@
 // stores it in one update, only if nobody changed the content meanwhile.
 //
 // Requests run strictly one after another and the first failure ends the run; what was
-// written so far is dropped. Blocks on the network; run it off the GUI thread. The question
-// before overwriting existing content is the caller's; everything else is checked here.
+// written so far is dropped. A stop asked for while a request runs ends the run once that
+// request is answered, likewise storing nothing. Blocks on the network; run it off the GUI
+// thread. The question before overwriting existing content is the caller's; everything else is
+// checked here.
 #pragma once
 
 #include <functional>
@@ -34,11 +36,17 @@ struct WriterAction {
       updateArticleIfUnchanged;
   // The AI-writing flag: true for the whole run, false again however it ends.
   std::function<void(bool writing)> setAiWriting;
+  // Optional. Called as each request starts: `section` from 1 (the opening) to `total` (the
+  // opening and one per outline item).
+  std::function<void(int section, int total)> sectionStarted;
+  // Optional. Asked before each request and before the result is stored: true ends the run.
+  std::function<bool()> stopRequested;
 };
 
 enum class WriterOutcome {
   kWritten,      // article: the updated record
   kNeedsApiKey,  // no key: the caller opens the Settings on the Gemini tab
+  kStopped,      // stopRequested said so: nothing was stored
 };
 
 struct WriterResult {

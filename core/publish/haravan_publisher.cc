@@ -90,7 +90,8 @@ std::string HaravanPublisher::apiBaseFor(std::string_view shopDomain) const {
 }
 
 PublishResult HaravanPublisher::publishToHaravan(const HaravanConnection& connection,
-                                                 const PublishRequest& request) const {
+                                                 const PublishRequest& request,
+                                                 const std::optional<HaravanArticleRef>& update) const {
   if (anyInsecureAddress({connection.shopDomain})) {
     return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
   }
@@ -102,9 +103,11 @@ PublishResult HaravanPublisher::publishToHaravan(const HaravanConnection& connec
   if (p.token.empty()) return PublishResult::failure(kPlatform, "Vui lòng cung cấp Access Token của Haravan API.");
   // The blog id is one path segment: encoded, it cannot reach another endpoint of the API.
   const std::string blogId = text::trim(connection.blogId);
-  const std::string url = blogId.empty()
-                              ? p.base + "/com/articles.json"
-                              : p.base + "/com/blogs/" + encodePathSegment(blogId) + "/articles.json";
+  const std::string url =
+      update ? p.base + "/com/blogs/" + encodePathSegment(update->blogId) + "/articles/" +
+                   encodePathSegment(displayText(update->articleId)) + ".json"
+      : blogId.empty() ? p.base + "/com/articles.json"
+                       : p.base + "/com/blogs/" + encodePathSegment(blogId) + "/articles.json";
   // The rule judges the very address sent: a host that only contains "localhost" (say
   // "localhost.example.com") would otherwise get the token over plain http.
   if (anyInsecureAddress({url})) return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
@@ -133,12 +136,17 @@ PublishResult HaravanPublisher::publishToHaravan(const HaravanConnection& connec
     result.message = "Lỗi kết nối tới Haravan: Access Token chứa ký tự điều khiển (như xuống dòng), không thể gửi.";
     return redactResult(std::move(result), p.secrets);
   }
-  const auto outcome = http_->send({"POST", url, p.headers, jsonText(body), kPublishLimits});
+  const auto outcome = http_->send({update ? "PUT" : "POST", url, p.headers, jsonText(body), kPublishLimits});
   if (const auto failure = connectionFailure(outcome)) {
     result.message = "Lỗi kết nối tới Haravan: " + *failure;
     return redactResult(std::move(result), p.secrets);
   }
   const net::HttpResponse& reply = *outcome.response;
+  if (update && reply.status == 404) {
+    result.postMissing = true;
+    result.message = kHaravanArticleMissingMessage;
+    return result;
+  }
   if (reply.status == 401 || reply.status == 403) {
     result.message =
         "Lỗi xác thực Haravan (401/403): Access Token không hợp lệ hoặc không có quyền truy cập Articles.";
@@ -147,7 +155,7 @@ PublishResult HaravanPublisher::publishToHaravan(const HaravanConnection& connec
   if (!isSuccessStatus(reply.status)) {
     const Json data = parseBodyAsObject(reply.body);
     const auto errors = data.find("errors");
-    result.message = "Đăng bài lên Haravan thất bại: " +
+    result.message = (update ? "Cập nhật bài trên Haravan thất bại: " : "Đăng bài lên Haravan thất bại: ") +
                      (errors != data.end() && !errors->is_null()
                           ? jsonText(*errors)
                           : "HTTP " + std::to_string(reply.status) + " (" + reply.statusText + ")");
@@ -169,11 +177,15 @@ PublishResult HaravanPublisher::publishToHaravan(const HaravanConnection& connec
   }
   result.success = true;
   result.postId = created["id"];
+  const Json createdBlog = created.value("blog_id", Json());
+  result.blogId = createdBlog.is_string() || createdBlog.is_number_integer() ? displayText(createdBlog)
+                  : update                                                  ? update->blogId
+                                                                            : blogId;
   const std::string scheme = isLoopbackHost(p.host) ? "http" : "https";
   const auto handle = nonEmptyText(created, "handle");
   result.postUrl = handle ? scheme + "://" + p.host + "/blogs/all/" + *handle
                           : scheme + "://" + p.host + "/admin/blogs/articles/" + displayText(result.postId);
-  result.message = std::string("Đã xuất bản thành công bài viết lên Haravan ") +
+  result.message = std::string(update ? "Đã cập nhật bài viết trên Haravan " : "Đã xuất bản thành công bài viết lên Haravan ") +
                    (published ? "(Đã phát hành)" : "(Bản nháp)") + "!";
   return redactResult(std::move(result), p.secrets);
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,16 @@ struct HaravanConnection {
 // platform's suffix), or empty.
 std::string normaliseShopDomain(std::string_view shopDomain);
 
+inline constexpr const char* kHaravanArticleMissingMessage =
+    "Bài viết đã đăng trước đó không còn trên blog Haravan (có thể đã bị xóa). "
+    "Bạn có thể đăng bài này thành bài mới.";
+
+// The article an update replaces: the one created before, in its blog.
+struct HaravanArticleRef {
+  Json articleId;
+  std::string blogId;
+};
+
 class HaravanPublisher {
  public:
   // publicApiBase: kHaravanPublicApiBase in the product; tests point it at a local server.
@@ -44,8 +55,12 @@ class HaravanPublisher {
   // The address requests go to for this shopDomain (as stored, untrimmed).
   std::string apiBaseFor(std::string_view shopDomain) const;
 
-  // POST {base}/com/blogs/{blogId}/articles.json, or {base}/com/articles.json without a blog.
-  PublishResult publishToHaravan(const HaravanConnection& connection, const PublishRequest& request) const;
+  // POST {base}/com/blogs/{blogId}/articles.json, or {base}/com/articles.json without a blog;
+  // with `update`, PUT {base}/com/blogs/{blogId}/articles/{id}.json of that article, which
+  // fails with kHaravanArticleMissingMessage and postMissing set when the shop has it no more
+  // (404). Success carries the blog holding the article when known.
+  PublishResult publishToHaravan(const HaravanConnection& connection, const PublishRequest& request,
+                                 const std::optional<HaravanArticleRef>& update = std::nullopt) const;
   // GET {base}/com/blogs.json. The result has platform, success and message only.
   PublishResult testHaravanConnection(const HaravanConnection& connection) const;
 

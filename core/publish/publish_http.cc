@@ -1,5 +1,7 @@
 #include "publish/publish_http.h"
 
+#include <cmath>
+
 #include "text/utf16.h"
 #include "vault/redaction.h"
 
@@ -49,6 +51,23 @@ std::optional<std::string> nonEmptyText(const Json& object, const char* name) {
     return std::nullopt;
   }
   return it->get<std::string>();
+}
+
+std::optional<std::int64_t> wholeId(const Json& value) {
+  constexpr std::int64_t kMaxSafe = 9007199254740991LL;
+  if (value.is_number_unsigned()) {
+    const auto v = value.get<std::uint64_t>();
+    if (v >= 1 && v <= static_cast<std::uint64_t>(kMaxSafe)) return static_cast<std::int64_t>(v);
+  } else if (value.is_number_integer()) {
+    const auto v = value.get<std::int64_t>();
+    if (v >= 1 && v <= kMaxSafe) return v;
+  } else if (value.is_number_float()) {
+    const double d = value.get<double>();
+    if (std::isfinite(d) && d == std::floor(d) && d >= 1 && d <= static_cast<double>(kMaxSafe)) {
+      return static_cast<std::int64_t>(d);
+    }
+  }
+  return std::nullopt;
 }
 
 std::string encodePathSegment(std::string_view segment) {

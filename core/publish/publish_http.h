@@ -3,6 +3,7 @@
 // Pure functions, safe from any thread.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -51,6 +52,10 @@ std::string displayText(const Json& value);
 
 // A non-empty text member, or nullopt.
 std::optional<std::string> nonEmptyText(const Json& object, const char* name);
+
+// A positive whole number a JavaScript number holds exactly (1 to 2^53 − 1), as site ids are;
+// nullopt for anything else.
+std::optional<std::int64_t> wholeId(const Json& value);
 
 // A text made safe as one path segment: every byte but letters, digits and - . _ ~ as %XX.
 std::string encodePathSegment(std::string_view segment);

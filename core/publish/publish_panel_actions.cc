@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "publish/featured_image.h"
 #include "publish/haravan_publisher.h"
 #include "publish/webhook_publisher.h"
+#include "publish/wordpress_media.h"
 #include "publish/wordpress_publisher.h"
 #include "text/user_error.h"
 #include "text/utf16.h"
@@ -107,19 +109,17 @@ PanelOutcome PublishPanelActions::testConnection(PublishTarget target, const Jso
   }
 }
 
-PanelOutcome PublishPanelActions::publish(PublishTarget target, const Json& record,
-                                          const PublishRequest& request) const {
+PanelOutcome PublishPanelActions::publish(PublishTarget target, const Json& record, const PublishRequest& request,
+                                          const Json& publishedPosts, const PublishChoices& choices) const {
   if (text::trim(request.content).empty()) return {kEmptyArticleMessage, {}};
   if (anyRequiredEmpty(target, record)) return {rulesFor(target).publishMessage, {}};
   try {
     const Json saved = saveRecord(target, record);
     switch (target) {
       case PublishTarget::kWordPress:
-        return {std::nullopt,
-                WordPressPublisher(http_).publishToWordPress(WordPressConnection::fromJson(saved), request)};
+        return publishToWordPress(saved, request, publishedPosts, choices);
       case PublishTarget::kHaravan:
-        return {std::nullopt, HaravanPublisher(http_, haravanApiBase_)
-                                  .publishToHaravan(HaravanConnection::fromJson(saved), request)};
+        return publishToHaravan(saved, request, publishedPosts, choices);
       case PublishTarget::kWebhook:
         break;
     }
@@ -127,6 +127,91 @@ PanelOutcome PublishPanelActions::publish(PublishTarget target, const Json& reco
   } catch (const UserError& e) {
     return failed(target, kPublishFailurePrefix, e.what());
   }
+}
+
+SiteTerms PublishPanelActions::siteTerms(const Json& record) const {
+  if (anyRequiredEmpty(PublishTarget::kWordPress, record)) throw UserError(rulesFor(PublishTarget::kWordPress).publishMessage);
+  return WordPressTerms(http_).read(WordPressConnection::fromJson(record));
+}
+
+std::optional<RememberedPost> PublishPanelActions::rememberedFor(PublishTarget target, const Json& record,
+                                                                const Json& publishedPosts) {
+  const auto text = [&](const char* name) {
+    return record.is_object() && record.contains(name) && record[name].is_string() ? record[name].get<std::string>()
+                                                                                   : std::string();
+  };
+  switch (target) {
+    case PublishTarget::kWordPress:
+      return findRememberedPost(publishedPosts, "wordpress", wordPressSiteKey(text("siteUrl")));
+    case PublishTarget::kHaravan: {
+      auto post = findRememberedPost(publishedPosts, "haravan", haravanSiteKey(text("shopDomain")));
+      if (post && post->blogId.empty()) return std::nullopt;  // an update must name the blog
+      return post;
+    }
+    case PublishTarget::kWebhook:
+      break;
+  }
+  return std::nullopt;
+}
+
+PanelOutcome PublishPanelActions::publishToWordPress(const Json& saved, const PublishRequest& request,
+                                                     const Json& publishedPosts,
+                                                     const PublishChoices& choices) const {
+  const WordPressConnection connection = WordPressConnection::fromJson(saved);
+  const std::string site = wordPressSiteKey(connection.siteUrl);
+  WordPressPostOptions options;
+  if (choices.updateRemembered) {
+    if (const auto post = findRememberedPost(publishedPosts, "wordpress", site)) options.updatePostId = post->postId;
+  }
+  options.scheduledGmt = choices.scheduledGmt;
+  try {
+    const WordPressTerms terms(http_);
+    if (!choices.categories.empty()) options.categoryIds = terms.resolve(connection, Taxonomy::kCategories, choices.categories);
+    if (!choices.tags.empty()) options.tagIds = terms.resolve(connection, Taxonomy::kTags, choices.tags);
+  } catch (const UserError& e) {
+    return {std::nullopt, PublishResult::failure("wordpress", e.what())};
+  }
+
+  PanelOutcome outcome{std::nullopt, WordPressPublisher(http_).publishToWordPress(connection, request, options)};
+  PublishResult& result = outcome.result;
+  if (result.postMissing) {
+    outcome.publishedPosts = forgetPost(publishedPosts, "wordpress", site);
+    return outcome;
+  }
+  if (!result.success) return outcome;
+  outcome.publishedPosts = rememberPost(publishedPosts, {"wordpress", site, result.postId, result.postUrl, ""});
+  if (!choices.featuredImageUrl.empty()) {
+    // The post stands either way: a failure here only adds why it has no image.
+    try {
+      const WordPressMedia media(http_);
+      const FeaturedImage image = downloadFeaturedImage(*http_, choices.featuredImageUrl);
+      media.setFeaturedMedia(connection, result.postId, media.upload(connection, image, result.postId));
+      result.message += kFeaturedImageSetText;
+    } catch (const UserError& e) {
+      result.message += std::string(kFeaturedImageFailedPrefix) + e.what();
+    }
+  }
+  return outcome;
+}
+
+PanelOutcome PublishPanelActions::publishToHaravan(const Json& saved, const PublishRequest& request,
+                                                   const Json& publishedPosts, const PublishChoices& choices) const {
+  const HaravanConnection connection = HaravanConnection::fromJson(saved);
+  const std::string site = haravanSiteKey(connection.shopDomain);
+  std::optional<HaravanArticleRef> update;
+  if (choices.updateRemembered) {
+    if (const auto post = rememberedFor(PublishTarget::kHaravan, saved, publishedPosts)) {
+      update = HaravanArticleRef{post->postId, post->blogId};
+    }
+  }
+  PanelOutcome outcome{std::nullopt, HaravanPublisher(http_, haravanApiBase_).publishToHaravan(connection, request, update)};
+  const PublishResult& result = outcome.result;
+  if (result.postMissing) {
+    outcome.publishedPosts = forgetPost(publishedPosts, "haravan", site);
+  } else if (result.success && !result.blogId.empty()) {
+    outcome.publishedPosts = rememberPost(publishedPosts, {"haravan", site, result.postId, result.postUrl, result.blogId});
+  }
+  return outcome;
 }
 
 }  // namespace vellora::publish

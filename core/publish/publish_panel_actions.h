@@ -8,6 +8,12 @@
 // anything is saved or sent. An error on the way (a refused save, a store not ready) becomes
 // the failed result "Lỗi kiểm tra kết nối: …" / "Lỗi trong quá trình xuất bản: …". Results are
 // redacted and carry no rawResponse. Blocking (the save and the network); safe from any thread.
+//
+// Beyond that, each optional (left at its default the action is the one above): updating the
+// post the article was published as on the same site, instead of creating another (WordPress,
+// Haravan); and for WordPress categories and tags by name, a featured image, and a scheduled
+// time. The article's remembered posts go in and, when the action changed them, come back out
+// for the caller to store with the article.
 #pragma once
 
 #include <memory>
@@ -17,6 +23,8 @@
 
 #include "net/http_client.h"
 #include "publish/publish_result.h"
+#include "publish/remembered_posts.h"
+#include "publish/wordpress_terms.h"
 #include "text/json.h"
 
 namespace vellora::vault {
@@ -38,7 +46,24 @@ inline constexpr const char* kEmptyArticleMessage =
 struct PanelOutcome {
   std::optional<std::string> alert;
   PublishResult result;
+  // The article's remembered posts after a publish that changed them: a post created or
+  // updated is remembered for its site, one found gone from the site is forgotten.
+  std::optional<Json> publishedPosts = std::nullopt;
 };
+
+// The choices the panel offers beyond the required fields.
+struct PublishChoices {
+  // Update the post remembered for this site; without one a new post is created.
+  bool updateRemembered = false;
+  // WordPress only.
+  std::vector<TermChoice> categories;
+  std::vector<TermChoice> tags;
+  std::string featuredImageUrl;             // empty: none
+  std::optional<std::string> scheduledGmt;  // see WordPressPostOptions
+};
+
+inline constexpr const char* kFeaturedImageFailedPrefix = " Chưa đặt được ảnh đại diện: ";
+inline constexpr const char* kFeaturedImageSetText = " Đã đặt ảnh đại diện cho bài viết.";
 
 class PublishPanelActions {
  public:
@@ -46,11 +71,26 @@ class PublishPanelActions {
                       std::string haravanApiBase);
 
   PanelOutcome testConnection(PublishTarget target, const Json& record) const;
-  PanelOutcome publish(PublishTarget target, const Json& record, const PublishRequest& request) const;
+  PanelOutcome publish(PublishTarget target, const Json& record, const PublishRequest& request,
+                       const Json& publishedPosts = Json::array(), const PublishChoices& choices = {}) const;
+
+  // The site's categories and tags for the panel's suggestions, with the record as typed (not
+  // saved: reading them is no action of the panel's). Throws UserError: the WordPress publish
+  // alert when a required field is empty, else the read's redacted failure.
+  SiteTerms siteTerms(const Json& record) const;
+
+  // The post the article remembers for the site the record (as typed) names: the panel offers
+  // to update it. Never for a webhook.
+  static std::optional<RememberedPost> rememberedFor(PublishTarget target, const Json& record,
+                                                     const Json& publishedPosts);
 
  private:
   // Lays `record` over the stored section, saves it and waits; returns what was saved.
   Json saveRecord(PublishTarget target, const Json& record) const;
+  PanelOutcome publishToWordPress(const Json& saved, const PublishRequest& request, const Json& publishedPosts,
+                                  const PublishChoices& choices) const;
+  PanelOutcome publishToHaravan(const Json& saved, const PublishRequest& request, const Json& publishedPosts,
+                                const PublishChoices& choices) const;
 
   std::shared_ptr<vault::CredentialStore> credentials_;
   std::shared_ptr<net::HttpClient> http_;

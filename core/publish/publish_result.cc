@@ -71,6 +71,7 @@ Json PublishResult::toJson() const {
   if (!postId.is_null()) out["postId"] = postId;
   if (postUrl) out["postUrl"] = *postUrl;
   out["message"] = message;
+  if (postMissing) out["postMissing"] = true;
   return out;
 }
 

@@ -41,10 +41,15 @@ struct PublishResult {
   std::optional<std::string> postUrl;
   std::string message;
   std::optional<Json> rawResponse;  // the decoded reply body; stripped by redactResult
+  // An update found the post it was to update gone from the site; a new post is the way on.
+  bool postMissing = false;
+  // Haravan: the blog that holds the created article, when known (an update names it).
+  std::string blogId;
 
   static PublishResult failure(std::string platform, std::string message);
 
-  // platform, success, then postId / postUrl when known, then message. Never rawResponse.
+  // platform, success, then postId / postUrl when known, then message, then postMissing when
+  // set. Never rawResponse.
   Json toJson() const;
 };
 

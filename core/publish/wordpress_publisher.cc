@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <cmath>
+#include <ctime>
 
 #include "publish/publish_http.h"
 #include "publish/wordpress_blocks.h"
@@ -47,33 +48,41 @@ std::string upper(std::string s) {
   return s;
 }
 
-// WordPress user ids are positive integers that a JavaScript number holds exactly.
-bool isUserId(const Json& id) {
-  constexpr double kMaxSafe = 9007199254740991.0;
-  if (id.is_number_unsigned()) return id.get<std::uint64_t>() >= 1 && id.get<std::uint64_t>() <= 9007199254740991ULL;
-  if (id.is_number_integer()) return id.get<std::int64_t>() >= 1 && id.get<std::int64_t>() <= 9007199254740991LL;
-  if (id.is_number_float()) {
-    const double d = id.get<double>();
-    return std::isfinite(d) && d == std::floor(d) && d >= 1 && d <= kMaxSafe;
-  }
-  return false;
-}
-
-struct Prepared {
-  std::string base;
-  std::string authorization;
-  std::vector<std::string> secrets;
-};
-
-Prepared prepare(const WordPressConnection& connection) {
-  const std::string credential =
-      wordPressBasicCredential(connection.username, connection.applicationPassword);
-  return {wordPressSiteBase(connection.siteUrl), "Basic " + credential,
-          {connection.applicationPassword, withoutWhiteSpace(connection.applicationPassword),
-           credential}};
+Json idList(const std::vector<std::int64_t>& ids) {
+  Json list = Json::array();
+  for (const auto id : ids) list.push_back(id);
+  return list;
 }
 
 }  // namespace
+
+WordPressAuth wordPressAuth(const WordPressConnection& connection) {
+  const std::string credential =
+      wordPressBasicCredential(connection.username, connection.applicationPassword);
+  WordPressAuth auth{wordPressSiteBase(connection.siteUrl), "Basic " + credential,
+                     {connection.applicationPassword, withoutWhiteSpace(connection.applicationPassword),
+                      credential}};
+  auth.refused = anyInsecureAddress({connection.siteUrl, auth.base});
+  return auth;
+}
+
+std::string wordPressDateGmt(double scheduledMs, double nowMs) {
+  // Up to the year 9999: the format has four digits for it.
+  if (!std::isfinite(scheduledMs) || scheduledMs <= nowMs || scheduledMs >= 253402300800000.0) {
+    throw UserError(kScheduleInPastMessage);
+  }
+  const auto seconds = static_cast<std::time_t>(std::floor(scheduledMs / 1000));
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+  return text;
+}
+
+std::string wordPressErrorText(const net::HttpResponse& reply) {
+  return nonEmptyText(parseBodyAsObject(reply.body), "message")
+      .value_or("Lỗi HTTP " + std::to_string(reply.status) + " (" + reply.statusText + ")");
+}
 
 WordPressConnection WordPressConnection::fromJson(const Json& record) {
   return {requiredText(record, "siteUrl"), requiredText(record, "username"),
@@ -94,19 +103,24 @@ std::string wordPressBasicCredential(std::string_view username, std::string_view
 WordPressPublisher::WordPressPublisher(std::shared_ptr<net::HttpClient> http) : http_(std::move(http)) {}
 
 PublishResult WordPressPublisher::publishToWordPress(const WordPressConnection& connection,
-                                                     const PublishRequest& request) const {
-  const Prepared p = prepare(connection);
-  if (anyInsecureAddress({connection.siteUrl, p.base})) {
-    return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
-  }
-  const std::string status = request.status.empty() ? "draft" : request.status;
+                                                     const PublishRequest& request,
+                                                     const WordPressPostOptions& options) const {
+  const WordPressAuth p = wordPressAuth(connection);
+  if (p.refused) return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
+  const bool update = !options.updatePostId.is_null();
+  const std::string status = options.scheduledGmt ? "future" : request.status.empty() ? "draft" : request.status;
   Json body = Json::object();
   body["title"] = request.title;
   body["content"] = toWordPressBlocks(request.content);
   body["status"] = status;
   if (!request.metaDescription.empty()) body["excerpt"] = request.metaDescription;
+  if (!options.categoryIds.empty()) body["categories"] = idList(options.categoryIds);
+  if (!options.tagIds.empty()) body["tags"] = idList(options.tagIds);
+  if (options.scheduledGmt) body["date_gmt"] = *options.scheduledGmt;
 
-  const auto outcome = http_->send({"POST", p.base + "/wp-json/wp/v2/posts",
+  std::string url = p.base + "/wp-json/wp/v2/posts";
+  if (update) url += "/" + encodePathSegment(displayText(options.updatePostId));
+  const auto outcome = http_->send({"POST", url,
                                     {{"Content-Type", "application/json"}, {"Authorization", p.authorization}},
                                     jsonText(body), kPublishLimits});
   PublishResult result = PublishResult::failure(kPlatform, "");
@@ -115,12 +129,14 @@ PublishResult WordPressPublisher::publishToWordPress(const WordPressConnection& 
     return redactResult(std::move(result), p.secrets);
   }
   const net::HttpResponse& reply = *outcome.response;
+  if (update && reply.status == 404) {
+    result.postMissing = true;
+    result.message = kWordPressPostMissingMessage;
+    return result;
+  }
   if (!isSuccessStatus(reply.status)) {
-    const Json data = parseBodyAsObject(reply.body);
-    result.rawResponse = data;
-    result.message = "Đăng bài thất bại: " +
-                     nonEmptyText(data, "message")
-                         .value_or("Lỗi HTTP " + std::to_string(reply.status) + " (" + reply.statusText + ")");
+    result.rawResponse = parseBodyAsObject(reply.body);
+    result.message = (update ? "Cập nhật bài thất bại: " : "Đăng bài thất bại: ") + wordPressErrorText(reply);
     return redactResult(std::move(result), p.secrets);
   }
   const auto data = parseBody(reply.body);
@@ -138,16 +154,15 @@ PublishResult WordPressPublisher::publishToWordPress(const WordPressConnection& 
   result.success = true;
   result.postId = (*data)["id"];
   result.postUrl = nonEmptyText(*data, "link");
-  result.message = "Đã đẩy bài viết thành công lên WordPress ở trạng thái \"" + upper(status) +
-                   "\" (ID: " + displayText(result.postId) + ")!";
+  result.message = (update ? "Đã cập nhật bài viết trên WordPress ở trạng thái \""
+                            : "Đã đẩy bài viết thành công lên WordPress ở trạng thái \"") +
+                   upper(status) + "\" (ID: " + displayText(result.postId) + ")!";
   return redactResult(std::move(result), p.secrets);
 }
 
 PublishResult WordPressPublisher::testWordPressConnection(const WordPressConnection& connection) const {
-  const Prepared p = prepare(connection);
-  if (anyInsecureAddress({connection.siteUrl, p.base})) {
-    return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
-  }
+  const WordPressAuth p = wordPressAuth(connection);
+  if (p.refused) return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
   const auto outcome = http_->send(
       {"GET", p.base + "/wp-json/wp/v2/users/me", {{"Authorization", p.authorization}}, std::nullopt,
        kConnectionTestLimits});
@@ -162,7 +177,7 @@ PublishResult WordPressPublisher::testWordPressConnection(const WordPressConnect
     result.message = "Lỗi xác thực WordPress (" + std::to_string(reply.status) + "): " +
                      nonEmptyText(data, "message")
                          .value_or("Kiểm tra tài khoản, Application Password và quyền truy cập users/me.");
-  } else if (!data.contains("id") || !isUserId(data["id"])) {
+  } else if (!data.contains("id") || !wholeId(data["id"])) {
     result.message = "WordPress chưa xác nhận được tài khoản. Kiểm tra URL REST API và cấu hình website.";
   } else {
     result.success = true;

@@ -8,9 +8,12 @@
 // password without white space and the Basic credential. Blocking; safe from any thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "net/http_client.h"
 #include "publish/publish_result.h"
@@ -35,13 +38,47 @@ std::string wordPressSiteBase(std::string_view siteUrl);
 // base64 of the trimmed user name, ":" and the password with all white space removed.
 std::string wordPressBasicCredential(std::string_view username, std::string_view applicationPassword);
 
+// What every request to the site carries, and what its results are redacted of.
+struct WordPressAuth {
+  std::string base;           // wordPressSiteBase
+  std::string authorization;  // "Basic " + the credential
+  std::vector<std::string> secrets;
+  bool refused = false;       // the HTTPS rule refuses siteUrl or the base: send nothing
+};
+WordPressAuth wordPressAuth(const WordPressConnection& connection);
+
+// Why WordPress refused: the reply's `message`, or "Lỗi HTTP {status} ({statusText})".
+std::string wordPressErrorText(const net::HttpResponse& reply);
+
+inline constexpr const char* kWordPressPostMissingMessage =
+    "Bài viết đã đăng trước đó không còn trên trang WordPress (có thể đã bị xóa). "
+    "Bạn có thể đăng bài này thành bài mới.";
+
+inline constexpr const char* kScheduleInPastMessage = "Thời điểm hẹn giờ đăng phải ở sau thời điểm hiện tại.";
+
+// A scheduled moment (milliseconds since the epoch) as WordPress's date_gmt
+// ("YYYY-MM-DDTHH:MM:SS", UTC, whole seconds). Throws UserError(kScheduleInPastMessage)
+// unless it lies after nowMs: WordPress would publish a past date at once.
+std::string wordPressDateGmt(double scheduledMs, double nowMs);
+
+// What a post carries beyond the request; each member left empty sends the post as before.
+struct WordPressPostOptions {
+  Json updatePostId;  // null: a new post; else that post is updated in place
+  std::vector<std::int64_t> categoryIds;
+  std::vector<std::int64_t> tagIds;
+  // "YYYY-MM-DDTHH:MM:SS" in UTC: sent as date_gmt with status "future" (scheduled).
+  std::optional<std::string> scheduledGmt;
+};
+
 class WordPressPublisher {
  public:
   explicit WordPressPublisher(std::shared_ptr<net::HttpClient> http);
 
-  // POST {base}/wp-json/wp/v2/posts. Success carries the post's id and link.
-  PublishResult publishToWordPress(const WordPressConnection& connection,
-                                   const PublishRequest& request) const;
+  // POST {base}/wp-json/wp/v2/posts, or .../posts/{id} to update. Success carries the post's
+  // id and link. An update whose post the site no longer has (404) fails with
+  // kWordPressPostMissingMessage and postMissing set.
+  PublishResult publishToWordPress(const WordPressConnection& connection, const PublishRequest& request,
+                                   const WordPressPostOptions& options = {}) const;
   // GET {base}/wp-json/wp/v2/users/me. The result has success and message only.
   PublishResult testWordPressConnection(const WordPressConnection& connection) const;
 

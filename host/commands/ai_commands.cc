@@ -3,7 +3,12 @@
 //   generate_outline {articleId}  → {status: "done", article} | {status: "needsApiKey"} |
 //                                   {status: "missing"} (no such article: nothing happens)
 //   write_article {articleId}     → {status: "written", article} | {status: "needsApiKey"} |
-//                                   {status: "busy"} (a run is going on) | {status: "missing"}
+//                                   {status: "busy"} (a run is going on) | {status: "missing"} |
+//                                   {status: "stopped"} (stop_writing ended it; nothing stored);
+//                                   while it runs, "ai-writing-progress" {articleId, section, total}
+//                                   as each request starts (section 1 is the opening)
+//   stop_writing {}               → {stopping}: whether a run was going on; it ends once the
+//                                   request in flight is answered
 //   ai_writing_state {}           → {writing}; every change is also the event "ai-writing" {writing}
 //   model_catalogue {}            → [ModelInfo] (the built-in list)
 //   list_models {position}        → [ModelInfo] for the stored key at that pool position
@@ -12,6 +17,7 @@
 // Alerts and failures reject with the sentence to show. The AI calls run in the background.
 // Keys stay in the host: a rotation moves the active key in the live settings and tells the
 // page "gemini-key-rotated" with the two positions and the reason only.
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,10 +83,14 @@ class AiHost {
   const ai::GeminiClient& client() const { return *services_.gemini; }
   HostServices& services() const { return services_; }
 
-  void setAiWriting(const std::shared_ptr<ProjectSaveLoop>& project, bool writing) const {
+  void setAiWriting(const std::shared_ptr<ProjectSaveLoop>& project, bool writing) {
+    if (writing) stopRequested_ = false;
     project->setAiWriting(writing);
     services_.emitEvent("ai-writing", {{"writing", writing}});
   }
+
+  void requestStop() { stopRequested_ = true; }
+  bool stopRequested() const { return stopRequested_; }
 
   // The stored key at a pool position.
   static std::string keyAt(const std::shared_ptr<ProjectSaveLoop>& project, std::uint64_t position) {
@@ -93,6 +103,7 @@ class AiHost {
 
  private:
   HostServices& services_;
+  std::atomic<bool> stopRequested_ = false;  // for the run going on
 };
 
 // Lowers the AI-writing flag raised for a run when the run ends, however it ends.
@@ -157,15 +168,29 @@ void registerAiCommands(CommandTable& table, HostServices& services) {
                                       return now.content == expected;
                                     });
                                   };
+                                  action.sectionStarted = [host, id](int section, int total) {
+                                    host->services().emitEvent(
+                                        "ai-writing-progress",
+                                        {{"articleId", id}, {"section", section}, {"total", total}});
+                                  };
+                                  action.stopRequested = [host] { return host->stopRequested(); };
                                   const ai::WriterResult result =
                                       ai::writeArticle(*article, host->client(), requestOptionsFor(project), action);
                                   if (result.outcome == ai::WriterOutcome::kNeedsApiKey) {
                                     return Json{{"status", "needsApiKey"}};
                                   }
+                                  if (result.outcome == ai::WriterOutcome::kStopped) return Json{{"status", "stopped"}};
                                   return Json{{"status", "written"},
                                               {"article", result.article ? Json(*result.article) : Json(nullptr)}};
                                 });
                               }});
+
+  table.add("stop_writing", {{}, [host](const Json&, CommandReply reply) {
+                               const auto project = host->services().project->loop();
+                               const bool writing = project && project->aiWriting();
+                               if (writing) host->requestStop();
+                               reply.resolve({{"stopping", writing}});
+                             }});
 
   table.add("ai_writing_state", {{}, [host](const Json&, CommandReply reply) {
                                    const auto project = host->services().project->loop();

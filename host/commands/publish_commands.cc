@@ -2,9 +2,17 @@
 //
 //   test_wordpress_connection / test_haravan_connection / test_webhook_connection {record}
 //   publish_wordpress / publish_haravan / publish_webhook {record, articleId, status}
-//       → the PublishResult {platform, success, postId?, postUrl?, message}
+//       → the PublishResult {platform, success, postId?, postUrl?, message, postMissing?}
+//     publish_wordpress also takes {update?, categories?, tags?, featuredImage?, scheduledAt?},
+//     publish_haravan {update?}: see ui/bridge/protocol.ts
+//   publish_connection_records {} → each tab's stored fields, null for a missing section
+//   publish_remembered_post {platform, record, articleId} → the post to offer updating, or null
+//   wordpress_site_terms {record} → {categories, tags}, each [{id, name}]
 //   open_external_url {url} → {} once the browser was asked to open it
 //
+// A publish that created or updated a post remembers it with the article (its
+// "publishedPosts" member), and one that found its post gone forgets it; the article's change
+// reaches the page as any other. The featured image is the stored article's own address.
 // `record` is the tab's connection record as typed. Each action is one step on a worker:
 // check the tab's required fields, save the record into the credential store and wait, then
 // run the target (core/publish/publish_panel_actions.h). An alert (an empty required field,
@@ -12,16 +20,20 @@
 // failures included, resolves with the result. The publish request is built here from the
 // stored article, so the page cannot send a stale copy. Results never carry the raw reply.
 // Only http(s) addresses with a host are opened; anything else is refused.
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "command_table.h"
 #include "host_services.h"
 #include "project_session.h"
 #include "system_browser.h"
 #include "publish/external_link.h"
+#include "publish/publish_http.h"
 #include "publish/publish_panel_actions.h"
+#include "publish/wordpress_publisher.h"
 #include "storage/project_save_loop.h"
 #include "text/user_error.h"
 #include "vault/credential_store.h"
@@ -42,13 +54,92 @@ std::optional<std::string> decodeRecord(const Json& args) {
   return std::nullopt;
 }
 
+bool isOptionalBool(const Json& args, const char* name) { return !args.contains(name) || args[name].is_boolean(); }
+
+// [{id?: whole number, name: text}], or absent.
+bool isTermList(const Json& args, const char* name) {
+  if (!args.contains(name)) return true;
+  if (!args[name].is_array()) return false;
+  for (const Json& term : args[name]) {
+    if (!term.is_object() || !term.contains("name") || !term["name"].is_string()) return false;
+    if (term.contains("id") && !publish::wholeId(term["id"])) return false;
+  }
+  return true;
+}
+
 std::optional<std::string> decodePublish(const Json& args) {
   if (auto bad = decodeRecord(args)) return bad;
   if (!args.contains("articleId") || !args["articleId"].is_string()) return "`articleId` must be text";
   if (!args.contains("status") || (args["status"] != "draft" && args["status"] != "publish")) {
     return "`status` must be \"draft\" or \"publish\"";
   }
+  if (!isOptionalBool(args, "update")) return "`update` must be true or false";
   return std::nullopt;
+}
+
+std::optional<std::string> decodeWordPressPublish(const Json& args) {
+  if (auto bad = decodePublish(args)) return bad;
+  if (!isTermList(args, "categories")) return "`categories` must be a list of {id?, name}";
+  if (!isTermList(args, "tags")) return "`tags` must be a list of {id?, name}";
+  if (!isOptionalBool(args, "featuredImage")) return "`featuredImage` must be true or false";
+  if (args.contains("scheduledAt") && !args["scheduledAt"].is_number()) return "`scheduledAt` must be a number";
+  return std::nullopt;
+}
+
+std::optional<std::string> decodeRemembered(const Json& args) {
+  if (auto bad = decodeRecord(args)) return bad;
+  if (!args.contains("articleId") || !args["articleId"].is_string()) return "`articleId` must be text";
+  if (!args.contains("platform") || (args["platform"] != "wordpress" && args["platform"] != "haravan")) {
+    return "`platform` must be \"wordpress\" or \"haravan\"";
+  }
+  return std::nullopt;
+}
+
+std::vector<publish::TermChoice> termChoices(const Json& args, const char* name) {
+  std::vector<publish::TermChoice> choices;
+  if (!args.contains(name)) return choices;
+  for (const Json& term : args[name]) {
+    choices.push_back({term.contains("id") ? publish::wholeId(term["id"]) : std::nullopt, term["name"].get<std::string>()});
+  }
+  return choices;
+}
+
+double nowMs() {
+  return static_cast<double>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+}
+
+// The choices beyond the fields, read against the stored article.
+publish::PublishChoices choicesFor(PublishTarget target, const Json& args, const project::Article& article) {
+  publish::PublishChoices choices;
+  choices.updateRemembered = args.value("update", false);
+  if (target != PublishTarget::kWordPress) return choices;
+  choices.categories = termChoices(args, "categories");
+  choices.tags = termChoices(args, "tags");
+  if (args.value("featuredImage", false) && article.featuredImage) choices.featuredImageUrl = *article.featuredImage;
+  if (args.contains("scheduledAt")) choices.scheduledGmt = publish::wordPressDateGmt(args["scheduledAt"].get<double>(), nowMs());
+  return choices;
+}
+
+Json publishedPostsOf(const project::Article& article) {
+  return article.extra.value(publish::kPublishedPostsMember, Json::array());
+}
+
+// The tab's own members of a stored record, as texts (an older record may hold a number).
+Json tabFields(const std::optional<Json>& stored, std::initializer_list<const char*> names) {
+  if (!stored || !stored->is_object()) return nullptr;
+  Json fields = Json::object();
+  for (const char* name : names) {
+    const Json value = stored->value(name, Json());
+    fields[name] = value.is_string() ? value.get<std::string>() : value.is_number() ? value.dump() : std::string();
+  }
+  return fields;
+}
+
+Json siteTermsJson(const std::vector<publish::SiteTerm>& terms) {
+  Json list = Json::array();
+  for (const auto& term : terms) list.push_back({{"id", term.id}, {"name", term.name}});
+  return list;
 }
 
 std::optional<std::string> decodeUrl(const Json& args) {
@@ -100,23 +191,64 @@ void registerPublishCommands(CommandTable& table, HostServices& services) {
                  });
                }});
 
-    table.add("publish_" + name, {decodePublish, [svc, target](const Json& args, CommandReply reply) {
+    const auto decode = target == PublishTarget::kWordPress ? decodeWordPressPublish : decodePublish;
+    table.add("publish_" + name, {decode, [svc, target](const Json& args, CommandReply reply) {
                                     const PublishPanelActions actions(credentialsOf(*svc), svc->http,
                                                                       svc->haravanApiBase);
                                     const auto project = svc->project->requireOpen();
-                                    inBackground(*svc, std::move(reply),
-                                                 [actions, target, project, record = args["record"],
-                                                  id = args["articleId"].get<std::string>(),
-                                                  status = args["status"].get<std::string>()](const CommandReply& r) {
-                                                   const auto article = project->article(id);
-                                                   if (!article) throw UserError(kArticleMissingMessage);
-                                                   const auto request = publish::PublishRequest::forArticle(
-                                                       article->title, article->content, article->metaDescription,
-                                                       article->focusKeyword, article->lsiKeywords, status);
-                                                   answer(r, actions.publish(target, record, request));
-                                                 });
+                                    inBackground(*svc, std::move(reply), [actions, target, project, args](const CommandReply& r) {
+                                      const std::string id = args["articleId"].get<std::string>();
+                                      const auto article = project->article(id);
+                                      if (!article) throw UserError(kArticleMissingMessage);
+                                      const auto request = publish::PublishRequest::forArticle(
+                                          article->title, article->content, article->metaDescription,
+                                          article->focusKeyword, article->lsiKeywords, args["status"].get<std::string>());
+                                      const PanelOutcome outcome = actions.publish(target, args["record"], request,
+                                                                                   publishedPostsOf(*article),
+                                                                                   choicesFor(target, args, *article));
+                                      if (outcome.publishedPosts) {
+                                        project->updateArticle(id, {{publish::kPublishedPostsMember, *outcome.publishedPosts}});
+                                      }
+                                      answer(r, outcome);
+                                    });
                                   }});
   }
+
+  table.add("publish_connection_records", {{}, [svc](const Json&, CommandReply reply) {
+                                             const auto credentials = credentialsOf(*svc);
+                                             reply.resolve({
+                                                 {"wordpress", tabFields(credentials->get("wordpress"),
+                                                                         {"siteUrl", "username", "applicationPassword"})},
+                                                 {"haravan", tabFields(credentials->get("haravan"),
+                                                                       {"shopDomain", "accessToken", "blogId"})},
+                                                 {"webhook", tabFields(credentials->get("webhook"), {"webhookUrl", "secretToken"})},
+                                             });
+                                           }});
+
+  table.add("publish_remembered_post", {decodeRemembered, [svc](const Json& args, CommandReply reply) {
+                                          const auto article = svc->project->requireOpen()->article(args["articleId"].get<std::string>());
+                                          const auto post =
+                                              article ? PublishPanelActions::rememberedFor(
+                                                            *publish::publishTargetNamed(args["platform"].get<std::string>()),
+                                                            args["record"], publishedPostsOf(*article))
+                                                      : std::nullopt;
+                                          if (!post) {
+                                            reply.resolve(nullptr);
+                                            return;
+                                          }
+                                          Json found = {{"postId", post->postId}};
+                                          if (post->postUrl) found["postUrl"] = *post->postUrl;
+                                          reply.resolve(found);
+                                        }});
+
+  table.add("wordpress_site_terms", {decodeRecord, [svc](const Json& args, CommandReply reply) {
+                                       const PublishPanelActions actions(credentialsOf(*svc), svc->http, svc->haravanApiBase);
+                                       inBackground(*svc, std::move(reply), [actions, record = args["record"]](const CommandReply& r) {
+                                         const publish::SiteTerms terms = actions.siteTerms(record);
+                                         r.resolve({{"categories", siteTermsJson(terms.categories)},
+                                                    {"tags", siteTermsJson(terms.tags)}});
+                                       });
+                                     }});
 
   table.add("open_external_url", {decodeUrl, [](const Json& args, CommandReply reply) {
                                     const bool asked = openInSystemBrowser(

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,7 @@ class EchoingGemini : public net::HttpClient {
       if (name == "x-goog-api-key") key = value;
     }
     keysTried.push_back(key);
+    if (onSend) onSend();
     net::HttpResponse response;
     const std::string text = next < script.size() ? script[next] : "";
     ++next;
@@ -61,6 +63,7 @@ class EchoingGemini : public net::HttpClient {
   std::size_t next = 0;
   long listingStatus = 200;
   std::vector<std::string> keysTried;
+  std::function<void()> onSend;  // while a request is in flight
 };
 
 class AiCommands : public ::testing::Test {
@@ -142,8 +145,30 @@ TEST_F(AiCommands, WriteArticleRaisesTheFlagForTheRunOnly) {
   ASSERT_TRUE(outcome.value) << outcome.error;
   EXPECT_EQ((*outcome.value)["status"], "written");
   EXPECT_EQ(loop_->article("a1")->content, "# Trà xanh\n\nMở đầu.\n\n## Lợi ích\n\nNội dung.\n\n");
-  EXPECT_THAT(eventNames(), ElementsAre("ai-writing{\"writing\":true}", "ai-writing{\"writing\":false}"));
+  EXPECT_THAT(eventNames(), ElementsAre("ai-writing{\"writing\":true}", "ai-writing-progress",
+                                        "ai-writing-progress", "ai-writing{\"writing\":false}"));
+  EXPECT_EQ(events_[2].second, Json({{"articleId", "a1"}, {"section", 2}, {"total", 2}}));
   EXPECT_EQ(call("ai_writing_state", Json::object()).value, Json({{"writing", false}}));
+}
+
+TEST_F(AiCommands, StopWritingEndsTheRunAfterTheRequestInFlightAndKeepsTheArticle) {
+  EXPECT_EQ(call("stop_writing", Json::object()).value, Json({{"stopping", false}})) << "nothing runs";
+  gemini_->script = {"Mở đầu.", "Nội dung."};
+  std::optional<CommandOutcome> stopped;
+  gemini_->onSend = [&] {
+    if (!stopped) stopped = call("stop_writing", Json::object());
+  };
+  const CommandOutcome outcome = call("write_article", {{"articleId", "a1"}});
+  ASSERT_TRUE(stopped && stopped->value);
+  EXPECT_EQ(*stopped->value, Json({{"stopping", true}}));
+  EXPECT_EQ(outcome.value, Json({{"status", "stopped"}}));
+  EXPECT_EQ(gemini_->keysTried.size(), 1u);
+  EXPECT_EQ(loop_->article("a1")->content, "Bản cũ");
+  EXPECT_FALSE(loop_->aiWriting());
+
+  gemini_->onSend = nullptr;
+  gemini_->next = 0;
+  EXPECT_EQ((*call("write_article", {{"articleId", "a1"}}).value)["status"], "written") << "the next run is not stopped";
 }
 
 TEST_F(AiCommands, FailuresReachThePageWithTheirPrefixAndNoKey) {

@@ -205,6 +205,38 @@ export interface PublishResult {
   postId?: number | string;
   postUrl?: string;
   message: string;
+  // An update found the post it was to update gone from the site: offer a new post.
+  postMissing?: true;
+}
+// Each tab's stored fields, null for a section the vault does not have.
+export interface PublishConnectionRecords {
+  wordpress: WordPressRecord | null;
+  haravan: Required<HaravanRecord> | null;
+  webhook: Required<WebhookRecord> | null;
+}
+// The post an article was published as on the site a record names (kept with the article as
+// its "publishedPosts" member, so backups carry it).
+export interface RememberedPost {
+  postId: number | string;
+  postUrl?: string;
+}
+// A category or tag of the site (names with their HTML entities decoded); a choice without
+// id is a name the host creates on the site.
+export interface SiteTerm {
+  id: number;
+  name: string;
+}
+export interface TermChoice {
+  id?: number;
+  name: string;
+}
+// What a WordPress publish carries beyond the fields, each optional (absent: as before).
+export interface WordPressPublishChoices {
+  update?: boolean; // update the remembered post instead of creating one
+  categories?: TermChoice[];
+  tags?: TermChoice[];
+  featuredImage?: boolean; // upload the stored article's featuredImage and set it on the post
+  scheduledAt?: number; // ms since the epoch, in the future: sent as a scheduled post
 }
 
 // The other views: library, audit centre, settings (host/commands/library_commands.cc and
@@ -292,9 +324,30 @@ export interface HostCommands {
   test_wordpress_connection: { args: { record: WordPressRecord }; result: PublishResult };
   test_haravan_connection: { args: { record: HaravanRecord }; result: PublishResult };
   test_webhook_connection: { args: { record: WebhookRecord }; result: PublishResult };
-  publish_wordpress: { args: { record: WordPressRecord; articleId: string; status: PublishStatus }; result: PublishResult };
-  publish_haravan: { args: { record: HaravanRecord; articleId: string; status: PublishStatus }; result: PublishResult };
+  // A publish that created or updated a post remembers it with the article; one that found
+  // its post gone (postMissing) forgets it. The change arrives as "project-article". A
+  // scheduledAt not in the future rejects with "Thời điểm hẹn giờ đăng phải ở sau thời điểm
+  // hiện tại.". A featured image that cannot be set leaves the post published and the result
+  // says why.
+  publish_wordpress: {
+    args: { record: WordPressRecord; articleId: string; status: PublishStatus } & WordPressPublishChoices;
+    result: PublishResult;
+  };
+  publish_haravan: {
+    args: { record: HaravanRecord; articleId: string; status: PublishStatus; update?: boolean };
+    result: PublishResult;
+  };
   publish_webhook: { args: { record: WebhookRecord; articleId: string; status: PublishStatus }; result: PublishResult };
+  // What the publish panel loads when it opens: the stored records, the post it may offer to
+  // update for the site as typed (no network), and the site's categories and tags (read with
+  // the record as typed, not saved; an empty field rejects with "Vui lòng điền đầy đủ thông
+  // tin kết nối WordPress.", a failure with its redacted sentence).
+  publish_connection_records: { args: Record<string, never>; result: PublishConnectionRecords };
+  publish_remembered_post: {
+    args: { platform: 'wordpress' | 'haravan'; record: WordPressRecord | HaravanRecord; articleId: string };
+    result: RememberedPost | null;
+  };
+  wordpress_site_terms: { args: { record: WordPressRecord }; result: { categories: SiteTerm[]; tags: SiteTerm[] } };
   // The editor's body (host/commands/editor_commands.cc): open the pane on an article, hand
   // over the editor's blocks once it has loaded a version (not an edit), then one splice per
   // transaction that changed the document.
@@ -369,7 +422,8 @@ export interface HostEvents {
   'editor-document': { articleId: string; version: number; html: string };
   // The open article's audit after any change of its five inputs.
   'seo-report': { articleId: string; report: SeoReport };
-  // While writing runs: the section being written (1-based) of how many.
+  // While writing runs, as each request starts: the section being written (1-based) of how
+  // many; section 1 is the opening, so total is the outline's items + 1.
   'ai-writing-progress': { articleId: string; section: number; total: number };
   // The AI-writing flag changed.
   'ai-writing': { writing: boolean };

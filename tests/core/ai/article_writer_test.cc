@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "ai/section_prompts.h"
 #include "article_fixture.h"
 #include "fake_gemini.h"
@@ -32,8 +34,9 @@ project::Article outlinedArticle() {
 struct WriterRun {
   FakeGemini server;
   std::optional<ArticleFixture> library;
-  std::vector<std::string> events;  // checkpoint and flag changes, in order
+  std::vector<std::string> events;  // checkpoint, flag changes and sections started, in order
   bool failCheckpoint = false;
+  std::atomic<bool> stop = false;
   WriterResult result;
   std::string error;
 
@@ -54,6 +57,10 @@ struct WriterRun {
       return library->updateIfContentIs(expected, partial);
     };
     action.setAiWriting = [this](bool on) { events.push_back(on ? "writing" : "idle"); };
+    action.sectionStarted = [this](int section, int total) {
+      events.push_back(std::to_string(section) + "/" + std::to_string(total));
+    };
+    action.stopRequested = [this] { return stop.load(); };
     try {
       result = writeArticle(article, client, options, action);
     } catch (const UserError& e) {
@@ -85,7 +92,7 @@ TEST(WriteArticle, OneRequestPerItemAfterTheOpeningAndTheFaqFromTheOutline) {
             "### Bao nhiêu là đủ?\n\nHai tách.\n\n");
   EXPECT_EQ(r.library->updates().size(), 1u);
   EXPECT_EQ(r.result.outcome, WriterOutcome::kWritten);
-  EXPECT_THAT(r.events, ElementsAre("writing", "checkpoint", "idle"));
+  EXPECT_THAT(r.events, ElementsAre("writing", "checkpoint", "1/4", "2/4", "3/4", "4/4", "idle"));
 
   const auto prompts = r.prompts();
   EXPECT_EQ(prompts[0], buildIntroPrompt("Cà phê sạch"));
@@ -136,6 +143,27 @@ TEST(WriteArticle, KeepsWhatTheUserDidWhileTheSectionsWereWritten) {
       EXPECT_EQ(r.library->article().content, "Người dùng gõ");
     }
     EXPECT_EQ(r.events.back(), "idle") << c.name;
+  }
+}
+
+TEST(WriteArticle, AStopEndsTheRunAfterTheRequestInFlightAndStoresNothing) {
+  for (const std::size_t stopDuring : {1u, 2u, 4u}) {
+    SCOPED_TRACE("stopped while request " + std::to_string(stopDuring) + " ran");
+    WriterRun r;
+    r.server.queue({textReply("a"), textReply("b"), textReply("c"), textReply("d")});
+    std::size_t seen = 0;
+    r.server.onRequest([&](const testing::RecordedRequest&) {
+      if (++seen == stopDuring) r.stop = true;
+    });
+    project::Article article = outlinedArticle();
+    article.content = "Bản cũ";
+    r.run(article);
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.result.outcome, WriterOutcome::kStopped);
+    EXPECT_EQ(r.server.requests().size(), stopDuring) << "the request in flight is the last one";
+    EXPECT_TRUE(r.library->updates().empty());
+    EXPECT_EQ(r.library->article().content, "Bản cũ");
+    EXPECT_EQ(r.events.back(), "idle");
   }
 }
 

@@ -140,6 +140,29 @@ TEST_F(HaravanPublisherTest, ALoopbackShopWithoutSchemeIsReachedOverHttp) {
   EXPECT_EQ(result.postUrl, "http://" + target.hostAndPort() + "/blogs/all/bai");
 }
 
+TEST_F(HaravanPublisherTest, AnUpdatePutsTheArticleInItsBlogAndAMissingOneIsSaidSo) {
+  target.answer({200, R"({"article":{"id":77,"blog_id":5,"handle":"bai-viet"}})"});
+  const PublishResult updated = publisher.publishToHaravan(shopOnTarget(), request(), HaravanArticleRef{77, "5"});
+  EXPECT_TRUE(updated.success) << updated.message;
+  EXPECT_EQ(updated.postId, 77);
+  EXPECT_EQ(updated.blogId, "5");
+  EXPECT_EQ(updated.message, "Đã cập nhật bài viết trên Haravan (Đã phát hành)!");
+  ASSERT_EQ(target.received().size(), 1u);
+  EXPECT_EQ(target.received()[0].method, "PUT");
+  EXPECT_EQ(target.received()[0].path, "/com/blogs/5/articles/77.json");
+  EXPECT_EQ(Json::parse(target.received()[0].body)["article"]["title"], "Tiêu đề");
+
+  target.answer({404, R"({"errors":"Not Found"})"});
+  const PublishResult missing = publisher.publishToHaravan(shopOnTarget(), request(), HaravanArticleRef{77, "5"});
+  EXPECT_FALSE(missing.success);
+  EXPECT_TRUE(missing.postMissing);
+  EXPECT_EQ(missing.message, kHaravanArticleMissingMessage);
+
+  // A new article into the default blog tells which blog took it.
+  target.answer({201, R"({"article":{"id":78,"blog_id":9}})"});
+  EXPECT_EQ(publisher.publishToHaravan(shopOnTarget(), request()).blogId, "9");
+}
+
 TEST_F(HaravanPublisherTest, TitleAndTagsFallBack) {
   struct Case {
     std::string title, keyword;

@@ -1,0 +1,139 @@
+// The publish panel's commands through the command table, against a fake WordPress on
+// 127.0.0.1 and a project kept in memory: the post an article was published as is kept with
+// the article and offered for update, and the extra choices reach the site.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "command_table.h"
+#include "host_services.h"
+#include "in_memory_project.h"
+#include "publish/publish_panel_actions.h"
+#include "publish/remembered_posts.h"
+#include "publish/wordpress_publisher.h"
+#include "storage/project_save_loop.h"
+#include "support/fake_wordpress.h"
+#include "vault/credential_store.h"
+#include "vault/memory_vault_backend.h"
+
+namespace vellora::host {
+
+void registerPublishCommands(CommandTable& table, HostServices& services);
+
+namespace {
+
+constexpr const char* kPassword = "abcd EFGH ijkl 1234";
+const std::string kPng = std::string("\x89PNG\r\n\x1A\n", 8) + std::string(32, '\0');
+
+class PublishCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    services_.http = net::makeCurlHttpClient();
+    services_.runInBackground = [this](std::function<void()> job) { jobs_.push_back(std::move(job)); };
+    services_.credentials = std::make_shared<vault::CredentialStore>(std::make_shared<vault::MemoryVaultBackend>());
+    services_.credentials->initialize();
+
+    storage::ProjectData data;
+    project::Article article;
+    article.id = "a1";
+    article.title = "Trà xanh";
+    article.content = "# Trà xanh\n\nBài viết.";
+    article.featuredImage = site_.url("/images/bia.png");
+    data.articles = {article};
+    loop_ = testing::openInMemoryProject(services_, data);
+    registerPublishCommands(table_, services_);
+  }
+
+  Json record() const { return {{"siteUrl", site_.url()}, {"username", "admin"}, {"applicationPassword", kPassword}}; }
+  Json publishArgs(Json extra = Json::object()) const {
+    Json args = {{"record", record()}, {"articleId", "a1"}, {"status", "draft"}};
+    for (const auto& [name, value] : extra.items()) args[name] = value;
+    return args;
+  }
+
+  CommandOutcome call(const std::string& name, const Json& args) {
+    std::vector<CommandOutcome> outcomes;
+    table_.dispatch(name, args, true, CommandReply([&outcomes](CommandOutcome o) { outcomes.push_back(std::move(o)); }));
+    for (auto& job : std::exchange(jobs_, {})) job();
+    EXPECT_EQ(outcomes.size(), 1u) << name;
+    return outcomes.empty() ? CommandOutcome{} : outcomes.front();
+  }
+
+  vellora::testing::FakeWordPress site_{publish::wordPressBasicCredential("admin", kPassword)};
+  HostServices services_;
+  std::shared_ptr<storage::ProjectSaveLoop> loop_;
+  CommandTable table_;
+  std::vector<std::function<void()>> jobs_;
+};
+
+TEST_F(PublishCommands, ThePostIsKeptWithTheArticleOfferedAgainAndUpdatedInPlace) {
+  const Json lookup = {{"platform", "wordpress"}, {"record", record()}, {"articleId", "a1"}};
+  EXPECT_EQ(*call("publish_remembered_post", lookup).value, nullptr);
+
+  const CommandOutcome first = call("publish_wordpress", publishArgs());
+  ASSERT_TRUE(first.value) << first.error;
+  const Json postId = (*first.value)["postId"];
+  const Json kept = loop_->article("a1")->extra[publish::kPublishedPostsMember];
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0]["postId"], postId);
+  EXPECT_EQ(kept[0]["site"], site_.url());
+  EXPECT_EQ(*call("publish_remembered_post", lookup).value,
+            (Json{{"postId", postId}, {"postUrl", (*first.value)["postUrl"]}}));
+
+  loop_->updateArticle("a1", {{"content", "# Trà xanh\n\nBài viết mới."}});
+  const CommandOutcome second = call("publish_wordpress", publishArgs({{"update", true}, {"status", "publish"}}));
+  ASSERT_TRUE(second.value) << second.error;
+  EXPECT_EQ((*second.value)["postId"], postId);
+  ASSERT_EQ(site_.posts().size(), 1u);
+  EXPECT_EQ(site_.posts().begin()->second["status"], "publish");
+
+  site_.deletePost(postId.get<int>());
+  const CommandOutcome gone = call("publish_wordpress", publishArgs({{"update", true}}));
+  ASSERT_TRUE(gone.value) << gone.error;
+  EXPECT_EQ((*gone.value)["postMissing"], true);
+  EXPECT_EQ((*gone.value)["message"], publish::kWordPressPostMissingMessage);
+  EXPECT_EQ(*call("publish_remembered_post", lookup).value, nullptr);
+}
+
+TEST_F(PublishCommands, TheFeaturedImageIsTheStoredArticlesAndAPastScheduleIsRefusedBeforeAnything) {
+  site_.serveImage("bia.png", {"image/png", kPng});
+  const CommandOutcome withImage = call("publish_wordpress", publishArgs({{"featuredImage", true}}));
+  ASSERT_TRUE(withImage.value) << withImage.error;
+  ASSERT_EQ(site_.media().size(), 1u);
+  EXPECT_EQ(site_.posts().begin()->second["featured_media"], site_.media()[0]["id"]);
+
+  const CommandOutcome past = call("publish_wordpress", publishArgs({{"scheduledAt", 1000}}));
+  EXPECT_EQ(past.error, publish::kScheduleInPastMessage);
+  EXPECT_EQ(site_.posts().size(), 1u);
+
+  const CommandOutcome bad = call("publish_wordpress", publishArgs({{"tags", {{{"id", -1}, {"name", "x"}}}}}));
+  EXPECT_FALSE(bad.value);
+}
+
+TEST_F(PublishCommands, RecordsAndTermsReachThePanel) {
+  EXPECT_EQ(*call("publish_connection_records", Json::object()).value,
+            (Json{{"wordpress", nullptr}, {"haravan", nullptr}, {"webhook", nullptr}}));
+  services_.credentials->save("haravan", {{"shopDomain", "shop"}, {"accessToken", "tok"}, {"blogId", 12}}).get();
+  services_.credentials->save("webhook", {{"webhookUrl", "https://hook.example"}, {"customHeaders", {{"X-A", "1"}}}}).get();
+  const Json records = *call("publish_connection_records", Json::object()).value;
+  EXPECT_EQ(records["haravan"], (Json{{"shopDomain", "shop"}, {"accessToken", "tok"}, {"blogId", "12"}}));
+  EXPECT_EQ(records["webhook"], (Json{{"webhookUrl", "https://hook.example"}, {"secretToken", ""}}));
+
+  site_.addTerm("categories", "Trà &amp; Bánh");
+  site_.addTerm("tags", "xanh");
+  const CommandOutcome terms = call("wordpress_site_terms", {{"record", record()}});
+  ASSERT_TRUE(terms.value) << terms.error;
+  EXPECT_EQ((*terms.value)["categories"][0]["name"], "Trà & Bánh");
+  EXPECT_EQ((*terms.value)["tags"].size(), 1u);
+
+  Json wrong = record();
+  wrong["applicationPassword"] = "wrong pass";
+  const CommandOutcome refused = call("wordpress_site_terms", {{"record", wrong}});
+  EXPECT_EQ(refused.error, "Không đọc được chuyên mục của trang WordPress: Sorry, you are not allowed to do that.");
+}
+
+}  // namespace
+}  // namespace vellora::host
