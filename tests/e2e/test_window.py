@@ -4,10 +4,11 @@ from __future__ import annotations
 import http.server
 import threading
 import time
+import urllib.parse
 
 import pytest
 
-from vellora_app import START_PAGE, SYNTHETIC_CLOSE, build_version, png_colours
+from vellora_app import REPO, START_PAGE, SYNTHETIC_CLOSE, build_version, png_colours
 
 TITLE = "Vellora - AI SEO & Multi-Channel Script Writer"
 
@@ -33,6 +34,54 @@ def outside_page():
     yield f"http://127.0.0.1:{server.server_address[1]}/"
     server.shutdown()
     server.server_close()
+
+
+@pytest.fixture
+def image_server():
+    """Somebody else's server on 127.0.0.1 with a PNG at /image.png; yields its address and the
+    paths asked of it."""
+    png = (REPO / "host" / "icons" / "vellora-128.png").read_bytes()
+    asked: list[str] = []
+
+    class Images(http.server.BaseHTTPRequestHandler):
+        def do_GET(self):
+            asked.append(self.path)
+            self.send_response(200)
+            self.send_header("Content-Type", "image/png")
+            self.send_header("Content-Length", str(len(png)))
+            self.end_headers()
+            self.wfile.write(png)
+
+        def log_message(self, *args):
+            pass
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Images)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    yield f"http://127.0.0.1:{server.server_address[1]}", asked
+    server.shutdown()
+    server.server_close()
+
+
+_LOAD_IMAGE = """
+    const [src, done] = arguments;
+    const violations = [];
+    document.addEventListener('securitypolicyviolation', (e) => violations.push(e.violatedDirective));
+    const img = new Image();
+    img.onload = () => done({loaded: true, width: img.naturalWidth, violations});
+    img.onerror = () => setTimeout(() => done({loaded: false, width: 0, violations}), 100);
+    img.src = src;
+"""
+
+
+def test_the_featured_image_comes_through_our_own_origin_and_nothing_else_does(app, image_server):
+    base, asked = image_server
+    direct = app.driver.execute_async_script(_LOAD_IMAGE, f"{base}/direct.png")
+    assert direct["loaded"] is False and any(v.startswith("img-src") for v in direct["violations"])
+    assert asked == []  # the policy stopped it before any request left
+    through_host = app.driver.execute_async_script(
+        _LOAD_IMAGE, "/featured-image?url=" + urllib.parse.quote(f"{base}/image.png", safe=""))
+    assert through_host == {"loaded": True, "width": 128, "violations": []}
+    assert asked == ["/image.png"]
 
 
 def test_window_has_its_title_size_and_minimum_size(app):
