@@ -101,10 +101,32 @@ int repairJsonCommand(const Invocation& invocation) {
   return 0;
 }
 
+const CommandRegistration generate{
+    "generate", generateCommand,
+    {.summary = "Sends a prompt to Gemini and prints the reply, trying the next key on quota.",
+     .usage = "[--base-url URL]",
+     .arguments = "--base-url URL, the Gemini API's address (by default Google's); HTTPS, or plain HTTP to this "
+                  "machine only, since the key is sent to it.",
+     .input = "a JSON object: prompt, and any of apiKey, apiKeys (a list), activeKeyIndex, model and jsonMode "
+              "(true or false).",
+     .output = "the reply text, exactly. Each key rotation is a JSON line {previousIndex, nextIndex, reason} on "
+               "standard error, never the key.",
+     .example = R"(printf '{"prompt": "Xin chào", "apiKey": "%s"}' "$GEMINI_API_KEY" | vellora-cli generate)",
+     .exitCodes = "0 done; 1 the call failed (its message, redacted, on standard error); 2 bad usage or "
+                  "unreadable input, or a URL that is neither HTTPS nor plain HTTP to this machine."}};
+const CommandRegistration outlineParse{
+    "outline-parse", outlineParseCommand,
+    {.summary = "Reads an AI outline reply, however broken, into an outline.",
+     .input = "the AI's reply text: JSON, fenced, cut off or not JSON at all.",
+     .output = "the outline as a JSON object: searchIntent, titles, metaDescription, outline (the sections) and "
+               "faq.",
+     .example = "vellora-cli outline-parse < reply.txt"}};
+const CommandRegistration repairJson{
+    "repair-json", repairJsonCommand,
+    {.summary = "Closes what a reply cut off by the output limit left open.",
+     .input = "the cut-off JSON text.",
+     .output = "the text with its open string, lists and objects closed, exactly (\"{}\" when it has no \"{\").",
+     .example = R"(printf '{"titles": ["Một", "Ha' | vellora-cli repair-json)"}};
+
 }  // namespace
-
-VELLORA_CLI_COMMAND("generate", generateCommand);
-VELLORA_CLI_COMMAND("outline-parse", outlineParseCommand);
-VELLORA_CLI_COMMAND("repair-json", repairJsonCommand);
-
 }  // namespace vellora::cli

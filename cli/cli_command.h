@@ -1,5 +1,5 @@
-// vellora-cli's command table. Each cli/*_commands.cc adds its commands with
-// VELLORA_CLI_COMMAND; main() looks the name up and runs it.
+// vellora-cli's command table. Each cli/*_commands.cc adds its commands, each with its help,
+// through a static CommandRegistration; main() looks the name up and runs it.
 //
 // Conventions every command keeps: input on standard input (UTF-8), result on standard
 // output (UTF-8), a text result written exactly with no added newline. Exit codes: 0 success,
@@ -28,11 +28,36 @@ struct Invocation {
 };
 
 using CommandFn = std::function<int(const Invocation&)>;
+// A command that turns one document into one result (a text or a JSON value). It throws
+// UsageError (or UserError) for a document it cannot read.
+using DocumentFn = std::function<Json(const std::string& document)>;
 
-std::map<std::string, CommandFn>& commandTable();
+inline constexpr const char* kUsualExitCodes = "0 done; 2 bad usage or unreadable input.";
+
+// What `vellora-cli help NAME` and the manual page say about a command.
+struct CommandHelp {
+  const char* summary;     // one line
+  const char* usage = "";  // what follows the command's name (a document command: nothing)
+  const char* arguments = "";  // what those arguments are, when it takes any
+  const char* input;       // what it reads on standard input
+  const char* output;      // what it writes
+  const char* example;     // one shell line
+  const char* exitCodes = kUsualExitCodes;
+};
+
+struct Command {
+  CommandFn run;
+  CommandHelp help;
+  DocumentFn document = {};                  // set when `--files` can run the command over many files
+  std::vector<std::string> extensions = {};  // the files a folder given to `--files` contributes
+};
+
+std::map<std::string, Command>& commandTable();
 
 struct CommandRegistration {
-  CommandRegistration(const char* name, CommandFn fn) { commandTable().emplace(name, std::move(fn)); }
+  CommandRegistration(const char* name, CommandFn fn, CommandHelp help);
+  // A document command: one document on standard input, or `--files PATH...`.
+  CommandRegistration(const char* name, DocumentFn fn, std::vector<std::string> extensions, CommandHelp help);
 };
 
 // Standard input read as JSON. Throws UsageError(notJson) when it is not JSON (a number too
@@ -45,8 +70,3 @@ void writeOut(const std::string& text);
 void writeErr(const std::string& line);
 
 }  // namespace vellora::cli
-
-#define VELLORA_CLI_CONCAT_(a, b) a##b
-#define VELLORA_CLI_CONCAT(a, b) VELLORA_CLI_CONCAT_(a, b)
-#define VELLORA_CLI_COMMAND(name, fn) \
-  static const ::vellora::cli::CommandRegistration VELLORA_CLI_CONCAT(cliCommand_, __LINE__){name, fn}

@@ -1,62 +1,56 @@
-#include <cstdio>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 
 #include "cli_command.h"
-
-namespace vellora::cli {
-
-std::map<std::string, CommandFn>& commandTable() {
-  static std::map<std::string, CommandFn> table;
-  return table;
-}
-
-Json parseInput(const std::string& input, const std::string& notJson) {
-  try {
-    return parseJson(input);
-  } catch (const Json::exception&) {
-    throw UsageError(notJson);
-  }
-}
-
-void writeOut(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
-}
-
-void writeErr(const std::string& line) {
-  std::string one = line;
-  for (auto& c : one) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  std::fprintf(stderr, "%s\n", one.c_str());
-}
-
-}  // namespace vellora::cli
+#include "file_batch.h"
+#include "help_text.h"
+#include "vellora/version.h"
 
 int main(int argc, char** argv) {
   using namespace vellora::cli;
-  if (argc < 2) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
     std::string names;
-    for (const auto& [name, fn] : commandTable()) names += (names.empty() ? "" : ", ") + name;
-    writeErr("usage: vellora-cli COMMAND [ARGS] (commands: " + names + ")");
+    for (const auto& [name, command] : commandTable()) names += (names.empty() ? "" : ", ") + name;
+    writeErr("usage: vellora-cli COMMAND [ARGS] (commands: " + names + "; vellora-cli --help says more)");
     return 2;
   }
-  const std::string name = argv[1];
-  const auto it = commandTable().find(name);
+  if (args == std::vector<std::string>{"--help"}) {
+    writeOut(overviewHelp());
+    return 0;
+  }
+  if (args == std::vector<std::string>{"--version"}) {
+    writeOut(std::string("vellora-cli ") + vellora::kVersion + "\n");
+    return 0;
+  }
+  const bool help = args[0] == "help";
+  if (help && args.size() == 1) {
+    writeOut(overviewHelp());
+    return 0;
+  }
+  if (help && args.size() > 2) {
+    writeErr("usage: vellora-cli help COMMAND");
+    return 2;
+  }
+  const std::string& wanted = help ? args[1] : args[0];
+  const auto it = commandTable().find(wanted);
   if (it == commandTable().end()) {
-    writeErr("unknown command: " + name);
+    writeErr("unknown command: " + wanted);
     return 2;
   }
-  Invocation inv;
-  for (int i = 2; i < argc; ++i) inv.args.emplace_back(argv[i]);
-  inv.input.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  const auto& [name, command] = *it;
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
   try {
-    return it->second(inv);
-  } catch (const UsageError& e) {
-    writeErr(e.what());
-    return 2;
+    if (help || rest == std::vector<std::string>{"--help"}) {
+      writeOut(commandHelp(name, command));
+      return 0;
+    }
+    if (command.document && !rest.empty() && rest[0] == "--files") {
+      return runOverFiles(name, command, {rest.begin() + 1, rest.end()});
+    }
+    Invocation invocation{.args = rest, .input = {}};
+    invocation.input.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    return command.run(invocation);
   } catch (const std::exception& e) {
     writeErr(e.what());
     return 2;

@@ -109,8 +109,17 @@ int promptCommand(const Invocation& invocation) {
   return 0;
 }
 
+const CommandRegistration prompt{
+    "prompt", promptCommand,
+    {.summary = "Fills one of the AI prompts the app sends.",
+     .usage = "outline|intro|section|rewrite|video|social|newsletter",
+     .arguments = "which prompt: the outline, an article's opening, one section, or one of the four channels.",
+     .input = "a JSON object with what the prompt reads: focusKeyword, lsiKeywords, tone, targetAudience "
+              "(outline); title (intro); focusKeyword, sectionTitle, keyPoints, tone, wordCountTarget (section); "
+              "originalContent, focusKeyword and tone, language (rewrite), durationSeconds (video) or platform "
+              "(social). A missing member is empty.",
+     .output = "the filled prompt, exactly.",
+     .example = R"(echo '{"title": "Du lịch Đà Nẵng"}' | vellora-cli prompt intro)"}};
+
 }  // namespace
-
-VELLORA_CLI_COMMAND("prompt", promptCommand);
-
 }  // namespace vellora::cli

@@ -90,10 +90,33 @@ int shopDomainCommand(const Invocation& invocation) {
   return 0;
 }
 
+const CommandRegistration publishArticle{
+    "publish", publishCommand,
+    {.summary = "Publishes an article to WordPress, a Haravan shop blog or a webhook.",
+     .usage = "wordpress|haravan|webhook",
+     .arguments = "the target to publish to.",
+     .input = "a JSON object {record, request}: record is the target's connection record, secrets included; "
+              "request the article to publish (title, content, metaDescription, focusKeyword, ...).",
+     .output = "the result as a JSON object (success, message, ...), every secret hidden.",
+     .example = "vellora-cli publish wordpress < publish.json",
+     .exitCodes = "0 published; 1 the target refused or could not be reached (the message also on standard "
+                  "error); 2 bad usage or unreadable input, and nothing was sent."}};
+const CommandRegistration testConnection{
+    "test-connection", testConnectionCommand,
+    {.summary = "Checks a WordPress, Haravan or webhook connection without publishing.",
+     .usage = "wordpress|haravan|webhook",
+     .arguments = "the target whose connection to check.",
+     .input = "a JSON object {record}: the target's connection record, secrets included.",
+     .output = "the result as a JSON object (success, message, ...), every secret hidden.",
+     .example = "vellora-cli test-connection haravan < connection.json",
+     .exitCodes = "0 the connection works; 1 it does not (the message also on standard error); 2 bad usage or "
+                  "unreadable input."}};
+const CommandRegistration shopDomain{
+    "shop-domain", shopDomainCommand,
+    {.summary = "Turns a Haravan shop address as typed into its host.",
+     .input = "the shop address.",
+     .output = "the host, exactly.",
+     .example = "printf 'https://shop.myharavan.com/admin' | vellora-cli shop-domain"}};
+
 }  // namespace
-
-VELLORA_CLI_COMMAND("publish", publishCommand);
-VELLORA_CLI_COMMAND("test-connection", testConnectionCommand);
-VELLORA_CLI_COMMAND("shop-domain", shopDomainCommand);
-
 }  // namespace vellora::cli

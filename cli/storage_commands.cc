@@ -22,8 +22,13 @@ int backupCheck(const Invocation& inv) {
   return 0;
 }
 
+const CommandRegistration backupCheckCommand{
+    "backup-check", backupCheck,
+    {.summary = "Says whether a restore would accept a backup file, before restoring it.",
+     .input = "the backup file's text.",
+     .output = R"({"ok": true, "articles": [...]} or {"ok": false, "error": "..."}.)",
+     .example = "vellora-cli backup-check < vellora-backup-2026-01-31.json",
+     .exitCodes = "0 checked, whatever the verdict; 2 bad usage."}};
+
 }  // namespace
-
-VELLORA_CLI_COMMAND("backup-check", backupCheck);
-
 }  // namespace vellora::cli

@@ -1,10 +1,6 @@
-// md2html, html2md, wp-blocks, seo, docx-name, docx DIR: the text core from a script.
-//
-// The three conversions and docx-name read text and write text exactly. seo reads a JSON
-// object with any of title, metaDescription, focusKeyword, lsiKeywords, content and writes
-// the report as JSON. docx DIR reads an article as JSON, writes its Word document into DIR
-// under its download name without ever replacing a file (a taken name gets " (1)", " (2)", …
-// before ".docx") and prints the path written.
+// md2html, html2md, wp-blocks, seo, docx-name, docx DIR: the text core from a script. What
+// each reads and writes is its help, at the end; md2html, html2md and seo are document
+// commands, so they also run over many files with --files.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -70,10 +66,13 @@ seo::SeoInput seoInputFrom(const Json& in) {
   return input;
 }
 
-int seoCommand(const Invocation& invocation) {
-  requireNoArguments(invocation);
-  writeOut(seo::toJson(seo::ScoreArticleSeo(seoInputFrom(parseObject(invocation.input)))).dump());
-  return 0;
+Json seoReport(const std::string& input) {
+  return seo::toJson(seo::ScoreArticleSeo(seoInputFrom(parseObject(input))));
+}
+
+template <std::string (*convert)(std::string_view)>
+Json converted(const std::string& input) {
+  return convert(input);
 }
 
 // `name` with " (n)" before its ".docx" for n > 0.
@@ -133,12 +132,50 @@ int docxCommand(const Invocation& invocation) {
   }
 }
 
-VELLORA_CLI_COMMAND("md2html", textCommand(content::MarkdownToHtml));
-VELLORA_CLI_COMMAND("html2md", textCommand(content::HtmlToMarkdown));
-VELLORA_CLI_COMMAND("wp-blocks", textCommand(publish::toWordPressBlocks));
-VELLORA_CLI_COMMAND("docx-name", textCommand(docx::docxFileName));
-VELLORA_CLI_COMMAND("seo", seoCommand);
-VELLORA_CLI_COMMAND("docx", docxCommand);
+const CommandRegistration md2html{
+    "md2html", converted<content::MarkdownToHtml>, {".md", ".markdown"},
+    {.summary = "Converts an article's Markdown to the editor's HTML.",
+     .input = "Markdown text.",
+     .output = "the HTML, exactly.",
+     .example = R"(printf '# Tiêu đề\n\nĐoạn **đậm**' | vellora-cli md2html)"}};
+const CommandRegistration html2md{
+    "html2md", converted<content::HtmlToMarkdown>, {".html", ".htm"},
+    {.summary = "Converts the editor's HTML to the Markdown articles are stored in.",
+     .input = "HTML text.",
+     .output = "the Markdown, exactly.",
+     .example = R"(echo '<h2>Hai</h2><p>Đoạn <strong>đậm</strong></p>' | vellora-cli html2md)"}};
+const CommandRegistration seo{
+    "seo", seoReport, {".json"},
+    {.summary = "Scores an article out of 100 with the nine SEO checks.",
+     .input = "a JSON object with any of title, metaDescription, focusKeyword, lsiKeywords (a list of texts) "
+              "and content (Markdown).",
+     .output = "the report as a JSON object: totalScore and the checklist of nine checks (id, title, passed, "
+               "weight, points, feedback).",
+     .example = R"(echo '{"title": "Du lịch Đà Nẵng", "focusKeyword": "đà nẵng", "content": "# Du lịch Đà Nẵng"}' )"
+                R"(| vellora-cli seo)"}};
+const CommandRegistration wpBlocks{
+    "wp-blocks", textCommand(publish::toWordPressBlocks),
+    {.summary = "Converts Markdown to the WordPress block markup a publish sends.",
+     .input = "Markdown text.",
+     .output = "the block markup, exactly.",
+     .example = R"(printf -- '- một\n- hai' | vellora-cli wp-blocks)"}};
+const CommandRegistration docxName{
+    "docx-name", textCommand(docx::docxFileName),
+    {.summary = "Gives the file name the Word export of a title gets.",
+     .input = "an article's title.",
+     .output = "the file name, exactly, ending in .docx.",
+     .example = R"(printf 'Hướng dẫn SEO: 10 bước!' | vellora-cli docx-name)"}};
+const CommandRegistration docxExport{
+    "docx", docxCommand,
+    {.summary = "Writes an article's Word document into a folder, never replacing a file.",
+     .usage = "DIR",
+     .arguments = "DIR, the folder to write into; it must exist.",
+     .input = "an article as JSON, the record the app stores (id, title, content, focusKeyword, ...).",
+     .output = "the path of the file written into DIR under the article's download name; a taken name gets "
+               "\" (1)\", \" (2)\", ... before \".docx\".",
+     .example = "vellora-cli docx ~/Downloads < article.json",
+     .exitCodes = "0 written; 1 the file could not be written (the reason on standard error); 2 bad usage, or an "
+                  "article that cannot be read or has no content."}};
 
 }  // namespace
 }  // namespace vellora::cli

@@ -36,9 +36,19 @@ int urlCheck(const Invocation& inv) {
   return 0;
 }
 
+const CommandRegistration redactCommand{
+    "redact", redact,
+    {.summary = "Hides secrets in a text.",
+     .input = R"({"text": "...", "secrets": ["..."]}.)",
+     .output = "the text with every secret, and its percent-encoded form, replaced by \"[ẩn]\", exactly.",
+     .example = R"(echo '{"text": "token abc123", "secrets": ["abc123"]}' | vellora-cli redact)"}};
+const CommandRegistration urlCheckCommand{
+    "url-check", urlCheck,
+    {.summary = "Says whether credentials may be sent to an address.",
+     .input = "the address; one trailing line break is ignored. Credentials go only over HTTPS, or plain "
+              "HTTP to this machine.",
+     .output = "\"allowed\" or \"refused\", exactly.",
+     .example = "echo http://example.com/wp-json | vellora-cli url-check"}};
+
 }  // namespace
-
-VELLORA_CLI_COMMAND("redact", redact);
-VELLORA_CLI_COMMAND("url-check", urlCheck);
-
 }  // namespace vellora::cli

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Draws the window icons (host/icons/vellora-128.png and vellora-256.png).
+"""Draws the icons: host/icons/vellora-128.png and vellora-256.png (the window's, and the
+package's in the hicolor theme) and host/icons/vellora.svg (the package's scalable one).
 
 The icons are committed; run this only to change them: python3 scripts/make-icons.py
-A rounded square in the page's indigo-to-violet, a white V and a four-pointed spark, each
-edge anti-aliased from its distance to the shape.
+A rounded square in the page's indigo-to-violet, a white V and a four-pointed spark; in the
+PNGs each edge is anti-aliased from its distance to the shape, and the SVG draws the same
+shapes.
 """
 import math
 import struct
@@ -59,11 +61,41 @@ def png(size):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
 
 
+def svg():
+    side = 256
+
+    def at(u):  # a coordinate in units of the side, origin at the centre, to SVG's
+        return round((u + 0.5) * side, 2)
+
+    hex_colour = "#{:02X}{:02X}{:02X}".format
+    cx, cy, reach = 0.285, -0.285, 0.09
+    steps = 96
+    spark = []
+    for i in range(steps):
+        t = 2 * math.pi * i / steps
+        c, s = math.cos(t), math.sin(t)
+        spark.append(f"{at(cx + reach * math.copysign(c ** 4, c))},{at(cy + reach * math.copysign(s ** 4, s))}")
+    return f"""<svg xmlns="http://www.w3.org/2000/svg" width="{side}" height="{side}" viewBox="0 0 {side} {side}">
+  <defs>
+    <linearGradient id="shade" x1="0" y1="0" x2="0" y2="{side}" gradientUnits="userSpaceOnUse">
+      <stop offset="0" stop-color="{hex_colour(*TOP)}"/>
+      <stop offset="1" stop-color="{hex_colour(*BOTTOM)}"/>
+    </linearGradient>
+  </defs>
+  <rect x="{at(-0.46)}" y="{at(-0.46)}" width="{0.92 * side:.2f}" height="{0.92 * side:.2f}" rx="{0.11 * side:.2f}" fill="url(#shade)"/>
+  <polyline points="{at(-0.20)},{at(-0.19)} {at(0.0)},{at(0.22)} {at(0.20)},{at(-0.19)}" fill="none" stroke="#FFFFFF"
+            stroke-width="{0.11 * side:.2f}" stroke-linecap="round" stroke-linejoin="round"/>
+  <polygon points="{' '.join(spark)}" fill="#FFFFFF"/>
+</svg>
+"""
+
+
 def main():
     out = Path(__file__).resolve().parent.parent / "host" / "icons"
     out.mkdir(exist_ok=True)
     for size in (128, 256):
         (out / f"vellora-{size}.png").write_bytes(png(size))
+    (out / "vellora.svg").write_text(svg())
 
 
 if __name__ == "__main__":

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Sets a Debian 12 machine up for Vellora and then starts it or tests it.
+# Sets a Debian 12 machine up for Vellora and then starts it, tests it or packages it.
 #
-#   sudo scripts/setup.sh run    install what is missing, build, start the app
-#   sudo scripts/setup.sh test   install what is missing, build, run every test suite
+#   scripts/setup.sh run       install what is missing, build, start the app
+#   scripts/setup.sh test      install what is missing, build, run every test suite
+#   scripts/setup.sh package   install what is missing, build build/package/vellora_*.deb
 #
+# As root, or through sudo.
 # Safe to repeat: apt is skipped when every package is there, npm ci when node_modules
 # already matches package-lock.json, and the builds are incremental. Under sudo, the builds
 # and the app run as the user who called sudo when that user owns the work tree.
@@ -13,8 +15,8 @@ REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 MODE="${1:-}"
 JOBS="$(nproc)"
 
-usage() { echo "usage: $0 run|test" >&2; exit 2; }
-[[ "$MODE" == run || "$MODE" == test ]] || usage
+usage() { echo "usage: $0 run|test|package" >&2; exit 2; }
+[[ "$MODE" == run || "$MODE" == test || "$MODE" == package ]] || usage
 if [[ $EUID -ne 0 ]]; then
   echo "setup.sh installs Debian packages: run it as root or with sudo" >&2
   exit 1
@@ -75,12 +77,29 @@ build_targets() {
   as_user cmake --build "$dir" -j "$JOBS" --target "$@"
 }
 
+# The Debian package from a Release build: PROGRAM is the target of the program as it ships
+# (in a test build, vellora_shipped: the same sources without the test endpoints).
+build_package() {
+  local dir="$1" program="$2"
+  rm -f "$dir"/package/vellora_*.deb
+  build_targets "$dir" "$program" vellora-cli vellora_package_files >&2 &&
+    (cd "$dir" && as_user cpack -G DEB >&2) &&
+    ls "$dir"/package/vellora_*.deb
+}
+
 install_packages
 install_node_modules
 
+if [[ "$MODE" == package ]]; then
+  build_app "$REPO/build" -DVELLORA_TEST_ENDPOINTS=OFF
+  deb="$(build_package "$REPO/build" vellora)"
+  echo "== built ${deb#"$REPO"/}; install it with: apt-get install ./${deb#"$REPO"/}"
+  exit 0
+fi
+
 if [[ "$MODE" == run ]]; then
   build_app "$REPO/build" -DVELLORA_TEST_ENDPOINTS=OFF
-  build_targets "$REPO/build" vellora
+  build_targets "$REPO/build" vellora vellora-cli
   if [[ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
     echo "vellora needs a display (DISPLAY or WAYLAND_DISPLAY is not set)" >&2
     exit 1
@@ -119,10 +138,17 @@ end_to_end_tests() {
     /usr/bin/python3 -m pytest -p no:cacheprovider -q --timeout=300 "$REPO/tests/e2e"
 }
 
+package_tests() {
+  [[ -x "$REPO/build-e2e/host/vellora" ]] || { echo "vellora was not built"; return 1; }
+  local deb
+  deb="$(build_package "$REPO/build-e2e" vellora_shipped)" && "$REPO/tests/package/check_package.sh" "$deb"
+}
+
 suite "C++ tests (ASan + UBSan)" core_tests
 suite "page tests" page_tests
 suite "host tests" host_tests
 suite "end-to-end tests" end_to_end_tests
+suite "package tests" package_tests
 
 if ((${#failed[@]})); then
   echo "FAILED suites: ${failed[*]}"
