@@ -26,6 +26,7 @@ TYPED = " Ghi chú gõ tay."
 CLIPBOARD_READER = """
 import gi
 gi.require_version("Gtk", "3.0")
+gi.require_version("Gdk", "3.0")
 from gi.repository import Gdk, Gtk
 text = Gtk.Clipboard.get(Gdk.SELECTION_CLIPBOARD).wait_for_text()
 print(text or "", end="")
@@ -44,7 +45,9 @@ def shoot(app, name: str) -> None:
     if folder:
         app.driver.execute_script(
             "document.querySelectorAll('[data-testid=editor-workspace-panel] *').forEach((e) => { e.scrollTop = 0; })")
-        time.sleep(1)  # the gauge's animation and the fonts settle
+        # The pointer goes to the sidebar's empty part, where no tooltip opens.
+        ActionChains(app.driver).move_to_element_with_offset(app.find("btn-about"), 0, 200).perform()
+        time.sleep(1.5)  # a tooltip closes, the gauge's animation and the fonts settle
         app.screenshot(Path(folder) / f"{name}.png")
 
 
@@ -105,8 +108,10 @@ def answer_ok(app) -> None:
 
 
 def read_clipboard(app) -> str:
-    return subprocess.run(["/usr/bin/python3", "-c", CLIPBOARD_READER], env=app.env, capture_output=True,
-                          text=True, timeout=20, check=True).stdout
+    done = subprocess.run(["/usr/bin/python3", "-c", CLIPBOARD_READER], env=app.env, capture_output=True,
+                          text=True, timeout=20)
+    assert done.returncode == 0, done.stderr
+    return done.stdout
 
 
 @pytest.fixture
