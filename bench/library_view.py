@@ -70,7 +70,7 @@ def main() -> None:
 
     with tempfile.TemporaryDirectory(prefix="vellora-bench-") as folder:
         backup = Path(folder) / "library.json"
-        subprocess.run([sys.executable, str(Path("/tmp/mlb.py")), "--count", str(args.articles),
+        subprocess.run([sys.executable, str(REPO / "bench" / "make_library_backup.py"), "--count", str(args.articles),
                         "--out", str(backup)], check=True)
         xvfb = Xvfb()
         app = start_vellora(xvfb.display, args.binary.resolve())
@@ -95,7 +95,7 @@ def main() -> None:
 
             app.click("btn-my-articles")
             search = app.wait_for("input-articles-search")
-            #WAIT
+            wait_until(lambda: app.find("stat-avg-score").text != "0/100", timeout=30, what="the figures")
             keys = []
             text = "hướng dẫn cà phê"
             while len(keys) < args.runs * 2:
