@@ -7,7 +7,9 @@ import json
 import time
 from pathlib import Path
 
+from selenium.common.exceptions import StaleElementReferenceException
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.remote.file_detector import UselessFileDetector
 
 SAMPLE_ID = "vellora-onboarding-guide"
@@ -62,8 +64,29 @@ def answer_box(app, accept: bool = True) -> str:
     box = app.wait_for("message-box")
     text = box.find_element(By.ID, "message-box-text").text
     box.find_element(By.CSS_SELECTOR, f'[data-testid="{"message-box-ok" if accept else "message-box-cancel"}"]').click()
-    wait_until(lambda: not app.find_all("message-box"), what="the message box closed")
+    wait_until(lambda: _gone(box), what="the message box closed")
     return text
+
+
+def _gone(element) -> bool:
+    try:
+        element.is_enabled()
+        return False
+    except StaleElementReferenceException:
+        return True
+
+
+def text_of(app, test_id: str) -> str | None:
+    """An element's text as the page holds it, None while it is not there. (WebDriver's own
+    text reads empty for text cut off with an ellipsis.)"""
+    found = app.find_all(test_id)
+    return found[0].get_attribute("textContent") if found else None
+
+
+def clear_field(app, test_id: str) -> None:
+    """Empties a field as a user would, so the page hears it (WebDriver's clear does not type)."""
+    app.find(test_id).send_keys(Keys.CONTROL, "a")
+    app.find(test_id).send_keys(Keys.BACKSPACE)
 
 
 def row_ids(app) -> list[str]:

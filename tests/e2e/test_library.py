@@ -5,8 +5,8 @@ from pathlib import Path
 
 from selenium.webdriver.support.ui import Select
 
-from page_views import (SAMPLE_ID, answer_box, article, ok, restore_backup, row_ids, show_view, wait_until,
-                        write_backup)
+from page_views import (SAMPLE_ID, answer_box, article, clear_field, ok, restore_backup, row_ids, show_view, text_of,
+                        wait_until, write_backup)
 
 # Three articles whose scores are known (ScoreArticleSeo): one per band.
 KEYWORD = "cà phê"
@@ -43,7 +43,7 @@ def test_new_duplicate_delete_and_restore_from_the_library(app):
     wait_until(lambda: len(row_ids(app)) == 3)
     copy_id = row_ids(app)[0]
     assert copy_id not in (new_id, SAMPLE_ID)
-    assert "(Bản sao)" in app.find(f"article-title-{copy_id}").text
+    assert text_of(app, f"article-title-{copy_id}").endswith(" (Bản sao)")
     assert app.find(f"article-row-{copy_id}").get_attribute("aria-current") == "true"
 
     app.click("btn-articles-export-json")
@@ -80,9 +80,9 @@ def test_search_filter_sort_and_a_row_exported_to_word(app, tmp_path):
     listed(["art-strong", "art-medium"])
     app.click("btn-filter-med")
     listed(["art-medium"])
-    search.clear()
+    clear_field(app, "input-articles-search")
     app.click("btn-filter-low")
-    listed(["art-weak", "art-empty"])
+    listed([SAMPLE_ID, "art-weak", "art-empty"])
     app.click("btn-filter-all")
     # Vietnamese order: the untitled first, Ă before Â.
     Select(app.find("select-articles-sort")).select_by_value("title")
@@ -129,7 +129,7 @@ def test_the_audit_centre_on_three_articles_with_known_scores(app, tmp_path):
         f"{STRONG['title']} (#{KEYWORD})", f"{MEDIUM['title']} (#{KEYWORD})", "Ăn vặt (#chưa có từ khóa)"]
     for article_id, score in SCORES.items():
         selector.select_by_value(article_id)
-        wait_until(lambda: app.find("audit-score").text == str(score), what=f"the score of {article_id}")
+        wait_until(lambda: text_of(app, "audit-score") == str(score), what=f"the score of {article_id}")
     assert app.find("audit-passed-count").text.startswith("Đạt ")
     assert app.find("audit-check-points-TITLE_KEYWORD").text == "0/15đ"
 

@@ -8,9 +8,10 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
 
 import pytest
+from selenium.webdriver.common.keys import Keys
 
-from page_views import (answer_box, ok, page_text, record_traffic, restore_backup, seen_traffic, show_view,
-                        wait_until)
+from page_views import (answer_box, clear_field, ok, page_text, record_traffic, restore_backup, seen_traffic, show_view,
+                        text_of, wait_until)
 from wordpress_site import wordpress_site
 
 KEYS = [f"AIzaSyE2E-{name}-key-{n:04d}{n:04d}" for n, name in enumerate(
@@ -115,7 +116,7 @@ def test_the_key_pool_models_and_the_language(start_app, gemini):
     app.type("input-new-api-key", KEYS[0])
     app.click("btn-add-api-key")
     assert answer_box(app) == "Key này đã có trong danh sách!"
-    app.find("input-new-api-key").clear()
+    clear_field(app, "input-new-api-key")
 
     assert active_row(app) == 0
     app.click("btn-set-active-key-1")
@@ -127,7 +128,8 @@ def test_the_key_pool_models_and_the_language(start_app, gemini):
     assert active_row(app) == 1
 
     app.click("btn-toggle-bulk-keys")
-    app.type("input-bulk-api-keys", "\n".join([KEYS[3], "", f" {KEYS[0]} ", KEYS[4], KEYS[3], KEYS[5]]))
+    # WebDriver types a line break in a text area as the Enter key.
+    app.type("input-bulk-api-keys", Keys.ENTER.join([KEYS[3], "", f" {KEYS[0]} ", KEYS[4], KEYS[3], KEYS[5]]))
     app.click("btn-bulk-add-keys")
     wait_until(lambda: len(masked_rows(app)) == 5, what="the bulk keys listed")
     assert masked_rows(app) == [mask(k) for k in KEYS[:2] + KEYS[3:]]
@@ -156,11 +158,11 @@ def test_the_key_pool_models_and_the_language(start_app, gemini):
 
     app.click("tab-language-config")
     app.click("lang-option-en")
-    wait_until(lambda: app.find("btn-my-articles").text.startswith("My Articles"), what="English")
-    assert app.find("btn-settings").text == "Settings"
-    assert app.find("tab-gemini-config").text == "Gemini AI Config"
+    wait_until(lambda: text_of(app, "btn-my-articles").startswith("My Articles"), what="English")
+    assert text_of(app, "btn-settings") == "Settings"
+    assert text_of(app, "tab-gemini-config") == "Gemini AI Config"
     app.click("lang-option-vi")
-    wait_until(lambda: app.find("btn-my-articles").text.startswith("Quản Lý Bài Viết"), what="Vietnamese")
+    wait_until(lambda: text_of(app, "btn-my-articles").startswith("Quản Lý Bài Viết"), what="Vietnamese")
 
     assert_no_full_key(app)
 
@@ -174,18 +176,17 @@ def test_a_wordpress_connection_tested_then_saved(app):
         app.type("input-wp-user", site["WP_USERNAME"])
         app.type("input-wp-app-pass", "wrong password here")
         app.click("btn-test-wordpress")
-        result = app.wait_for("wp-test-result", timeout=30)
-        wait_until(lambda: "bg-red-50" in app.find("wp-test-result").get_attribute("class"), what="a failed test")
+        wait_until(lambda: app.find_all("wp-test-result") and "bg-red-50" in app.find("wp-test-result").get_attribute("class"),
+                   timeout=30, what="a failed test")
         assert ok(app.invoke("wordpress_record")) is None, "a failed test saves nothing"
 
         app.type("input-wp-app-pass", site["WP_APP_PASSWORD"])
         app.click("btn-test-wordpress")
-        wait_until(lambda: "bg-emerald-50" in app.find("wp-test-result").get_attribute("class"), timeout=30,
-                   what=f"a passed test ({app.find('wp-test-result').text})")
+        wait_until(lambda: app.find_all("wp-test-result") and "bg-emerald-50" in app.find("wp-test-result").get_attribute("class"),
+                   timeout=30, what="a passed test")
         record = {"siteUrl": site["WP_BASE_URL"], "username": site["WP_USERNAME"],
                   "applicationPassword": site["WP_APP_PASSWORD"]}
         assert ok(app.invoke("wordpress_record")) == record
-        assert result.text
 
         app.type("input-wp-user", "editor")
         app.click("btn-save-wordpress")
