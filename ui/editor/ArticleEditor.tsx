@@ -1,20 +1,97 @@
-// Stand-in for the rich-text editor pane.
-import type { Article, SaveStatus } from '../bridge';
+// The centre pane: title, lead, featured image and the rich-text body of the open article,
+// with the word count and the save status below. The workspace mounts one pane per article.
+import { memo, useState } from 'react';
+import { EditorContent, useEditor, type Editor } from '@tiptap/react';
+import { Check } from 'lucide-react';
+import { featuredImageSource, type Article, type SaveStatus } from '../bridge';
+import { useTexts, type Texts } from '../i18n';
+import { useSentField } from '../components/useSentField';
+import type { WritingProgress } from '../components/writingLabel';
+import AiWritePromptBanner, { showsAiWriteBanner } from './AiWritePromptBanner';
+import EditorToolbar from './EditorToolbar';
+import { updateArticleField } from './editorActions';
+import { editorExtensions } from './editorExtensions';
+import { useBodySync } from './useBodySync';
+import { countWords, readingMinutes } from './wordCount';
+import fallbackImage from './featured-fallback.svg';
+import './editor.css';
 
 export interface ArticleEditorProps {
   article: Article;
   saveStatus: SaveStatus['status'];
   aiWriting: boolean;
-  writingProgress: { section: number; total: number } | null;
+  writingProgress: WritingProgress | null;
   onAiWrite?: () => void;
   onStopWriting?: () => void;
 }
 
-export default function ArticleEditor({ article }: ArticleEditorProps) {
+const saveStatusLooks = {
+  saved: 'text-emerald-600',
+  error: 'text-red-600',
+  saving: 'text-amber-600',
+};
+
+function saveStatusText(t: Texts, status: SaveStatus['status']): string {
+  if (status === 'saved') return t.frame.saved;
+  if (status === 'error') return t.frame.saveFailed;
+  return t.frame.saving;
+}
+
+function FeaturedImage({ url, title }: { url: string; title: string }) {
+  const [failed, setFailed] = useState<string | null>(null);
   return (
-    <div data-testid="article-editor" className="flex-1 overflow-auto p-8">
-      <h1 className="text-2xl font-bold text-slate-900">{article.title}</h1>
-      <pre className="mt-4 font-sans text-sm whitespace-pre-wrap text-slate-700">{article.content}</pre>
-    </div>
+    <img src={failed === url ? fallbackImage : featuredImageSource(url)} alt={title || 'Featured Image'}
+      onError={() => setFailed(url)} className="mx-6 mt-4 max-h-80 w-[calc(100%-3rem)] rounded-xl object-cover" />
+  );
+}
+
+// The body re-renders only when the editor itself asks; the article's other fields changing
+// with every keystroke leave it alone.
+const Body = memo(function Body({ editor, loaded }: { editor: Editor; loaded: boolean }) {
+  return (
+    <EditorContent editor={editor} className={`article-body min-h-[300px] px-6 py-4 ${loaded ? '' : 'invisible'}`} />
+  );
+});
+
+export default function ArticleEditor({ article, saveStatus, aiWriting, writingProgress, onAiWrite, onStopWriting }: ArticleEditorProps) {
+  const t = useTexts();
+  // The options must not change between renders: the hook hands changed options to the live
+  // editor, which redraws for them on every keystroke's re-render.
+  const [options] = useState(() => ({ extensions: editorExtensions() }));
+  const editor = useEditor(options);
+  const loaded = useBodySync(editor, article.id);
+  const [title, setTitle] = useSentField(article.title, (value) => updateArticleField(article.id, { title: value }));
+  const [lead, setLead] = useSentField(article.metaDescription, (value) =>
+    updateArticleField(article.id, { metaDescription: value }),
+  );
+  const words = countWords(article.content);
+
+  return (
+    <section data-testid="editor-workspace-panel" data-article-id={article.id} className="flex min-h-0 min-w-0 flex-1 flex-col">
+      <div className="min-h-0 flex-1 overflow-y-auto">
+        <input data-testid="input-article-title" value={title} onChange={(event) => setTitle(event.target.value)}
+          placeholder="Nhập tiêu đề bài viết (H1)..."
+          className="block w-full px-6 pt-6 text-2xl font-bold tracking-tight text-slate-900 outline-none placeholder:text-slate-300" />
+        <textarea data-testid="input-article-subtitle" rows={2} value={lead} onChange={(event) => setLead(event.target.value)}
+          placeholder="Lời dẫn mào đầu bài viết / Meta description..."
+          className="mt-2 block w-full resize-none px-6 text-sm leading-relaxed text-slate-600 outline-none placeholder:text-slate-300" />
+        {article.featuredImage && <FeaturedImage url={article.featuredImage} title={article.title} />}
+        <EditorToolbar editor={editor} aiWriting={aiWriting} writingProgress={writingProgress} onAiWrite={onAiWrite}
+          onStopWriting={onStopWriting} onFeaturedImage={(url) => updateArticleField(article.id, { featuredImage: url })} />
+        {onAiWrite && showsAiWriteBanner(article) && (
+          <AiWritePromptBanner article={article} aiWriting={aiWriting} writingProgress={writingProgress} onAiWrite={onAiWrite} />
+        )}
+        <Body editor={editor} loaded={loaded} />
+      </div>
+      <footer className="flex items-center justify-between border-t border-slate-100 px-6 py-2 text-xs">
+        <span data-testid="editor-footer-stats" className="text-slate-500">
+          {`Words: ${words.toLocaleString()} | Read time: ~${readingMinutes(words)} min`}
+        </span>
+        <span data-testid="editor-save-status" className={`flex items-center gap-1 font-medium ${saveStatusLooks[saveStatus] ?? saveStatusLooks.saving}`}>
+          {saveStatusText(t, saveStatus)}
+          {saveStatus === 'saved' && <Check size={12} />}
+        </span>
+      </footer>
+    </section>
   );
 }

@@ -178,4 +178,22 @@ export const vi = {
     dataEstimate: 'Dữ liệu hiện tại (ước tính)',
     dailyQuotaUsed: 'Hết hạn ngạch hôm nay',
   },
+  // The publish panel's choices beyond its connection fields (update, terms, image, schedule).
+  publish: {
+    updatePublished: 'Cập nhật bài đã đăng',
+    publishAsNew: 'Đăng bài mới',
+    // {{postId}} is filled in by fillText.
+    publishedBefore: 'Bài viết này đã được đăng lên trang này (ID: {{postId}}).',
+    wordpressOptions: 'Tùy chọn WordPress',
+    categories: 'Chuyên mục',
+    tags: 'Thẻ (Tags)',
+    termPlaceholder: 'Gõ tên rồi nhấn Enter',
+    termsLoading: 'Đang đọc chuyên mục và thẻ của trang...',
+    newTerm: 'mới',
+    removeTerm: 'Bỏ',
+    featuredImage: 'Tải ảnh đại diện của bài lên thư viện ảnh và đặt làm ảnh nổi bật',
+    scheduleAt: 'Hẹn giờ đăng (giờ trên máy của bạn)',
+    scheduleNote: 'Bài được hẹn giờ (trạng thái "future") thay cho trạng thái đã chọn.',
+    scheduleInPast: 'Thời điểm hẹn giờ đăng phải ở sau thời điểm hiện tại.',
+  },
 } satisfies Record<string, Record<string, string>>;

@@ -1,4 +1,13 @@
-// Stand-in for the SEO auditor panel.
+// The right-hand column: the open article's live audit as the host computed it, grouped, with
+// a verdict, two fixed suggestions and the way to publishing. It owns the details dialog.
+import { useEffect, useState } from 'react';
+import { AlertTriangle, ArrowRight, BarChart3, Check, ChevronDown, ChevronUp, PanelRightClose, PanelRightOpen, SearchCheck } from 'lucide-react';
+import SeoDetailsDialog from './SeoDetailsDialog';
+import SeoGauge from './SeoGauge';
+import { listenToSeoReports } from './seoActions';
+import { bandOf, seoGroups, verdicts, type GroupKey, type SeoGroup } from './seoGroups';
+import { useSeoReport } from './seoReportStore';
+
 export interface SeoAuditorPanelProps {
   articleId: string;
   collapsed: boolean;
@@ -6,11 +15,181 @@ export interface SeoAuditorPanelProps {
   onOpenPublish: () => void;
 }
 
-export default function SeoAuditorPanel({ collapsed, onToggleCollapsed }: SeoAuditorPanelProps) {
+// On-page and content show grey until a member passes; density warns; readability is always green.
+function StatusMark({ group }: { group: SeoGroup }) {
+  const passedAny = group.passed > 0;
+  if (group.key === 'density' && !passedAny) {
+    return (
+      <span className="flex h-5 w-5 items-center justify-center rounded-full bg-amber-500 text-white">
+        <AlertTriangle size={11} />
+      </span>
+    );
+  }
+  const green = group.key === 'readability' || passedAny;
   return (
-    <div data-testid={collapsed ? 'seo-collapsed-strip' : 'seo-auditor-panel'}
-      className={`h-full rounded-xl bg-white ring-1 ring-slate-200 ${collapsed ? 'w-12' : 'w-80'}`}>
-      <button type="button" onClick={onToggleCollapsed} className="p-2 text-xs" aria-label="SEO">SEO</button>
-    </div>
+    <span className={`flex h-5 w-5 items-center justify-center rounded-full text-white ${green ? 'bg-emerald-500' : 'bg-slate-300'}`}>
+      <Check size={12} />
+    </span>
+  );
+}
+
+function GroupRows({ group }: { group: SeoGroup }) {
+  if (group.key === 'readability') {
+    return (
+      <>
+        {['Độ dài đoạn văn < 150 từ:', 'Cấu trúc đề mục H2/H3:'].map((label, i) => (
+          <li key={label} className="flex items-center justify-between gap-2 py-1">
+            <span className="truncate text-slate-600">{label}</span>
+            <span className="shrink-0 font-semibold text-emerald-600">{i === 0 ? 'Đạt' : 'Tối ưu'}</span>
+          </li>
+        ))}
+      </>
+    );
+  }
+  return (
+    <>
+      {group.members.map((check) => (
+        <li key={check.id} className="py-1">
+          <div className="flex items-center justify-between gap-2">
+            <span className="truncate text-slate-600" title={check.title}>{check.title}</span>
+            {check.passed ? (
+              <span className="shrink-0 font-semibold text-emerald-600">Đạt</span>
+            ) : group.key === 'density' ? (
+              <span className="shrink-0 font-semibold text-amber-600">Cần tối ưu</span>
+            ) : (
+              <span className="shrink-0 font-semibold text-rose-600">Chưa đạt</span>
+            )}
+          </div>
+          {group.key === 'density' && check.feedback && <p className="mt-0.5 text-[11px] leading-snug text-slate-500">{check.feedback}</p>}
+        </li>
+      ))}
+    </>
+  );
+}
+
+export default function SeoAuditorPanel({ articleId, collapsed, onToggleCollapsed, onOpenPublish }: SeoAuditorPanelProps) {
+  const shown = useSeoReport(articleId);
+  const [openGroup, setOpenGroup] = useState<GroupKey | null>(null);
+  const [detailsOpen, setDetailsOpen] = useState(false);
+  useEffect(listenToSeoReports, []);
+
+  const report = shown?.report ?? null;
+  const score = report?.totalScore ?? 0;
+  const look = verdicts[bandOf(score)];
+  const dialog = detailsOpen && report && <SeoDetailsDialog report={report} onClose={() => setDetailsOpen(false)} />;
+
+  if (collapsed) {
+    return (
+      <>
+        <div data-testid="seo-collapsed-strip" title="Nhấp để mở rộng cột Kiểm toán SEO" onClick={onToggleCollapsed}
+          className="flex h-full w-12 cursor-pointer flex-col items-center justify-between rounded-xl border border-slate-200 bg-white py-3 hover:bg-slate-50">
+          <div className="flex flex-col items-center gap-2">
+            <button type="button" data-testid="btn-expand-seo" title="Mở rộng cột SEO Auditor" aria-label="Mở rộng cột SEO Auditor"
+              onClick={(event) => {
+                event.stopPropagation();
+                onToggleCollapsed();
+              }}
+              className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100 hover:text-slate-800">
+              <PanelRightOpen size={16} />
+            </button>
+            <span className="flex h-8 w-8 items-center justify-center rounded-lg bg-indigo-50 text-indigo-600">
+              <SearchCheck size={16} />
+            </span>
+          </div>
+          <div className="flex flex-col items-center gap-1.5">
+            <span className="text-[10px] font-bold tracking-widest text-slate-500 [writing-mode:vertical-rl]">SEO</span>
+            <span className={`rounded-full px-1.5 py-0.5 text-[10px] font-bold text-white ${look.fill}`}>{score}</span>
+          </div>
+        </div>
+        {dialog}
+      </>
+    );
+  }
+
+  return (
+    <>
+      <aside id="seo-auditor-panel" data-testid="seo-auditor-panel"
+        className="flex h-full w-80 shrink-0 flex-col overflow-y-auto rounded-xl border border-slate-200 bg-white">
+        <header className="flex items-center justify-between border-b border-slate-100 px-4 py-3">
+          <div className="flex items-center gap-2">
+            <BarChart3 size={16} className="text-indigo-600" />
+            <h2 className="text-sm font-bold text-slate-900">SEO Auditor</h2>
+            <span className="flex items-center gap-1 rounded-full bg-emerald-50 px-2 py-0.5 text-[10px] font-semibold text-emerald-700">
+              <span className="h-1.5 w-1.5 animate-pulse rounded-full bg-emerald-500" />
+              Live
+            </span>
+          </div>
+          <button type="button" data-testid="btn-collapse-seo" title="Thu gọn cột SEO Auditor" aria-label="Thu gọn cột SEO Auditor"
+            onClick={onToggleCollapsed} className="rounded-lg p-1.5 text-slate-400 hover:bg-slate-100 hover:text-slate-700">
+            <PanelRightClose size={16} />
+          </button>
+        </header>
+
+        <div className="flex items-center gap-4 px-4 py-4">
+          <SeoGauge score={score} colour={look.colour} revision={shown?.revision ?? 0} />
+          <div className="min-w-0">
+            <p className={`text-base font-bold ${look.text}`}>{look.verdict}</p>
+            <p className="mt-0.5 text-xs text-slate-500">{look.description}</p>
+            <button type="button" data-testid="btn-view-seo-details" onClick={() => setDetailsOpen(true)}
+              className="mt-2 inline-flex items-center gap-1 rounded-full bg-slate-900 px-3 py-1 text-[11px] font-semibold text-white hover:bg-slate-700">
+              View Details
+              <ArrowRight size={12} />
+            </button>
+          </div>
+        </div>
+
+        <div className="flex flex-col gap-2 px-4">
+          {seoGroups(report).map((group) => {
+            const open = openGroup === group.key;
+            return (
+              <section key={group.key} className="rounded-lg ring-1 ring-slate-100">
+                <button type="button" data-testid={`btn-toggle-seo-${group.key}`} aria-expanded={open}
+                  onClick={() => setOpenGroup(open ? null : group.key)}
+                  className="flex w-full items-center gap-2 px-3 py-2 text-left hover:bg-slate-50">
+                  <StatusMark group={group} />
+                  <span className="flex-1 text-xs font-semibold text-slate-800">{group.title}</span>
+                  <span className="text-[11px] font-semibold text-slate-500">{`${group.passed}/${group.total}`}</span>
+                  {open ? <ChevronUp size={14} className="text-slate-400" /> : <ChevronDown size={14} className="text-slate-400" />}
+                </button>
+                {open && (
+                  <ul className="border-t border-slate-100 px-3 py-1.5 text-[11px]">
+                    <GroupRows group={group} />
+                  </ul>
+                )}
+              </section>
+            );
+          })}
+        </div>
+
+        <div className="mx-4 mt-4 rounded-lg bg-slate-50 px-3 py-3">
+          <h3 className="text-xs font-bold text-slate-800">Quick Suggestions</h3>
+          <ul className="mt-2 flex flex-col gap-1.5 text-[11px] leading-snug text-slate-600">
+            <li className="flex gap-2">
+              <span className="mt-1 h-1.5 w-1.5 shrink-0 rounded-full bg-amber-500" />
+              Bổ sung thêm thẻ H2 chứa từ khóa chính để tối ưu hóa SEO On-page.
+            </li>
+            <li className="flex gap-2">
+              <span className="mt-1 h-1.5 w-1.5 shrink-0 rounded-full bg-emerald-500" />
+              Mật độ từ khóa và độ trôi chảy nội dung đang được chấm điểm tốt.
+            </li>
+          </ul>
+        </div>
+
+        <div className="m-4 rounded-xl bg-gradient-to-br from-slate-900 to-indigo-950 p-4 text-white">
+          <div className="flex items-center gap-3">
+            <span className="flex h-9 w-9 items-center justify-center rounded-full bg-slate-800 text-sm font-bold ring-1 ring-white/20">W</span>
+            <div>
+              <p className="text-sm font-semibold">WordPress Publish</p>
+              <p className="text-[11px] text-slate-300">Ready to publish to your site</p>
+            </div>
+          </div>
+          <button type="button" data-testid="btn-wordpress-publish" onClick={onOpenPublish}
+            className="mt-3 w-full rounded-lg bg-white py-2 text-xs font-semibold text-slate-900 hover:bg-slate-100">
+            Connect & Publish
+          </button>
+        </div>
+      </aside>
+      {dialog}
+    </>
   );
 }

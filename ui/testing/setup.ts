@@ -8,6 +8,8 @@ import { resetProject } from '../storage/projectStore';
 import { resetAiWriting } from '../workspace/aiWriting';
 import { resetWorkspaceFlags } from '../workspace/actions';
 import { resetLibraryFigures } from '../library/actions';
+import { resetPublishState } from '../publish/publishState';
+import { resetRepurposeState } from '../repurpose/repurposeActions';
 
 afterEach(() => {
   cleanup();
@@ -18,4 +20,6 @@ afterEach(() => {
   resetAiWriting();
   resetWorkspaceFlags();
   resetLibraryFigures();
+  resetPublishState();
+  resetRepurposeState();
 });

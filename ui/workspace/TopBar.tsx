@@ -3,7 +3,8 @@
 import type { Article, SaveStatus } from '../bridge';
 import Button from '../components/Button';
 import { HistoryIcon, MenuLinesIcon, PublishIcon, RepurposeIcon } from '../components/icons';
-import { fillText, useTexts } from '../i18n';
+import { useTexts } from '../i18n';
+import { writingLabel } from '../components/writingLabel';
 import { closeCurrentArticle } from '../app/articleActions';
 import { openOverlay, selectEditorTab, updateView, useView } from '../app/viewStore';
 import { stopWriting, useAiWriting, writeArticle } from './aiWriting';
@@ -67,7 +68,6 @@ export default function TopBar({ article, saveStatus }: { article: Article | nul
   const t = useTexts();
   const { outlineCollapsed } = useView();
   const { writing, progress } = useAiWriting();
-  const writingLabel = progress ? fillText(t.frame.writingSection, { section: progress.section, total: progress.total }) : 'Đang Viết Bài...';
 
   return (
     <header className="flex h-14 shrink-0 items-center gap-3 border-b border-slate-200 bg-white px-4">
@@ -95,7 +95,7 @@ export default function TopBar({ article, saveStatus }: { article: Article | nul
           <>
             <Button variant="primary" data-testid="btn-topbar-ai-write" disabled title="Bấm để AI viết toàn bộ bài viết theo dàn ý">
               <span className="h-3.5 w-3.5 animate-spin rounded-full border-2 border-white/40 border-t-white" aria-hidden="true" />
-              {writingLabel}
+              {writingLabel(t, progress, 'Đang Viết Bài...')}
             </Button>
             <Button variant="danger" data-testid="btn-topbar-stop-writing" onClick={() => void stopWriting()}>
               {t.frame.stopWriting}

@@ -53,7 +53,9 @@ export default function Workspace() {
               onToggleCollapsed={() => updateView({ outlineCollapsed: !outlineCollapsed })}
               aiWriting={writingRun.writing} writingProgress={progress} onWriteArticle={write} onStopWriting={stop} />
           </div>
-          <div className="flex min-w-0 flex-1 flex-col overflow-hidden rounded-xl bg-white shadow-sm ring-1 ring-slate-200">
+          {/* A border, not a shadow: the web view paints without compositing, and a blurred
+              shadow around the whole column was repainted with every keystroke (~70 ms). */}
+          <div className="flex min-w-0 flex-1 flex-col overflow-hidden rounded-xl border border-slate-200 bg-white">
             <ArticleEditor key={article.id} article={article} saveStatus={saveStatus.status}
               aiWriting={writingRun.writing} writingProgress={progress} onAiWrite={write} onStopWriting={stop} />
           </div>

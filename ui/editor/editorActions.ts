@@ -1,0 +1,42 @@
+// The editor pane's requests to the host. The body travels as blocks of the editor's HTML;
+// the host converts, stores and scores it, and answers with the audit.
+import { callHost, onHostEvent, type Article, type EditorOpened, type EditorSplice, type HostEvents } from '../bridge';
+import { messageOf, reportSaveError, updateArticle } from '../storage/projectStore';
+import { setSeoReport } from '../seo/seoReportStore';
+
+export async function openBody(articleId: string): Promise<EditorOpened> {
+  const opened = await callHost('editor_open', { articleId });
+  setSeoReport(articleId, opened.report);
+  return opened;
+}
+
+// An edit the host could not take is not saved: say so where the save status shows.
+function reportUnsaved(error: unknown): void {
+  reportSaveError(messageOf(error, 'Chưa lưu được'));
+}
+
+// The blocks of a version the editor has just loaded (not an edit).
+export function syncBody(articleId: string, version: number, blocks: string[]): void {
+  callHost('editor_sync', { articleId, version, blocks }).catch(reportUnsaved);
+}
+
+// One transaction's blocks, sent at once: no delay, no batching.
+export function sendBodyChange(splice: EditorSplice): void {
+  callHost('editor_change', splice).then((result) => {
+    if (result.applied) setSeoReport(splice.articleId, result.report);
+  }, reportUnsaved);
+}
+
+export function onBodyReplaced(articleId: string, handler: (document: HostEvents['editor-document']) => void): () => void {
+  return onHostEvent('editor-document', (document) => {
+    if (document.articleId === articleId) handler(document);
+  });
+}
+
+// Title, lead and featured image: one field a call.
+export function updateArticleField(
+  id: string,
+  changes: Pick<Article, 'title'> | Pick<Article, 'metaDescription'> | { featuredImage: string },
+): void {
+  updateArticle(id, changes).catch(reportUnsaved);
+}

@@ -1,0 +1,50 @@
+// The keyword and outline panel's requests: edits of the article's keywords and outline, and
+// outline generation with its busy flag.
+import { useSyncExternalStore } from 'react';
+import { callHost, type Article } from '../bridge';
+import { showView } from '../app/viewStore';
+import { showAlert, showConfirm } from '../components/messageBox';
+import { messageOf, reportSaveError, updateArticle } from '../storage/projectStore';
+
+const NEEDS_API_KEY = 'Bạn chưa cài đặt Google Gemini API Key. Bạn có muốn mở Cài đặt để nhập Key không?';
+const OUTLINE_FAILED = 'Lỗi tạo dàn ý AI: ';
+
+let outlineBusy = false;
+const listeners = new Set<() => void>();
+
+function setOutlineBusy(busy: boolean): void {
+  outlineBusy = busy;
+  for (const listener of [...listeners]) listener();
+}
+
+function subscribe(listener: () => void): () => void {
+  listeners.add(listener);
+  return () => listeners.delete(listener);
+}
+
+export function useOutlineBusy(): boolean {
+  return useSyncExternalStore(subscribe, () => outlineBusy);
+}
+
+// The host picks the keyword (taking over a related keyword or the title), asks the model and
+// merges the outline, title, lead and search intent into the article; its refusals and
+// failures come back as the sentence to show.
+export async function generateOutline(articleId: string): Promise<void> {
+  if (outlineBusy) return;
+  setOutlineBusy(true);
+  let needsApiKey = false;
+  let failure: string | null = null;
+  try {
+    needsApiKey = (await callHost('generate_outline', { articleId })).status === 'needsApiKey';
+  } catch (error) {
+    failure = messageOf(error, `${OUTLINE_FAILED}Lỗi không xác định`);
+  } finally {
+    setOutlineBusy(false);
+  }
+  if (failure) await showAlert(failure);
+  if (needsApiKey && (await showConfirm(NEEDS_API_KEY))) showView('settings');
+}
+
+export function changeArticle(id: string, changes: Partial<Article>): void {
+  updateArticle(id, changes).catch((error: unknown) => reportSaveError(messageOf(error, 'Chưa lưu được')));
+}

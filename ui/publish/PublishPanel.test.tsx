@@ -1,0 +1,217 @@
+import { describe, expect, it } from 'vitest';
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import type { PublishResult } from '../bridge';
+import { MessageBoxHost } from '../components/messageBox';
+import { installFakeHost, type FakeHandlers } from '../testing/fakeHost';
+import { makeArticle, openTestProject } from '../testing/project';
+import PublishPanel from './PublishPanel';
+
+const wordpress = { siteUrl: 'https://blog.example', username: 'admin', applicationPassword: 'abcd efgh' };
+const ok: PublishResult = { platform: 'wordpress', success: true, postId: 7, postUrl: 'https://blog.example/?p=7', message: 'Đã đẩy' };
+
+function setup(handlers: FakeHandlers = {}, article = makeArticle('a', { focusKeyword: 'trà xanh' })) {
+  const host = installFakeHost({
+    publish_connection_records: () => ({ wordpress, haravan: null, webhook: null }),
+    publish_remembered_post: () => null,
+    ...handlers,
+  });
+  openTestProject([article]);
+  const view = render(
+    <>
+      <PublishPanel article={article} onClose={() => {}} />
+      <MessageBoxHost />
+    </>,
+  );
+  return { host, article, view };
+}
+
+const field = (id: string) => screen.getByTestId(id) as HTMLInputElement;
+const alertText = () => screen.getByTestId('message-box').textContent;
+
+describe('PublishPanel', () => {
+  it('fills the fields from the vault and shows the article summary', async () => {
+    setup();
+    await waitFor(() => expect(field('input-wp-site-url').value).toBe('https://blog.example'));
+    expect(field('input-wp-app-password').type).toBe('password');
+    expect(screen.getByTestId('publish-article-summary')).toHaveTextContent('Từ khóa chính: #trà xanh • Độ dài: 5 từ');
+    fireEvent.click(screen.getByTestId('tab-publish-haravan'));
+    expect(field('input-haravan-shop-domain').value).toBe('');
+  });
+
+  it('switching tabs clears the result; tab, status and result outlive closing the panel', async () => {
+    const { host, article, view } = setup({ test_wordpress_connection: () => ok });
+    await waitFor(() => expect(field('input-wp-username').value).toBe('admin'));
+    fireEvent.click(screen.getByTestId('btn-publish-status-publish'));
+    fireEvent.click(screen.getByTestId('btn-test-connection'));
+    await screen.findByTestId('publish-result');
+    expect(host.callsOf('test_wordpress_connection')).toEqual([{ record: wordpress }]);
+
+    view.unmount();
+    render(<PublishPanel article={article} onClose={() => {}} />);
+    expect(screen.getByTestId('publish-result')).toHaveTextContent('Thành công!');
+    expect(screen.getByTestId('btn-publish-status-publish')).toHaveAttribute('aria-pressed', 'true');
+    fireEvent.click(screen.getByTestId('tab-publish-webhook'));
+    expect(screen.queryByTestId('publish-result')).toBeNull();
+    fireEvent.click(screen.getByTestId('tab-publish-wordpress'));
+    expect(screen.queryByTestId('publish-result')).toBeNull();
+  });
+
+  it('an empty required field or an article without text is a message box and nothing is sent', async () => {
+    const cases: { tab: string; clear: string; button: string; message: string }[] = [
+      { tab: 'wordpress', clear: 'input-wp-username', button: 'btn-test-connection',
+        message: 'Vui lòng điền đầy đủ URL trang web, tên người dùng và mật khẩu ứng dụng WordPress.' },
+      { tab: 'wordpress', clear: 'input-wp-app-password', button: 'btn-publish-now',
+        message: 'Vui lòng điền đầy đủ thông tin kết nối WordPress.' },
+      { tab: 'haravan', clear: 'input-haravan-shop-domain', button: 'btn-test-connection',
+        message: 'Vui lòng điền tên miền cửa hàng (Shop Domain) và Access Token của Haravan.' },
+      { tab: 'haravan', clear: 'input-haravan-access-token', button: 'btn-publish-now',
+        message: 'Vui lòng điền đầy đủ thông tin cửa hàng Haravan.' },
+      { tab: 'webhook', clear: 'input-webhook-url', button: 'btn-test-connection',
+        message: 'Vui lòng nhập URL Webhook (LadiPage, CRM, v.v.).' },
+      { tab: 'webhook', clear: 'input-webhook-url', button: 'btn-publish-now', message: 'Vui lòng điền URL Webhook.' },
+    ];
+    for (const c of cases) {
+      const { host, view } = setup({
+        publish_connection_records: () => ({
+          wordpress,
+          haravan: { shopDomain: 'shop', accessToken: 'tok', blogId: '' },
+          webhook: { webhookUrl: 'https://hook.example', secretToken: '' },
+        }),
+      });
+      fireEvent.click(screen.getByTestId(`tab-publish-${c.tab}`));
+      await waitFor(() => expect(field(c.clear).value).not.toBe(''));
+      fireEvent.change(field(c.clear), { target: { value: '' } });
+      fireEvent.click(screen.getByTestId(c.button));
+      await screen.findByTestId('message-box');
+      expect(alertText()).toContain(c.message);
+      expect(host.calls.filter((call) => /^(test_|publish_(wordpress|haravan|webhook)$)/.test(call.name))).toEqual([]);
+      fireEvent.click(screen.getByTestId('message-box-ok'));
+      view.unmount();
+    }
+
+    // Spaces are not empty; an article of white space is refused before the fields are looked at.
+    const { host } = setup({}, makeArticle('b', { content: ' \n\t ' }));
+    fireEvent.click(screen.getByTestId('tab-publish-wordpress'));
+    await waitFor(() => expect(field('input-wp-site-url').value).not.toBe(''));
+    fireEvent.click(screen.getByTestId('btn-publish-now'));
+    await screen.findByTestId('message-box');
+    expect(alertText()).toContain('Bài viết chưa có nội dung văn bản để xuất bản.');
+    expect(host.callsOf('publish_wordpress')).toEqual([]);
+  });
+
+  it('disables the actions while one runs and turns a refusal into a failed result with its prefix', async () => {
+    let finish: (result: PublishResult) => void = () => {};
+    setup({
+      test_wordpress_connection: () => new Promise<PublishResult>((resolve) => (finish = resolve)),
+      publish_wordpress: () => {
+        throw new Error('Chưa thể lưu vào kho bảo mật.');
+      },
+    });
+    await waitFor(() => expect(field('input-wp-site-url').value).not.toBe(''));
+    fireEvent.click(screen.getByTestId('btn-test-connection'));
+    expect(screen.getByTestId('btn-test-connection')).toHaveTextContent('Đang kiểm tra...');
+    expect(screen.getByTestId('btn-test-connection')).toBeDisabled();
+    expect(screen.getByTestId('btn-publish-now')).toBeDisabled();
+    expect(screen.getByTestId('btn-cancel-publish')).toBeEnabled();
+    await act(async () => finish({ platform: 'wordpress', success: false, message: 'Lỗi xác thực WordPress (401): x' }));
+    expect(screen.getByTestId('publish-result')).toHaveTextContent('Thao tác không thành công');
+    expect(screen.getByTestId('btn-publish-now')).toBeEnabled();
+
+    fireEvent.click(screen.getByTestId('btn-publish-now'));
+    await waitFor(() =>
+      expect(screen.getByTestId('publish-result-message')).toHaveTextContent(
+        'Lỗi trong quá trình xuất bản: Chưa thể lưu vào kho bảo mật.',
+      ),
+    );
+  });
+
+  it('while publishing, Hủy is disabled too and the button says so; the link opens outside', async () => {
+    let finish: (result: PublishResult) => void = () => {};
+    const { host } = setup({
+      publish_wordpress: () => new Promise<PublishResult>((resolve) => (finish = resolve)),
+      open_external_url: () => ({}),
+    });
+    await waitFor(() => expect(field('input-wp-site-url').value).not.toBe(''));
+    fireEvent.click(screen.getByTestId('btn-publish-now'));
+    await waitFor(() => expect(screen.getByTestId('btn-publish-now')).toHaveTextContent('Đang đẩy bài viết...'));
+    expect(screen.getByTestId('btn-cancel-publish')).toBeDisabled();
+    expect(screen.getByTestId('btn-test-connection')).toBeDisabled();
+    expect(host.callsOf('publish_wordpress')).toEqual([{ record: wordpress, articleId: 'a', status: 'draft' }]);
+    await act(async () => finish(ok));
+    fireEvent.click(screen.getByTestId('link-view-post'));
+    expect(host.callsOf('open_external_url')).toEqual([{ url: 'https://blog.example/?p=7' }]);
+  });
+
+  it('offers to update the remembered post, and a post gone from the site offers a new one', async () => {
+    const { host } = setup({
+      publish_remembered_post: () => ({ postId: 7 }),
+      publish_wordpress: (args) =>
+        args.update
+          ? { platform: 'wordpress', success: false, postMissing: true, message: 'Bài viết đã đăng trước đó không còn trên trang WordPress.' }
+          : ok,
+    });
+    await screen.findByTestId('publish-update-choice');
+    expect(screen.getByTestId('publish-update-choice')).toHaveTextContent('Bài viết này đã được đăng lên trang này (ID: 7).');
+    expect(field('choice-update-post').checked).toBe(true);
+    fireEvent.click(screen.getByTestId('btn-publish-now'));
+    await screen.findByTestId('btn-publish-as-new');
+    fireEvent.click(screen.getByTestId('btn-publish-as-new'));
+    await waitFor(() => expect(screen.getByTestId('publish-result')).toHaveTextContent('Thành công!'));
+    expect(host.callsOf('publish_wordpress').map((args) => args.update)).toEqual([true, undefined]);
+
+    fireEvent.click(screen.getByTestId('choice-new-post'));
+    fireEvent.click(screen.getByTestId('btn-publish-now'));
+    await waitFor(() => expect(host.callsOf('publish_wordpress')).toHaveLength(3));
+    expect(host.callsOf('publish_wordpress')[2].update).toBeUndefined();
+  });
+
+  it('sends categories and tags by id or as new names, reads the site once, and schedules in the future only', async () => {
+    const { host } = setup(
+      {
+        wordpress_site_terms: () => ({ categories: [{ id: 3, name: 'Tin tức' }], tags: [{ id: 9, name: 'SEO' }] }),
+        publish_wordpress: () => ok,
+      },
+      makeArticle('a', { featuredImage: 'https://img.example/a.png' }),
+    );
+    await waitFor(() => expect(field('input-wp-site-url').value).not.toBe(''));
+    const categories = field('input-wp-categories');
+    fireEvent.focus(categories);
+    await waitFor(() => expect(host.callsOf('wordpress_site_terms')).toHaveLength(1));
+    fireEvent.change(categories, { target: { value: 'tin tức' } });
+    fireEvent.keyDown(categories, { key: 'Enter' });
+    fireEvent.change(categories, { target: { value: 'Mới toanh,' } });
+    const tags = field('input-wp-tags');
+    fireEvent.focus(tags);
+    fireEvent.change(tags, { target: { value: 'seo' } });
+    fireEvent.blur(tags);
+    expect(host.callsOf('wordpress_site_terms')).toHaveLength(1);
+    fireEvent.click(screen.getByTestId('checkbox-featured-image'));
+
+    fireEvent.change(field('input-wp-schedule'), { target: { value: '2001-01-01T08:00' } });
+    expect(screen.getByTestId('btn-publish-status-draft')).toBeDisabled();
+    fireEvent.click(screen.getByTestId('btn-publish-now'));
+    await screen.findByTestId('message-box');
+    expect(alertText()).toContain('Thời điểm hẹn giờ đăng phải ở sau thời điểm hiện tại.');
+    expect(host.callsOf('publish_wordpress')).toEqual([]);
+    fireEvent.click(screen.getByTestId('message-box-ok'));
+
+    fireEvent.change(field('input-wp-schedule'), { target: { value: '2099-06-01T08:30' } });
+    fireEvent.click(screen.getByTestId('btn-publish-now'));
+    await waitFor(() => expect(host.callsOf('publish_wordpress')).toHaveLength(1));
+    expect(host.callsOf('publish_wordpress')[0]).toEqual({
+      record: wordpress,
+      articleId: 'a',
+      status: 'draft',
+      scheduledAt: new Date('2099-06-01T08:30').getTime(),
+      categories: [{ id: 3, name: 'Tin tức' }, { name: 'Mới toanh' }],
+      tags: [{ id: 9, name: 'SEO' }],
+      featuredImage: true,
+    });
+  });
+
+  it('offers the featured image only for an article that has one', async () => {
+    setup();
+    await waitFor(() => expect(field('input-wp-site-url').value).not.toBe(''));
+    expect(screen.queryByTestId('checkbox-featured-image')).toBeNull();
+  });
+});

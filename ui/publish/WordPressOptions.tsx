@@ -1,0 +1,54 @@
+// The WordPress tab's optional choices: categories and tags by name, the featured image, a
+// scheduled time. Left alone, the post goes out as the fields and status say.
+import type { SiteTerm, TermChoice } from '../bridge';
+import { useTexts } from '../i18n';
+import TermField from './TermField';
+
+export interface WordPressExtras {
+  categories: TermChoice[];
+  tags: TermChoice[];
+  featuredImage: boolean;
+  scheduleAt: string; // the datetime-local value ("" when not scheduled), the user's local time
+}
+
+export const noExtras: WordPressExtras = { categories: [], tags: [], featuredImage: false, scheduleAt: '' };
+
+interface WordPressOptionsProps {
+  extras: WordPressExtras;
+  onChange: (extras: WordPressExtras) => void;
+  hasFeaturedImage: boolean;
+  terms: { categories: SiteTerm[]; tags: SiteTerm[] };
+  termsLoading: boolean;
+  onWantTerms: () => void;
+}
+
+export default function WordPressOptions({ extras, onChange, hasFeaturedImage, terms, termsLoading, onWantTerms }: WordPressOptionsProps) {
+  const t = useTexts();
+  const set = (changes: Partial<WordPressExtras>) => onChange({ ...extras, ...changes });
+  return (
+    <fieldset className="flex flex-col gap-3 rounded-xl bg-slate-50 p-3 ring-1 ring-slate-200">
+      <legend className="px-1 text-xs font-bold text-slate-700">{t.publish.wordpressOptions}</legend>
+      <div className="grid grid-cols-2 gap-3">
+        <TermField label={t.publish.categories} testId="input-wp-categories" suggestions={terms.categories}
+          chosen={extras.categories} onChange={(categories) => set({ categories })} onFocus={onWantTerms} />
+        <TermField label={t.publish.tags} testId="input-wp-tags" suggestions={terms.tags} chosen={extras.tags}
+          onChange={(tags) => set({ tags })} onFocus={onWantTerms} />
+      </div>
+      {termsLoading && <p className="text-[11px] text-slate-500">{t.publish.termsLoading}</p>}
+      {hasFeaturedImage && (
+        <label className="flex items-center gap-2 text-xs text-slate-700">
+          <input type="checkbox" data-testid="checkbox-featured-image" checked={extras.featuredImage}
+            onChange={(event) => set({ featuredImage: event.target.checked })} />
+          {t.publish.featuredImage}
+        </label>
+      )}
+      <label className="flex flex-col gap-1.5 text-xs font-semibold text-slate-600">
+        {t.publish.scheduleAt}
+        <input type="datetime-local" data-testid="input-wp-schedule" value={extras.scheduleAt}
+          onChange={(event) => set({ scheduleAt: event.target.value })}
+          className="h-9 w-64 rounded-lg px-3 text-sm font-normal text-slate-800 ring-1 ring-slate-300 outline-none focus:ring-2 focus:ring-indigo-500" />
+        {extras.scheduleAt && <span className="text-[11px] font-normal text-slate-500">{t.publish.scheduleNote}</span>}
+      </label>
+    </fieldset>
+  );
+}

@@ -1,0 +1,86 @@
+// The publish panel's only road to the host: the stored records, the two actions of each
+// target, what the panel loads for its WordPress choices, and opening a post in the browser.
+import {
+  callHost,
+  type HaravanRecord,
+  type PublishConnectionRecords,
+  type PublishResult,
+  type PublishStatus,
+  type RememberedPost,
+  type SiteTerm,
+  type WebhookRecord,
+  type WordPressPublishChoices,
+  type WordPressRecord,
+} from '../bridge';
+
+export type PublishTarget = 'wordpress' | 'haravan' | 'webhook';
+
+export interface TabRecords {
+  wordpress: WordPressRecord;
+  haravan: Required<HaravanRecord>;
+  webhook: Required<WebhookRecord>;
+}
+
+export const emptyRecords: TabRecords = {
+  wordpress: { siteUrl: '', username: '', applicationPassword: '' },
+  haravan: { shopDomain: '', accessToken: '', blogId: '' },
+  webhook: { webhookUrl: '', secretToken: '' },
+};
+
+export async function loadRecords(): Promise<TabRecords> {
+  const stored: PublishConnectionRecords = await callHost('publish_connection_records');
+  return {
+    wordpress: stored.wordpress ?? emptyRecords.wordpress,
+    haravan: stored.haravan ?? emptyRecords.haravan,
+    webhook: stored.webhook ?? emptyRecords.webhook,
+  };
+}
+
+export function testConnection(target: PublishTarget, records: TabRecords): Promise<PublishResult> {
+  switch (target) {
+    case 'wordpress':
+      return callHost('test_wordpress_connection', { record: records.wordpress });
+    case 'haravan':
+      return callHost('test_haravan_connection', { record: records.haravan });
+    case 'webhook':
+      return callHost('test_webhook_connection', { record: records.webhook });
+  }
+}
+
+export function publishArticle(
+  target: PublishTarget,
+  records: TabRecords,
+  articleId: string,
+  status: PublishStatus,
+  choices: WordPressPublishChoices,
+): Promise<PublishResult> {
+  switch (target) {
+    case 'wordpress':
+      return callHost('publish_wordpress', { record: records.wordpress, articleId, status, ...choices });
+    case 'haravan':
+      return callHost('publish_haravan', { record: records.haravan, articleId, status, update: choices.update });
+    case 'webhook':
+      return callHost('publish_webhook', { record: records.webhook, articleId, status });
+  }
+}
+
+export async function findRememberedPost(
+  target: PublishTarget,
+  records: TabRecords,
+  articleId: string,
+): Promise<RememberedPost | null> {
+  if (target === 'webhook') return null;
+  try {
+    return await callHost('publish_remembered_post', { platform: target, record: records[target], articleId });
+  } catch {
+    return null; // nothing to offer; a new post is published as before
+  }
+}
+
+export function loadSiteTerms(record: WordPressRecord): Promise<{ categories: SiteTerm[]; tags: SiteTerm[] }> {
+  return callHost('wordpress_site_terms', { record });
+}
+
+export function openPostUrl(url: string): Promise<unknown> {
+  return callHost('open_external_url', { url });
+}

@@ -1,0 +1,157 @@
+// The repurposing panel's state and actions. The state outlives the dialog (and a change of
+// article) for as long as the workspace is open: a run still going when the panel closes
+// stores its result, which shows at the next opening. One busy flag covers the four kinds and
+// is the panel's own, apart from the workspace's. The host runs the AI call (its key rotation
+// reaches the workspace's notice as "gemini-key-rotated").
+import { useSyncExternalStore } from 'react';
+import {
+  callHost,
+  type Article,
+  type EmailNewsletter,
+  type RepurposeTone,
+  type SocialPost,
+  type VideoScript,
+} from '../bridge';
+import { showAlert } from '../components/messageBox';
+import { messageOf, updateArticle } from '../storage/projectStore';
+
+export type RepurposeTab = 'rewrite' | 'tiktok' | 'social' | 'email';
+export type Duration = 30 | 60 | 90;
+export type Platform = 'facebook' | 'linkedin';
+
+export interface RepurposeState {
+  tab: RepurposeTab;
+  tone: RepurposeTone;
+  duration: Duration;
+  platform: Platform;
+  rewrite: string;
+  video: VideoScript | null;
+  social: SocialPost | null;
+  newsletter: EmailNewsletter | null;
+  busy: boolean;
+  copied: boolean;
+  applied: boolean;
+}
+
+export const COPIED_MS = 2000;
+export const APPLIED_MS = 3000;
+
+const NO_CONTENT: Record<RepurposeTab, string> = {
+  rewrite: 'Bài viết chưa có nội dung để AI biến tấu. Vui lòng cho AI viết hoặc soạn thảo nội dung trước.',
+  tiktok: 'Bài viết chưa có nội dung để chuyển hóa thành kịch bản video.',
+  social: 'Bài viết chưa có nội dung để tạo bài đăng mạng xã hội.',
+  email: 'Bài viết chưa có nội dung để tạo email newsletter.',
+};
+
+const initial: RepurposeState = {
+  tab: 'rewrite',
+  tone: 'expert',
+  duration: 60,
+  platform: 'facebook',
+  rewrite: '',
+  video: null,
+  social: null,
+  newsletter: null,
+  busy: false,
+  copied: false,
+  applied: false,
+};
+let state = initial;
+const listeners = new Set<() => void>();
+const timers = new Map<'copied' | 'applied', ReturnType<typeof setTimeout>>();
+
+export function setRepurposeState(changes: Partial<RepurposeState>): void {
+  state = { ...state, ...changes };
+  for (const listener of [...listeners]) listener();
+}
+
+function subscribe(listener: () => void): () => void {
+  listeners.add(listener);
+  return () => listeners.delete(listener);
+}
+
+export function useRepurposeState(): RepurposeState {
+  return useSyncExternalStore(subscribe, () => state);
+}
+
+// A test's fresh start.
+export function resetRepurposeState(): void {
+  for (const timer of timers.values()) clearTimeout(timer);
+  timers.clear();
+  state = initial;
+}
+
+// Sets the flag now and clears it `ms` later; a new call restarts the wait.
+function flash(flag: 'copied' | 'applied', ms: number): void {
+  clearTimeout(timers.get(flag));
+  setRepurposeState({ [flag]: true });
+  timers.set(
+    flag,
+    setTimeout(() => {
+      timers.delete(flag);
+      setRepurposeState({ [flag]: false });
+    }, ms),
+  );
+}
+
+// One run of the kind of the tab given; its result replaces that kind's only.
+export async function runRepurpose(article: Article, tab: RepurposeTab): Promise<void> {
+  if (!article.content.trim()) {
+    await showAlert(NO_CONTENT[tab]);
+    return;
+  }
+  setRepurposeState({ busy: true });
+  try {
+    switch (tab) {
+      case 'rewrite': {
+        const result = await callHost('repurpose_article', { articleId: article.id, kind: 'rewrite', tone: state.tone });
+        setRepurposeState({ rewrite: (result as { markdown: string }).markdown });
+        break;
+      }
+      case 'tiktok': {
+        const result = await callHost('repurpose_article', {
+          articleId: article.id,
+          kind: 'video',
+          durationSeconds: state.duration,
+        });
+        setRepurposeState({ video: result as VideoScript });
+        break;
+      }
+      case 'social': {
+        const result = await callHost('repurpose_article', { articleId: article.id, kind: 'social', platform: state.platform });
+        setRepurposeState({ social: result as SocialPost });
+        break;
+      }
+      case 'email': {
+        const result = await callHost('repurpose_article', { articleId: article.id, kind: 'newsletter' });
+        setRepurposeState({ newsletter: result as EmailNewsletter });
+        break;
+      }
+    }
+  } catch (error) {
+    // The host's sentence already carries the kind's prefix.
+    await showAlert(messageOf(error, 'Không thể biến tấu bài viết.'));
+  } finally {
+    setRepurposeState({ busy: false });
+  }
+}
+
+// The indicator shows at once; a clipboard that refuses the text says so in a message box.
+export async function copyText(text: string): Promise<void> {
+  flash('copied', COPIED_MS);
+  try {
+    await callHost('clipboard_write_text', { text });
+  } catch (error) {
+    await showAlert(messageOf(error, 'Không thể sao chép vào bộ nhớ tạm.'));
+  }
+}
+
+// The rewrite replaces the article's text; the host hands it to the editor as an outside change.
+export async function applyRewrite(article: Article, markdown: string): Promise<void> {
+  try {
+    await updateArticle(article.id, { content: markdown });
+    flash('applied', APPLIED_MS);
+  } catch (error) {
+    await showAlert(messageOf(error, 'Không thể áp dụng nội dung mới.'));
+  }
+}
