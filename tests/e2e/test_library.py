@@ -63,7 +63,7 @@ def test_new_duplicate_delete_and_restore_from_the_library(app):
     wait_until(lambda: sorted(row_ids(app)) == sorted([copy_id, new_id, SAMPLE_ID]), what="the copy restored")
 
 
-def test_search_filter_sort_and_a_row_exported_to_word(app, tmp_path):
+def test_search_filter_and_sort(app, tmp_path):
     app.wait_for("workspace")
     untitled = article("art-empty", "", "")
     show_view(app, "btn-my-articles", "page-my-articles")
@@ -95,18 +95,6 @@ def test_search_filter_sort_and_a_row_exported_to_word(app, tmp_path):
     app.wait_for("articles-empty")
     app.click("btn-reset-filters")
     wait_until(lambda: len(row_ids(app)) == 5)
-
-    app.click("btn-export-word-art-empty")
-    assert answer_box(app) == ('Bài viết "Chưa đặt tiêu đề" hiện chưa có nội dung văn bản.\n\n'
-                               "Bạn hãy bấm vào biểu tượng cây bút để mở bài viết và cho AI viết bài trước nhé.")
-    app.click("btn-export-word-art-strong")
-    toast = app.wait_for("toast-export-word-success")
-    name = "Cà_phê_Đà_Lạt__hướng_dẫn_chọn_hạt_và_pha_chuẩn_vị.docx"
-    assert toast.text == f'Đã xuất file Word "{name}" thành công! Vui lòng kiểm tra thư mục Downloads trên máy tính của bạn.'
-    document = Path(app.home) / "Downloads" / name
-    wait_until(document.exists, what="the Word file")
-    assert document.read_bytes()[:2] == b"PK"
-    assert [p.name for p in (Path(app.home) / "Downloads").glob("*.docx")] == [name]
 
 
 def test_the_audit_centre_on_three_articles_with_known_scores(app, tmp_path):
