@@ -132,10 +132,19 @@ host_tests() {
     build_targets "$REPO/build-e2e" vellora vellora_host_tests &&
     as_user ctest --test-dir "$REPO/build-e2e" -L host --output-on-failure
 }
+# The real WordPress the publishing tests use runs as root (its own MariaDB and Apache on
+# 127.0.0.1); it is started here, and stopped when the tests are done.
+WORDPRESS_STATE=/tmp/vellora-e2e-wordpress
 end_to_end_tests() {
   [[ -x "$REPO/build-e2e/host/vellora" ]] || { echo "vellora was not built"; return 1; }
-  as_user env VELLORA_BINARY="$REPO/build-e2e/host/vellora" \
-    /usr/bin/python3 -m pytest -p no:cacheprovider -q --timeout=300 "$REPO/tests/e2e"
+  WP_HARNESS_STATE="$WORDPRESS_STATE" bash "$REPO/tests/e2e/wordpress/up.sh" 2>/dev/null || return 1
+  # The tests may run as the calling user; the site is a throwaway one on 127.0.0.1.
+  chmod 644 "$WORDPRESS_STATE/creds.env"
+  local rc=0
+  as_user env VELLORA_BINARY="$REPO/build-e2e/host/vellora" VELLORA_WORDPRESS_STATE="$WORDPRESS_STATE" \
+    /usr/bin/python3 -m pytest -p no:cacheprovider -q --timeout=300 "$REPO/tests/e2e" || rc=$?
+  WP_HARNESS_STATE="$WORDPRESS_STATE" bash "$REPO/tests/e2e/wordpress/down.sh" 2>/dev/null
+  return "$rc"
 }
 
 package_tests() {
