@@ -1,0 +1,62 @@
+"""The editor's body in the real window: typed text reaches the stored Markdown as it is typed,
+a body written outside the editor replaces the document without coming back as an edit, and
+typing goes on in the new body."""
+from __future__ import annotations
+
+import time
+
+from selenium.webdriver.common.by import By
+
+from vellora_app import VelloraApp
+
+OUTSIDE_BODY = "# Bài mới\n\nNội dung viết từ bên ngoài trình soạn thảo."
+
+
+def wait_until(condition, what: str, timeout: float = 10):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.05)
+
+
+def open_article(app: VelloraApp) -> str:
+    panel = app.wait_for("editor-workspace-panel", timeout=30)
+    wait_until(lambda: body(app).text.strip(), "the stored body in the editor")
+    return panel.get_attribute("data-article-id")
+
+
+def body(app: VelloraApp):
+    return app.find("editor-workspace-panel").find_element(By.CSS_SELECTOR, ".ProseMirror")
+
+
+def stored_content(app: VelloraApp, article_id: str) -> str:
+    # An empty change answers the stored article as it is.
+    reply = app.invoke("project_update_article", {"id": article_id, "changes": {}})
+    assert reply["ok"], reply
+    return reply["value"]["content"]
+
+
+def type_at_end(app: VelloraApp, text: str) -> None:
+    app.driver.execute_script("document.querySelector('.ProseMirror').editor.commands.focus('end')")
+    body(app).send_keys(text)
+
+
+def test_typing_is_stored_and_an_outside_body_replaces_the_document(app: VelloraApp):
+    article_id = open_article(app)
+
+    type_at_end(app, " Gõ thêm")
+    wait_until(lambda: stored_content(app, article_id).endswith("Gõ thêm"), "the typed words stored")
+
+    assert app.invoke("project_update_article", {"id": article_id, "changes": {"content": OUTSIDE_BODY}})["ok"]
+    wait_until(lambda: "Nội dung viết từ bên ngoài" in body(app).text, "the outside body shown")
+    assert "Gõ thêm" not in body(app).text
+    # Not reported back as an edit: the stored text stays exactly what was written outside.
+    time.sleep(0.5)
+    assert stored_content(app, article_id) == OUTSIDE_BODY
+
+    type_at_end(app, " Tiếp")
+    wait_until(lambda: stored_content(app, article_id) == OUTSIDE_BODY + " Tiếp", "typing on the new body stored")
