@@ -12,6 +12,7 @@
 #include <string_view>
 #include <thread>
 
+#include "ai/daily_quota.h"
 #include "ai/gemini_client.h"
 #include "app_config.h"
 #include "command_table.h"
@@ -22,6 +23,7 @@
 #include "page_files.h"
 #include "page_gemini_client.h"
 #include "page_origin.h"
+#include "page_settings_view.h"
 #include "project_session.h"
 #include "publish/haravan_publisher.h"
 #include "text/user_error.h"
@@ -89,9 +91,11 @@ HostServices buildServices(HostCommandBridge& bridge, WorkerPool& pool) {
   }
   services.vault = std::make_shared<vault::SecretVault>(services.dataDir, std::make_shared<vault::SecretServiceKeyStore>());
   services.credentials = std::make_shared<vault::CredentialStore>(std::make_shared<vault::HostVaultBackend>(services.vault));
+  services.dailyQuota = std::make_shared<ai::DailyQuotaBook>();
   services.gemini = makePageGeminiClient(services.http, endpoint("VELLORA_GEMINI_BASE_URL", ai::kGeminiApiBase),
-                                         services.emitEvent);
-  services.project = std::make_shared<ProjectSession>(services.dataDir, services.credentials);
+                                         services.emitEvent, services.dailyQuota);
+  services.project = std::make_shared<ProjectSession>(services.dataDir, services.credentials,
+                                                      restLookup(services.dailyQuota));
   return services;
 }
 

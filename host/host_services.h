@@ -16,8 +16,9 @@
 #include "text/json.h"
 
 namespace vellora::ai {
+class DailyQuotaBook;
 class GeminiClient;
-}
+}  // namespace vellora::ai
 namespace vellora::vault {
 class CredentialStore;
 class SecretVault;
@@ -40,6 +41,9 @@ struct HostServices {
   std::shared_ptr<vault::CredentialStore> credentials;
   // The one Gemini client (host/page_gemini_client.h): its key rotations reach the page.
   std::shared_ptr<const ai::GeminiClient> gemini;
+  // Keys resting after their per-day quota (in memory only); the client records every answer
+  // in it and its failover skips them. The page sees it as "restingUntil" on a key's row.
+  std::shared_ptr<ai::DailyQuotaBook> dailyQuota;
   // The stored project; open once the page's start-up has succeeded (host/project_session.h).
   std::shared_ptr<ProjectSession> project;
 };

@@ -8,8 +8,10 @@ namespace vellora::host {
 
 std::shared_ptr<const ai::GeminiClient> makePageGeminiClient(
     std::shared_ptr<net::HttpClient> http, std::string baseUrl,
-    std::function<void(const std::string& name, const Json& payload)> emitEvent) {
+    std::function<void(const std::string& name, const Json& payload)> emitEvent,
+    std::shared_ptr<ai::DailyQuotaBook> dailyQuota) {
   ai::GeminiClientHooks hooks;
+  hooks.dailyQuota = std::move(dailyQuota);
   hooks.keyRotated = [emit = std::move(emitEvent)](const ai::KeyRotation& rotation) {
     emit("gemini-key-rotated", ai::keyRotationNotice(rotation));
   };

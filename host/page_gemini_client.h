@@ -16,7 +16,8 @@ namespace vellora::host {
 
 std::shared_ptr<const ai::GeminiClient> makePageGeminiClient(
     std::shared_ptr<net::HttpClient> http, std::string baseUrl,
-    std::function<void(const std::string& name, const Json& payload)> emitEvent);
+    std::function<void(const std::string& name, const Json& payload)> emitEvent,
+    std::shared_ptr<ai::DailyQuotaBook> dailyQuota = nullptr);
 
 // The options for one call from the project's settings as they are now; each rotation writes
 // the next index and key into the settings (saved as any settings change is), also when the

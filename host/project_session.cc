@@ -46,10 +46,15 @@ Json saveStatusJson(const storage::SaveStatus& status) {
   return {{"status", status.status}, {"error", status.error}};
 }
 
-ProjectSession::ProjectSession(std::filesystem::path dataDir, std::shared_ptr<vault::CredentialStore> credentials)
-    : dataDir_(std::move(dataDir)), credentials_(std::move(credentials)) {}
+ProjectSession::ProjectSession(std::filesystem::path dataDir, std::shared_ptr<vault::CredentialStore> credentials,
+                               project::KeyRestLookup restingUntil)
+    : dataDir_(std::move(dataDir)), credentials_(std::move(credentials)), restingUntil_(std::move(restingUntil)) {}
 
 void ProjectSession::observe(ProjectSaveLoop::Listener observer) { observers_.push_back(std::move(observer)); }
+
+void ProjectSession::onOpen(std::function<void(const ProjectSaveLoop&)> opened) {
+  openHooks_.push_back(std::move(opened));
+}
 
 std::shared_ptr<ProjectSaveLoop> ProjectSession::loop() const {
   std::lock_guard lock(mutex_);
@@ -90,6 +95,7 @@ Json ProjectSession::startUp(const std::map<std::string, std::string>& legacySto
 std::shared_ptr<ProjectSaveLoop> ProjectSession::open(storage::ProjectData loaded, std::uint64_t revision,
                                                       ProjectSaveLoop::Writers writers) {
   auto opened = std::make_shared<ProjectSaveLoop>(std::move(loaded), revision, std::move(writers), combinedListener());
+  for (const auto& hook : openHooks_) hook(*opened);
   std::lock_guard lock(mutex_);
   loop_ = opened;
   return opened;
@@ -132,7 +138,7 @@ Json ProjectSession::startupPayload(const ProjectSaveLoop& loop, const storage::
   }
   return {
       {"articles", project::articleListToJson(data.articles)},
-      {"settings", project::settingsForPage(data.settings)},
+      {"settings", project::settingsForPage(data.settings, restingUntil_)},
       {"recovered", recovered},
       {"saveStatus", saveStatusJson(loop.status())},
       {"localStorage", {{"rewrite", std::move(rewrite)}, {"remove", local.remove}}},

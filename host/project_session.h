@@ -11,12 +11,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "project/page_settings.h"
 #include "storage/project_save_loop.h"
 #include "storage/sqlite_project_store.h"
 #include "storage/startup_sequence.h"
@@ -33,14 +35,19 @@ inline constexpr const char* kArticleMissingMessage = "Không tìm thấy bài v
 
 class ProjectSession {
  public:
-  // `dataDir` holds the database; `credentials` receives the key pool of every save.
-  ProjectSession(std::filesystem::path dataDir, std::shared_ptr<vault::CredentialStore> credentials);
+  // `dataDir` holds the database; `credentials` receives the key pool of every save;
+  // `restingUntil` marks the resting keys in the settings of the start-up payload.
+  ProjectSession(std::filesystem::path dataDir, std::shared_ptr<vault::CredentialStore> credentials,
+                 project::KeyRestLookup restingUntil = {});
   ProjectSession(const ProjectSession&) = delete;
   ProjectSession& operator=(const ProjectSession&) = delete;
 
   // REQUIRES: called before open() / startUp(). Callbacks run as the loop's listener does
   // (under its lock: they must not call back into the loop).
   void observe(storage::ProjectSaveLoop::Listener observer);
+  // REQUIRES: likewise. Called with each newly opened loop before any command can reach it, so
+  // an observer can take the data it starts from.
+  void onOpen(std::function<void(const storage::ProjectSaveLoop&)> opened);
 
   // The loop once the project is open, else null.
   std::shared_ptr<storage::ProjectSaveLoop> loop() const;
@@ -67,7 +74,9 @@ class ProjectSession {
 
   const std::filesystem::path dataDir_;
   const std::shared_ptr<vault::CredentialStore> credentials_;
+  const project::KeyRestLookup restingUntil_;
   std::vector<storage::ProjectSaveLoop::Listener> observers_;
+  std::vector<std::function<void(const storage::ProjectSaveLoop&)>> openHooks_;
 
   mutable std::mutex mutex_;
   std::shared_ptr<storage::SqliteProjectStore> store_;

@@ -32,8 +32,9 @@ std::int64_t nextPacificMidnightMs(std::int64_t nowMs) {
   return static_cast<std::int64_t>(midnight);
 }
 
-DailyQuotaBook::DailyQuotaBook(Clock clock, std::function<void()> changed)
-    : clock_(std::move(clock)), changed_(std::move(changed)) {}
+DailyQuotaBook::DailyQuotaBook(Clock clock) : clock_(std::move(clock)) {}
+
+void DailyQuotaBook::setChangeListener(std::function<void()> changed) { changed_ = std::move(changed); }
 
 std::int64_t DailyQuotaBook::now() const {
   if (clock_) return clock_();

@@ -29,9 +29,11 @@ std::int64_t nextPacificMidnightMs(std::int64_t nowMs);
 class DailyQuotaBook {
  public:
   using Clock = std::function<std::int64_t()>;  // ms since the epoch
-  // `changed` is told after a key starts or ends a rest (not when a rest runs out by itself);
-  // it runs on the caller's thread, outside the book's lock.
-  explicit DailyQuotaBook(Clock clock = {}, std::function<void()> changed = {});
+  explicit DailyQuotaBook(Clock clock = {});
+
+  // Told after a key starts or ends a rest (not when a rest runs out by itself), on the
+  // recording thread, outside the book's lock. REQUIRES: set before the book is used.
+  void setChangeListener(std::function<void()> changed);
 
   // Records the answer a key got: a per-day quota marks it resting, a success clears it,
   // anything else leaves it as it is.

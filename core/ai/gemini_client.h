@@ -77,7 +77,7 @@ struct GeminiClientHooks {
   std::function<void(const KeyRotation&)> keyRotated;
   // Keys resting after their per-day quota: generateText skips them unless every key of the
   // pool rests, and every answer of generateText and testApiKey is recorded in it.
-  std::shared_ptr<DailyQuotaBook> dailyQuota;
+  std::shared_ptr<DailyQuotaBook> dailyQuota = nullptr;
 };
 
 class GeminiClient {

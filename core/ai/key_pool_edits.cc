@@ -15,7 +15,7 @@ bool listed(const std::vector<std::string>& keys, const std::string& key) {
 }  // namespace
 
 KeyPoolEdit keyPoolOf(const std::string& geminiApiKey, const std::vector<std::string>& geminiApiKeys,
-                      int activeKeyIndex) {
+                      std::int64_t activeKeyIndex) {
   KeyPoolEdit pool;
   if (!geminiApiKeys.empty()) {
     pool.keys = geminiApiKeys;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,7 @@ struct KeyPoolEdit {
 // What the page shows as the pool: the key list when it is not empty, else the single key when
 // set, else nothing; the active index as stored (0 when negative).
 KeyPoolEdit keyPoolOf(const std::string& geminiApiKey, const std::vector<std::string>& geminiApiKeys,
-                      int activeKeyIndex);
+                      std::int64_t activeKeyIndex);
 
 // The key the settings record as in use: the entry at the active index, else the first, else "".
 std::string activeKeyOf(const KeyPoolEdit& pool);

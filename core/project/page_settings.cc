@@ -1,29 +1,21 @@
 #include "project/page_settings.h"
 
 #include "text/user_error.h"
-#include "text/utf16.h"
+#include "vault/page_vault_view.h"
 
 namespace vellora::project {
 
-std::string maskApiKey(std::string_view key) {
-  if (key.empty()) return "";
-  constexpr std::size_t kTail = 4;
-  constexpr std::size_t kShortestWithTail = 8;
-  const std::u16string units = text::toUtf16(key);
-  std::string masked;
-  for (int i = 0; i < 8; ++i) masked += "•";
-  if (units.size() >= kShortestWithTail) {
-    masked += text::toUtf8(std::u16string_view(units).substr(units.size() - kTail));
-  }
-  return masked;
-}
-
-Json settingsForPage(const AppSettings& settings) {
+Json settingsForPage(const AppSettings& settings, const KeyRestLookup& restingUntil) {
   Json page = settings;
-  page["geminiApiKey"] = maskApiKey(settings.geminiApiKey);
+  page["geminiApiKey"] = vault::maskApiKey(settings.geminiApiKey);
   Json pool = Json::array();
   for (std::size_t i = 0; i < settings.geminiApiKeys.size(); ++i) {
-    pool.push_back({{"position", i}, {"masked", maskApiKey(settings.geminiApiKeys[i])}});
+    const std::string& key = settings.geminiApiKeys[i];
+    Json entry = {{"position", i}, {"masked", vault::maskApiKey(key)}};
+    if (restingUntil) {
+      if (const auto until = restingUntil(key)) entry["restingUntil"] = *until;
+    }
+    pool.push_back(std::move(entry));
   }
   page["geminiApiKeys"] = std::move(pool);
   return page;

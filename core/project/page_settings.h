@@ -3,21 +3,22 @@
 // characters), and whatever it sends back for those two members is ignored.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
-#include <string_view>
 
 #include "project/app_settings.h"
 #include "text/json.h"
 
 namespace vellora::project {
 
-// Eight "•" followed by the key's last four characters; a key of fewer than eight characters
-// shows no tail (four characters would give away half of it or more); "" stays "".
-std::string maskApiKey(std::string_view key);
+// When a key rests after its per-day quota (ms since the epoch), nullopt when it does not.
+using KeyRestLookup = std::function<std::optional<std::int64_t>(const std::string& key)>;
 
-// Every member as stored, except `geminiApiKey` → its masked text and `geminiApiKeys` → a list
-// of {"position", "masked"}.
-Json settingsForPage(const AppSettings& settings);
+// Every member as stored, except `geminiApiKey` → its masked text (vault::maskApiKey) and
+// `geminiApiKeys` → a list of {"position", "masked"}, with "restingUntil" on a resting key.
+Json settingsForPage(const AppSettings& settings, const KeyRestLookup& restingUntil = {});
 
 // The whole settings record the page sends (every member it leaves out is gone, as when a
 // record is replaced), with the two key members taken from `current`. Throws

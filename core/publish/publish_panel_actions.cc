@@ -1,7 +1,9 @@
 #include "publish/publish_panel_actions.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "publish/connection_record.h"
 #include "publish/featured_image.h"
 #include "publish/haravan_publisher.h"
 #include "publish/webhook_publisher.h"
@@ -41,14 +43,10 @@ const TabRules& rulesFor(PublishTarget target) {
   return webhook;
 }
 
-// Empty as typed: absent, null or the empty text (a field of spaces is not empty).
 bool anyRequiredEmpty(PublishTarget target, const Json& record) {
-  for (const char* name : rulesFor(target).required) {
-    if (!record.is_object() || !record.contains(name)) return true;
-    const Json& value = record[name];
-    if (value.is_null() || (value.is_string() && value.get_ref<const std::string&>().empty())) return true;
-  }
-  return false;
+  const auto& required = rulesFor(target).required;
+  return std::any_of(required.begin(), required.end(),
+                     [&record](const char* name) { return anyFieldEmpty(record, {name}); });
 }
 
 PanelOutcome failed(PublishTarget target, const char* prefix, const std::string& error) {
@@ -78,16 +76,7 @@ PublishPanelActions::PublishPanelActions(std::shared_ptr<vault::CredentialStore>
     : credentials_(std::move(credentials)), http_(std::move(http)), haravanApiBase_(std::move(haravanApiBase)) {}
 
 Json PublishPanelActions::saveRecord(PublishTarget target, const Json& record) const {
-  const std::string section = publishTargetName(target);
-  Json merged = record;
-  if (record.is_object()) {
-    if (auto stored = credentials_->get(section); stored && stored->is_object()) {
-      merged = std::move(*stored);
-      for (const auto& [name, value] : record.items()) merged[name] = value;
-    }
-  }
-  credentials_->save(section, merged).get();
-  return merged;
+  return saveConnectionRecord(*credentials_, publishTargetName(target), record);
 }
 
 PanelOutcome PublishPanelActions::testConnection(PublishTarget target, const Json& record) const {

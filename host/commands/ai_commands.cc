@@ -11,7 +11,8 @@
 //                                   request in flight is answered
 //   ai_writing_state {}           → {writing}; every change is also the event "ai-writing" {writing}
 //   model_catalogue {}            → [ModelInfo] (the built-in list)
-//   list_models {position}        → [ModelInfo] for the stored key at that pool position
+//   list_models {position?}       → [ModelInfo] for the key at that pool position, else the
+//                                   active key (else the first); no key: kNoKeyToScanMessage
 //   test_api_key {position, model, customModelId?} → {success, message}
 //
 // Alerts and failures reject with the sentence to show. The AI calls run in the background.
@@ -25,6 +26,7 @@
 #include "ai/article_writer.h"
 #include "ai/gemini_client.h"
 #include "ai/key_pool.h"
+#include "ai/key_pool_edits.h"
 #include "ai/model_catalogue.h"
 #include "ai/outline_generator.h"
 #include "background_reply.h"
@@ -42,6 +44,7 @@ using storage::ProjectSaveLoop;
 
 constexpr const char* kNoKeyAtPositionMessage =
     "Vui lòng cài đặt ít nhất một Google Gemini API Key trong phần Cài Đặt.";
+constexpr const char* kNoKeyToScanMessage = "Vui lòng thêm ít nhất một API Key trước khi quét mô hình.";
 
 std::optional<std::string> decodeArticleId(const Json& args) {
   if (!args.is_object() || !args.contains("articleId") || !args["articleId"].is_string()) {
@@ -93,12 +96,20 @@ class AiHost {
   bool stopRequested() const { return stopRequested_; }
 
   // The stored key at a pool position.
-  static std::string keyAt(const std::shared_ptr<ProjectSaveLoop>& project, std::uint64_t position) {
+  // The key at a position of the pool the Settings page shows, or the active one.
+  static std::string keyAt(const std::shared_ptr<ProjectSaveLoop>& project, std::optional<std::uint64_t> position,
+                           const char* noKeyMessage) {
     const project::AppSettings settings = project->settings();
-    if (position >= settings.geminiApiKeys.size() || settings.geminiApiKeys[position].empty()) {
-      throw UserError(kNoKeyAtPositionMessage);
+    ai::KeyPoolEdit pool = ai::keyPoolOf(settings.geminiApiKey, settings.geminiApiKeys,
+                                         settings.activeKeyIndex);
+    std::string key;
+    if (!position) {
+      key = ai::activeKeyOf(pool);
+    } else if (*position < pool.keys.size()) {
+      key = pool.keys[*position];
     }
-    return settings.geminiApiKeys[position];
+    if (key.empty()) throw UserError(noKeyMessage);
+    return key;
   }
 
  private:
@@ -200,13 +211,19 @@ void registerAiCommands(CommandTable& table, HostServices& services) {
   table.add("model_catalogue",
             {{}, [](const Json&, CommandReply reply) { reply.resolve(modelsJson(ai::modelCatalogue())); }});
 
-  table.add("list_models", {decodePosition, [host](const Json& args, CommandReply reply) {
-                              auto project = host->project();
-                              const auto position = args["position"].get<std::uint64_t>();
-                              answerInBackground(host->services(), std::move(reply), [host, project, position] {
-                                return modelsJson(host->client().listModels(AiHost::keyAt(project, position)));
-                              });
-                            }});
+  table.add("list_models",
+            {[](const Json& args) -> std::optional<std::string> {
+               if (args.is_object() && args.contains("position") && !args["position"].is_null()) return decodePosition(args);
+               return std::nullopt;
+             },
+             [host](const Json& args, CommandReply reply) {
+               auto project = host->project();
+               std::optional<std::uint64_t> position;
+               if (args.contains("position") && !args["position"].is_null()) position = args["position"].get<std::uint64_t>();
+               answerInBackground(host->services(), std::move(reply), [host, project, position] {
+                 return modelsJson(host->client().listModels(AiHost::keyAt(project, position, kNoKeyToScanMessage)));
+               });
+             }});
 
   table.add("test_api_key", {decodeKeyTest, [host](const Json& args, CommandReply reply) {
                                auto project = host->project();
@@ -218,7 +235,7 @@ void registerAiCommands(CommandTable& table, HostServices& services) {
                                        : "");
                                answerInBackground(host->services(), std::move(reply), [host, project, position, model] {
                                  const ai::KeyTestResult result =
-                                     host->client().testApiKey(AiHost::keyAt(project, position), model);
+                                     host->client().testApiKey(AiHost::keyAt(project, position, kNoKeyAtPositionMessage), model);
                                  return Json{{"success", result.success}, {"message", result.message}};
                                });
                              }});

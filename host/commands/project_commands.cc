@@ -11,10 +11,12 @@
 #include <string>
 #include <utility>
 
+#include "ai/daily_quota.h"
 #include "background_reply.h"
 #include "command_table.h"
 #include "host_services.h"
 #include "project/page_settings.h"
+#include "page_settings_view.h"
 #include "project_session.h"
 #include "storage/backup_file.h"
 #include "storage/download_file.h"
@@ -40,13 +42,14 @@ double nowMs() {
 // The page's mirror of the project: every change goes out as an event naming what changed.
 ProjectSaveLoop::Listener pageMirror(const HostServices& services) {
   auto emit = services.emitEvent;
+  std::shared_ptr<const ai::DailyQuotaBook> quota = services.dailyQuota;
   return {
       [emit](const project::Article& article) { emit("project-article", {{"article", article}}); },
       [emit](const std::vector<project::Article>& articles) {
         emit("project-articles", {{"articles", project::articleListToJson(articles)}});
       },
-      [emit](const project::AppSettings& settings) {
-        emit("project-settings", {{"settings", project::settingsForPage(settings)}});
+      [emit, quota](const project::AppSettings& settings) {
+        emit("project-settings", {{"settings", pageSettings(settings, quota)}});
       },
       [emit](const storage::SaveStatus& status) { emit("save-status", saveStatusJson(status)); },
   };
@@ -86,6 +89,15 @@ void registerProjectCommands(CommandTable& table, HostServices& services) {
   const std::shared_ptr<ProjectSession> session = services.project;
   session->observe(pageMirror(services));
   HostServices* const svc = &services;
+  // A key starting or ending its rest changes what the settings' rows show.
+  if (services.dailyQuota) {
+    services.dailyQuota->setChangeListener(
+        [session, emit = services.emitEvent, quota = std::weak_ptr<const ai::DailyQuotaBook>(services.dailyQuota)] {
+          if (const auto loop = session->loop()) {
+            emit("project-settings", {{"settings", pageSettings(loop->settings(), quota.lock())}});
+          }
+        });
+  }
 
   table.add("startup_run",
             {[](const Json& args) -> std::optional<std::string> {
@@ -162,14 +174,14 @@ void registerProjectCommands(CommandTable& table, HostServices& services) {
                }
                return std::nullopt;
              },
-             [session](const Json& args, CommandReply reply) {
+             [session, svc](const Json& args, CommandReply reply) {
                auto project = session->requireOpen();
                project::AppSettings next;
                project->setSettings([&](const project::AppSettings& current) {
                  next = project::settingsFromPage(args["settings"], current);
                  return next;
                });
-               reply.resolve(project::settingsForPage(next));
+               reply.resolve(pageSettings(next, svc->dailyQuota));
              }});
 
   table.add("project_checkpoint", {{}, [session, svc](const Json&, CommandReply reply) {

@@ -6,6 +6,11 @@
 // Both commands read the file afresh every time and run off the main thread (the file lock is
 // waited for without limit). The host's CredentialStore works over the same SecretVault
 // (HostServices), so that the store and the commands share one VaultLock.
+//
+// Gemini keys stay in the host: both commands answer the gemini section with masked keys
+// (vault/page_vault_view.h). A write whose gemini section is the masked one as read keeps the
+// stored keys; one that would store a masked key is refused with kMaskedKeysMessage, and so is
+// a write based on a revision other than the stored one, before the masked section is compared.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,7 +20,9 @@
 #include "command_table.h"
 #include "host_services.h"
 #include "text/user_error.h"
+#include "vault/page_vault_view.h"
 #include "vault/secret_vault.h"
+#include "vault/vault_messages.h"
 
 namespace vellora::host {
 namespace {
@@ -24,6 +31,10 @@ struct WriteArguments {
   Json data;
   std::uint64_t expectedRevision = 0;
 };
+
+// Like the decoding texts, never shown: the page's store replaces every write failure by its own sentence.
+constexpr const char* kMaskedKeysMessage =
+    "write_secret_vault: \"data.gemini\" holds masked keys; keys go in through the key pool commands";
 
 // The decoded arguments, or the text naming the argument that is wrong.
 std::variant<WriteArguments, std::string> decodeWriteArguments(const Json& args) {
@@ -59,7 +70,9 @@ void registerVaultCommands(CommandTable& table, HostServices& services) {
   const std::shared_ptr<vault::SecretVault> secretVault = services.vault;
 
   table.add("read_secret_vault", {{}, [&services, secretVault](const Json&, CommandReply reply) {
-                                    answerInBackground(services, std::move(reply), [secretVault] { return secretVault->read(); });
+                                    answerInBackground(services, std::move(reply), [secretVault] {
+                                      return vault::documentForPage(secretVault->read());
+                                    });
                                   }});
 
   table.add("write_secret_vault",
@@ -71,7 +84,12 @@ void registerVaultCommands(CommandTable& table, HostServices& services) {
              [&services, secretVault](const Json& args, CommandReply reply) {
                auto decoded = std::get<WriteArguments>(decodeWriteArguments(args));
                answerInBackground(services, std::move(reply), [secretVault, decoded = std::move(decoded)] {
-                 return secretVault->write(decoded.data, decoded.expectedRevision);
+                 const vault::VaultDocument stored = secretVault->read();
+                 // The masked section is only meaningful against the revision it was read at.
+                 if (stored.revision != decoded.expectedRevision) throw UserError(vault::kVaultConflictMessage);
+                 const std::optional<Json> data = vault::dataFromPage(decoded.data, stored.data);
+                 if (!data) throw UserError(kMaskedKeysMessage);
+                 return vault::documentForPage(secretVault->write(*data, decoded.expectedRevision));
                });
              }});
 }

@@ -191,7 +191,8 @@ TEST_F(AiCommands, FailuresReachThePageWithTheirPrefixAndNoKey) {
 }
 
 TEST_F(AiCommands, RefusesWhatItCannotRun) {
-  EXPECT_EQ(call("list_models", {{"position", 5}}).error,
+  EXPECT_EQ(call("list_models", {{"position", 5}}).error, "Vui lòng thêm ít nhất một API Key trước khi quét mô hình.");
+  EXPECT_EQ(call("test_api_key", {{"position", 5}, {"model", "gemini-2.5-pro"}}).error,
             "Vui lòng cài đặt ít nhất một Google Gemini API Key trong phần Cài Đặt.");
   EXPECT_THAT(call("list_models", {{"position", -1}}).error, HasSubstr("position"));
   EXPECT_THAT(call("test_api_key", {{"position", 0}}).error, HasSubstr("model"));

@@ -50,7 +50,8 @@ TEST(DailyQuota, RestsUntilTheNextMidnightPacificTimeAcrossDaylightSavingTime) {
 TEST(DailyQuotaBook, ADailyRefusalRestsTheKeyUntilMidnightOrASuccess) {
   std::int64_t now = kSaturdayNoonPst;
   int changes = 0;
-  DailyQuotaBook book([&] { return now; }, [&] { ++changes; });
+  DailyQuotaBook book([&] { return now; });
+  book.setChangeListener([&] { ++changes; });
 
   book.recordAnswer("k1", 429, kPerMinute.body);
   book.recordAnswer("k1", 500, "boom");

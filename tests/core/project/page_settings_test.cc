@@ -7,20 +7,6 @@
 namespace vellora::project {
 namespace {
 
-TEST(MaskApiKey, ShowsOnlyTheTailOfKeysLongEnoughToSpareIt) {
-  const struct {
-    std::string key;
-    std::string masked;
-  } cases[] = {
-      {"", ""},
-      {"AIzaSyD-abcdefgh-WXYZ", "••••••••WXYZ"},
-      {"12345678", "••••••••5678"},
-      {"1234567", "••••••••"},
-      {"khóa-bí-mật-ờ", "••••••••ật-ờ"},  // the tail counted in characters, not bytes
-  };
-  for (const auto& c : cases) EXPECT_EQ(maskApiKey(c.key), c.masked) << c.key;
-}
-
 TEST(SettingsForPage, NeverCarriesAKey) {
   AppSettings settings;
   settings.geminiApiKey = "AIzaSECRET-active-0001";
@@ -32,6 +18,17 @@ TEST(SettingsForPage, NeverCarriesAKey) {
   EXPECT_EQ(page["geminiApiKeys"][1], (Json{{"position", 1}, {"masked", "••••••••0002"}}));
   EXPECT_EQ(page["activeKeyIndex"], 1);
   EXPECT_EQ(page["geminiModel"], "gemini-2.5-pro");
+}
+
+TEST(SettingsForPage, MarksTheKeysThatRest) {
+  AppSettings settings;
+  settings.geminiApiKeys = {"AIzaSECRET-tired-0001", "AIzaSECRET-fresh-0002"};
+  const Json page = settingsForPage(settings, [](const std::string& key) -> std::optional<std::int64_t> {
+    if (key == "AIzaSECRET-tired-0001") return 1772953200000;
+    return std::nullopt;
+  });
+  EXPECT_EQ(page["geminiApiKeys"][0]["restingUntil"], 1772953200000);
+  EXPECT_FALSE(page["geminiApiKeys"][1].contains("restingUntil"));
 }
 
 TEST(SettingsFromPage, KeepsTheKeysAndReplacesEverythingElse) {

@@ -13,11 +13,18 @@ Json storedData() {
           {"wordpress", {{"siteUrl", "https://a.example"}, {"username", "u"}, {"applicationPassword", "p w"}}}};
 }
 
-TEST(MaskApiKey, ShowsOnlyTheLastFourOfALongEnoughKey) {
-  EXPECT_EQ(maskApiKey(""), "");
-  EXPECT_EQ(maskApiKey("abcd"), "••••••••");
-  EXPECT_EQ(maskApiKey("abcdefg"), "••••••••");
-  EXPECT_EQ(maskApiKey(kKeyA), "••••••••0001");
+TEST(MaskApiKey, ShowsOnlyTheTailOfKeysLongEnoughToSpareIt) {
+  const struct {
+    std::string key;
+    std::string masked;
+  } cases[] = {
+      {"", ""},
+      {"AIzaSyD-abcdefgh-WXYZ", "••••••••WXYZ"},
+      {"12345678", "••••••••5678"},
+      {"1234567", "••••••••"},
+      {"khóa-bí-mật-ờ", "••••••••ật-ờ"},  // the tail counted in characters, not bytes
+  };
+  for (const auto& c : cases) EXPECT_EQ(maskApiKey(c.key), c.masked) << c.key;
 }
 
 TEST(PageVaultView, ThePageSeesMaskedKeysAndEverythingElseAsStored) {

@@ -1,0 +1,42 @@
+// The Settings page's WordPress tab: the stored record for its fields, a test that saves the
+// record only once it passed, and a save alone. (The publish panel saves before it tests.)
+// Blocking (the vault and the network); safe from any thread.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "net/http_client.h"
+#include "publish/publish_result.h"
+#include "text/json.h"
+
+namespace vellora::vault {
+class CredentialStore;
+}
+
+namespace vellora::publish {
+
+inline constexpr const char* kWordPressFieldsMissingMessage =
+    "Vui lòng điền đầy đủ URL, Username và Application Password.";
+
+class WordPressSettingsActions {
+ public:
+  WordPressSettingsActions(std::shared_ptr<vault::CredentialStore> credentials, std::shared_ptr<net::HttpClient> http);
+
+  // The stored `wordpress` section, or nullopt when there is none.
+  std::optional<Json> storedRecord() const;
+
+  // Throws UserError(kWordPressFieldsMissingMessage) when a field is empty (nothing is sent).
+  // Otherwise the test's result; a successful one has saved the record first, and a refused
+  // save throws the store's sentence.
+  PublishResult testThenSave(const Json& record) const;
+
+  // Saves the record; throws UserError with the store's sentence when it refuses.
+  void save(const Json& record) const;
+
+ private:
+  std::shared_ptr<vault::CredentialStore> credentials_;
+  std::shared_ptr<net::HttpClient> http_;
+};
+
+}  // namespace vellora::publish

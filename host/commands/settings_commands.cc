@@ -1,0 +1,187 @@
+// The Settings page: the Gemini key pool, the WordPress tab, the storage sentence and the data
+// tab's size figure.
+//
+//   key_pool_add {key}             → {settings, added, lines}; a listed key: kDuplicateKeyMessage
+//   key_pool_add_bulk {text}       → {settings, added, lines}
+//   key_pool_delete {position}     → settings
+//   key_pool_set_active {position} → settings
+//   wordpress_record {}            → the stored wordpress section, or null
+//   settings_test_wordpress {record} → PublishResult; the record saved only when it passed
+//   wordpress_save {record}        → null
+//   storage_mode_note {language}   → {note}
+//   project_data_size {}           → {bytes}: the UTF-8 JSON of the articles and the settings
+//
+// Keys go in and never come out: each key-pool answer is the settings as the page sees them
+// (masked, resting keys marked), and each change saves like any settings change. The pool the
+// page edits is the key list, else the single key (ai/key_pool_edits.h); the key in use
+// follows the active position.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ai/key_pool_edits.h"
+#include "background_reply.h"
+#include "command_table.h"
+#include "host_services.h"
+#include "page_settings_view.h"
+#include "project_session.h"
+#include "publish/wordpress_settings_actions.h"
+#include "storage/project_save_loop.h"
+#include "text/user_error.h"
+#include "vault/credential_store.h"
+#include "vault/storage_mode_note.h"
+#include "vault/vault_document.h"
+
+namespace vellora::host {
+namespace {
+
+using storage::ProjectSaveLoop;
+
+std::optional<std::string> decodeText(const Json& args, const char* name) {
+  if (!args.is_object() || !args.contains(name) || !args[name].is_string()) return std::string("`") + name + "` must be text";
+  return std::nullopt;
+}
+
+std::optional<std::string> decodePosition(const Json& args) {
+  if (!args.is_object() || !args.contains("position") || !args["position"].is_number_integer() ||
+      args["position"].get<std::int64_t>() < 0) {
+    return "`position` must be a whole number from 0";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> decodeRecord(const Json& args) {
+  if (!args.is_object() || !args.contains("record") || !args["record"].is_object()) return "`record` must be an object";
+  return std::nullopt;
+}
+
+// Applies `edit` to the pool of the settings as they are at that moment and saves the result;
+// returns the settings after it. An edit that returns false (nothing to do) or throws changes
+// and saves nothing.
+template <typename Edit>
+project::AppSettings editKeyPool(ProjectSaveLoop& project, Edit edit) {
+  struct NothingToDo {};
+  project::AppSettings next;
+  try {
+    project.setSettings([&](const project::AppSettings& current) {
+      ai::KeyPoolEdit pool = ai::keyPoolOf(current.geminiApiKey, current.geminiApiKeys, current.activeKeyIndex);
+      if (!edit(pool)) throw NothingToDo{};
+      next = current;
+      next.geminiApiKey = ai::activeKeyOf(pool);
+      next.geminiApiKeys = std::move(pool.keys);
+      next.activeKeyIndex = static_cast<std::int64_t>(pool.activeIndex);
+      return next;
+    });
+  } catch (const NothingToDo&) {
+    return project.settings();
+  }
+  return next;
+}
+
+std::shared_ptr<vault::CredentialStore> credentialsOf(const HostServices& services) {
+  if (!services.credentials) throw UserError(vault::kVaultNotReadyMessage);
+  return services.credentials;
+}
+
+}  // namespace
+
+void registerSettingsCommands(CommandTable& table, HostServices& services) {
+  const std::shared_ptr<ProjectSession> session = services.project;
+  HostServices* const svc = &services;
+
+  const auto addAnswer = [svc](const project::AppSettings& settings, std::size_t added, std::size_t lines) {
+    return Json{{"settings", pageSettings(settings, svc->dailyQuota)}, {"added", added}, {"lines", lines}};
+  };
+
+  table.add("key_pool_add", {[](const Json& args) { return decodeText(args, "key"); },
+                             [session, addAnswer](const Json& args, CommandReply reply) {
+                               auto project = session->requireOpen();
+                               const std::string typed = args["key"].get<std::string>();
+                               bool added = false;
+                               const project::AppSettings next =
+                                   editKeyPool(*project, [&](ai::KeyPoolEdit& pool) { return added = ai::addKey(pool, typed); });
+                               reply.resolve(addAnswer(next, added ? 1 : 0, added ? 1 : 0));
+                             }});
+
+  table.add("key_pool_add_bulk", {[](const Json& args) { return decodeText(args, "text"); },
+                                  [session, addAnswer](const Json& args, CommandReply reply) {
+                                    auto project = session->requireOpen();
+                                    const std::string text = args["text"].get<std::string>();
+                                    ai::BulkAddResult result;
+                                    const project::AppSettings next = editKeyPool(
+                                        *project, [&](ai::KeyPoolEdit& pool) {
+                                          result = ai::addKeys(pool, text);
+                                          return result.lines > 0;
+                                        });
+                                    reply.resolve(addAnswer(next, result.added, result.lines));
+                                  }});
+
+  table.add("key_pool_delete", {decodePosition, [session, svc](const Json& args, CommandReply reply) {
+                                  const auto position = args["position"].get<std::size_t>();
+                                  const project::AppSettings next = editKeyPool(
+                                      *session->requireOpen(), [&](ai::KeyPoolEdit& pool) {
+                                        if (position >= pool.keys.size()) return false;
+                                        ai::deleteKey(pool, position);
+                                        return true;
+                                      });
+                                  reply.resolve(pageSettings(next, svc->dailyQuota));
+                                }});
+
+  table.add("key_pool_set_active", {decodePosition, [session, svc](const Json& args, CommandReply reply) {
+                                      const auto position = args["position"].get<std::size_t>();
+                                      const project::AppSettings next = editKeyPool(
+                                          *session->requireOpen(), [&](ai::KeyPoolEdit& pool) { return ai::setActiveKey(pool, position); });
+                                      reply.resolve(pageSettings(next, svc->dailyQuota));
+                                    }});
+
+  table.add("wordpress_record", {{}, [svc](const Json&, CommandReply reply) {
+                                   const publish::WordPressSettingsActions actions(credentialsOf(*svc), svc->http);
+                                   const std::optional<Json> stored = actions.storedRecord();
+                                   reply.resolve(stored ? *stored : Json(nullptr));
+                                 }});
+
+  table.add("settings_test_wordpress", {decodeRecord, [svc](const Json& args, CommandReply reply) {
+                                          const publish::WordPressSettingsActions actions(credentialsOf(*svc), svc->http);
+                                          answerInBackground(*svc, std::move(reply), [actions, record = args["record"]] {
+                                            return actions.testThenSave(record).toJson();
+                                          });
+                                        }});
+
+  table.add("wordpress_save", {decodeRecord, [svc](const Json& args, CommandReply reply) {
+                                 const publish::WordPressSettingsActions actions(credentialsOf(*svc), svc->http);
+                                 answerInBackground(*svc, std::move(reply), [actions, record = args["record"]] {
+                                   actions.save(record);
+                                   return Json(nullptr);
+                                 });
+                               }});
+
+  table.add("storage_mode_note",
+            {[](const Json& args) -> std::optional<std::string> {
+               if (!args.is_object() || !args.contains("language") || (args["language"] != "vi" && args["language"] != "en")) {
+                 return "`language` must be \"vi\" or \"en\"";
+               }
+               return std::nullopt;
+             },
+             [svc](const Json& args, CommandReply reply) {
+               const std::string mode = svc->credentials ? svc->credentials->mode() : vault::kSessionMode;
+               reply.resolve({{"note", vault::storageModeNote(mode, args["language"].get<std::string>())}});
+             }});
+
+  table.add("project_data_size", {{}, [session, svc](const Json&, CommandReply reply) {
+                                    auto project = session->requireOpen();
+                                    answerInBackground(*svc, std::move(reply), [project] {
+                                      try {
+                                        const storage::ProjectData data = project->data();
+                                        const Json whole = {{"articles", project::articleListToJson(data.articles)},
+                                                            {"settings", data.settings}};
+                                        return Json{{"bytes", whole.dump().size()}};
+                                      } catch (...) {
+                                        return Json{{"bytes", nullptr}};  // the page shows "N/A"
+                                      }
+                                    });
+                                  }});
+}
+
+VELLORA_HOST_COMMANDS(35, registerSettingsCommands);
+
+}  // namespace vellora::host

@@ -1,0 +1,150 @@
+// The Settings page's commands through the command table: the key pool (keys go in, only
+// masked ones come out), resting keys on their rows, the WordPress tab's test-then-save, the
+// storage sentence and the data size.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ai/daily_quota.h"
+#include "command_harness.h"
+#include "in_memory_project.h"
+#include "net/http_client.h"
+#include "project_session.h"
+#include "vault/credential_store.h"
+#include "vault/memory_vault_backend.h"
+
+namespace vellora::host {
+
+void registerSettingsCommands(CommandTable& table, HostServices& services);
+
+namespace {
+
+
+const std::string kKeyA = "AIzaSettingsKeyA-0001";
+const std::string kKeyB = "AIzaSettingsKeyB-0002";
+const std::string kKeyC = "AIzaSettingsKeyC-0003";
+
+// A WordPress site that knows one application password.
+class FakeWordPress : public net::HttpClient {
+ public:
+  net::HttpOutcome send(const net::HttpRequest& request) override {
+    ++requests;
+    net::HttpResponse response;
+    bool authorised = false;
+    for (const auto& [name, value] : request.headers) authorised = authorised || (name == "Authorization" && value == expected);
+    response.status = authorised ? 200 : 401;
+    response.body = authorised ? R"({"id":1,"name":"Admin"})" : R"({"message":"Sai mật khẩu"})";
+    return {response, ""};
+  }
+  std::string expected = "Basic YWRtaW46YWJjZGVmZ2g=";  // admin:abcdefgh
+  int requests = 0;
+};
+
+class SettingsCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    h.services.http = wordpress;
+    h.services.dailyQuota = std::make_shared<ai::DailyQuotaBook>();
+    h.services.credentials = std::make_shared<vault::CredentialStore>(std::make_shared<vault::MemoryVaultBackend>());
+    h.services.credentials->initialize();
+    h.services.project = std::make_shared<ProjectSession>("", nullptr);
+    registerSettingsCommands(h.table, h.services);
+    loop = testing::openInMemoryProject(h.services, {});
+  }
+
+  Json settingsAfter(const std::string& name, const Json& args) {
+    const CommandOutcome outcome = h.call(name, args);
+    EXPECT_TRUE(outcome.value) << name << ": " << outcome.error;
+    return outcome.value ? *outcome.value : Json();
+  }
+
+  void expectNoKeyReachedThePage() const {
+    for (const auto& text : h.everythingSeen()) {
+      for (const auto& key : {kKeyA, kKeyB, kKeyC}) EXPECT_EQ(text.find(key), std::string::npos) << text;
+    }
+  }
+
+  std::shared_ptr<FakeWordPress> wordpress = std::make_shared<FakeWordPress>();
+  testing::CommandHarness h;
+  std::shared_ptr<storage::ProjectSaveLoop> loop;
+};
+
+TEST_F(SettingsCommands, KeysAreAddedOneByOneAndInBulkAndOnlyComeBackMasked) {
+  const Json first = settingsAfter("key_pool_add", {{"key", "  " + kKeyA + " "}});
+  EXPECT_EQ(first["added"], 1);
+  EXPECT_EQ(first["settings"]["geminiApiKeys"], Json::parse(R"([{"position":0,"masked":"••••••••0001"}])"));
+  EXPECT_EQ(first["settings"]["geminiApiKey"], "••••••••0001");
+  EXPECT_EQ(loop->settings().geminiApiKeys, std::vector<std::string>{kKeyA});
+
+  EXPECT_EQ(h.call("key_pool_add", {{"key", kKeyA}}).error, "Key này đã có trong danh sách!");
+  EXPECT_EQ(settingsAfter("key_pool_add", {{"key", "   "}})["added"], 0);
+
+  const Json bulk = settingsAfter("key_pool_add_bulk", {{"text", "\n" + kKeyA + "\n" + kKeyB + "\n" + kKeyC + "\n" + kKeyB}});
+  EXPECT_EQ(bulk["lines"], 4);
+  EXPECT_EQ(bulk["added"], 2);
+  EXPECT_EQ(settingsAfter("key_pool_add_bulk", {{"text", " \n "}})["lines"], 0);
+  EXPECT_EQ(loop->settings().geminiApiKeys, (std::vector<std::string>{kKeyA, kKeyB, kKeyC}));
+  expectNoKeyReachedThePage();
+}
+
+TEST_F(SettingsCommands, TheActiveKeyFollowsSetActiveAndDelete) {
+  settingsAfter("key_pool_add_bulk", {{"text", kKeyA + "\n" + kKeyB + "\n" + kKeyC}});
+  EXPECT_EQ(settingsAfter("key_pool_set_active", {{"position", 1}})["activeKeyIndex"], 1);
+  EXPECT_EQ(loop->settings().geminiApiKey, kKeyB);
+
+  settingsAfter("key_pool_set_active", {{"position", 2}});
+  const Json afterDelete = settingsAfter("key_pool_delete", {{"position", 2}});
+  EXPECT_EQ(afterDelete["activeKeyIndex"], 1);
+  EXPECT_EQ(loop->settings().geminiApiKey, kKeyB);
+  EXPECT_EQ(loop->settings().geminiApiKeys, (std::vector<std::string>{kKeyA, kKeyB}));
+
+  settingsAfter("key_pool_delete", {{"position", 0}});
+  settingsAfter("key_pool_delete", {{"position", 0}});
+  EXPECT_TRUE(loop->settings().geminiApiKeys.empty());
+  EXPECT_EQ(loop->settings().geminiApiKey, "");
+  EXPECT_EQ(loop->settings().activeKeyIndex, 0);
+  EXPECT_THAT(h.call("key_pool_delete", {{"position", -1}}).error, ::testing::HasSubstr("position"));
+  expectNoKeyReachedThePage();
+}
+
+TEST_F(SettingsCommands, AKeyRestingAfterItsDailyQuotaIsMarkedOnItsRow) {
+  settingsAfter("key_pool_add_bulk", {{"text", kKeyA + "\n" + kKeyB}});
+  h.services.dailyQuota->recordAnswer(kKeyB, 429, R"({"quotaId":"GenerateRequestsPerDayPerProjectPerModel"})");
+  const Json rows = settingsAfter("key_pool_set_active", {{"position", 0}})["geminiApiKeys"];
+  EXPECT_FALSE(rows[0].contains("restingUntil"));
+  EXPECT_EQ(rows[1]["restingUntil"], *h.services.dailyQuota->restingUntil(kKeyB));
+}
+
+TEST_F(SettingsCommands, TheWordPressTabSavesATestedRecordOnlyOnceItPassed) {
+  const Json wrong = {{"siteUrl", "https://blog.example"}, {"username", "admin"}, {"applicationPassword", "nope"}};
+  const Json right = {{"siteUrl", "https://blog.example"}, {"username", "admin"}, {"applicationPassword", "abcd efgh"}};
+
+  EXPECT_EQ(h.call("settings_test_wordpress", {{"record", {{"siteUrl", "x"}, {"username", "u"}, {"applicationPassword", ""}}}}).error,
+            "Vui lòng điền đầy đủ URL, Username và Application Password.");
+  EXPECT_EQ(wordpress->requests, 0);
+
+  EXPECT_EQ(settingsAfter("settings_test_wordpress", {{"record", wrong}})["success"], false);
+  EXPECT_EQ(settingsAfter("wordpress_record", Json::object()), Json(nullptr));
+
+  EXPECT_EQ(settingsAfter("settings_test_wordpress", {{"record", right}})["success"], true);
+  EXPECT_EQ(settingsAfter("wordpress_record", Json::object()), right);
+
+  EXPECT_EQ(h.call("wordpress_save", {{"record", wrong}}).value, Json(nullptr));
+  EXPECT_EQ(settingsAfter("wordpress_record", Json::object()), wrong);
+  EXPECT_EQ(h.call("wordpress_save", {{"record", {{"siteUrl", 1}}}}).error,
+            "Cấu hình bảo mật không hợp lệ. Chưa thay đổi dữ liệu gốc.");
+}
+
+TEST_F(SettingsCommands, TheStorageSentenceAndTheDataSize) {
+  EXPECT_EQ(settingsAfter("storage_mode_note", {{"language", "en"}})["note"],
+            "Preview mode: credentials are kept only for this session. Enter them again in a new session.");
+  EXPECT_THAT(h.call("storage_mode_note", {{"language", "fr"}}).error, ::testing::HasSubstr("language"));
+
+  loop->setArticles({project::sampleArticle(1000)});
+  const storage::ProjectData data = loop->data();
+  const std::size_t expected =
+      Json({{"articles", project::articleListToJson(data.articles)}, {"settings", data.settings}}).dump().size();
+  EXPECT_EQ(settingsAfter("project_data_size", Json::object())["bytes"], expected);
+}
+
+}  // namespace
+}  // namespace vellora::host
