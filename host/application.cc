@@ -22,7 +22,7 @@
 #include "main_window.h"
 #include "page_files.h"
 #include "page_gemini_client.h"
-#include "page_origin.h"
+#include "page_scheme.h"
 #include "page_settings_view.h"
 #include "project_session.h"
 #include "publish/haravan_publisher.h"
@@ -99,29 +99,6 @@ HostServices buildServices(HostCommandBridge& bridge, WorkerPool& pool) {
   return services;
 }
 
-// Only our own host name is served: vellora://elsewhere/ is not our page.
-void servePageFile(WebKitURISchemeRequest* request, gpointer files) {
-  const char* uri = webkit_uri_scheme_request_get_uri(request);
-  const PageResponse page = uri && isOwnPageAddress(uri)
-                                ? static_cast<const PageFiles*>(files)->serve(webkit_uri_scheme_request_get_path(request))
-                                : PageResponse{404, "text/plain; charset=utf-8", "Not found"};
-
-  GBytes* bytes = g_bytes_new(page.body.data(), page.body.size());
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(page.body.size()));
-  webkit_uri_scheme_response_set_status(response, page.status, nullptr);
-  webkit_uri_scheme_response_set_content_type(response, page.contentType.c_str());
-  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_append(headers, "Content-Security-Policy", kPageSecurityPolicy);
-  soup_message_headers_append(headers, "Content-Type", page.contentType.c_str());
-  soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
-  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
-  g_bytes_unref(bytes);
-}
-
 WebKitWebContext* makeContext(bool automation) {
   WebKitWebContext* context = nullptr;
   if (automation) {
@@ -167,8 +144,6 @@ int runApplication(int argc, char** argv) {
 
   static const PageFiles pageFiles(embeddedPageFiles());
   WebKitWebContext* context = makeContext(options->automation);
-  webkit_web_context_register_uri_scheme(context, kPageScheme, servePageFile,
-                                         const_cast<PageFiles*>(&pageFiles), nullptr);
 
   CommandTable table;
   HostCommandBridge bridge(table, kMainWindowLabel);
@@ -177,6 +152,8 @@ int runApplication(int argc, char** argv) {
   auto pool = std::make_unique<WorkerPool>(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
 
   HostServices services = buildServices(bridge, *pool);
+  PageScheme scheme(pageFiles, services.http, services.runInBackground);
+  scheme.registerWith(context);
   runCommandRegistrars(table, services);
   addWindowCommands(table, controls);
 

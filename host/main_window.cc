@@ -3,6 +3,8 @@
 #include <string>
 
 #include "app_config.h"
+#include "page_origin.h"
+#include "system_browser.h"
 #include "window_icons.h"
 
 namespace vellora::host {
@@ -55,6 +57,7 @@ MainWindow::MainWindow(WebKitWebContext* context, HostCommandBridge& bridge, Win
   g_signal_connect(window_, "delete-event", G_CALLBACK(onDeleteEvent), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(onDestroyed), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(onLoadChanged), this);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
   g_signal_connect(view_, "close", G_CALLBACK(onViewClose), this);
 }
 
@@ -73,6 +76,25 @@ gboolean MainWindow::onDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
   // A page elsewhere cannot answer (it never registered), so the window must not wait for it.
   if (!w->controls_.closeHandlerRegistered || !w->bridge_.pageAllowed()) return FALSE;
   w->bridge_.emitEvent("window-close-requested", Json::object());
+  return TRUE;
+}
+
+gboolean MainWindow::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                    gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    return FALSE;  // responses: WebKit's own handling
+  }
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && uri && isOwnPageAddress(uri)) {
+    webkit_policy_decision_use(decision);
+    return TRUE;
+  }
+  webkit_policy_decision_ignore(decision);
+  // Only what the user chose to follow leaves for the browser, so a page script cannot open
+  // windows on its own; a refused address simply goes nowhere.
+  if (uri && webkit_navigation_action_is_user_gesture(action)) openInSystemBrowser(uri, nullptr);
   return TRUE;
 }
 

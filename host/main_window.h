@@ -3,7 +3,11 @@
 // The window is centred, 1280 × 800 with a 960 × 640 minimum on its inner area, resizable,
 // decorated. Its close button closes it at once, unless the page has registered for close
 // requests and the window shows our own page: then the page gets "window-close-requested"
-// and decides. Destroying the window ends the main loop. Main thread only.
+// and decides. Destroying the window ends the main loop.
+//
+// The view stays on our own page: a navigation to any other address goes nowhere, and when
+// the user followed a link to an outside http(s) address, that address opens in the system
+// browser instead (a script or a redirect opens nothing). Main thread only.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -29,6 +33,8 @@ class MainWindow {
 
  private:
   static gboolean onDeleteEvent(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                 gpointer self);
   static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
   static void onViewClose(WebKitWebView*, gpointer self);
   static void onDestroyed(GtkWidget*, gpointer self);

@@ -25,10 +25,12 @@ std::span<const EmbeddedFile> embeddedPageFiles();
 
 // One directive list, "; "-separated. The page does no network I/O of its own and ships its
 // font, so connect-src is 'self' only (commands travel over the script message channel, which
-// has no address) and style-src / font-src name no outside service.
+// has no address) and style-src / font-src name no outside service. Its only outside image,
+// the featured image, comes through our own scheme (featured_image_source.h), so img-src is
+// 'self' too: no address the page names can learn that it was opened.
 inline constexpr const char* kPageSecurityPolicy =
     "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
-    "font-src 'self' data:; img-src 'self' data: blob: https:; connect-src 'self'; "
+    "font-src 'self' data:; img-src 'self'; connect-src 'self'; "
     "object-src 'none'; base-uri 'self'; frame-src 'none'; form-action 'none'";
 
 struct PageResponse {

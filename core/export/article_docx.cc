@@ -104,7 +104,16 @@ std::string docxFileName(std::string_view title) {
                       c == u'_' || (c >= 0xC0 && c <= 0x24F) || (c >= 0x1EA0 && c <= 0x1EF9);
     if (!kept) c = u'_';
   }
-  return text::toUtf8(name) + ".docx";
+  // A file name holds at most 255 bytes. Every unit left is one whole character (the kept
+  // ranges hold no surrogate), so cutting between units keeps the UTF-8 valid; the room left
+  // takes ".docx" and the " (n)" a taken name gets.
+  std::string stem;
+  for (const char16_t c : name) {
+    const std::string character = text::toUtf8(std::u16string_view(&c, 1));
+    if (stem.size() + character.size() > kMaxDocxStemBytes) break;
+    stem += character;
+  }
+  return stem + ".docx";
 }
 
 }  // namespace vellora::docx

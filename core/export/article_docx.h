@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,9 @@ std::string ExportArticleDocx(const project::Article& article,
 
 // The download name: the title (kUntitledDocxTitle when empty, not trimmed) with every UTF-16
 // code unit other than an ASCII letter or digit, "_", U+00C0-U+024F or U+1EA0-U+1EF9 replaced
-// by "_", then ".docx". Vietnamese letters stay; spaces, punctuation and separators go.
+// by "_", cut to at most kMaxDocxStemBytes bytes of UTF-8 at a character's end, then ".docx".
+// Vietnamese letters stay; spaces, punctuation and separators go.
+inline constexpr std::size_t kMaxDocxStemBytes = 200;
 std::string docxFileName(std::string_view title);
 
 }  // namespace vellora::docx

@@ -73,12 +73,17 @@ void ensureUserFolder(const std::filesystem::path& folder) {
     if (::mkdir(current.c_str(), 0700) == 0 || errno == EEXIST) continue;
     fail();
   }
+  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) fail();
+  if (dir.get() < 0 || ::fstat(dir.get(), &st) != 0 || !S_ISDIR(st.st_mode)) fail();
+  // A folder others may enter (made by hand, or by an older build) is closed like a new one.
+  if ((st.st_mode & 077) != 0 && ::fchmod(dir.get(), 0700) != 0) fail();
 }
 
 std::optional<SecretBytes> readWholeFile(const std::filesystem::path& file) {
-  Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  // Non-blocking: opening a FIFO planted under the vault's name would otherwise wait for a
+  // writer forever, with the lock held. Reads of a regular file never block anyway.
+  Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   if (fd.get() < 0) {
     if (errno == ENOENT) return std::nullopt;
     fail();

@@ -11,7 +11,8 @@
 
 namespace vellora::vault {
 
-// Creates `folder` and every missing parent with mode 0700; an existing folder is kept as is.
+// Creates `folder` and every missing parent with mode 0700. An existing `folder` that others
+// may use is narrowed to 0700; existing parents are kept as they are.
 void ensureUserFolder(const std::filesystem::path& folder);
 
 // The whole content of `file`, or nullopt when it does not exist.

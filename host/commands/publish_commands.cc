@@ -20,8 +20,6 @@
 // failures included, resolves with the result. The publish request is built here from the
 // stored article, so the page cannot send a stale copy. Results never carry the raw reply.
 // Only http(s) addresses with a host are opened; anything else is refused.
-#include <gio/gio.h>
-
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -31,6 +29,7 @@
 #include "command_table.h"
 #include "host_services.h"
 #include "project_session.h"
+#include "system_browser.h"
 #include "publish/external_link.h"
 #include "publish/publish_http.h"
 #include "publish/publish_panel_actions.h"
@@ -251,18 +250,16 @@ void registerPublishCommands(CommandTable& table, HostServices& services) {
                                        });
                                      }});
 
-  table.add("open_external_url", {decodeUrl, [svc](const Json& args, CommandReply reply) {
-                                    const auto link = publish::externalLink(args["url"].get<std::string>());
-                                    if (!link) throw UserError(publish::kExternalLinkRefusedMessage);
-                                    inBackground(*svc, std::move(reply), [link = *link](const CommandReply& r) {
-                                      GError* error = nullptr;
-                                      if (!g_app_info_launch_default_for_uri(link.c_str(), nullptr, &error)) {
-                                        g_clear_error(&error);
-                                        r.reject(kBrowserFailedMessage);
-                                        return;
-                                      }
-                                      r.resolve(Json::object());
-                                    });
+  table.add("open_external_url", {decodeUrl, [](const Json& args, CommandReply reply) {
+                                    const bool asked = openInSystemBrowser(
+                                        args["url"].get_ref<const std::string&>(), [reply](bool started) {
+                                          if (started) {
+                                            reply.resolve(Json::object());
+                                          } else {
+                                            reply.reject(kBrowserFailedMessage);
+                                          }
+                                        });
+                                    if (!asked) throw UserError(publish::kExternalLinkRefusedMessage);
                                   }});
 }
 

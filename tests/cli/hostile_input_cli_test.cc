@@ -14,12 +14,8 @@ namespace {
 using publish::testing::FakeTarget;
 using vellora::testing::runCli;
 
-// About 100 KB of nesting, put where a member's value goes.
-std::string deepValue() {
-  std::string text;
-  for (int i = 0; i < 20000; ++i) text += R"({"a":)";
-  return text + "1" + std::string(20000, '}');
-}
+// 100,000 levels in 200 KB, put where a member's value goes.
+std::string deepValue() { return std::string(100000, '[') + std::string(100000, ']'); }
 
 TEST(HostileInputCli, DeeplyNestedInputGetsASentenceNotACrash) {
   const std::string deep = deepValue();
@@ -44,7 +40,7 @@ TEST(HostileInputCli, DeeplyNestedInputGetsASentenceNotACrash) {
       {"seo", {"seo"}, R"({"title":)" + deep + "}", 2, "", std::string(kJsonTooDeepMessage) + "\n"},
       {"redact", {"redact"}, R"({"text":"a","secrets":)" + deep + "}", 2, "", std::string(kJsonTooDeepMessage) + "\n"},
       {"outline-parse", {"outline-parse"}, R"({"searchIntent":"ý định","titles":)" + deep + "}", 0, "", ""},
-      {"outline-parse truncated", {"outline-parse"}, R"({"searchIntent":"ý định","titles":)" + deep.substr(0, 90000),
+      {"outline-parse truncated", {"outline-parse"}, R"({"searchIntent":"ý định","titles":)" + deep.substr(0, 150000),
        0, "", ""},
   };
   for (const auto& c : cases) {

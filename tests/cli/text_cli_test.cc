@@ -106,6 +106,17 @@ TEST_F(DocxCli, WritesUnderTheDownloadNameAndNeverReplacesAFile) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
 }
 
+TEST_F(DocxCli, ALongTitleGivesAShortenedNameThatCanBeWritten) {
+  project::Article article = project::sampleArticle(1);
+  for (int i = 0; i < 100; ++i) article.title += "Tiêu";  // 400 characters, 500 bytes
+  const std::string in = project::articleToJson(article).dump();
+  for (int i = 0; i < 2; ++i) {  // the second one gets " (1)" on top
+    const auto result = runCli({"docx", dir_.string()}, in);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_LE(std::filesystem::path(result.out).filename().string().size(), 255u);
+  }
+}
+
 TEST_F(DocxCli, RefusesBlankContentAndReportsAnUnwritableFolder) {
   project::Article article = project::sampleArticle(1);
   article.content = " \n\t";

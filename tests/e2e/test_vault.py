@@ -7,8 +7,6 @@ import time
 
 import pytest
 
-from test_window import PAGE_REFUSED, outside_page  # noqa: F401  (the fixture is used by name)
-from vellora_app import START_PAGE
 
 CONFLICT = "Cấu hình bảo mật đã thay đổi ở cửa sổ khác. Hãy mở lại ứng dụng."
 WEBHOOK_SECRET = "whsec-e2e-7c41d09b"
@@ -74,14 +72,4 @@ def test_bad_write_arguments_are_refused_before_the_vault_is_touched(app, args, 
     args = {k: before["revision"] if v is CURRENT else v for k, v in args.items()}
     reply = app.invoke("write_secret_vault", args)
     assert reply["ok"] is False and named in reply["error"], reply
-    assert app.invoke("read_secret_vault") == {"ok": True, "value": before}
-
-
-def test_vault_is_refused_to_an_outside_page_and_reachable_again_at_home(app, outside_page):  # noqa: F811
-    before = settled_document(app)
-    app.driver.get(outside_page)
-    assert app.invoke("read_secret_vault") == {"ok": False, "error": PAGE_REFUSED}
-    assert app.invoke("write_secret_vault", {"data": {}, "expectedRevision": before["revision"]}) == {
-        "ok": False, "error": PAGE_REFUSED}
-    app.driver.get(START_PAGE)
     assert app.invoke("read_secret_vault") == {"ok": True, "value": before}

@@ -3,13 +3,14 @@ from __future__ import annotations
 
 import http.server
 import threading
+import time
+import urllib.parse
 
 import pytest
 
-from vellora_app import START_PAGE, SYNTHETIC_CLOSE, build_version, png_colours
+from vellora_app import REPO, START_PAGE, SYNTHETIC_CLOSE, build_version, png_colours
 
 TITLE = "Vellora - AI SEO & Multi-Channel Script Writer"
-PAGE_REFUSED = "Không cho phép truy cập kho bảo mật từ trang này."
 
 
 @pytest.fixture
@@ -33,6 +34,54 @@ def outside_page():
     yield f"http://127.0.0.1:{server.server_address[1]}/"
     server.shutdown()
     server.server_close()
+
+
+@pytest.fixture
+def image_server():
+    """Somebody else's server on 127.0.0.1 with a PNG at /image.png; yields its address and the
+    paths asked of it."""
+    png = (REPO / "host" / "icons" / "vellora-128.png").read_bytes()
+    asked: list[str] = []
+
+    class Images(http.server.BaseHTTPRequestHandler):
+        def do_GET(self):
+            asked.append(self.path)
+            self.send_response(200)
+            self.send_header("Content-Type", "image/png")
+            self.send_header("Content-Length", str(len(png)))
+            self.end_headers()
+            self.wfile.write(png)
+
+        def log_message(self, *args):
+            pass
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Images)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    yield f"http://127.0.0.1:{server.server_address[1]}", asked
+    server.shutdown()
+    server.server_close()
+
+
+_LOAD_IMAGE = """
+    const [src, done] = arguments;
+    const violations = [];
+    document.addEventListener('securitypolicyviolation', (e) => violations.push(e.violatedDirective));
+    const img = new Image();
+    img.onload = () => done({loaded: true, width: img.naturalWidth, violations});
+    img.onerror = () => setTimeout(() => done({loaded: false, width: 0, violations}), 100);
+    img.src = src;
+"""
+
+
+def test_the_featured_image_comes_through_our_own_origin_and_nothing_else_does(app, image_server):
+    base, asked = image_server
+    direct = app.driver.execute_async_script(_LOAD_IMAGE, f"{base}/direct.png")
+    assert direct["loaded"] is False and any(v.startswith("img-src") for v in direct["violations"])
+    assert asked == []  # the policy stopped it before any request left
+    through_host = app.driver.execute_async_script(
+        _LOAD_IMAGE, "/featured-image?url=" + urllib.parse.quote(f"{base}/image.png", safe=""))
+    assert through_host == {"loaded": True, "width": 128, "violations": []}
+    assert asked == ["/image.png"]
 
 
 def test_window_has_its_title_size_and_minimum_size(app):
@@ -88,18 +137,27 @@ def test_malformed_calls_are_refused(app):
     assert replies == ["Lời gọi lệnh không hợp lệ."] * 3
 
 
-@pytest.mark.parametrize("elsewhere", ["local server", "our scheme, another host"])
-def test_commands_are_refused_on_an_outside_page_and_work_again_back_home(app, outside_page, elsewhere):
-    if elsewhere == "local server":
-        app.driver.get(outside_page)
-        assert app.driver.title == "elsewhere"
-    else:
-        app.driver.get("vellora://elsewhere/index.html")
-        assert "Not found" in app.driver.page_source
-    for name in ("app_info", "register_close_handler", "destroy_window"):
-        assert app.invoke(name) == {"ok": False, "error": PAGE_REFUSED}
-    app.driver.get(START_PAGE)
-    assert app.invoke("app_info")["ok"] is True
+def stays_home_after(app, script: str, target: str) -> bool:
+    """Runs a page script that tries to take the window to `target`; true when, a moment
+    later, the window still shows our page and the bridge still answers it."""
+    app.driver.execute_script(script, target)
+    time.sleep(0.5)
+    return (app.driver.current_url == START_PAGE and app.driver.title == TITLE
+            and app.invoke("app_info")["ok"] is True)
+
+
+@pytest.mark.parametrize("how", ["location", "window.open", "form"])
+@pytest.mark.parametrize("elsewhere", ["local server", "our scheme, another host", "a file"])
+def test_the_page_cannot_take_the_window_elsewhere(app, outside_page, elsewhere, how):
+    target = {"local server": outside_page, "our scheme, another host": "vellora://elsewhere/index.html",
+              "a file": "file:///etc/hostname"}[elsewhere]
+    script = {
+        "location": "location.href = arguments[0];",
+        "window.open": "window.open(arguments[0], '_self');",
+        "form": "const f = document.createElement('form'); f.method = 'get'; f.action = arguments[0];"
+                " document.body.appendChild(f); f.submit();",
+    }[how]
+    assert stays_home_after(app, script, target)
 
 
 def test_every_response_carries_the_policy_and_an_inline_script_is_refused(app):
@@ -152,14 +210,10 @@ def test_close_request_goes_to_the_page_once_registered(app):
 
 
 @SYNTHETIC_CLOSE
-@pytest.mark.parametrize("leave", ["reload", "outside"])
-def test_a_page_that_cannot_answer_does_not_hold_the_window(app, outside_page, leave):
+def test_a_page_that_cannot_answer_does_not_hold_the_window(app):
     app.driver.get(BARE_PAGE)
     app.invoke("register_close_handler")
-    if leave == "reload":
-        app.driver.refresh()
-    else:
-        app.driver.get(outside_page)
+    app.driver.refresh()
     assert app.request_close(until=app.has_exited)
 
 

@@ -159,7 +159,8 @@ describe('the fields beside the body', () => {
   it('shows the fallback photo when the featured image does not load', () => {
     openEditor('<p></p>', { article: { ...article, featuredImage: 'https://example.test/x.jpg' } });
     const image = screen.getByAltText('Tiêu đề') as HTMLImageElement;
-    expect(image.src).toBe('https://example.test/x.jpg');
+    // Asked of our own origin: the host fetches the image (the page's policy admits no other).
+    expect(image.src).toBe(`${location.origin}/featured-image?url=${encodeURIComponent('https://example.test/x.jpg')}`);
     fireEvent.error(image);
     expect(image.src).not.toContain('example.test');
   });

@@ -42,6 +42,27 @@ function blockLabel(editor: Editor): string {
   return 'Normal';
 }
 
+// What the buttons show, read after every transaction. One function for the pane's life, so a
+// re-render of the pane (one per keystroke, with the stored article) does not read it again.
+function toolbarState({ editor: e }: { editor: Editor }) {
+  return {
+    label: blockLabel(e),
+    paragraph: e.isActive('paragraph'),
+    h1: e.isActive('heading', { level: 1 }),
+    h2: e.isActive('heading', { level: 2 }),
+    h3: e.isActive('heading', { level: 3 }),
+    canUndo: e.can().undo(),
+    canRedo: e.can().redo(),
+    bold: e.isActive('bold'),
+    italic: e.isActive('italic'),
+    highlight: e.isActive('highlight'),
+    strike: e.isActive('strike'),
+    bulletList: e.isActive('bulletList'),
+    orderedList: e.isActive('orderedList'),
+    blockquote: e.isActive('blockquote'),
+  };
+}
+
 function ToolButton({ title, testId, active = false, activeClass = 'bg-indigo-50 text-indigo-700', disabled = false, onClick, children }: {
   title: string;
   testId?: string;
@@ -67,25 +88,7 @@ export default function EditorToolbar({ editor, aiWriting, writingProgress, onAi
   const [menuOpen, setMenuOpen] = useState(false);
   const closeMenu = useCallback(() => setMenuOpen(false), []);
   const menu = useRef<HTMLDivElement>(null);
-  const state = useEditorState({
-    editor,
-    selector: ({ editor: e }) => ({
-      label: blockLabel(e),
-      paragraph: e.isActive('paragraph'),
-      h1: e.isActive('heading', { level: 1 }),
-      h2: e.isActive('heading', { level: 2 }),
-      h3: e.isActive('heading', { level: 3 }),
-      canUndo: e.can().undo(),
-      canRedo: e.can().redo(),
-      bold: e.isActive('bold'),
-      italic: e.isActive('italic'),
-      highlight: e.isActive('highlight'),
-      strike: e.isActive('strike'),
-      bulletList: e.isActive('bulletList'),
-      orderedList: e.isActive('orderedList'),
-      blockquote: e.isActive('blockquote'),
-    }),
-  });
+  const state = useEditorState({ editor, selector: toolbarState });
 
   useOutsidePress(menu, menuOpen, closeMenu);
 

@@ -17,6 +17,12 @@ using Mode = HostileServer::Mode;
 
 constexpr const char* kKey = "AIzaHOSTILE-0001";
 
+GeminiClientHooks quietHooks() {
+  GeminiClientHooks hooks;
+  hooks.diagnosticLog = [](const std::string&) {};
+  return hooks;
+}
+
 // Each of the three calls, as the message the user sees.
 std::vector<std::pair<const char*, std::function<std::string(const GeminiClient&)>>> everyCall() {
   return {
@@ -63,7 +69,7 @@ TEST(GeminiHostileServers, EveryCallEndsWithinItsLimitsWithItsFailureText) {
     for (std::size_t i = 0; i < calls.size(); ++i) {
       SCOPED_TRACE(std::string(server.what) + ", " + calls[i].first);
       const auto http = std::make_shared<ShortTimeoutHttpClient>();
-      const GeminiClient client(http, hostile.url(""), GeminiClientHooks{.diagnosticLog = [](const std::string&) {}});
+      const GeminiClient client(http, hostile.url(""), quietHooks());
       const std::string failure = server.timesOut ? net::timedOutMessage(ShortTimeoutHttpClient::kTotal)
                                                   : net::bodyTooLargeMessage(asked[i].maxBodyBytes);
       EXPECT_EQ(calls[i].second(client), prefixes[i] + failure);
@@ -77,7 +83,7 @@ TEST(GeminiHostileServers, EveryCallEndsWithinItsLimitsWithItsFailureText) {
 
 TEST(GeminiClient, AKeyWithAControlCharacterIsNeverSent) {
   testing::FakeGemini server;
-  const GeminiClient client(net::makeCurlHttpClient(), server.url(), GeminiClientHooks{.diagnosticLog = [](const std::string&) {}});
+  const GeminiClient client(net::makeCurlHttpClient(), server.url(), quietHooks());
   for (const std::string key : {"AIza\r\nX-Evil: 1", "AIza\nx", "AIza\x01x"}) {
     SCOPED_TRACE(key);
     GeminiRequestOptions options;

@@ -45,6 +45,10 @@ TEST(DocxFileName, KeepsLettersDigitsAndVietnamese) {
       {"../etc/passwd", "___etc_passwd.docx"},
       {"Ỹỹ ỹ·Ɏɏ", "Ỹỹ_ỹ_Ɏɏ.docx"},  // U+1EF9 stays, U+00B7 goes; U+024E/F stay
       {"a😀b", "a__b.docx"},          // one underscore per UTF-16 code unit
+      // Cut to 200 bytes at a character's end, whatever its width in UTF-8.
+      {std::string(300, 'a'), std::string(200, 'a') + ".docx"},
+      {[] { std::string s; for (int i = 0; i < 100; ++i) s += "ậ"; return s; }(),
+       [] { std::string s; for (int i = 0; i < 66; ++i) s += "ậ"; return s + ".docx"; }()},
   };
   for (const auto& [title, name] : cases) EXPECT_EQ(docxFileName(title), name) << title;
 }

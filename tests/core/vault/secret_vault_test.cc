@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -213,6 +214,36 @@ TEST_F(SecretVaultTest, UnusableFolderOrLockFileGivesTheGenericSentence) {
   std::filesystem::create_directories(folder() / "credentials.lock");
   EXPECT_EQ(sentenceOf([&] { vault().read(); }), kVaultUnavailableMessage);
   EXPECT_EQ(sentenceOf([&] { vault().write(kGemini, 0); }), kVaultUnavailableMessage);
+}
+
+TEST_F(SecretVaultTest, AnExistingFolderOpenToOthersIsClosedToTheUserAlone) {
+  std::filesystem::create_directories(folder());
+  std::filesystem::permissions(folder(), std::filesystem::perms::all);
+  std::filesystem::permissions(folder().parent_path(), std::filesystem::perms::owner_all |
+                                                           std::filesystem::perms::group_read |
+                                                           std::filesystem::perms::group_exec);
+  EXPECT_EQ(vault().read().revision, 0u);
+  EXPECT_EQ(permissions(folder()), 0700u);
+  EXPECT_EQ(permissions(folder().parent_path()), 0750u);  // not ours to change
+}
+
+// A FIFO under the vault's name is refused at once instead of blocking the read (and the
+// lock) until some writer opens it. In a child, so that a hang ends with the alarm.
+TEST_F(SecretVaultTest, AFifoInPlaceOfTheVaultIsRefusedWithoutBlocking) {
+  std::filesystem::create_directories(folder());
+  ASSERT_EQ(::mkfifo(vaultFile().c_str(), 0600), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(10);
+    const std::string read = sentenceOf([&] { SecretVault(folder(), nullptr).read(); });
+    const std::string write = sentenceOf([&] { SecretVault(folder(), nullptr).write(kGemini, 0); });
+    ::_exit(read == kVaultUnavailableMessage && write == kVaultUnavailableMessage ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the read blocked";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // A write that cannot finish (here: the file-size limit stops the temporary file half way)

@@ -1,0 +1,37 @@
+// Our own scheme, the only place the page loads anything from: the page's embedded files, and
+// the featured image the host fetches for it (featured_image_source.h). Only our own host name
+// is served (vellora://elsewhere/ is not our page); every response carries the page's security
+// policy and its Content-Type, with no sniffing. Main thread only.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <memory>
+
+#include "net/http_client.h"
+#include "page_files.h"
+
+namespace vellora::host {
+
+class PageScheme {
+ public:
+  using Background = std::function<void(std::function<void()>)>;
+
+  // `runInBackground` takes the image downloads off the main thread.
+  PageScheme(const PageFiles& files, std::shared_ptr<net::HttpClient> http, Background runInBackground);
+  PageScheme(const PageScheme&) = delete;
+  PageScheme& operator=(const PageScheme&) = delete;
+
+  // REQUIRES: this object outlives the context's last request.
+  void registerWith(WebKitWebContext* context);
+
+ private:
+  static void onRequest(WebKitURISchemeRequest* request, gpointer self);
+
+  const PageFiles& files_;
+  const std::shared_ptr<net::HttpClient> http_;
+  const Background runInBackground_;
+};
+
+}  // namespace vellora::host

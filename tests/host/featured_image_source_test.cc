@@ -1,0 +1,84 @@
+#include "featured_image_source.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+
+#include "support/local_server.h"
+
+namespace vellora::host {
+namespace {
+
+const std::string kPng = std::string("\x89PNG\r\n\x1A\n", 8) + "rest of the image";
+
+std::string query(const std::string& address) {
+  std::string encoded;
+  for (const unsigned char c : address) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    if (std::isalnum(c)) {
+      encoded += static_cast<char>(c);
+    } else {
+      encoded += {'%', kHex[c >> 4], kHex[c & 0xF]};
+    }
+  }
+  return "url=" + encoded;
+}
+
+// Counts the requests that reach it, and sends none.
+class CountingHttpClient final : public net::HttpClient {
+ public:
+  net::HttpOutcome send(const net::HttpRequest&) override {
+    ++sent;
+    return {std::nullopt, "not sent"};
+  }
+  int sent = 0;
+};
+
+TEST(FeaturedImageSource, ServesTheImageOrSaysWhyNot) {
+  testing::LocalServer server;
+  server.http.Get("/a.png", [](const httplib::Request&, httplib::Response& res) { res.set_content(kPng, "image/png"); });
+  server.http.Get("/page", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<html></html>", "text/html");
+  });
+  server.http.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/a.png"); });
+  server.start();
+  const auto http = net::makeCurlHttpClient();
+  struct Case {
+    const char* what;
+    std::string query;
+    int status;
+    std::string contentType;
+    std::string body;  // compared when not empty
+  };
+  const Case cases[] = {
+      {"an image", query(server.url("/a.png")), 200, "image/png", kPng},
+      {"a page, not an image", query(server.url("/page")), 404, "text/plain; charset=utf-8",
+       "địa chỉ không phải ảnh JPEG, PNG, GIF hoặc WebP."},
+      {"a redirect", query(server.url("/moved")), 404, "text/plain; charset=utf-8", ""},
+      {"no address", "", 400, "text/plain; charset=utf-8", ""},
+      {"another parameter", "src=" + server.url("/a.png"), 400, "text/plain; charset=utf-8", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PageResponse response = featuredImageResponse(*http, c.query);
+    EXPECT_EQ(response.status, c.status);
+    EXPECT_EQ(response.contentType, c.contentType);
+    if (!c.body.empty()) {
+      EXPECT_EQ(response.body, c.body);
+    }
+  }
+}
+
+TEST(FeaturedImageSource, AnAddressTheHttpsRuleRefusesIsNeverFetched) {
+  CountingHttpClient http;
+  for (const std::string address : {"http://images.example.vn/a.png", "file:///etc/passwd", "javascript:alert(1)",
+                                    "https://user:pass@images.example.vn/a.png"}) {
+    SCOPED_TRACE(address);
+    EXPECT_EQ(featuredImageResponse(http, query(address)).status, 404);
+  }
+  EXPECT_EQ(http.sent, 0);
+}
+
+}  // namespace
+}  // namespace vellora::host
