@@ -132,19 +132,24 @@ host_tests() {
     build_targets "$REPO/build-e2e" vellora vellora_host_tests &&
     as_user ctest --test-dir "$REPO/build-e2e" -L host --output-on-failure
 }
-# The real WordPress the publishing tests use runs as root (its own MariaDB and Apache on
-# 127.0.0.1); it is started here, and stopped when the tests are done.
-WORDPRESS_STATE=/tmp/vellora-e2e-wordpress
 end_to_end_tests() {
   [[ -x "$REPO/build-e2e/host/vellora" ]] || { echo "vellora was not built"; return 1; }
-  WP_HARNESS_STATE="$WORDPRESS_STATE" bash "$REPO/tests/e2e/wordpress/up.sh" 2>/dev/null || return 1
-  # The tests may run as the calling user; the site is a throwaway one on 127.0.0.1.
-  chmod 644 "$WORDPRESS_STATE/creds.env"
-  local rc=0
-  as_user env VELLORA_BINARY="$REPO/build-e2e/host/vellora" VELLORA_WORDPRESS_STATE="$WORDPRESS_STATE" \
-    /usr/bin/python3 -m pytest -p no:cacheprovider -q --timeout=300 "$REPO/tests/e2e" || rc=$?
-  WP_HARNESS_STATE="$WORDPRESS_STATE" bash "$REPO/tests/e2e/wordpress/down.sh" 2>/dev/null
-  return "$rc"
+  # The WordPress of the tests needs root for its database and web server accounts: when the
+  # tests run as a user, it is started here and its credentials handed to them.
+  local wordpress=() state="" status=0
+  if ((${#AS_USER[@]})); then
+    state="$(mktemp -d /tmp/vellora-e2e-wp.XXXXXX)" && chmod 755 "$state" &&
+      WP_HARNESS_STATE="$state" "$REPO/tests/e2e/wordpress/up.sh" 8080 >"$state.log" 2>&1 &&
+      chmod 644 "$state/creds.env" && wordpress=(VELLORA_E2E_WORDPRESS="$state/creds.env") ||
+      { echo "WordPress did not start (see $state.log)"; return 1; }
+  fi
+  as_user env VELLORA_BINARY="$REPO/build-e2e/host/vellora" "${wordpress[@]}" \
+    /usr/bin/python3 -m pytest -p no:cacheprovider -q --timeout=300 "$REPO/tests/e2e" || status=$?
+  if [[ -n "$state" ]]; then
+    WP_HARNESS_STATE="$state" "$REPO/tests/e2e/wordpress/down.sh" --purge >/dev/null 2>&1
+    rm -f "$state.log"
+  fi
+  return "$status"
 }
 
 package_tests() {

@@ -1,6 +1,7 @@
 // The stored project as the page reaches it: the start-up sequence and its recovery dump, the
 // page's mirror (edits go in as changed fields only, changes come out as events naming what
-// changed), checkpoints and retries, the save history, backups, and the close guard.
+// changed), checkpoints and retries, the save history, backups, the reset to the sample
+// article, and the close guard.
 //
 // The project is open (HostServices::project) once start-up has succeeded, before its reply
 // goes out. Edits run on the main thread, in the order the page sent them; anything that waits
@@ -15,6 +16,7 @@
 #include "background_reply.h"
 #include "command_table.h"
 #include "host_services.h"
+#include "project/article.h"
 #include "project/page_settings.h"
 #include "page_settings_view.h"
 #include "project_session.h"
@@ -30,6 +32,8 @@ namespace {
 using storage::ProjectSaveLoop;
 
 constexpr const char* kHistoryUnreadableMessage = "Không thể đọc lịch sử lưu.";
+constexpr const char* kResetBackupFailedMessage =
+    "Chưa thể lưu bản dự phòng. Hãy tải bản sao lưu trước khi đặt lại dữ liệu.";
 constexpr const char* kVersionBackupFailedMessage =
     "Chưa thể lưu dự phòng bản hiện tại. Chưa khôi phục; hãy tải bản sao lưu và thử lại.";
 
@@ -236,6 +240,21 @@ void registerProjectCommands(CommandTable& table, HostServices& services) {
                  return Json{{"activeArticleId", activeId}};
                });
              }});
+
+  // Reset to the sample: a checkpoint first, so the library replaced stays in the history.
+  table.add("project_reset_sample", {{}, [session, svc](const Json&, CommandReply reply) {
+                                       auto project = session->requireOpen();
+                                       inBackground(*svc, std::move(reply), [project] {
+                                         try {
+                                           project->checkpoint().get();
+                                         } catch (const UserError&) {
+                                           throw UserError(kResetBackupFailedMessage);
+                                         }
+                                         const project::Article sample = project::sampleArticle(nowMs());
+                                         project->setArticles({sample});
+                                         return Json{{"activeArticleId", sample.id}};
+                                       });
+                                     }});
 
   table.add("project_export_backup", {{}, [session, svc](const Json&, CommandReply reply) {
                                         auto project = session->requireOpen();

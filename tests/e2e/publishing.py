@@ -4,20 +4,16 @@ from __future__ import annotations
 
 import base64
 import json
-import os
-import shutil
-import subprocess
-import tempfile
 import threading
 import time
 import urllib.error
 import urllib.request
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
-from pathlib import Path
 
 import pytest
 
-HARNESS = Path(__file__).resolve().parent / "wordpress"
+from wordpress_site import wordpress_site
+
 SAMPLE_ID = "vellora-onboarding-guide"
 
 # A 1×1 PNG.
@@ -65,15 +61,6 @@ def json_reply(status: int, value) -> tuple[int, str, bytes]:
     return status, "application/json", json.dumps(value).encode()
 
 
-def read_creds(state: Path) -> dict[str, str]:
-    creds = {}
-    for line in (state / "creds.env").read_text().splitlines():
-        if "=" in line and not line.startswith("#"):
-            name, value = line.split("=", 1)
-            creds[name] = value
-    return creds
-
-
 class WordPress:
     """The harness's site: its address and credentials, and its REST API as admin."""
 
@@ -99,24 +86,9 @@ class WordPress:
 
 @pytest.fixture(scope="session")
 def wordpress():
-    """The real WordPress: the one scripts/setup.sh started (VELLORA_WORDPRESS_STATE), else one
-    started here as root and removed afterwards; skipped when neither can be had."""
-    shared = os.environ.get("VELLORA_WORDPRESS_STATE")
-    if shared and (Path(shared) / "creds.env").exists():
-        yield WordPress(read_creds(Path(shared)))
-        return
-    if os.geteuid() != 0:
-        pytest.skip("the WordPress harness needs root to start (scripts/setup.sh test starts it)")
-    state = Path(tempfile.mkdtemp(prefix="vellora-wp-"))
-    env = {**os.environ, "WP_HARNESS_STATE": str(state)}
-    subprocess.run(["bash", str(HARNESS / "up.sh"), "18180"], env=env, check=True,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        yield WordPress(read_creds(state))
-    finally:
-        subprocess.run(["bash", str(HARNESS / "down.sh"), "--purge"], env=env,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        shutil.rmtree(state, ignore_errors=True)
+    """The real WordPress of wordpress_site(), one for the whole session."""
+    with wordpress_site() as creds:
+        yield WordPress(creds)
 
 
 # --- the page ---------------------------------------------------------------------------

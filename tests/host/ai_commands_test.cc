@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "command_table.h"
+#include "command_test_support.h"
 #include "host_services.h"
-#include "in_memory_project.h"
 #include "net/http_client.h"
 #include "page_gemini_client.h"
 #include "project_session.h"

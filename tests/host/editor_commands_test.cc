@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "command_table.h"
+#include "command_test_support.h"
 #include "content/markdown_to_html.h"
 #include "host_services.h"
-#include "in_memory_project.h"
 #include "project_session.h"
 #include "seo/seo_score.h"
 #include "storage/project_save_loop.h"
@@ -47,12 +47,7 @@ class EditorCommands : public ::testing::Test {
     loop_ = testing::openInMemoryProject(services_, data);
   }
 
-  CommandOutcome call(const std::string& name, const Json& args) {
-    std::vector<CommandOutcome> outcomes;
-    table_.dispatch(name, args, true, CommandReply([&outcomes](CommandOutcome o) { outcomes.push_back(std::move(o)); }));
-    EXPECT_EQ(outcomes.size(), 1u) << name;
-    return outcomes.empty() ? CommandOutcome{} : outcomes.front();
-  }
+  CommandOutcome call(const std::string& name, const Json& args) { return testing::callCommand(table_, name, args); }
 
   Json value(const std::string& name, const Json& args) {
     const CommandOutcome outcome = call(name, args);

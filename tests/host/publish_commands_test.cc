@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "command_table.h"
+#include "command_test_support.h"
 #include "host_services.h"
-#include "in_memory_project.h"
 #include "publish/publish_panel_actions.h"
 #include "publish/remembered_posts.h"
 #include "publish/wordpress_publisher.h"

@@ -6,7 +6,7 @@
 
 #include "ai/daily_quota.h"
 #include "command_harness.h"
-#include "in_memory_project.h"
+#include "command_test_support.h"
 #include "net/http_client.h"
 #include "project_session.h"
 #include "vault/credential_store.h"

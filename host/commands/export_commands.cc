@@ -1,0 +1,71 @@
+// export_docx {articleId} → {fileName}: the article as a Word document, written into the
+// Downloads folder under the next free name (core/export, core/storage/download_file.h).
+//
+// An article whose body is empty or white space only is refused with kDocxNoContentMessage;
+// any other failure rejects with "Lỗi xuất file Word: " and its sentence. The document is built
+// and written in the background from the article as stored when the command arrives.
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "background_reply.h"
+#include "command_table.h"
+#include "export/article_docx.h"
+#include "host_services.h"
+#include "project_session.h"
+#include "storage/download_file.h"
+#include "text/user_error.h"
+#include "text/utf16.h"
+
+namespace vellora::host {
+namespace {
+
+constexpr const char* kDocxNoContentMessage =
+    "Bài viết chưa có nội dung để xuất file Word.\n\nBạn hãy cho AI viết bài hoặc soạn thảo nội dung trước nhé.";
+constexpr const char* kDocxFailurePrefix = "Lỗi xuất file Word: ";
+constexpr std::string_view kDocxExtension = ".docx";
+
+std::optional<std::string> decodeArticleId(const Json& args) {
+  if (!args.is_object() || !args.contains("articleId") || !args["articleId"].is_string()) {
+    return "`articleId` must be text";
+  }
+  return std::nullopt;
+}
+
+// The document's name without its extension, which saveNewDownload adds after any " (n)".
+std::string downloadStem(const project::Article& article) {
+  std::string name = docx::docxFileName(article.title);
+  name.resize(name.size() - kDocxExtension.size());
+  return name;
+}
+
+}  // namespace
+
+void registerExportCommands(CommandTable& table, HostServices& services) {
+  HostServices* const svc = &services;
+
+  table.add("export_docx", {decodeArticleId, [svc](const Json& args, CommandReply reply) {
+                              const auto article = svc->project->requireOpen()->article(args["articleId"].get<std::string>());
+                              if (!article) throw UserError(kArticleMissingMessage);
+                              if (text::trim(article->content).empty()) throw UserError(kDocxNoContentMessage);
+                              answerInBackground(
+                                  *svc, std::move(reply),
+                                  [svc, article = *article] {
+                                    try {
+                                      const std::string bytes =
+                                          docx::ExportArticleDocx(article, std::chrono::system_clock::now());
+                                      const auto written = storage::saveNewDownload(
+                                          svc->downloadsDir, downloadStem(article), kDocxExtension, bytes);
+                                      return Json{{"fileName", written.filename().string()}};
+                                    } catch (const UserError& e) {
+                                      throw UserError(kDocxFailurePrefix + std::string(e.what()));
+                                    }
+                                  },
+                                  std::string(kDocxFailurePrefix) + kUnexpectedFailureMessage);
+                            }});
+}
+
+VELLORA_HOST_COMMANDS(60, registerExportCommands);
+
+}  // namespace vellora::host
