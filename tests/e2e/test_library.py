@@ -97,6 +97,23 @@ def test_search_filter_and_sort(app, tmp_path):
     wait_until(lambda: len(row_ids(app)) == 5)
 
 
+def test_a_row_exported_to_word(app, tmp_path):
+    app.wait_for("workspace")
+    show_view(app, "btn-my-articles", "page-my-articles")
+    restore_backup(app, "btn-articles-import-json-file", write_backup(tmp_path / "two.json", [STRONG, article("art-empty", "", "")]), 2)
+    app.click("btn-export-word-art-empty")
+    assert answer_box(app) == ('Bài viết "Chưa đặt tiêu đề" hiện chưa có nội dung văn bản.\n\n'
+                               "Bạn hãy bấm vào biểu tượng cây bút để mở bài viết và cho AI viết bài trước nhé.")
+    app.click("btn-export-word-art-strong")
+    toast = app.wait_for("toast-export-word-success", timeout=30)
+    name = "Cà_phê_Đà_Lạt__hướng_dẫn_chọn_hạt_và_pha_chuẩn_vị.docx"
+    assert f'Đã xuất file Word "{name}" thành công! Vui lòng kiểm tra thư mục Downloads trên máy tính của bạn.' in toast.text
+    document = Path(app.home) / "Downloads" / name
+    wait_until(document.exists, what="the Word file")
+    assert document.read_bytes()[:2] == b"PK"
+    assert [p.name for p in (Path(app.home) / "Downloads").glob("*.docx")] == [name]
+
+
 def test_the_audit_centre_on_three_articles_with_known_scores(app, tmp_path):
     app.wait_for("workspace")
     show_view(app, "btn-my-articles", "page-my-articles")

@@ -194,7 +194,7 @@ def test_a_wordpress_connection_tested_then_saved(app):
         assert ok(app.invoke("wordpress_record"))["username"] == "editor"
 
 
-def test_backup_and_restore_from_the_data_tab(app):
+def test_backup_restore_and_reset_from_the_data_tab(app):
     app.wait_for("workspace")
     app.click("btn-new-project")
     wait_until(lambda: app.find("article-count").text == "2", what="a second article")
@@ -209,10 +209,14 @@ def test_backup_and_restore_from_the_data_tab(app):
     backup = next(downloads.glob("vellora-backup-*.json"))
     assert json.loads(backup.read_text())["articleCount"] == 2
 
-    app.click("btn-new-project")
-    wait_until(lambda: app.find("article-count").text == "3", what="a third article")
-    show_view(app, "btn-settings", "page-settings")
-    app.click("tab-data-config")
-    # The backup's two articles are both in the library already: nothing is doubled.
+    app.click("btn-reset-demo")
+    assert answer_box(app, accept=False).startswith("Bạn có chắc chắn muốn đặt lại dữ liệu")
+    assert app.find("article-count").text == "2"
+    app.click("btn-reset-demo")
+    answer_box(app)
+    assert answer_box(app) == "Đã khôi phục dữ liệu mẫu hướng dẫn ban đầu thành công!"
+    wait_until(lambda: app.find("data-article-count").text == "1 bài viết", what="the sample alone")
+
     restore_backup(app, "btn-settings-import-json-file", backup, 2)
-    assert app.find("data-article-count").text == "3 bài viết"
+    wait_until(lambda: app.find("data-article-count").text == "2 bài viết", what="the backup restored")
+    assert app.find("article-count").text == "2"
