@@ -171,10 +171,11 @@ def takes_input(d, window) -> bool:
 
 
 def one_run(command: list[str], display: str, timeout: float = 30, settle: float = 2.0,
-            screenshot: Path | None = None) -> tuple[float, float, float, float]:
+            screenshot: Path | None = None, extra_env: dict[str, str] | None = None) -> tuple[float, float, float, float]:
     """(first content, workspace ready, PSS, RSS) of one start."""
     home = Path(tempfile.mkdtemp(prefix="vellora-bench-"))
     env = clean_environment(display, home)
+    env.update(extra_env or {})
     d = xdisplay.Display(display)
     start = time.monotonic()
     process = subprocess.Popen(command + ([f"--user-data-dir={home / 'profile'}"] if "chromium" in command[0] else []),
@@ -318,6 +319,8 @@ def main() -> int:
     parser.add_argument("--binary", default=str(REPO / "build" / "host" / "vellora"))
     parser.add_argument("--screenshot", type=Path, help="save the first program's window with the workspace ready, first run")
     parser.add_argument("--only", choices=["vellora", "chromium"], help="measure one program only")
+    parser.add_argument("--vellora-env", action="append", default=[], metavar="NAME=VALUE",
+                        help="an environment variable for vellora's runs (to find where its time goes)")
     args = parser.parse_args()
     binary = Path(args.binary).resolve()
     page = binary.parent / "page"
@@ -346,7 +349,8 @@ def main() -> int:
         for run in range(args.runs):  # interleaved, so a busy moment of the machine hits both
             for name, command in programs.items():
                 shot = args.screenshot if run == 0 and name == next(iter(programs)) else None
-                results[name].append(one_run(command, xvfb.display, screenshot=shot))
+                extra = dict(item.split("=", 1) for item in args.vellora_env) if name == "vellora" else None
+                results[name].append(one_run(command, xvfb.display, screenshot=shot, extra_env=extra))
     finally:
         xvfb.stop()
         if server:
