@@ -2,9 +2,10 @@
 //
 // Every call on the channel "vellora" is a JSON text {"name": ..., "args": {...}} and gets
 // exactly one reply (a JSON value, or an error sentence the page's promise rejects with).
-// The page check is made when the call arrives: the window's label is "main" and its current
-// address is on our own scheme and host. Events go to the page only while it shows our own
-// page, so nothing the host says reaches a page the window navigated to elsewhere.
+// The page check is made when the call arrives, before its text is read: the window's label
+// is "main" and its current address is on our own scheme and host. Events go to the page only
+// while it shows our own page. (The window never leaves our page, see main_window.h; the
+// checks hold should it ever do so.)
 // Main thread only.
 #pragma once
 
