@@ -1,7 +1,7 @@
 // The window's frame once the data are open: the sidebar, and beside it the storage notice
 // over the current view. It keeps the project saved (Ctrl+S, hidden page, close requests) and
 // guards leaving while the AI writes.
-import { useEffect } from 'react';
+import { Suspense, useEffect } from 'react';
 import { useLanguage } from '../i18n';
 import StorageNotice from '../storage/StorageNotice';
 import { exportBackup, getProject, retrySave, useProject } from '../storage/projectStore';
@@ -9,19 +9,16 @@ import { useSaveGuards } from '../storage/useSaveGuards';
 import { useLeaveWhileWritingGuard } from '../workspace/aiWriting';
 import Toasts from '../workspace/Toasts';
 import Workspace from '../workspace/Workspace';
-import AboutPage from '../about/AboutPage';
-import SeoAuditPage from '../audit/SeoAuditPage';
-import ArticleLibrary from '../library/ArticleLibrary';
-import SettingsPage from '../settings/SettingsPage';
+import { lazyView, preloadLazyViewsWhenIdle } from './lazyView';
 import Sidebar from './Sidebar';
 import { getView, selectArticle, useView, type View } from './viewStore';
 
-const views: Record<View, () => React.JSX.Element> = {
+const views: Record<View, React.ComponentType> = {
   workspace: Workspace,
-  articles: ArticleLibrary,
-  audit: SeoAuditPage,
-  settings: SettingsPage,
-  about: AboutPage,
+  articles: lazyView(() => import('../library/ArticleLibrary')),
+  audit: lazyView(() => import('../audit/SeoAuditPage')),
+  settings: lazyView(() => import('../settings/SettingsPage')),
+  about: lazyView(() => import('../about/AboutPage')),
 };
 
 export default function AppFrame() {
@@ -37,6 +34,7 @@ export default function AppFrame() {
     // The application opens on the first stored article.
     if (getView().activeArticleId === null) selectArticle(getProject().articles[0]?.id ?? null);
   }, []);
+  useEffect(() => preloadLazyViewsWhenIdle(), []);
   const Current = views[view];
 
   return (
@@ -45,7 +43,10 @@ export default function AppFrame() {
       <div className="flex min-w-0 flex-1 flex-col">
         <StorageNotice status={project.saveStatus.status} error={project.saveStatus.error} recovered={project.recovered}
           language={language} onDownloadBackup={() => void exportBackup()} onRetry={() => void retrySave()} />
-        <Current />
+        {/* Nothing in the view's place while its chunk loads (it is preloaded, so rarely seen). */}
+        <Suspense fallback={null}>
+          <Current />
+        </Suspense>
       </div>
       <Toasts />
     </div>

@@ -118,7 +118,7 @@ describe('AI writing from the top bar', () => {
     openTestProject([{ ...withOutline, content: '' }]);
     renderFrame();
     await userEvent.click(screen.getByTestId('btn-topbar-ai-write'));
-    expect(screen.getByTestId('page-settings')).toBeInTheDocument();
+    expect(await screen.findByTestId('page-settings')).toBeInTheDocument();
     expect(host.callsOf('write_article')).toEqual([]);
 
     act(() => host.emit('project-settings', { settings: keyed }));

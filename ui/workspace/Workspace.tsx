@@ -1,18 +1,21 @@
 // The workspace view: the top bar over the outline, the editor and the SEO auditor, and the
 // overlays that act on the current article. Without an article, one card offers a new one.
+import { Suspense } from 'react';
 import ArticleEditor from '../editor/ArticleEditor';
 import OutlinePanel from '../outline/OutlinePanel';
-import PublishPanel from '../publish/PublishPanel';
-import RepurposePanel from '../repurpose/RepurposePanel';
 import SeoAuditorPanel from '../seo/SeoAuditorPanel';
 import Button from '../components/Button';
 import { useLanguage, useTexts } from '../i18n';
 import SaveHistoryDialog from '../storage/SaveHistoryDialog';
 import { useProject } from '../storage/projectStore';
 import { createArticle, restoreVersionAndSelect } from '../app/articleActions';
+import { lazyView } from '../app/lazyView';
 import { openOverlay, updateView, useCurrentArticle, useView } from '../app/viewStore';
 import { stopWriting, useAiWriting, writeArticle } from './aiWriting';
 import TopBar from './TopBar';
+
+const PublishPanel = lazyView(() => import('../publish/PublishPanel'));
+const RepurposePanel = lazyView(() => import('../repurpose/RepurposePanel'));
 
 function EmptyState() {
   const t = useTexts();
@@ -68,8 +71,10 @@ export default function Workspace() {
       ) : (
         <EmptyState />
       )}
-      {overlay === 'publish' && article && <PublishPanel article={article} onClose={closeOverlay} />}
-      {overlay === 'repurpose' && article && <RepurposePanel article={article} onClose={closeOverlay} />}
+      <Suspense fallback={null}>
+        {overlay === 'publish' && article && <PublishPanel article={article} onClose={closeOverlay} />}
+        {overlay === 'repurpose' && article && <RepurposePanel article={article} onClose={closeOverlay} />}
+      </Suspense>
       <SaveHistoryDialog open={overlay === 'history'} onClose={closeOverlay} language={language}
         onRestore={restoreVersionAndSelect} />
     </div>
