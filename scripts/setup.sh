@@ -134,8 +134,22 @@ host_tests() {
 }
 end_to_end_tests() {
   [[ -x "$REPO/build-e2e/host/vellora" ]] || { echo "vellora was not built"; return 1; }
-  as_user env VELLORA_BINARY="$REPO/build-e2e/host/vellora" \
-    /usr/bin/python3 -m pytest -p no:cacheprovider -q --timeout=300 "$REPO/tests/e2e"
+  # The WordPress of the tests needs root for its database and web server accounts: when the
+  # tests run as a user, it is started here and its credentials handed to them.
+  local wordpress=() state="" status=0
+  if ((${#AS_USER[@]})); then
+    state="$(mktemp -d /tmp/vellora-e2e-wp.XXXXXX)" && chmod 755 "$state" &&
+      WP_HARNESS_STATE="$state" "$REPO/tests/e2e/wordpress/up.sh" 8080 >"$state.log" 2>&1 &&
+      chmod 644 "$state/creds.env" && wordpress=(VELLORA_E2E_WORDPRESS="$state/creds.env") ||
+      { echo "WordPress did not start (see $state.log)"; return 1; }
+  fi
+  as_user env VELLORA_BINARY="$REPO/build-e2e/host/vellora" "${wordpress[@]}" \
+    /usr/bin/python3 -m pytest -p no:cacheprovider -q --timeout=300 "$REPO/tests/e2e" || status=$?
+  if [[ -n "$state" ]]; then
+    WP_HARNESS_STATE="$state" "$REPO/tests/e2e/wordpress/down.sh" --purge >/dev/null 2>&1
+    rm -f "$state.log"
+  fi
+  return "$status"
 }
 
 package_tests() {

@@ -89,9 +89,11 @@ export default function SeoAuditPage() {
           <div className="mt-6 grid grid-cols-1 gap-4 lg:grid-cols-3">
             <div data-testid="audit-score-card"
               className="flex flex-col items-center gap-4 rounded-2xl bg-white p-6 text-center ring-1 ring-slate-200">
-              <div className="flex w-full items-center justify-between">
-                <h2 className="text-base font-bold text-slate-900">{t.seoAudit.overallScore}</h2>
-                <span className="rounded-full bg-indigo-50 px-2 py-0.5 text-[11px] font-bold text-indigo-600">Live Score</span>
+              <div className="flex w-full items-start justify-between gap-2">
+                <h2 className="text-left text-base font-bold text-slate-900">{t.seoAudit.overallScore}</h2>
+                <span className="shrink-0 rounded-full bg-indigo-50 px-2 py-0.5 text-[11px] font-bold whitespace-nowrap text-indigo-600">
+                  Live Score
+                </span>
               </div>
               <ScoreGauge score={report.totalScore} />
               <span data-testid="audit-band" className={`rounded-full px-3 py-1 text-xs font-bold ring-1 ${bandTones[band].badge}`}>
