@@ -2,23 +2,32 @@
 """Start-up benchmark: vellora against the same page in Chromium as an app window.
 
 For each run it starts the program under a private Xvfb in a fresh temporary home (no session
-bus, no accessibility bus), and measures
-  - exec → first content: the time from exec until the page's first render (the start-up
-    panel) is on screen, found by polling the window for dark text pixels. The page's first
-    script renders that panel, so this is an upper bound of exec → first script (by one
-    render and one frame);
+bus, no accessibility bus), polls the window's pixels and measures
+  - exec → first content: until the page's first render is on screen: a painted window (mostly
+    light) with dark text on it. A window not painted yet (all dark, or all light) is not
+    content;
+  - exec → workspace ready: until the editor column shows what it shows once everything has
+    settled (the sample article, on a first start), and keeps showing it: the earliest frame
+    from which every later frame of that column is one of the settled ones (a blinking caret
+    gives two). The run then clicks into the editor and types a letter, and counts the run
+    only if the column changes (the editor takes input);
   - memory: the sums of PSS and of RSS over the program's process tree (UI, web and network
-    processes; for Chromium browser, renderer, GPU and utility processes), 2 s after first
-    content.
-Chromium gets the page's built files over http://127.0.0.1 with the same security policy.
+    processes; for Chromium browser, renderer, GPU and utility processes), with the workspace
+    shown.
+Chromium opens the page's built files from http://127.0.0.1 with the same security policy, as
+an app window. Outside vellora the page has no host, so a small stand-in (bench-host.js, put
+before the page's own script) answers its commands with what vellora's host answered for the
+same first start, recorded through WebDriver before the runs.
 
-  /usr/bin/python3 bench/startup.py [--runs N] [--binary build/host/vellora]
+  /usr/bin/python3 bench/startup.py [--runs N] [--binary build-e2e/host/vellora]
 """
 from __future__ import annotations
 
 import argparse
 import functools
+import hashlib
 import http.server
+import json
 import os
 import shutil
 import statistics
@@ -32,9 +41,10 @@ from pathlib import Path
 REPO = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(REPO / "tests" / "e2e"))
 
-from vellora_app import Xvfb, clean_environment  # noqa: E402
+from vellora_app import Xvfb, clean_environment, start_vellora  # noqa: E402
 from x11_window import window_png  # noqa: E402
-from Xlib import X, display as xdisplay  # noqa: E402
+from Xlib import X, XK, display as xdisplay  # noqa: E402
+from Xlib.ext import xtest  # noqa: E402
 
 POLICY = ("default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; font-src 'self' data:; "
           "img-src 'self' data: blob: https:; connect-src 'self'; object-src 'none'; base-uri 'self'; "
@@ -90,47 +100,118 @@ def window_of(d, pids: set[int]):
 
 
 def has_page_content(window) -> bool:
-    """Dark text pixels anywhere below the top 40 px (where a browser may draw its own title
-    bar): the page's first render (the start-up panel) has them, a blank or merely coloured
-    window does not."""
+    """Dark text on a painted page anywhere below the top 40 px (where a browser may draw its
+    own title bar): at least a third of the sampled pixels light, and some dark ones."""
     geometry = window.get_geometry()
     top = 40
     data = window.get_image(0, top, geometry.width, geometry.height - top, X.ZPixmap, 0xFFFFFFFF).data
     stride = geometry.width * 4
-    dark = 0
+    dark = light = sampled = 0
     for row in range(0, geometry.height - top, 4):
         line = data[row * stride:(row + 1) * stride]
         for i in range(0, len(line), 16):  # every fourth pixel, BGRX
+            sampled += 1
             if line[i] < 110 and line[i + 1] < 90 and line[i + 2] < 80:
                 dark += 1
-    return dark > 20
+            elif line[i] > 200 and line[i + 1] > 200 and line[i + 2] > 200:
+                light += 1
+    return dark > 20 and light * 3 > sampled
 
 
-def one_run(command: list[str], display: str, timeout: float = 30,
-            screenshot: Path | None = None) -> tuple[float, float, float]:
+def editor_column(window) -> tuple[int, int, int, int]:
+    """(x, y, width, height) of the editor's text in the middle column, below its toolbar
+    (above it the featured image may still be loading, which is not the editor's text)."""
+    geometry = window.get_geometry()
+    return geometry.width * 47 // 100, geometry.height * 3 // 5, geometry.width * 23 // 100, geometry.height * 8 // 25
+
+
+def column_hash(window) -> str:
+    x, y, width, height = editor_column(window)
+    return hashlib.blake2b(window.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF).data, digest_size=16).hexdigest()
+
+
+def ready_time(frames: list[tuple[float, str]], settle: float) -> float | None:
+    """The earliest time from which every frame is one of those seen in the last `settle`
+    seconds (the settled look), or None when nothing settled."""
+    if not frames:
+        return None
+    end = frames[-1][0]
+    settled = {h for t, h in frames if t >= end - settle}
+    if len(settled) > 2:  # still changing
+        return None
+    ready = end
+    for t, h in reversed(frames):
+        if h not in settled:
+            break
+        ready = t
+    return ready
+
+
+def takes_input(d, window) -> bool:
+    """Clicks into the editor's text and types a letter: whether the column changed."""
+    geometry = window.get_geometry()
+    origin = window.translate_coords(d.screen().root, 0, 0)  # the root's origin, in the window
+    xtest.fake_input(d, X.MotionNotify, x=geometry.width * 11 // 20 - origin.x, y=geometry.height * 33 // 50 - origin.y)
+    xtest.fake_input(d, X.ButtonPress, 1)
+    xtest.fake_input(d, X.ButtonRelease, 1)
+    d.sync()
+    time.sleep(0.5)
+    before = column_hash(window)
+    keycode = d.keysym_to_keycode(XK.string_to_keysym("x"))
+    for _ in range(3):
+        xtest.fake_input(d, X.KeyPress, keycode)
+        xtest.fake_input(d, X.KeyRelease, keycode)
+    d.sync()
+    deadline = time.monotonic() + 3
+    while time.monotonic() < deadline:
+        if column_hash(window) != before:
+            return True
+        time.sleep(0.05)
+    return False
+
+
+def one_run(command: list[str], display: str, timeout: float = 30, settle: float = 2.0,
+            screenshot: Path | None = None, extra_env: dict[str, str] | None = None) -> tuple[float, float, float, float]:
+    """(first content, workspace ready, PSS, RSS) of one start."""
     home = Path(tempfile.mkdtemp(prefix="vellora-bench-"))
     env = clean_environment(display, home)
+    env.update(extra_env or {})
     d = xdisplay.Display(display)
     start = time.monotonic()
     process = subprocess.Popen(command + ([f"--user-data-dir={home / 'profile'}"] if "chromium" in command[0] else []),
                                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
     try:
         first = None
-        while time.monotonic() - start < timeout and first is None:
-            window = window_of(d, set(descendants(process.pid)))
+        window = None
+        frames: list[tuple[float, str]] = []
+        while time.monotonic() - start < timeout:
+            now = time.monotonic() - start
             try:
-                if window is not None and has_page_content(window):
-                    first = time.monotonic() - start
-                    if screenshot:
-                        screenshot.write_bytes(window_png(window))
+                if first is None:
+                    window = window_of(d, set(descendants(process.pid)))
+                    if window is not None and has_page_content(window):
+                        first = now
+                if first is not None:
+                    frames.append((now, column_hash(window)))
             except Exception:  # the window changed under us; look again
-                pass
-            if first is None:
-                time.sleep(0.003)
+                window = None if first is None else window
+            if first is not None and now - first > 4 * settle and ready_time(frames, settle) is not None \
+                    and now - ready_time(frames, settle) > settle:
+                break
+            time.sleep(0.003)
         if first is None:
             raise RuntimeError(f"no content from {command[0]} within {timeout} s")
-        time.sleep(2)
-        return (first, *memory_mb(process.pid))
+        ready = ready_time(frames, settle)
+        if ready is None:
+            raise RuntimeError(f"{command[0]}: the editor column never settled within {timeout} s")
+        pss, rss = memory_mb(process.pid)
+        if screenshot:
+            screenshot.write_bytes(window_png(window))
+        if not takes_input(d, window):
+            if screenshot:
+                screenshot.with_suffix(".after.png").write_bytes(window_png(window))
+            raise RuntimeError(f"{command[0]}: the editor did not take input")
+        return first, ready, pss, rss
     finally:
         d.close()
         for pid in reversed(descendants(process.pid)):
@@ -142,7 +223,76 @@ def one_run(command: list[str], display: str, timeout: float = 30,
         shutil.rmtree(home, ignore_errors=True)
 
 
+# Commands the page calls on a first start, answered for Chromium as vellora answered them.
+RECORDED_COMMANDS = [
+    ("startup_run", {"legacy": {}}),
+    ("app_info", {}),
+    ("model_catalogue", {}),
+    ("library_summary", {}),
+    ("storage_mode_note", {}),
+    ("ai_writing_state", {}),
+    ("project_data_size", {}),
+    ("publish_connection_records", {}),
+]
+
+
+def record_host_answers(display: str, binary: Path) -> dict:
+    """What vellora's host answers on a first start, through WebDriver: the commands above,
+    and editor_open for every article of the start-up payload."""
+    app = start_vellora(display, binary)
+    try:
+        app.wait_for("editor-workspace-panel", timeout=30)
+        answers: dict = {"commands": {}, "editor_open": {}}
+        for name, args in RECORDED_COMMANDS:
+            reply = app.invoke(name, args)
+            if reply["ok"]:
+                answers["commands"][name] = reply["value"]
+        for article in answers["commands"]["startup_run"]["articles"]:
+            reply = app.invoke("editor_open", {"articleId": article["id"]})
+            answers["editor_open"][article["id"]] = reply["value"]
+        return answers
+    finally:
+        app.stop()
+
+
+# The stand-in host: the marker and the command channel, answering from the recording; a
+# command it has no answer for resolves with null, as a host command without a result does.
+STAND_IN_HOST = """
+window.__VELLORA_HOST__ = { label: 'main' };
+(() => {
+  const answers = %s;
+  const answer = (call) => {
+    if (call.name === 'editor_open') return answers.editor_open[call.args.articleId];
+    if (call.name === 'editor_change') return { applied: false };
+    return call.name in answers.commands ? answers.commands[call.name] : null;
+  };
+  window.webkit = { messageHandlers: { vellora: {
+    postMessage: (text) => new Promise((resolve) => setTimeout(() => resolve(answer(JSON.parse(text))), 0)),
+  } } };
+})();
+"""
+
+
 class PageHandler(http.server.SimpleHTTPRequestHandler):
+    stand_in = b""
+
+    def do_GET(self):
+        path = self.path.split("?", 1)[0]
+        if path == "/bench-host.js":
+            return self.send_bytes(self.stand_in, "text/javascript")
+        if path in ("/", "/index.html"):
+            page = (Path(self.directory) / "index.html").read_bytes()
+            return self.send_bytes(page.replace(b"<head>", b'<head><script src="/bench-host.js"></script>', 1),
+                                   "text/html; charset=utf-8")
+        return super().do_GET()
+
+    def send_bytes(self, body: bytes, content_type: str):
+        self.send_response(200)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
     def end_headers(self):
         self.send_header("Content-Security-Policy", POLICY)
         super().end_headers()
@@ -151,22 +301,26 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def summary(name: str, runs: list[tuple[float, float, float]]) -> tuple[float, float, float]:
+def summary(name: str, runs: list[tuple[float, float, float, float]]) -> list[float]:
     medians = []
     text = f"{name:9s}"
-    for index, (label, unit, digits) in enumerate((("first content", "s", 3), ("PSS", "MB", 0), ("RSS", "MB", 0))):
+    for index, (label, unit, digits) in enumerate((("first content", "s", 3), ("workspace ready", "s", 3),
+                                                    ("PSS", "MB", 0), ("RSS", "MB", 0))):
         values = [run[index] for run in runs]
         medians.append(statistics.median(values))
-        text += f"  {label}: median {medians[-1]:.{digits}f} {unit} ({min(values):.{digits}f}–{max(values):.{digits}f})"
+        text += f"\n  {label}: median {medians[-1]:.{digits}f} {unit} ({min(values):.{digits}f}–{max(values):.{digits}f})"
     print(text)
-    return medians[0], medians[1], medians[2]
+    return medians
 
 
 def main() -> int:
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--binary", default=str(REPO / "build" / "host" / "vellora"))
-    parser.add_argument("--screenshot", type=Path, help="save vellora's window at first content of its first run")
+    parser.add_argument("--screenshot", type=Path, help="save the first program's window with the workspace ready, first run")
+    parser.add_argument("--only", choices=["vellora", "chromium"], help="measure one program only")
+    parser.add_argument("--vellora-env", action="append", default=[], metavar="NAME=VALUE",
+                        help="an environment variable for vellora's runs (to find where its time goes)")
     args = parser.parse_args()
     binary = Path(args.binary).resolve()
     page = binary.parent / "page"
@@ -174,29 +328,39 @@ def main() -> int:
         print(f"{page}/index.html is missing: build vellora first", file=sys.stderr)
         return 1
 
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(PageHandler, directory=str(page)))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
-    chromium = ["/usr/bin/chromium", f"--app={url}", "--window-size=1280,800", "--no-first-run",
-                "--no-default-browser-check", "--disable-background-networking", "--disable-component-update",
-                "--disable-sync", "--disable-default-apps", "--disable-domain-reliability", "--password-store=basic"]
-    if os.geteuid() == 0:
-        chromium.append("--no-sandbox")
-
     xvfb = Xvfb()
-    results: dict[str, list[tuple[float, float, float]]] = {"vellora": [], "chromium": []}
+    server = None
     try:
+        programs = {"vellora": [str(binary)]}
+        if args.only != "vellora":
+            PageHandler.stand_in = (STAND_IN_HOST % json.dumps(record_host_answers(xvfb.display, binary))).encode()
+            server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(PageHandler, directory=str(page)))
+            threading.Thread(target=server.serve_forever, daemon=True).start()
+            url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+            chromium = ["/usr/bin/chromium", f"--app={url}", "--window-size=1280,800", "--no-first-run",
+                        "--no-default-browser-check", "--disable-background-networking", "--disable-component-update",
+                        "--disable-sync", "--disable-default-apps", "--disable-domain-reliability", "--password-store=basic"]
+            if os.geteuid() == 0:  # --test-type: without the bar that warns about it, which moves the page
+                chromium += ["--no-sandbox", "--test-type"]
+            programs["chromium"] = chromium
+            if args.only == "chromium":
+                del programs["vellora"]
+        results: dict[str, list] = {name: [] for name in programs}
         for run in range(args.runs):  # interleaved, so a busy moment of the machine hits both
-            shot = args.screenshot if run == 0 else None
-            results["vellora"].append(one_run([str(binary)], xvfb.display, screenshot=shot))
-            results["chromium"].append(one_run(chromium, xvfb.display))
+            for name, command in programs.items():
+                shot = args.screenshot if run == 0 and name == next(iter(programs)) else None
+                extra = dict(item.split("=", 1) for item in args.vellora_env) if name == "vellora" else None
+                results[name].append(one_run(command, xvfb.display, screenshot=shot, extra_env=extra))
     finally:
         xvfb.stop()
-        server.shutdown()
-    print(f"{args.runs} runs each, {os.cpu_count()} CPUs")
-    t_app, pss_app, rss_app = summary("vellora", results["vellora"])
-    t_chr, pss_chr, rss_chr = summary("chromium", results["chromium"])
-    print(f"vellora/chromium: PSS {pss_app / pss_chr:.2f}, RSS {rss_app / rss_chr:.2f}, first content {t_app / t_chr:.2f}")
+        if server:
+            server.shutdown()
+    print(f"{args.runs} runs each, {os.cpu_count()} CPUs, load average {os.getloadavg()[0]:.1f}")
+    medians = {name: summary(name, runs) for name, runs in results.items()}
+    if len(medians) == 2:
+        v, c = medians["vellora"], medians["chromium"]
+        print(f"vellora/chromium: first content {v[0] / c[0]:.2f}, workspace ready {v[1] / c[1]:.2f}, "
+              f"PSS {v[2] / c[2]:.2f}, RSS {v[3] / c[3]:.2f}")
     return 0
 
 

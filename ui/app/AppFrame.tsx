@@ -31,13 +31,16 @@ export default function AppFrame() {
   useSaveGuards();
   useLeaveWhileWritingGuard();
   useEffect(() => {
+    document.documentElement.lang = language;
+  }, [language]);
+  useEffect(() => {
     // The application opens on the first stored article.
     if (getView().activeArticleId === null) selectArticle(getProject().articles[0]?.id ?? null);
   }, []);
   const Current = views[view];
 
   return (
-    <div lang={language} className="flex h-screen w-screen overflow-hidden bg-slate-50 text-slate-900">
+    <div className="flex h-screen w-screen overflow-hidden bg-slate-50 text-slate-900">
       <Sidebar />
       <div className="flex min-w-0 flex-1 flex-col">
         <StorageNotice status={project.saveStatus.status} error={project.saveStatus.error} recovered={project.recovered}

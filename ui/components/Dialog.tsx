@@ -62,7 +62,7 @@ export default function Dialog({ role = 'dialog', labelledBy, describedBy, label
   };
 
   return (
-    <div className="fixed inset-0 z-50 flex items-center justify-center bg-slate-900/40 p-4 backdrop-blur-[1px]">
+    <div className="fixed inset-0 z-50 flex items-center justify-center bg-slate-900/40 p-4">
       <div
         ref={panel}
         role={role}

@@ -33,7 +33,7 @@ function Tabs() {
   const { editorTab } = useView();
   const tabClass = (selected: boolean) =>
     `flex h-8 items-center gap-2 rounded-lg px-3 text-sm font-semibold whitespace-nowrap cursor-pointer select-none ${
-      selected ? 'bg-white text-slate-900 shadow-sm ring-1 ring-slate-200' : 'text-slate-500 hover:text-slate-800'
+      selected ? 'bg-white text-slate-900 ring-1 ring-slate-200' : 'text-slate-500 hover:text-slate-800'
     }`;
   const onKey = (tab: 'all' | 'editor') => (event: React.KeyboardEvent) => {
     if (event.key === 'Enter' || event.key === ' ') {

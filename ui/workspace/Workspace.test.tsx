@@ -77,6 +77,22 @@ describe('AI writing from the top bar', () => {
     expect(screen.queryByRole('alertdialog')).toBeNull();
   });
 
+  it('asks before the page is left while a run writes, and not once it has ended', async () => {
+    let finish: (result: WriteRunResult) => void = () => {};
+    installFrameHost({ write_article: () => new Promise<WriteRunResult>((resolve) => (finish = resolve)) });
+    openTestProject([{ ...withOutline, content: '' }], keyed);
+    renderFrame();
+    const leave = () => {
+      const event = new Event('beforeunload', { cancelable: true }) as BeforeUnloadEvent;
+      window.dispatchEvent(event);
+      return event.defaultPrevented;
+    };
+    await userEvent.click(screen.getByTestId('btn-topbar-ai-write'));
+    expect(leave()).toBe(true);
+    await act(async () => finish({ status: 'written', article: null }));
+    expect(leave()).toBe(false);
+  });
+
   it.each([
     ['declined', 'message-box-cancel', 0],
     ['accepted', 'message-box-ok', 1],

@@ -18,7 +18,7 @@ function EmptyState() {
   const t = useTexts();
   return (
     <div className="flex flex-1 items-center justify-center p-6">
-      <div data-testid="workspace-empty" className="flex w-96 flex-col items-center gap-4 rounded-2xl bg-white px-8 py-10 text-center shadow-sm ring-1 ring-slate-200">
+      <div data-testid="workspace-empty" className="flex w-96 flex-col items-center gap-4 rounded-2xl bg-white px-8 py-10 text-center ring-1 ring-slate-200">
         <span className="flex h-12 w-12 items-center justify-center rounded-full bg-indigo-50 text-2xl" aria-hidden="true">✍️</span>
         <p className="text-base font-semibold text-slate-700">{t.workspace.noArticleSelected}</p>
         <Button variant="primary" data-testid="btn-create-first-article" onClick={() => void createArticle()}>
