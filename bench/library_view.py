@@ -8,7 +8,7 @@ Through WebDriver the page gets real clicks and key presses. The page times each
     so style, layout and paint of that frame are done);
   - one search keystroke: from the key press to the first frame after the table was redrawn,
     and, inside that, the page's own work (the key's events handled, the table committed).
-Between two view openings the workspace is shown again. Keystrokes type a search letter by
+Between two view openings the workspace is shown again and left half a second to settle. Keystrokes type a search letter by
 letter, then clear it, so the table shrinks and grows.
 
   /usr/bin/python3 bench/library_view.py [--articles 1000] [--runs 20] [--binary build/host/vellora]
@@ -20,6 +20,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[1]
@@ -44,6 +45,9 @@ window.addEventListener(kind === 'keydown' ? 'input' : kind, () => {
     .observe(document.body, { childList: true, subtree: true });
 }, { once: true });
 """
+# The workspace's editor finishes loading after the workspace is shown; a click meanwhile would
+# time the editor's start too.
+SETTLE_S = 0.5
 _READ = "return window.__bench && window.__bench.shown !== null ? window.__bench : null"
 
 
@@ -85,12 +89,14 @@ def main() -> None:
             wait_until(lambda: app.find("article-count").text == str(args.articles + 1), timeout=60, what="the restore")
             app.click("nav-item-workspace")
             app.wait_for("workspace")
+            time.sleep(SETTLE_S)
 
             opened = []
             for _ in range(args.runs + 2):
                 opened.append(timed(app, "click", '[data-testid="page-my-articles"]', lambda: app.click("btn-my-articles")))
                 app.click("nav-item-workspace")
                 app.wait_for("workspace")
+                time.sleep(SETTLE_S)
             opened = opened[2:]  # the first openings warm the page's code
 
             app.click("btn-my-articles")

@@ -26,7 +26,7 @@ std::string baseUrlFrom(const std::vector<std::string>& args) {
   }
   // The key travels in a header to this address, so it gets the rule of every credentialed one.
   if (vault::isInsecureCredentialUrl(args[1])) throw UsageError(vault::kInsecureCredentialUrlMessage);
-  return args[1];
+  return *vault::browserUrl(args[1]);
 }
 
 ai::GeminiRequestOptions optionsFrom(const Json& in) {

@@ -37,8 +37,17 @@ install_packages() {
   if ((${#missing[@]})); then
     echo "== installing ${#missing[@]} Debian packages: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -q
-    apt-get install -y -q --no-install-recommends "${missing[@]}"
+    # The test site's Apache and MariaDB would start as system services (on every address)
+    # where an init system runs; the tests start their own on 127.0.0.1, so none may start here.
+    local guard=""
+    if [[ ! -e /usr/sbin/policy-rc.d ]]; then
+      guard=/usr/sbin/policy-rc.d
+      printf '#!/bin/sh\nexit 101\n' >"$guard" && chmod 755 "$guard"
+    fi
+    local status=0
+    { apt-get update -q && apt-get install -y -q --no-install-recommends "${missing[@]}"; } || status=$?
+    [[ -z "$guard" ]] || rm -f "$guard"
+    ((status == 0)) || exit "$status"
   fi
   if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
     echo "Node.js 20 with npm is needed (it comes with the machine, not from apt)" >&2

@@ -19,5 +19,8 @@ export default defineConfig({
     exclude: ['node_modules/**', 'dist/**'],
     setupFiles: ['./testing/setup.ts'],
     restoreMocks: true,
+    // A loaded two-core machine takes several seconds over a full page render with typing;
+    // the default 5 s turned such runs into failures that said nothing about the page.
+    testTimeout: 15_000,
   },
 });

@@ -18,6 +18,10 @@
 
 namespace vellora::project {
 
+// The unlisted member that keeps the posts an article was published as (core/publish/
+// remembered_posts.h), so that backups carry them.
+inline constexpr const char* kPublishedPostsMember = "publishedPosts";
+
 inline constexpr const char* kArticleListInvalidMessage = "Danh sách bài viết không hợp lệ.";
 inline constexpr const char* kArticleBrokenMessage =
     "Một bài viết bị lỗi hoặc trùng mã. Chưa thay đổi dữ liệu hiện có.";

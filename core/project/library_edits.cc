@@ -34,6 +34,8 @@ Article duplicateArticle(const Article& source, std::string id, double nowMs) {
   copy.title = (source.title.empty() ? std::string(kUntitledCopyTitle) : source.title) + kCopySuffix;
   copy.createdAt = nowMs;
   copy.updatedAt = nowMs;
+  // The copy was never published: offering to update the original's post would overwrite it.
+  copy.extra.erase(kPublishedPostsMember);
   return copy;
 }
 

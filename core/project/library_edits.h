@@ -34,8 +34,8 @@ class ArticleIds {
 // An empty blog article with the default tone, audience and intent; both times `nowMs`.
 Article newArticle(std::string id, double nowMs);
 
-// Every member of `source`, then the new id, the title (or "Bài viết") with " (Bản sao)", and
-// both times `nowMs`.
+// Every member of `source` but the posts it was published as, then the new id, the title (or
+// "Bài viết") with " (Bản sao)", and both times `nowMs`.
 Article duplicateArticle(const Article& source, std::string id, double nowMs);
 
 }  // namespace vellora::project

@@ -6,7 +6,6 @@
 #include "publish/external_link.h"
 #include "publish/publish_http.h"
 #include "text/user_error.h"
-#include "vault/redaction.h"
 
 namespace vellora::publish {
 namespace {
@@ -65,13 +64,12 @@ std::string baseName(const std::string& link) {
 
 FeaturedImage downloadFeaturedImage(net::HttpClient& http, const std::string& address) {
   const auto link = externalLink(address);
-  if (!link || vault::isInsecureCredentialUrl(*link)) {
-    throw UserError("địa chỉ ảnh phải bắt đầu bằng https:// (http:// chỉ dùng cho localhost).");
-  }
+  const auto sent = link ? credentialedAddress(*link) : std::nullopt;
+  if (!sent) throw UserError("địa chỉ ảnh phải bắt đầu bằng https:// (http:// chỉ dùng cho localhost).");
   net::HttpLimits limits = kPublishLimits;
   limits.maxBodyBytes = kFeaturedImageMaxBytes;
   const auto outcome =
-      http.send({"GET", *link, {{"Accept", "image/jpeg, image/png, image/gif, image/webp"}}, std::nullopt, limits});
+      http.send({"GET", *sent, {{"Accept", "image/jpeg, image/png, image/gif, image/webp"}}, std::nullopt, limits});
   if (!outcome.ok() && outcome.transportError == net::bodyTooLargeMessage(kFeaturedImageMaxBytes)) {
     throw UserError("ảnh lớn hơn 10 MB.");
   }

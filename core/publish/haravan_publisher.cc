@@ -103,14 +103,15 @@ PublishResult HaravanPublisher::publishToHaravan(const HaravanConnection& connec
   if (p.token.empty()) return PublishResult::failure(kPlatform, "Vui lòng cung cấp Access Token của Haravan API.");
   // The blog id is one path segment: encoded, it cannot reach another endpoint of the API.
   const std::string blogId = text::trim(connection.blogId);
-  const std::string url =
+  const std::string builtUrl =
       update ? p.base + "/com/blogs/" + encodePathSegment(update->blogId) + "/articles/" +
                    encodePathSegment(displayText(update->articleId)) + ".json"
       : blogId.empty() ? p.base + "/com/articles.json"
                        : p.base + "/com/blogs/" + encodePathSegment(blogId) + "/articles.json";
   // The rule judges the very address sent: a host that only contains "localhost" (say
   // "localhost.example.com") would otherwise get the token over plain http.
-  if (anyInsecureAddress({url})) return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
+  const auto url = credentialedAddress(builtUrl);
+  if (!url) return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
   const bool published = request.status == "publish";
   std::string tags;
   if (request.tags && !request.tags->empty()) {
@@ -136,7 +137,7 @@ PublishResult HaravanPublisher::publishToHaravan(const HaravanConnection& connec
     result.message = "Lỗi kết nối tới Haravan: Access Token chứa ký tự điều khiển (như xuống dòng), không thể gửi.";
     return redactResult(std::move(result), p.secrets);
   }
-  const auto outcome = http_->send({update ? "PUT" : "POST", url, p.headers, jsonText(body), kPublishLimits});
+  const auto outcome = http_->send({update ? "PUT" : "POST", *url, p.headers, jsonText(body), kPublishLimits});
   if (const auto failure = connectionFailure(outcome)) {
     result.message = "Lỗi kết nối tới Haravan: " + *failure;
     return redactResult(std::move(result), p.secrets);
@@ -198,15 +199,15 @@ PublishResult HaravanPublisher::testHaravanConnection(const HaravanConnection& c
   if (p.host.empty() || p.token.empty()) {
     return PublishResult::failure(kPlatform, "Vui lòng nhập đầy đủ Shop Domain và Access Token Haravan.");
   }
-  const std::string url = p.base + "/com/blogs.json";
-  if (anyInsecureAddress({url})) return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
+  const auto url = credentialedAddress(p.base + "/com/blogs.json");
+  if (!url) return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
 
   PublishResult result = PublishResult::failure(kPlatform, "");
   if (invalidHeaderName(p.headers)) {
     result.message = "Lỗi kết nối Haravan: Access Token chứa ký tự điều khiển (như xuống dòng), không thể gửi.";
     return redactResult(std::move(result), p.secrets);
   }
-  const auto outcome = http_->send({"GET", url, p.headers, std::nullopt, kConnectionTestLimits});
+  const auto outcome = http_->send({"GET", *url, p.headers, std::nullopt, kConnectionTestLimits});
   if (const auto failure = connectionFailure(outcome)) {
     result.message = "Lỗi kết nối Haravan: " + *failure;
     return redactResult(std::move(result), p.secrets);

@@ -94,6 +94,11 @@ bool anyInsecureAddress(std::initializer_list<std::string_view> addresses) {
   return false;
 }
 
+std::optional<std::string> credentialedAddress(std::string_view address) {
+  if (address.empty() || vault::isInsecureCredentialUrl(address)) return std::nullopt;
+  return vault::browserUrl(address);
+}
+
 namespace {
 
 // RFC 9110 token characters.

@@ -64,6 +64,10 @@ std::string encodePathSegment(std::string_view segment);
 // of them is refused.
 bool anyInsecureAddress(std::initializer_list<std::string_view> addresses);
 
+// The address to send a credentialed request to: the string the HTTPS rule judged
+// (vault::browserUrl), or nullopt when the rule refuses it.
+std::optional<std::string> credentialedAddress(std::string_view address);
+
 // The first header that cannot be sent as it is (a name that is not an HTTP token, a value
 // that is not net::isSendableHeaderValue), or nullopt. Sending such a header would split the request.
 std::optional<std::string> invalidHeaderName(const HeaderList& headers);

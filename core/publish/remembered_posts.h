@@ -12,11 +12,12 @@
 #include <optional>
 #include <string>
 
+#include "project/article.h"
 #include "text/json.h"
 
 namespace vellora::publish {
 
-inline constexpr const char* kPublishedPostsMember = "publishedPosts";
+using project::kPublishedPostsMember;
 
 struct RememberedPost {
   std::string platform;  // "wordpress" or "haravan"

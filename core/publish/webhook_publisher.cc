@@ -38,7 +38,8 @@ void setHeader(HeaderList& headers, const std::string& name, const std::string& 
 }
 
 struct Prepared {
-  std::string url;  // trimmed
+  std::string url;                     // trimmed
+  std::optional<std::string> sentUrl;  // as sent; nullopt when the HTTPS rule refuses it
   HeaderList headers;
   std::vector<std::string> secrets;
 };
@@ -48,6 +49,7 @@ struct Prepared {
 Prepared prepare(const WebhookConnection& connection) {
   Prepared p;
   p.url = text::trim(connection.webhookUrl);
+  p.sentUrl = credentialedAddress(p.url);
   const std::string token = text::trim(connection.secretToken);
   p.headers = {{"Content-Type", "application/json"}};
   for (const auto& [name, value] : connection.customHeaders) setHeader(p.headers, name, value);
@@ -56,6 +58,7 @@ Prepared prepare(const WebhookConnection& connection) {
     setHeader(p.headers, "X-Webhook-Token", token);
   }
   p.secrets = {connection.webhookUrl, p.url, connection.secretToken, token};
+  if (p.sentUrl) p.secrets.push_back(*p.sentUrl);
   for (const auto& header : connection.customHeaders) p.secrets.push_back(header.second);
   return p;
 }
@@ -103,7 +106,7 @@ PublishResult WebhookPublisher::publishToWebhook(const WebhookConnection& connec
     return PublishResult::failure(
         kPlatform, "Vui lòng cung cấp URL Webhook hợp lệ (bắt đầu bằng http:// hoặc https://).");
   }
-  if (anyInsecureAddress({p.url})) return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
+  if (!p.sentUrl) return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
 
   Json article = Json::object();
   article["title"] = !request.title.empty()          ? request.title
@@ -132,7 +135,7 @@ PublishResult WebhookPublisher::publishToWebhook(const WebhookConnection& connec
     result.message = "Lỗi kết nối Webhook: tiêu đề \"" + *bad + "\" chứa ký tự không hợp lệ, không thể gửi.";
     return redactResult(std::move(result), p.secrets);
   }
-  const auto outcome = http_->send({"POST", p.url, p.headers, jsonText(body), kPublishLimits});
+  const auto outcome = http_->send({"POST", *p.sentUrl, p.headers, jsonText(body), kPublishLimits});
   if (const auto failure = connectionFailure(outcome)) {
     result.message = "Lỗi kết nối Webhook: " + *failure;
     return redactResult(std::move(result), p.secrets);
@@ -141,7 +144,7 @@ PublishResult WebhookPublisher::publishToWebhook(const WebhookConnection& connec
   if (isSuccessStatus(reply.status)) {
     const Json data = parseBodyAsObject(reply.body);
     result.success = true;
-    result.postUrl = p.url;
+    result.postUrl = p.sentUrl;
     for (const char* member : {"url", "link", "pageUrl"}) {
       if (auto address = nonEmptyText(data, member)) {
         result.postUrl = std::move(address);
@@ -165,7 +168,7 @@ PublishResult WebhookPublisher::testWebhookConnection(const WebhookConnection& c
   }
   const Prepared p = prepare(connection);
   if (!hasHttpScheme(p.url)) return PublishResult::failure(kPlatform, "Vui lòng nhập URL Webhook hợp lệ.");
-  if (anyInsecureAddress({p.url})) return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
+  if (!p.sentUrl) return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
 
   Json ping = Json::object();
   ping["source"] = "Vellora";
@@ -178,7 +181,7 @@ PublishResult WebhookPublisher::testWebhookConnection(const WebhookConnection& c
     result.message = "Không thể kết nối tới Webhook: tiêu đề \"" + *bad + "\" chứa ký tự không hợp lệ, không thể gửi.";
     return redactResult(std::move(result), p.secrets);
   }
-  const auto outcome = http_->send({"POST", p.url, p.headers, jsonText(ping), kConnectionTestLimits});
+  const auto outcome = http_->send({"POST", *p.sentUrl, p.headers, jsonText(ping), kConnectionTestLimits});
   if (const auto failure = connectionFailure(outcome)) {
     result.message = "Không thể kết nối tới Webhook: " + *failure;
   } else if (isSuccessStatus(outcome.response->status)) {

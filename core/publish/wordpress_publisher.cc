@@ -62,7 +62,14 @@ WordPressAuth wordPressAuth(const WordPressConnection& connection) {
   WordPressAuth auth{wordPressSiteBase(connection.siteUrl), "Basic " + credential,
                      {connection.applicationPassword, withoutWhiteSpace(connection.applicationPassword),
                       credential}};
-  auth.refused = anyInsecureAddress({connection.siteUrl, auth.base});
+  auth.refused = anyInsecureAddress({connection.siteUrl});
+  // Every request address is this base and a path: the base is sent as the rule read it.
+  if (auto sent = credentialedAddress(auth.base)) {
+    while (sent->ends_with('/')) sent->pop_back();
+    auth.base = std::move(*sent);
+  } else {
+    auth.refused = true;
+  }
   return auth;
 }
 

@@ -40,7 +40,7 @@ std::string wordPressBasicCredential(std::string_view username, std::string_view
 
 // What every request to the site carries, and what its results are redacted of.
 struct WordPressAuth {
-  std::string base;           // wordPressSiteBase
+  std::string base;           // wordPressSiteBase, as vault::browserUrl reads it
   std::string authorization;  // "Basic " + the credential
   std::vector<std::string> secrets;
   bool refused = false;       // the HTTPS rule refuses siteUrl or the base: send nothing

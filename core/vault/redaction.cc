@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "text/utf16.h"
 
@@ -51,8 +52,19 @@ CurlString urlPart(CURLU* url, CURLUPart part) {
 
 bool nonEmpty(const CurlString& part) { return part && part.get()[0] != '\0'; }
 
-// curl lower-cases the scheme but keeps the host as written; a browser's URL parser
-// lower-cases both, and the loopback rule compares after that.
+using ParsedUrl = std::unique_ptr<CURLU, CurlUrlDeleter>;
+
+// curl's reading of an address already read as a browser reads it; empty when curl refuses it.
+ParsedUrl parsedUrl(const std::string& url) {
+  ParsedUrl parsed(curl_url());
+  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+    return ParsedUrl{};
+  }
+  return parsed;
+}
+
+// A browser's URL parser lower-cases the scheme and the host, and the loopback rule compares
+// after that.
 std::string asciiLower(std::string s) {
   for (auto& c : s) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -60,21 +72,26 @@ std::string asciiLower(std::string s) {
   return s;
 }
 
-// `hex` is the sixteen digits to write bytes with: servers echo either case.
-std::string encodeUriComponent(std::string_view text, const char* hex) {
+// Each byte `encoded` says as %XX, written with `hex`, the sixteen digits (servers echo either case).
+template <typename Encoded>
+std::string percentEncoded(std::string_view text, const char* hex, Encoded encoded) {
   std::string out;
   out.reserve(text.size());
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
-    if (isUnreserved(c)) {
-      out += ch;
-    } else {
+    if (encoded(c)) {
       out += '%';
       out += hex[c >> 4];
       out += hex[c & 0x0F];
+    } else {
+      out += ch;
     }
   }
   return out;
+}
+
+std::string encodeUriComponent(std::string_view text, const char* hex) {
+  return percentEncoded(text, hex, [](unsigned char c) { return !isUnreserved(c); });
 }
 
 }  // namespace
@@ -98,42 +115,58 @@ std::string redactSecrets(std::string_view text, const std::vector<std::string>&
   return result;
 }
 
-bool isInsecureCredentialUrl(std::string_view address) {
-  if (address.empty()) return false;
+std::optional<std::string> browserUrl(std::string_view address) {
   std::string full(address);
   if (full.find("://") == std::string::npos) full = "https://" + full;
-  if (full.find('\0') != std::string::npos) return true;
-  // As a browser's URL parser does: leading and trailing spaces and control characters are
-  // dropped, and tabs and line breaks anywhere are ignored. curl would refuse them instead.
+  if (full.find('\0') != std::string::npos) return std::nullopt;
+  // Leading and trailing spaces and control characters are dropped, and tabs and line breaks
+  // anywhere are ignored. curl would refuse them instead.
   std::erase_if(full, [](char c) { return c == '\t' || c == '\n' || c == '\r'; });
   const auto isSpaceOrControl = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
   while (!full.empty() && isSpaceOrControl(full.back())) full.pop_back();
   full.erase(full.begin(), std::find_if_not(full.begin(), full.end(), isSpaceOrControl));
-  // For http(s) a backslash before the query counts as a slash; a space or another character
-  // that a browser percent-encodes in the path, query or fragment is encoded, not refused (in
-  // the host it still is).
-  const std::string start = asciiLower(full.substr(0, 8));
-  if (start.starts_with("http://") || start.starts_with("https://")) {
+
+  const std::size_t schemeEnd = full.find("://");
+  if (schemeEnd == std::string::npos) return std::nullopt;
+  const std::string scheme = asciiLower(full.substr(0, schemeEnd));
+  // For http(s) a backslash before the query counts as a slash, in the host's end too.
+  if (scheme == "http" || scheme == "https") {
     const auto queryOrFragment = static_cast<std::ptrdiff_t>(std::min(full.find_first_of("?#"), full.size()));
     std::replace(full.begin(), full.begin() + queryOrFragment, '\\', '/');
   }
+  const std::size_t authorityStart = schemeEnd + 3;
+  const std::size_t authorityEnd = std::min(full.find_first_of("/?#", authorityStart), full.size());
+  std::string authority = full.substr(authorityStart, authorityEnd - authorityStart);
+  const std::size_t at = authority.rfind('@');
+  const std::size_t hostStart = at == std::string::npos ? 0 : at + 1;
+  authority = authority.substr(0, hostStart) + asciiLower(authority.substr(hostStart));
 
-  std::unique_ptr<CURLU, CurlUrlDeleter> url(curl_url());
-  if (!url) return true;
-  if (curl_url_set(url.get(), CURLUPART_URL, full.c_str(),
-                   CURLU_NON_SUPPORT_SCHEME | CURLU_ALLOW_SPACE | CURLU_URLENCODE) != CURLUE_OK) {
-    return true;
-  }
+  // What a browser percent-encodes after the host is encoded; in the host it stays refused.
+  const std::string rest = percentEncoded(std::string_view(full).substr(authorityEnd), "0123456789ABCDEF",
+                                          [](unsigned char c) {
+                                            return c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>' ||
+                                                   c == '`';
+                                          });
+  std::string url = scheme + "://" + authority + rest;
+  if (!parsedUrl(url)) return std::nullopt;
+  return url;
+}
+
+bool isInsecureCredentialUrl(std::string_view address) {
+  if (address.empty()) return false;
+  const auto normalised = browserUrl(address);
+  if (!normalised) return true;
+  const auto url = parsedUrl(*normalised);
   if (nonEmpty(urlPart(url.get(), CURLUPART_USER)) || nonEmpty(urlPart(url.get(), CURLUPART_PASSWORD))) {
     return true;
   }
   const CurlString scheme = urlPart(url.get(), CURLUPART_SCHEME);
   const CurlString host = urlPart(url.get(), CURLUPART_HOST);
   if (!scheme) return true;
-  const std::string schemeText = asciiLower(scheme.get());
+  const std::string schemeText = scheme.get();
   if (schemeText == "https") return false;
   if (schemeText != "http" || !host) return true;
-  const std::string hostText = asciiLower(host.get());
+  const std::string hostText = host.get();
   return !(hostText == "localhost" || hostText == "127.0.0.1" || hostText == "[::1]");
 }
 

@@ -4,9 +4,11 @@
 // "[ẩn]"; longer forms are replaced first so that a secret containing another one is hidden
 // whole. isInsecureCredentialUrl tells whether an address that will carry credentials must be
 // refused: it must be https (http only for the loopback hosts) and carry no user name or
-// password. Both are pure functions, safe from any thread.
+// password; it judges the address as browserUrl reads it, and that string is the one sent.
+// All are pure functions, safe from any thread.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,9 +23,17 @@ inline constexpr const char* kRedactionMarker = "[ẩn]";
 // Forms are replaced longest first (length in UTF-16 units; equal lengths in first-seen order).
 std::string redactSecrets(std::string_view text, const std::vector<std::string>& secrets);
 
-// Empty: false (callers check emptiness themselves). An address without "://" is read as
-// "https://" + address. Refused (true): unparseable, a user name or password present, or a
-// scheme other than https except http to "localhost", "127.0.0.1" or "[::1]".
+// The address as a browser's address parser reads it, which is also the string to send: read
+// as "https://" + address when it has no "://"; surrounding spaces and control characters
+// dropped, tabs and line breaks ignored; scheme and host in lower case; for http(s) a
+// backslash before the query read as a slash; after the host, spaces, control characters,
+// '"', '<', '>', '`' and non-ASCII bytes percent-encoded (%XX). nullopt when it is still no
+// address (a NUL, a space in the host, a bad port, no host, ...).
+std::optional<std::string> browserUrl(std::string_view address);
+
+// Empty: false (callers check emptiness themselves). Judged on browserUrl(address). Refused
+// (true): no address, a user name or password present, or a scheme other than https except
+// http to "localhost", "127.0.0.1" or "[::1]".
 bool isInsecureCredentialUrl(std::string_view address);
 
 inline constexpr const char* kInsecureCredentialUrlMessage =

@@ -8,7 +8,6 @@ import json
 import pytest
 
 from publishing import LocalServer, json_reply, update_article, wait_until
-from test_vault import settled_document
 
 FIRST_KEY = "AIzaE2eFirstKeyOutOfQuota-000001"
 SECOND_KEY = "AIzaE2eSecondKeyWorking-0000002"
@@ -52,24 +51,12 @@ def run(app, tab: str, button: str, result: str):
     return wait_until(lambda: app.find_all(result), 60, f"the {tab} result")[0]
 
 
-def app_with_two_keys(start_app, gemini):
-    """A vellora whose vault holds the two keys: a first start writes them, a second start in
-    the same folders lays them over the settings as every start does."""
-    first = start_app({"VELLORA_GEMINI_BASE_URL": gemini.url})
-    document = settled_document(first)
-    written = first.invoke("write_secret_vault", {
-        "data": {**document["data"], "gemini": {"geminiApiKey": FIRST_KEY, "geminiApiKeys": [FIRST_KEY, SECOND_KEY]}},
-        "expectedRevision": document["revision"]})
-    assert written["ok"], written
-    first.stop()
-    folders = {name: value for name, value in first.env.items() if name == "HOME" or name.startswith("XDG_")}
-    app = start_app({"VELLORA_GEMINI_BASE_URL": gemini.url, **folders})
-    app.wait_for("workspace", timeout=30)
-    return app
-
-
 def test_four_channels_apply_and_a_rotated_key(start_app, gemini):
-    app = app_with_two_keys(start_app, gemini)
+    app = start_app({"VELLORA_GEMINI_BASE_URL": gemini.url})
+    app.wait_for("workspace", timeout=30)
+    for key in (FIRST_KEY, SECOND_KEY):
+        added = app.invoke("key_pool_add", {"key": key})
+        assert added["ok"] and added["value"]["added"] == 1, added
 
     app.click("btn-topbar-repurpose")
     app.wait_for("modal-multi-channel-repurposing")

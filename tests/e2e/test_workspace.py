@@ -11,6 +11,7 @@ from pathlib import Path
 
 import pytest
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.common.exceptions import StaleElementReferenceException
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -80,7 +81,10 @@ def saved(app) -> bool:
 
 
 def writing_idle(app) -> bool:
-    return not app.find_all("btn-topbar-stop-writing") and app.find("btn-topbar-ai-write").is_enabled()
+    try:
+        return not app.find_all("btn-topbar-stop-writing") and app.find("btn-topbar-ai-write").is_enabled()
+    except StaleElementReferenceException:  # redrawn between the look-up and the question
+        return False
 
 
 def editor_text(app) -> str:

@@ -12,6 +12,7 @@ const empty: LibraryFigures = { byId: new Map(), totals: null };
 let figures = empty;
 const listeners = new Set<() => void>();
 let stopFollowing: (() => void) | null = null;
+let asked = false;
 
 function setFigures(next: LibraryFigures): void {
   figures = next;
@@ -38,17 +39,21 @@ function follow(): void {
   stopFollowing = () => stops.forEach((stop) => stop());
 }
 
+// Asked once; from then on the events keep the figures current, so opening a page again
+// redraws nothing when the answer comes.
 async function loadSummary(): Promise<void> {
+  if (asked) return;
+  asked = true;
   follow();
   try {
     const { figures: all, totals } = await callHost('library_summary');
     setFigures({ byId: new Map(all.map((f) => [f.id, f])), totals });
   } catch {
-    // The figures stay as last known; the events bring the next ones.
+    asked = false; // the next page to mount asks again
   }
 }
 
-// Each page showing figures asks once when it mounts, then the events keep them current.
+// A page showing figures starts following them when it mounts.
 export function useLibraryFigures(): LibraryFigures {
   useEffect(() => {
     void loadSummary();
@@ -60,5 +65,6 @@ export function useLibraryFigures(): LibraryFigures {
 export function resetLibraryFigures(): void {
   stopFollowing?.();
   stopFollowing = null;
+  asked = false;
   figures = empty;
 }

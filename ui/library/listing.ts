@@ -79,7 +79,9 @@ export function shownDate(article: Article, language: Language, now = Date.now()
   return dateFormats[language].format(new Date(article.updatedAt || article.createdAt || now));
 }
 
-// The system's digit grouping.
+// The system's digit grouping (one formatter: toLocaleString makes a new one per call).
+const numbers = new Intl.NumberFormat();
+
 export function grouped(value: number): string {
-  return value.toLocaleString();
+  return numbers.format(value);
 }

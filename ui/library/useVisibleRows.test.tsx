@@ -33,14 +33,14 @@ function Table({ count }: { count: number }) {
 it('draws the rows in view and a margin, following the scroll, within the list', () => {
   scrolled = 0;
   render(<Table count={1000} />);
-  // 420 pixels of rows in view: 6 rows, plus 8 below.
-  expect(screen.getByTestId('window')).toHaveTextContent('0-14');
+  // 420 pixels of rows in view: 6 rows, plus 2 below.
+  expect(screen.getByTestId('window')).toHaveTextContent('0-8');
   scrolled = 72 * 500;
   act(() => {
     screen.getByTestId('window').parentElement!.dispatchEvent(new Event('scroll'));
   });
   // Rows 495 to 505 are in view.
-  expect(screen.getByTestId('window')).toHaveTextContent('487-514');
+  expect(screen.getByTestId('window')).toHaveTextContent('493-508');
 });
 
 it('never runs past the end of a short list', () => {

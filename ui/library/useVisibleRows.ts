@@ -1,4 +1,5 @@
-// Which rows of a long table are worth drawing: those inside the scrolling view, plus a margin.
+// Which rows of a long table are worth drawing: those inside the scrolling view, plus two on
+// either side.
 // A library of a thousand articles then draws a few dozen rows per keystroke instead of all.
 import { useLayoutEffect, useState, type RefObject } from 'react';
 
@@ -7,7 +8,7 @@ export interface RowWindow {
   end: number; // one past the last row drawn
 }
 
-const MARGIN_ROWS = 8;
+const MARGIN_ROWS = 2;
 // Without a measured view (a test's document has no layout) the first rows are drawn.
 const UNMEASURED_ROWS = 60;
 
@@ -33,10 +34,12 @@ export function useVisibleRows(
         return last.top === next.top && last.height === next.height ? last : next;
       });
     };
-    measure();
     outer.addEventListener('scroll', measure, { passive: true });
+    // The first measure comes with the resize observer's first report, after the layout the
+    // next frame does anyway: opening the view forces no layout of its own.
     const resizes = typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(measure);
-    resizes?.observe(outer);
+    if (resizes) resizes.observe(outer);
+    else measure();
     return () => {
       outer.removeEventListener('scroll', measure);
       resizes?.disconnect();

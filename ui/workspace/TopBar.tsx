@@ -91,20 +91,16 @@ export default function TopBar({ article, saveStatus }: { article: Article | nul
       <div className="ml-auto flex items-center gap-2">
         <ModelPicker />
         <SaveStatusBadge status={saveStatus} />
-        {writing ? (
-          <>
-            <Button variant="primary" data-testid="btn-topbar-ai-write" disabled title="Bấm để AI viết toàn bộ bài viết theo dàn ý">
-              <span className="h-3.5 w-3.5 animate-spin rounded-full border-2 border-white/40 border-t-white" aria-hidden="true" />
-              {writingLabel(t, progress, 'Đang Viết Bài...')}
-            </Button>
-            <Button variant="danger" data-testid="btn-topbar-stop-writing" onClick={() => void stopWriting()}>
-              {t.frame.stopWriting}
-            </Button>
-          </>
-        ) : (
-          <Button variant="primary" data-testid="btn-topbar-ai-write" title="Bấm để AI viết toàn bộ bài viết theo dàn ý"
-            disabled={!article} onClick={() => void writeArticle(article)}>
-            ✨ AI Viết Bài Tự Động
+        <Button variant="primary" data-testid="btn-topbar-ai-write" title="Bấm để AI viết toàn bộ bài viết theo dàn ý"
+          disabled={writing || !article} onClick={() => void writeArticle(article)}>
+          {writing && (
+            <span className="h-3.5 w-3.5 animate-spin rounded-full border-2 border-white/40 border-t-white" aria-hidden="true" />
+          )}
+          {writing ? writingLabel(t, progress, 'Đang Viết Bài...') : '✨ AI Viết Bài Tự Động'}
+        </Button>
+        {writing && (
+          <Button variant="danger" data-testid="btn-topbar-stop-writing" onClick={() => void stopWriting()}>
+            {t.frame.stopWriting}
           </Button>
         )}
         <Button data-testid="btn-topbar-repurpose" disabled={!article} onClick={() => openOverlay('repurpose')}

@@ -55,5 +55,14 @@ TEST(DuplicateArticle, CopiesEveryMemberUnderANewIdAndTitle) {
   EXPECT_EQ(duplicateArticle(source, "art-3", kNow).title, "Bài viết (Bản sao)");
 }
 
+TEST(DuplicateArticle, LeavesOutThePostsTheSourceWasPublishedAs) {
+  Article source = sampleArticle(1000);
+  source.extra[kPublishedPostsMember] = Json::array({{{"platform", "wordpress"}, {"site", "https://x"}, {"postId", 5}}});
+  source.extra["kept"] = true;
+  const Article copy = duplicateArticle(source, "art-2", kNow);
+  EXPECT_FALSE(copy.extra.contains(kPublishedPostsMember));
+  EXPECT_EQ(copy.extra["kept"], true);
+}
+
 }  // namespace
 }  // namespace vellora::project

@@ -27,6 +27,7 @@ struct Received {
   std::string method;
   std::string path;
   std::string body;
+  std::string target;  // the request line's target, before any decoding
 };
 
 class FakeTarget {
@@ -34,7 +35,7 @@ class FakeTarget {
   FakeTarget() {
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(mutex_);
-      received_.push_back({req.method, req.path, req.body});
+      received_.push_back({req.method, req.path, req.body, req.target});
       if (!requiredAuthorization_.empty() && req.get_header_value("Authorization") != requiredAuthorization_) {
         res.status = 401;
         res.set_content(R"({"code":"rest_not_logged_in","message":"Sai thông tin đăng nhập."})", "application/json");

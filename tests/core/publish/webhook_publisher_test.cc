@@ -233,6 +233,18 @@ TEST_F(WebhookPublisherTest, PlainHttpToAnotherHostIsRefusedBeforeAnyRequest) {
   EXPECT_TRUE(sent().empty());
 }
 
+// libcurl refuses a space in an address; the rule accepts the address as a browser reads it,
+// so that reading is what goes out.
+TEST_F(WebhookPublisherTest, AnAddressTypedWithASpaceGoesOutAsTheRuleReadIt) {
+  target.answer({200, "{}"});
+  const WebhookConnection c{" " + target.url("/hook a") + "?q=x y ", kToken, {}};
+  EXPECT_TRUE(publisher.publishToWebhook(c, request()).success);
+  EXPECT_TRUE(publisher.testWebhookConnection(c).success);
+  ASSERT_EQ(target.received().size(), 2u);
+  for (const auto& received : target.received()) EXPECT_EQ(received.target, "/hook%20a?q=x%20y");
+  for (const auto& request : sent()) EXPECT_EQ(request.url, target.url("/hook%20a?q=x%20y"));
+}
+
 TEST_F(WebhookPublisherTest, AHeaderThatWouldSplitTheRequestIsNeverSent) {
   for (const HeaderList& custom : {HeaderList{{"X-Api-Key", "k\r\nX-Evil: 1"}}, HeaderList{{"Bad Name", "v"}}}) {
     const PublishResult result = publisher.publishToWebhook(hook("", custom), request());

@@ -189,6 +189,16 @@ TEST_F(WordPressPublisherTest, ThePasswordTypedWithSpacesAuthenticatesLikeTheOne
   EXPECT_EQ(wrong.message, "Lỗi xác thực WordPress (401): Sai thông tin đăng nhập.");
 }
 
+// Every request address is built on the site address as the HTTPS rule read it.
+TEST_F(WordPressPublisherTest, ASiteAddressTypedWithASpaceIsSentEncoded) {
+  target.answer({200, R"({"id":5,"name":"Ngọc"})"});
+  WordPressConnection c = connection();
+  c.siteUrl = target.url("/my site/");
+  EXPECT_TRUE(publisher.testWordPressConnection(c).success);
+  ASSERT_EQ(target.received().size(), 1u);
+  EXPECT_EQ(target.received()[0].target, "/my%20site/wp-json/wp/v2/users/me");
+}
+
 TEST_F(WordPressPublisherTest, TestConnectionAsksWhoTheCredentialBelongsTo) {
   struct Case {
     Reply reply;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,50 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"unparseable_space_in_host_after_scheme", "http://local host/", true},
                       UrlCase{"unparseable_no_host", "https://", true},
                       UrlCase{"unparseable_port", "https://example.com:99999", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BrowserUrlCase {
+  const char* name;
+  std::string address;
+  std::optional<std::string> expected;  // nullopt: not an address
+};
+
+class BrowserUrlTest : public ::testing::TestWithParam<BrowserUrlCase> {};
+
+TEST_P(BrowserUrlTest, ReadsTheAddressAsABrowserDoes) {
+  const auto& c = GetParam();
+  EXPECT_EQ(browserUrl(c.address), c.expected) << c.address;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrowserUrlTest,
+    ::testing::Values(
+        BrowserUrlCase{"kept_as_typed", "https://example.com", "https://example.com"},
+        BrowserUrlCase{"bare_host_read_as_https", "shop.example.com/api", "https://shop.example.com/api"},
+        BrowserUrlCase{"scheme_and_host_lower_case_path_kept", "HTTP://LocalHost:8080/Hook?Q=A",
+                       "http://localhost:8080/Hook?Q=A"},
+        BrowserUrlCase{"space_in_path_upper_case_host", "https://LOCALHOST/a b", "https://localhost/a%20b"},
+        BrowserUrlCase{"space_in_path_bare_ipv6_loopback", "[::1]:8080/a b", "https://[::1]:8080/a%20b"},
+        BrowserUrlCase{"spaces_in_path_query_fragment", "http://localhost/a b?q=x y#f g",
+                       "http://localhost/a%20b?q=x%20y#f%20g"},
+        BrowserUrlCase{"quote_angles_backtick", "https://example.com/\"<>`", "https://example.com/%22%3C%3E%60"},
+        BrowserUrlCase{"non_ascii_as_utf8_bytes", "https://example.com/mật?q=đ",
+                       "https://example.com/m%E1%BA%ADt?q=%C4%91"},
+        BrowserUrlCase{"control_characters_encoded", "https://example.com/a\x01\x7F", "https://example.com/a%01%7F"},
+        BrowserUrlCase{"percent_encoding_not_doubled", "https://example.com/a%20b", "https://example.com/a%20b"},
+        BrowserUrlCase{"surrounding_spaces_dropped", "  https://example.com/hook \n", "https://example.com/hook"},
+        BrowserUrlCase{"tabs_and_line_breaks_ignored", "https://exa\nmple.com/a\tb\r", "https://example.com/ab"},
+        BrowserUrlCase{"backslash_as_slash_before_query", "http://localhost\\hook\\x?a\\b",
+                       "http://localhost/hook/x?a\\b"},
+        BrowserUrlCase{"backslash_ends_the_host", "http://localhost\\@example.com/", "http://localhost/@example.com/"},
+        BrowserUrlCase{"backslash_kept_for_other_schemes", "ftp://Example.com/a\\b c", "ftp://example.com/a\\b%20c"},
+        BrowserUrlCase{"userinfo_kept_host_lower_case", "https://User:Pass@Example.COM/",
+                       "https://User:Pass@example.com/"},
+        BrowserUrlCase{"space_in_host", "https://exa mple.com/", std::nullopt},
+        BrowserUrlCase{"space_in_host_after_scheme", "http://local host/a b", std::nullopt},
+        BrowserUrlCase{"no_host", "https://", std::nullopt},
+        BrowserUrlCase{"bad_port", "https://example.com:99999/a b", std::nullopt},
+        BrowserUrlCase{"nul", std::string("https://a\0b", 11), std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
