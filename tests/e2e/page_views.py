@@ -4,13 +4,13 @@ received, to search it for secrets."""
 from __future__ import annotations
 
 import json
-import time
 from pathlib import Path
 
 from selenium.common.exceptions import StaleElementReferenceException
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.remote.file_detector import UselessFileDetector
+from vellora_app import wait_until  # noqa: F401  (the tests take it from here)
 
 SAMPLE_ID = "vellora-onboarding-guide"
 
@@ -37,14 +37,6 @@ return document.documentElement.outerHTML + '\\n' + values.join('\\n');
 def ok(result: dict):
     assert result["ok"], result
     return result["value"]
-
-
-def wait_until(condition, timeout: float = 10, what: str = "condition") -> None:
-    deadline = time.monotonic() + timeout
-    while not condition():
-        if time.monotonic() > deadline:
-            raise AssertionError(f"{what} not met in time")
-        time.sleep(0.05)
 
 
 def record_traffic(app) -> None:

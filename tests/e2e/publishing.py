@@ -5,7 +5,6 @@ from __future__ import annotations
 import base64
 import json
 import threading
-import time
 import urllib.error
 import urllib.request
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -13,6 +12,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 import pytest
 
 from wordpress_site import wordpress_site
+from vellora_app import wait_until  # noqa: F401  (the tests take it from here)
 
 SAMPLE_ID = "vellora-onboarding-guide"
 
@@ -105,17 +105,6 @@ input.dispatchEvent(new Event('input', {bubbles: true}));
 def set_value(app, test_id: str, value: str) -> None:
     """Sets a field the way typing does (for inputs such as datetime-local that keys cannot fill)."""
     app.driver.execute_script(_SET_VALUE, test_id, value)
-
-
-def wait_until(check, timeout: float = 30, what: str = "condition"):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = check()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(0.1)
 
 
 def update_article(app, changes: dict) -> dict:

@@ -7,25 +7,14 @@ import time
 
 from selenium.webdriver.common.by import By
 
-from vellora_app import VelloraApp
+from vellora_app import VelloraApp, wait_until
 
 OUTSIDE_BODY = "# Bài mới\n\nNội dung viết từ bên ngoài trình soạn thảo."
 
 
-def wait_until(condition, what: str, timeout: float = 10):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(0.05)
-
-
 def open_article(app: VelloraApp) -> str:
     panel = app.wait_for("editor-workspace-panel", timeout=30)
-    wait_until(lambda: body(app).text.strip(), "the stored body in the editor")
+    wait_until(lambda: body(app).text.strip(), what="the stored body in the editor")
     return panel.get_attribute("data-article-id")
 
 
@@ -49,14 +38,14 @@ def test_typing_is_stored_and_an_outside_body_replaces_the_document(app: Vellora
     article_id = open_article(app)
 
     type_at_end(app, " Gõ thêm")
-    wait_until(lambda: stored_content(app, article_id).endswith("Gõ thêm"), "the typed words stored")
+    wait_until(lambda: stored_content(app, article_id).endswith("Gõ thêm"), what="the typed words stored")
 
     assert app.invoke("project_update_article", {"id": article_id, "changes": {"content": OUTSIDE_BODY}})["ok"]
-    wait_until(lambda: "Nội dung viết từ bên ngoài" in body(app).text, "the outside body shown")
+    wait_until(lambda: "Nội dung viết từ bên ngoài" in body(app).text, what="the outside body shown")
     assert "Gõ thêm" not in body(app).text
     # Not reported back as an edit: the stored text stays exactly what was written outside.
     time.sleep(0.5)
     assert stored_content(app, article_id) == OUTSIDE_BODY
 
     type_at_end(app, " Tiếp")
-    wait_until(lambda: stored_content(app, article_id) == OUTSIDE_BODY + " Tiếp", "typing on the new body stored")
+    wait_until(lambda: stored_content(app, article_id) == OUTSIDE_BODY + " Tiếp", what="typing on the new body stored")

@@ -8,7 +8,7 @@ from pathlib import Path
 
 import pytest
 
-from vellora_app import SYNTHETIC_CLOSE
+from vellora_app import SYNTHETIC_CLOSE, wait_until
 
 CONFLICT = "Dữ liệu đã thay đổi trong cửa sổ khác. Hãy tải bản sao lưu hiện tại trước khi mở lại ứng dụng."
 SAMPLE_ID = "vellora-onboarding-guide"
@@ -17,14 +17,6 @@ SAMPLE_ID = "vellora-onboarding-guide"
 def ok(result: dict):
     assert result["ok"], result
     return result["value"]
-
-
-def wait_until(condition, timeout: float = 10) -> None:
-    deadline = time.monotonic() + timeout
-    while not condition():
-        if time.monotonic() > deadline:
-            raise AssertionError("condition not met in time")
-        time.sleep(0.05)
 
 
 def saved(app) -> bool:

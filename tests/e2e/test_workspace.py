@@ -16,7 +16,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from fake_gemini import FakeGemini
-from vellora_app import REPO, SYNTHETIC_CLOSE
+from vellora_app import REPO, SYNTHETIC_CLOSE, wait_until
 
 KEY = "AIzaSyE2E-fake-key-000000000000000000"
 SAMPLE_TITLE = "Hướng Dẫn Sử Dụng Vellora"
@@ -50,17 +50,6 @@ def shoot(app, name: str) -> None:
         ActionChains(app.driver).move_to_element_with_offset(app.find("btn-about"), 0, 200).perform()
         time.sleep(1.5)  # a tooltip closes, the gauge's animation and the fonts settle
         app.screenshot(Path(folder) / f"{name}.png")
-
-
-def wait_until(condition, timeout: float = 15, what: str = "condition"):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"{what} not met in time")
-        time.sleep(0.05)
 
 
 def ok(reply: dict):

@@ -81,6 +81,18 @@ def _end_group(process: subprocess.Popen) -> None:
     process.wait()
 
 
+def wait_until(condition, timeout: float = 15, what: str = "condition"):
+    """Polls `condition` until it gives a true value, and returns that value."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.05)
+
+
 class Xvfb:
     """A private X server; `display` is ":N"."""
 
