@@ -133,10 +133,15 @@ def fill(app, fields: dict[str, str]) -> None:
 
 def run_and_read_result(app, button: str) -> str:
     """Clicks an action and returns the result box's message once the action has ended."""
+    # The click reaches the page after the driver returns, so until the action has started the
+    # previous result is still shown: wait for a result box other than the one shown now (an
+    # action removes the box when it starts).
+    shown = [element.id for element in app.find_all("publish-result-message")]
     app.click(button)
 
     def ended():
         messages = app.find_all("publish-result-message")
-        return messages and app.find("btn-publish-now").is_enabled() and messages[0].text
+        return (messages and messages[0].id not in shown and app.find("btn-publish-now").is_enabled()
+                and messages[0].text)
 
     return wait_until(ended, 90, "the result")
