@@ -1,23 +1,12 @@
 import { describe, expect, it } from 'vitest';
 import type { Article } from '../bridge';
+import { makeArticle } from '../testing/project';
 import { scoreBand } from './scoreBands';
 import { listEntries, shownDate, type BandFilter, type LibraryEntry, type SortKey } from './listing';
 
+// A blank article: the listing's rules read only what a case gives.
 function article(id: string, members: Partial<Article> = {}): Article {
-  return {
-    id,
-    title: '',
-    content: '',
-    focusKeyword: '',
-    metaDescription: '',
-    tone: '',
-    targetAudience: '',
-    lsiKeywords: [],
-    contentType: 'blog',
-    createdAt: 0,
-    updatedAt: 0,
-    ...members,
-  };
+  return makeArticle(id, { title: '', content: '', createdAt: 0, updatedAt: 0, ...members });
 }
 
 function entry(id: string, seoScore: number, wordCount: number, members: Partial<Article> = {}): LibraryEntry {

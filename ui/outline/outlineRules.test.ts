@@ -1,20 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import type { Article, ArticleOutline } from '../bridge';
+import { makeArticle } from '../testing/project';
 import { headingText, searchIntentText, withKeyword, withoutKeyword, withSection } from './outlineRules';
 
-const base: Article = {
-  id: 'a1',
-  title: '',
-  content: '',
-  focusKeyword: '',
-  metaDescription: '',
-  tone: '',
-  targetAudience: '',
-  lsiKeywords: [],
-  contentType: 'blog',
-  createdAt: 0,
-  updatedAt: 0,
-};
+const base: Article = makeArticle('a1', { title: '', content: '', createdAt: 0, updatedAt: 0 });
 const outline = (items: number, extra: Partial<ArticleOutline> = {}): ArticleOutline => ({
   searchIntent: '',
   metaDescription: '',
