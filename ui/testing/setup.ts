@@ -11,6 +11,13 @@ import { resetLibraryFigures } from '../library/actions';
 import { resetPublishState } from '../publish/publishState';
 import { resetRepurposeState } from '../repurpose/repurposeActions';
 
+// jsdom lays nothing out and has no rectangles for a Range: the editor asks for the caret's
+// when it scrolls the selection into view, sometimes after a test has already finished.
+const noRect = (): DOMRect =>
+  ({ x: 0, y: 0, width: 0, height: 0, top: 0, right: 0, bottom: 0, left: 0, toJSON: () => ({}) }) as DOMRect;
+Range.prototype.getClientRects ??= () => [] as unknown as DOMRectList;
+Range.prototype.getBoundingClientRect ??= noRect;
+
 afterEach(() => {
   cleanup();
   removeFakeHost();
