@@ -74,6 +74,9 @@ def test_a_draft_is_published_read_back_and_updated_in_place(app, wordpress):
     assert wordpress.rest(f"posts/{post_id}?force=true", method="DELETE").get("deleted") is True
     message = run_and_read_result(app, "btn-publish-now")
     assert "không còn trên trang WordPress" in message, message
+    # The article forgets the deleted post, so the panel stops offering to update it; the result
+    # box moves up as the offer goes, and a click sent before then can land where it was.
+    wait_until(lambda: not app.find_all("publish-update-choice"), 10, "the update offer to go")
     message = run_and_read_result(app, "btn-publish-as-new")
     assert message.startswith("Đã đẩy bài viết thành công"), message
     new_id = published_id(message)
