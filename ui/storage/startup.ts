@@ -1,7 +1,7 @@
 // The page's part of start-up: hand the host what earlier versions left in local storage,
 // then carry out what the host says to do with it (rewrite the settings with their secrets
 // blanked, remove the connection records). The host runs the sequence itself.
-import { callHost } from '../bridge';
+import { callHost, type StartupPayload } from '../bridge';
 import { openProject } from './projectStore';
 
 export const LEGACY_KEYS = [
@@ -21,8 +21,20 @@ function readLegacyStorage(): Record<string, string> {
   return legacy;
 }
 
+let begun: Promise<StartupPayload> | null = null;
+
+// Asks the host to open the data before the page's first render, so that the host's work
+// overlaps the page drawing itself; the first runStartup takes this call's answer.
+export function beginStartup(): void {
+  begun = callHost('startup_run', { legacy: readLegacyStorage() });
+  // Its failure reaches the gate through runStartup, not as an unhandled rejection.
+  begun.catch(() => undefined);
+}
+
 export async function runStartup(): Promise<void> {
-  const payload = await callHost('startup_run', { legacy: readLegacyStorage() });
+  const pending = begun ?? callHost('startup_run', { legacy: readLegacyStorage() });
+  begun = null;
+  const payload = await pending;
   for (const [key, text] of Object.entries(payload.localStorage.rewrite)) {
     window.localStorage.setItem(key, text);
   }
