@@ -13,7 +13,9 @@ bus, no accessibility bus), polls the window's pixels and measures
     only if the column changes (the editor takes input);
   - memory: the sums of PSS and of RSS over the program's process tree (UI, web and network
     processes; for Chromium browser, renderer, GPU and utility processes), with the workspace
-    shown.
+    shown. PSS splits a shared page among every process mapping it, so its median is taken over
+    the runs in which no process outside the tree mapped the program's main library (WebKit's,
+    Chromium's binary), when there are any.
 Chromium opens the page's built files from http://127.0.0.1 with the same security policy, as
 an app window. Outside vellora the page has no host, so a small stand-in (bench-host.js, put
 before the page's own script) answers its commands with what vellora's host answered for the
@@ -45,6 +47,9 @@ from vellora_app import Xvfb, clean_environment, start_vellora  # noqa: E402
 from x11_window import window_png  # noqa: E402
 from Xlib import X, XK, display as xdisplay  # noqa: E402
 from Xlib.ext import xtest  # noqa: E402
+
+# The library each program's processes are built on, most of their shared pages.
+SHARED_LIBRARY = {"vellora": "libwebkit2gtk-4.1.so", "chromium": "/usr/lib/chromium/chromium"}
 
 POLICY = ("default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; font-src 'self' data:; "
           "img-src 'self' data: blob: https:; connect-src 'self'; object-src 'none'; base-uri 'self'; "
@@ -83,6 +88,21 @@ def memory_mb(root: int) -> tuple[float, float]:
         except OSError:
             pass
     return pss_kb / 1024, rss_kb / 1024
+
+
+def sharers(tree: list[int], library: str) -> int:
+    """How many processes outside the tree map `library`: PSS splits its pages with them, so a
+    program built on it shows too little (vellora's PSS fell from about 260 to 186 MB while
+    another engineer's WebKit test ran)."""
+    count = 0
+    for entry in Path("/proc").iterdir():
+        if entry.name.isdigit() and int(entry.name) not in tree:
+            try:
+                if library in (entry / "maps").read_text():
+                    count += 1
+            except OSError:
+                pass
+    return count
 
 
 def window_of(d, pids: set[int]):
@@ -171,8 +191,9 @@ def takes_input(d, window) -> bool:
 
 
 def one_run(command: list[str], display: str, timeout: float = 30, settle: float = 2.0,
-            screenshot: Path | None = None, extra_env: dict[str, str] | None = None) -> tuple[float, float, float, float]:
-    """(first content, workspace ready, PSS, RSS) of one start."""
+            screenshot: Path | None = None, extra_env: dict[str, str] | None = None) -> tuple[float, float, float, float, int]:
+    """(first content, workspace ready, PSS, RSS, processes elsewhere sharing its main library) of
+    one start."""
     home = Path(tempfile.mkdtemp(prefix="vellora-bench-"))
     env = clean_environment(display, home)
     env.update(extra_env or {})
@@ -205,13 +226,14 @@ def one_run(command: list[str], display: str, timeout: float = 30, settle: float
         if ready is None:
             raise RuntimeError(f"{command[0]}: the editor column never settled within {timeout} s")
         pss, rss = memory_mb(process.pid)
+        shared = sharers(descendants(process.pid), SHARED_LIBRARY["chromium" if "chromium" in command[0] else "vellora"])
         if screenshot:
             screenshot.write_bytes(window_png(window))
         if not takes_input(d, window):
             if screenshot:
                 screenshot.with_suffix(".after.png").write_bytes(window_png(window))
             raise RuntimeError(f"{command[0]}: the editor did not take input")
-        return first, ready, pss, rss
+        return first, ready, pss, rss, shared
     finally:
         d.close()
         for pid in reversed(descendants(process.pid)):
@@ -301,14 +323,21 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def summary(name: str, runs: list[tuple[float, float, float, float]]) -> list[float]:
+def summary(name: str, runs: list[tuple[float, float, float, float, int]]) -> list[float]:
+    """Prints and returns the medians; PSS over the runs whose main library no other program
+    mapped."""
     medians = []
+    alone = [run for run in runs if run[4] == 0]
     text = f"{name:9s}"
     for index, (label, unit, digits) in enumerate((("first content", "s", 3), ("workspace ready", "s", 3),
                                                     ("PSS", "MB", 0), ("RSS", "MB", 0))):
-        values = [run[index] for run in runs]
+        values = [run[index] for run in (alone or runs if label == "PSS" else runs)]
         medians.append(statistics.median(values))
         text += f"\n  {label}: median {medians[-1]:.{digits}f} {unit} ({min(values):.{digits}f}–{max(values):.{digits}f})"
+    if not alone:
+        text += "\n  PSS too low: another program shared its main library in every run"
+    elif len(alone) < len(runs):
+        text += f"\n  PSS over the {len(alone)} of {len(runs)} runs no other program shared its main library"
     print(text)
     return medians
 

@@ -2,6 +2,7 @@ import { afterEach, beforeEach, expect, it } from 'vitest';
 import { render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import StartupGate from './StartupGate';
+import { beginStartup } from './startup';
 import { getProject, resetProject } from './projectStore';
 import { installFakeHost } from '../testing/fakeHost';
 import type { StartupPayload } from '../bridge';
@@ -78,6 +79,26 @@ it.each([
   expect(alert).toHaveTextContent('Ứng dụng chưa ghi đè dữ liệu bằng bài mẫu. Đừng xóa dữ liệu ứng dụng.');
   expect(screen.queryByTestId('workspace')).toBeNull();
 
+  await userEvent.click(screen.getByRole('button', { name: 'Thử lại' }));
+  expect(await screen.findByTestId('workspace')).toBeInTheDocument();
+  expect(runs).toBe(2);
+});
+
+it('uses the start-up begun before the first render, and a retry after its failure runs it again', async () => {
+  let runs = 0;
+  installFakeHost({
+    ...windowCommands,
+    startup_run: () => {
+      runs += 1;
+      if (runs === 1) throw new Error('Không thể đọc dữ liệu đã lưu.');
+      return payload;
+    },
+  });
+  beginStartup();
+  render(<StartupGate><main data-testid="workspace" /></StartupGate>);
+
+  expect(await screen.findByTestId('startup-gate-error')).toHaveTextContent('Không thể đọc dữ liệu đã lưu.');
+  expect(runs).toBe(1);
   await userEvent.click(screen.getByRole('button', { name: 'Thử lại' }));
   expect(await screen.findByTestId('workspace')).toBeInTheDocument();
   expect(runs).toBe(2);
