@@ -11,7 +11,8 @@
 //   "editor-document" {articleId, version, html}: its body changed other than through
 //       editor_change (AI writing, an applied rewrite, a restored version or backup, a reset)
 //       and no longer reads as the editor's document; the editor replaces its document.
-//   "seo-report" {articleId, report}: one of the five scored fields changed.
+//   "seo-report" {articleId, report}: one of the five scored fields changed other than through
+//       editor_change, whose answer carries the report (one report a keystroke, not two).
 // Both are decided under the save loop's lock as each change lands, so no change can slip
 // between the editor's splice and the comparison. All commands run on the main thread.
 #include <cstdint>
@@ -131,9 +132,17 @@ class EditorSession {
     const Json edit = {{"content", splice->markdown}};
     // The commit and the store land together, or neither: a body written elsewhere meanwhile
     // has moved the version on.
+    struct Answered {  // also when storing throws
+      EditorSession& session;
+      ~Answered() {
+        std::lock_guard lock(session.mutex_);
+        session.answering_ = false;
+      }
+    } answered{*this};
     const auto stored = loop.updateArticleIf(id, edit, [&](const project::Article&) {
       std::lock_guard lock(mutex_);
-      return open_ && open_->id == id && mirror_.commit(std::move(*splice));
+      answering_ = open_ && open_->id == id && mirror_.commit(std::move(*splice));
+      return answering_;
     });
     if (!stored) return notApplied;
     std::lock_guard lock(mutex_);
@@ -170,12 +179,13 @@ class EditorSession {
     if (inputs == open_->inputs) return;
     open_->inputs = std::move(inputs);
     open_->report = seo::ScoreArticleSeo(open_->inputs);
-    emit_("seo-report", {{"articleId", article.id}, {"report", seo::toJson(open_->report)}});
+    if (!answering_) emit_("seo-report", {{"articleId", article.id}, {"report", seo::toJson(open_->report)}});
   }
 
   const std::function<void(const std::string&, const Json&)> emit_;
   std::mutex mutex_;
   std::optional<OpenArticle> open_;
+  bool answering_ = false;  // the change being stored is editor_change's, and its answer has the report
   // One mirror for every article opened, so versions only ever grow.
   content::EditorMirror mirror_;
 };

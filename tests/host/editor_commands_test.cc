@@ -96,8 +96,10 @@ TEST_F(EditorCommands, ASpliceIsStoredAsMarkdownAndNeverComesBackAsADocument) {
   const seo::SeoReport expected =
       seo::ScoreArticleSeo({"Trà xanh", "", "trà xanh", {}, "Trà xanh tốt.\n\n## Lợi ích của trà xanh"});
   EXPECT_EQ(answer["report"], seo::toJson(expected));
-  EXPECT_THAT(eventNames(), ElementsAre("seo-report"));
+  EXPECT_THAT(eventNames(), IsEmpty()) << "the answer carries the report";
   EXPECT_GT(loop_->article("a1")->updatedAt, 0) << "stamped like any edit";
+  loop_->updateArticle("a1", {{"title", "Trà xanh Thái Nguyên"}});
+  EXPECT_THAT(eventNames(), ElementsAre("seo-report")) << "a change from elsewhere is reported again";
 }
 
 TEST_F(EditorCommands, ABodyWrittenElsewhereReplacesTheDocumentAndRetiresOlderSplices) {

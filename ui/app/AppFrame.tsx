@@ -2,9 +2,9 @@
 // over the current view. It keeps the project saved (Ctrl+S, hidden page, close requests) and
 // guards leaving while the AI writes.
 import { Suspense, useEffect } from 'react';
-import { useLanguage } from '../i18n';
+import { useLanguage, type Language } from '../i18n';
 import StorageNotice from '../storage/StorageNotice';
-import { exportBackup, getProject, retrySave, useProject } from '../storage/projectStore';
+import { exportBackup, getProject, retrySave, useProjectSelector, useSaveStatus } from '../storage/projectStore';
 import { useSaveGuards } from '../storage/useSaveGuards';
 import { useLeaveWhileWritingGuard } from '../workspace/aiWriting';
 import Toasts from '../workspace/Toasts';
@@ -21,8 +21,18 @@ const views: Record<View, React.ComponentType> = {
   about: lazyView(() => import('../about/AboutPage')),
 };
 
+// Follows the save status on its own: it changes twice a keystroke, and the frame must not
+// redraw the whole window for it.
+function FrameStorageNotice({ language }: { language: Language }) {
+  const { status, error } = useSaveStatus();
+  const recovered = useProjectSelector((s) => s.recovered);
+  return (
+    <StorageNotice status={status} error={error} recovered={recovered} language={language}
+      onDownloadBackup={() => void exportBackup()} onRetry={() => void retrySave()} />
+  );
+}
+
 export default function AppFrame() {
-  const project = useProject();
   const language = useLanguage();
   const { view } = useView();
   useSaveGuards();
@@ -41,8 +51,7 @@ export default function AppFrame() {
     <div className="flex h-screen w-screen overflow-hidden bg-slate-50 text-slate-900">
       <Sidebar />
       <div className="flex min-w-0 flex-1 flex-col">
-        <StorageNotice status={project.saveStatus.status} error={project.saveStatus.error} recovered={project.recovered}
-          language={language} onDownloadBackup={() => void exportBackup()} onRetry={() => void retrySave()} />
+        <FrameStorageNotice language={language} />
         {/* Nothing in the view's place while its chunk loads (it is preloaded, so rarely seen). */}
         <Suspense fallback={null}>
           <Current />

@@ -2,7 +2,7 @@
 // and one entry per view with the articles' count on the library's.
 import type { ReactNode } from 'react';
 import { useTexts } from '../i18n';
-import { useProject } from '../storage/projectStore';
+import { useProjectSelector } from '../storage/projectStore';
 import { createArticle } from './articleActions';
 import { showView, useView, type View } from './viewStore';
 import { AboutIcon, AuditIcon, LibraryIcon, LogoMark, PenIcon, PlusIcon, SettingsIcon } from '../components/icons';
@@ -18,10 +18,10 @@ interface NavEntry {
 export default function Sidebar() {
   const t = useTexts();
   const { view } = useView();
-  const { articles } = useProject();
+  const articleCount = useProjectSelector((s) => s.articles.length);
   const entries: NavEntry[] = [
     { view: 'workspace', testId: 'nav-item-workspace', label: t.sidebar.workspace, icon: <PenIcon /> },
-    { view: 'articles', testId: 'btn-my-articles', label: t.sidebar.myArticles, icon: <LibraryIcon />, badge: articles.length },
+    { view: 'articles', testId: 'btn-my-articles', label: t.sidebar.myArticles, icon: <LibraryIcon />, badge: articleCount },
     { view: 'audit', testId: 'btn-sidebar-seo', label: t.sidebar.seoAudit, icon: <AuditIcon /> },
     { view: 'settings', testId: 'btn-settings', label: t.sidebar.settings, icon: <SettingsIcon /> },
     { view: 'about', testId: 'btn-about', label: t.sidebar.about, icon: <AboutIcon /> },

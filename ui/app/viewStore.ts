@@ -3,7 +3,7 @@
 // it is saved; every start begins on the workspace with the first article.
 import { useSyncExternalStore } from 'react';
 import type { Article } from '../bridge';
-import { useProject } from '../storage/projectStore';
+import { useProjectSelector } from '../storage/projectStore';
 
 export type View = 'workspace' | 'articles' | 'audit' | 'settings' | 'about';
 export type SettingsTab = 'gemini' | 'language' | 'wordpress' | 'data';
@@ -75,7 +75,7 @@ export function currentArticleOf(articles: Article[], activeId: string | null): 
 }
 
 export function useCurrentArticle(): Article | null {
-  const { articles } = useProject();
+  const articles = useProjectSelector((s) => s.articles);
   const { activeArticleId } = useView();
   return currentArticleOf(articles, activeArticleId);
 }

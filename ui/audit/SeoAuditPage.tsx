@@ -7,7 +7,7 @@ import { useTexts } from '../i18n';
 import { currentArticleOf, selectArticle, showView, useView } from '../app/viewStore';
 import { useLibraryFigures } from '../library/actions';
 import { bandTones, scoreBand } from '../library/scoreBands';
-import { useProject } from '../storage/projectStore';
+import { useProjectSelector } from '../storage/projectStore';
 import { useSeoReport } from './actions';
 import AuditChecklist from './AuditChecklist';
 import ScoreGauge from './ScoreGauge';
@@ -39,7 +39,7 @@ function Tip({ heading, children }: { heading: string; children: ReactNode }) {
 
 export default function SeoAuditPage() {
   const t = useTexts();
-  const { articles } = useProject();
+  const articles = useProjectSelector((s) => s.articles);
   const { activeArticleId } = useView();
   const { totals } = useLibraryFigures();
   const selected = currentArticleOf(articles, activeArticleId);

@@ -1,10 +1,11 @@
-import { describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import type { Editor } from '@tiptap/react';
-import type { Article, EditorOpened, SeoReport } from '../bridge';
+import type { Article, EditorOpened, PageSettings, SeoReport } from '../bridge';
 import { installFakeHost, type FakeHost } from '../testing/fakeHost';
 import * as messageBox from '../components/messageBox';
 import ArticleEditor from './ArticleEditor';
+import { openProject, resetProject } from '../storage/projectStore';
 
 const report: SeoReport = { totalScore: 28, checklist: [] };
 
@@ -29,9 +30,11 @@ function openEditor(html = '<h1>Tiêu đề</h1><p>Một hai ba</p>', props: Par
     editor_change: () => ({ applied: true, report }),
     project_update_article: () => null,
   });
-  render(<ArticleEditor article={article} saveStatus="saved" aiWriting={false} writingProgress={null} {...props} />);
+  render(<ArticleEditor article={article} aiWriting={false} writingProgress={null} {...props} />);
   return host;
 }
+
+afterEach(() => resetProject());
 
 function editorOf(): Editor {
   return (document.querySelector('.ProseMirror') as unknown as { editor: Editor }).editor;
@@ -114,7 +117,7 @@ describe('the body kept in step with the host', () => {
   it('takes a newer body that overtook the open’s reply', async () => {
     let answer: (opened: EditorOpened) => void = () => undefined;
     const host = installFakeHost({ editor_open: () => new Promise((resolve) => (answer = resolve)), editor_sync: () => null });
-    render(<ArticleEditor article={article} saveStatus="saved" aiWriting={false} writingProgress={null} />);
+    render(<ArticleEditor article={article} aiWriting={false} writingProgress={null} />);
     await waitFor(() => expect(callsOf(host, 'editor_open')).toHaveLength(1));
     act(() => host.emit('editor-document', { articleId: 'a1', version: 3, html: '<p>mới hơn</p>' }));
     await act(async () => answer({ version: 2, html: '<p>cũ</p>', report }));
@@ -124,7 +127,7 @@ describe('the body kept in step with the host', () => {
 
   it('stays read-only until the stored body is in', async () => {
     installFakeHost({ editor_open: () => new Promise(() => undefined) });
-    render(<ArticleEditor article={article} saveStatus="saved" aiWriting={false} writingProgress={null} />);
+    render(<ArticleEditor article={article} aiWriting={false} writingProgress={null} />);
     await act(async () => undefined);
     expect(editorOf().isEditable).toBe(false);
   });
@@ -178,7 +181,11 @@ describe('the fields beside the body', () => {
     ['error', 'Chưa lưu được'],
     ['saving', 'Đang lưu…'],
   ] as const)('shows the save status %s', (status, text) => {
-    openEditor('<p></p>', { saveStatus: status });
+    openProject({
+      articles: [article], settings: null as unknown as PageSettings, recovered: false,
+      saveStatus: { status, error: '' }, localStorage: { rewrite: {}, remove: [] },
+    });
+    openEditor('<p></p>');
     expect(screen.getByTestId('editor-save-status')).toHaveTextContent(text);
   });
 });

@@ -1,11 +1,12 @@
 // The centre pane: title, lead, featured image and the rich-text body of the open article,
 // with the word count and the save status below. The workspace mounts one pane per article.
-import { memo, useState } from 'react';
+import { memo, useMemo, useState } from 'react';
 import { EditorContent, useEditor, type Editor } from '@tiptap/react';
 import { Check } from 'lucide-react';
 import { featuredImageSource, type Article, type SaveStatus } from '../bridge';
 import { useTexts, type Texts } from '../i18n';
 import { useSentField } from '../components/useSentField';
+import { useSaveStatus } from '../storage/projectStore';
 import type { WritingProgress } from '../components/writingLabel';
 import AiWritePromptBanner, { showsAiWriteBanner } from './AiWritePromptBanner';
 import EditorToolbar from './EditorToolbar';
@@ -18,7 +19,6 @@ import './editor.css';
 
 export interface ArticleEditorProps {
   article: Article;
-  saveStatus: SaveStatus['status'];
   aiWriting: boolean;
   writingProgress: WritingProgress | null;
   onAiWrite?: () => void;
@@ -37,6 +37,18 @@ function saveStatusText(t: Texts, status: SaveStatus['status']): string {
   return t.frame.saving;
 }
 
+// Follows the save status on its own, so its two changes a keystroke leave the pane alone.
+function EditorSaveStatus() {
+  const t = useTexts();
+  const { status } = useSaveStatus();
+  return (
+    <span data-testid="editor-save-status" className={`flex items-center gap-1 font-medium ${saveStatusLooks[status] ?? saveStatusLooks.saving}`}>
+      {saveStatusText(t, status)}
+      {status === 'saved' && <Check size={12} />}
+    </span>
+  );
+}
+
 function FeaturedImage({ url, title }: { url: string; title: string }) {
   const [failed, setFailed] = useState<string | null>(null);
   return (
@@ -53,8 +65,7 @@ const Body = memo(function Body({ editor, loaded }: { editor: Editor; loaded: bo
   );
 });
 
-export default function ArticleEditor({ article, saveStatus, aiWriting, writingProgress, onAiWrite, onStopWriting }: ArticleEditorProps) {
-  const t = useTexts();
+export default function ArticleEditor({ article, aiWriting, writingProgress, onAiWrite, onStopWriting }: ArticleEditorProps) {
   // The options must not change between renders: the hook hands changed options to the live
   // editor, which redraws for them on every keystroke's re-render.
   const [options] = useState(() => ({ extensions: editorExtensions() }));
@@ -64,7 +75,7 @@ export default function ArticleEditor({ article, saveStatus, aiWriting, writingP
   const [lead, setLead] = useSentField(article.metaDescription, (value) =>
     updateArticleField(article.id, { metaDescription: value }),
   );
-  const words = countWords(article.content);
+  const words = useMemo(() => countWords(article.content), [article.content]);
 
   return (
     <section data-testid="editor-workspace-panel" data-article-id={article.id} className="flex min-h-0 min-w-0 flex-1 flex-col">
@@ -87,10 +98,7 @@ export default function ArticleEditor({ article, saveStatus, aiWriting, writingP
         <span data-testid="editor-footer-stats" className="text-slate-500">
           {`Words: ${words.toLocaleString()} | Read time: ~${readingMinutes(words)} min`}
         </span>
-        <span data-testid="editor-save-status" className={`flex items-center gap-1 font-medium ${saveStatusLooks[saveStatus] ?? saveStatusLooks.saving}`}>
-          {saveStatusText(t, saveStatus)}
-          {saveStatus === 'saved' && <Check size={12} />}
-        </span>
+        <EditorSaveStatus />
       </footer>
     </section>
   );

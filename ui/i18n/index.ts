@@ -1,7 +1,7 @@
 // The interface's screen texts in the current language (settings.language, Vietnamese when it
 // is missing). Screens read them with useTexts() at draw time, so a change of language redraws
 // every keyed text at once.
-import { getProject, useProject } from '../storage/projectStore';
+import { getProject, useProjectSelector } from '../storage/projectStore';
 import { en } from './en';
 import type { Language, Texts } from './types';
 import { vi } from './vi';
@@ -19,7 +19,7 @@ export function textsFor(language: unknown): Texts {
 }
 
 export function useLanguage(): Language {
-  return languageOf(useProject().settings?.language);
+  return useProjectSelector((s) => languageOf(s.settings?.language));
 }
 
 export function useTexts(): Texts {

@@ -8,7 +8,7 @@ import { showAlert, showConfirm } from '../components/messageBox';
 import { useLanguage, useTexts } from '../i18n';
 import { createArticle, deleteArticle, duplicateArticle } from '../app/articleActions';
 import { selectArticle, showView, useCurrentArticle } from '../app/viewStore';
-import { exportBackup, useProject } from '../storage/projectStore';
+import { exportBackup, useProjectSelector } from '../storage/projectStore';
 import RestoreBackupButton from '../storage/RestoreBackupButton';
 import { exportWord } from '../workspace/actions';
 import { useLibraryFigures } from './actions';
@@ -41,7 +41,7 @@ function Figure({ testId, label, value }: { testId: string; label: string; value
 export default function ArticleLibrary() {
   const t = useTexts();
   const language = useLanguage();
-  const { articles } = useProject();
+  const articles = useProjectSelector((s) => s.articles);
   const current = useCurrentArticle();
   const { byId, totals } = useLibraryFigures();
   const [search, setSearch] = useState('');

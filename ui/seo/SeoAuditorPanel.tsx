@@ -1,6 +1,6 @@
 // The right-hand column: the open article's live audit as the host computed it, grouped, with
 // a verdict, two fixed suggestions and the way to publishing. It owns the details dialog.
-import { useEffect, useState } from 'react';
+import { memo, useEffect, useState } from 'react';
 import { AlertTriangle, ArrowRight, BarChart3, Check, ChevronDown, ChevronUp, PanelRightClose, PanelRightOpen, SearchCheck } from 'lucide-react';
 import SeoDetailsDialog from './SeoDetailsDialog';
 import SeoGauge from './SeoGauge';
@@ -67,7 +67,8 @@ function GroupRows({ group }: { group: SeoGroup }) {
   );
 }
 
-export default function SeoAuditorPanel({ articleId, collapsed, onToggleCollapsed, onOpenPublish }: SeoAuditorPanelProps) {
+// Drawn again only for its own props and reports, not for each change of the article.
+export default memo(function SeoAuditorPanel({ articleId, collapsed, onToggleCollapsed, onOpenPublish }: SeoAuditorPanelProps) {
   const shown = useSeoReport(articleId);
   const [openGroup, setOpenGroup] = useState<GroupKey | null>(null);
   const [detailsOpen, setDetailsOpen] = useState(false);
@@ -115,7 +116,7 @@ export default function SeoAuditorPanel({ articleId, collapsed, onToggleCollapse
             <BarChart3 size={16} className="text-indigo-600" />
             <h2 className="text-sm font-bold text-slate-900">SEO Auditor</h2>
             <span className="flex items-center gap-1 rounded-full bg-emerald-50 px-2 py-0.5 text-[10px] font-semibold text-emerald-700">
-              <span className="h-1.5 w-1.5 animate-pulse rounded-full bg-emerald-500" />
+              <span className="h-1.5 w-1.5 animate-live-pulse rounded-full bg-emerald-500" />
               Live
             </span>
           </div>
@@ -192,4 +193,4 @@ export default function SeoAuditorPanel({ articleId, collapsed, onToggleCollapse
       {dialog}
     </>
   );
-}
+});

@@ -4,7 +4,7 @@ import { Download, RotateCcw, Upload } from 'lucide-react';
 import Button from '../components/Button';
 import { showConfirm } from '../components/messageBox';
 import { useTexts } from '../i18n';
-import { exportBackup, useProject } from '../storage/projectStore';
+import { exportBackup, useProjectSelector } from '../storage/projectStore';
 import RestoreBackupButton from '../storage/RestoreBackupButton';
 import { resetToSample } from '../app/articleActions';
 import { projectDataBytes } from './actions';
@@ -15,7 +15,8 @@ export function sizeText(bytes: number | null): string {
 
 export default function DataTab() {
   const t = useTexts();
-  const { articles, settings } = useProject();
+  const articles = useProjectSelector((s) => s.articles);
+  const settings = useProjectSelector((s) => s.settings);
   const [bytes, setBytes] = useState<number | null>(null);
 
   // Measured again whenever what it measures changes.

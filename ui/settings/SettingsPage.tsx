@@ -5,7 +5,7 @@ import type { ReactNode } from 'react';
 import { Cpu, Database, Globe, Link2 } from 'lucide-react';
 import { useTexts } from '../i18n';
 import { updateView, useView, type SettingsTab } from '../app/viewStore';
-import { useProject } from '../storage/projectStore';
+import { useProjectSelector } from '../storage/projectStore';
 import DataTab from './DataTab';
 import GeminiTab from './GeminiTab';
 import LanguageTab from './LanguageTab';
@@ -14,7 +14,7 @@ import WordPressTab from './WordPressTab';
 export default function SettingsPage() {
   const t = useTexts();
   const { settingsTab } = useView();
-  const { settings } = useProject();
+  const settings = useProjectSelector((s) => s.settings);
   const tabs: [SettingsTab, string, string, ReactNode][] = [
     ['gemini', 'tab-gemini-config', t.settings.tabGemini, <Cpu size={16} />],
     ['language', 'tab-language-config', t.settings.tabLanguage, <Globe size={16} />],

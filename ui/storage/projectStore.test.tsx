@@ -1,6 +1,6 @@
 import { afterEach, expect, it } from 'vitest';
 import { act, render, screen } from '@testing-library/react';
-import { openProject, resetProject, updateArticle, useProject } from './projectStore';
+import { openProject, resetProject, updateArticle, useProjectSelector, useSaveStatus } from './projectStore';
 import { installFakeHost } from '../testing/fakeHost';
 import type { Article, StartupPayload } from '../bridge';
 
@@ -12,7 +12,8 @@ function article(id: string, title: string): Article {
 }
 
 function Titles() {
-  const { articles, saveStatus } = useProject();
+  const articles = useProjectSelector((s) => s.articles);
+  const saveStatus = useSaveStatus();
   return <p data-testid="titles">{`${articles.map((a) => a.title).join(',')}|${saveStatus.status}`}</p>;
 }
 

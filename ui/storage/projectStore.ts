@@ -1,7 +1,8 @@
 // The page's mirror of the stored project. The host owns the articles and the settings; this
 // module holds the copy the screens draw, kept current by the host's change events (one
 // article, the whole list, the settings, the save status), and the actions that ask the host
-// to change it. Screens read it through useProject().
+// to change it. Screens read the slice they draw through useProjectSelector(), so an event
+// redraws only what shows the part it changed (every keystroke brings three of them).
 import { useSyncExternalStore } from 'react';
 import { callHost, onHostEvent } from '../bridge';
 import type { Article, PageSettings, SaveStatus, StartupPayload } from '../bridge';
@@ -41,8 +42,13 @@ export function getProject(): ProjectState {
   return state;
 }
 
-export function useProject(): ProjectState {
-  return useSyncExternalStore(subscribe, getProject);
+// The slice must keep its identity while it is unchanged: a part of the state or a plain value.
+export function useProjectSelector<T>(select: (state: ProjectState) => T): T {
+  return useSyncExternalStore(subscribe, () => select(state));
+}
+
+export function useSaveStatus(): SaveStatus {
+  return useProjectSelector((s) => s.saveStatus);
 }
 
 function listenToHost(): void {

@@ -3,7 +3,7 @@
 import { useEffect, useRef } from 'react';
 import { CheckIcon, ChevronIcon } from '../components/icons';
 import { useTexts } from '../i18n';
-import { useProject } from '../storage/projectStore';
+import { useProjectSelector } from '../storage/projectStore';
 import { openMenu, showView, useView } from '../app/viewStore';
 import { chooseModel, loadModelCatalogue, useWorkspaceFlags } from './actions';
 import { useOutsidePress } from './useOutsidePress';
@@ -12,7 +12,7 @@ const FALLBACK_NAME = 'Gemini 2.5 Pro';
 
 export default function ModelPicker() {
   const t = useTexts();
-  const { settings } = useProject();
+  const settings = useProjectSelector((s) => s.settings);
   const { models } = useWorkspaceFlags();
   const open = useView().menu === 'model';
   const root = useRef<HTMLDivElement>(null);

@@ -1,6 +1,7 @@
 // The workspace's top bar: the outline toggle, the save history, the two tabs, then the model,
 // the save status and the article's actions.
 import type { Article, SaveStatus } from '../bridge';
+import { useSaveStatus } from '../storage/projectStore';
 import Button from '../components/Button';
 import { HistoryIcon, MenuLinesIcon, PublishIcon, RepurposeIcon } from '../components/icons';
 import { useTexts } from '../i18n';
@@ -17,8 +18,9 @@ const statusTones: Record<SaveStatus['status'], string> = {
   saving: 'bg-amber-400',
 };
 
-function SaveStatusBadge({ status }: { status: SaveStatus['status'] }) {
+function SaveStatusBadge() {
   const t = useTexts();
+  const { status } = useSaveStatus();
   const word = { saved: t.frame.saved, error: t.frame.saveFailed, saving: t.frame.saving }[status];
   return (
     <span data-testid="save-status" data-status={status} className="flex items-center gap-1.5 px-1 text-xs font-semibold text-slate-500">
@@ -64,7 +66,7 @@ function Tabs() {
   );
 }
 
-export default function TopBar({ article, saveStatus }: { article: Article | null; saveStatus: SaveStatus['status'] }) {
+export default function TopBar({ article }: { article: Article | null }) {
   const t = useTexts();
   const { outlineCollapsed } = useView();
   const { writing, progress } = useAiWriting();
@@ -90,7 +92,7 @@ export default function TopBar({ article, saveStatus }: { article: Article | nul
       </div>
       <div className="ml-auto flex items-center gap-2">
         <ModelPicker />
-        <SaveStatusBadge status={saveStatus} />
+        <SaveStatusBadge />
         <Button variant="primary" data-testid="btn-topbar-ai-write" title="Bấm để AI viết toàn bộ bài viết theo dàn ý"
           disabled={writing || !article} onClick={() => void writeArticle(article)}>
           {writing && (

@@ -7,10 +7,9 @@ import SeoAuditorPanel from '../seo/SeoAuditorPanel';
 import Button from '../components/Button';
 import { useLanguage, useTexts } from '../i18n';
 import SaveHistoryDialog from '../storage/SaveHistoryDialog';
-import { useProject } from '../storage/projectStore';
 import { createArticle, restoreVersionAndSelect } from '../app/articleActions';
 import { lazyView } from '../app/lazyView';
-import { openOverlay, updateView, useCurrentArticle, useView } from '../app/viewStore';
+import { getView, openOverlay, updateView, useCurrentArticle, useView } from '../app/viewStore';
 import { stopWriting, useAiWriting, writeArticle } from './aiWriting';
 import TopBar from './TopBar';
 
@@ -32,9 +31,12 @@ function EmptyState() {
   );
 }
 
+// Module functions, so the memoised SEO column keeps its props from one keystroke to the next.
+const toggleSeoCollapsed = () => updateView({ seoCollapsed: !getView().seoCollapsed });
+const openPublish = () => openOverlay('publish');
+
 export default function Workspace() {
   const language = useLanguage();
-  const { saveStatus } = useProject();
   const article = useCurrentArticle();
   const { outlineCollapsed, seoCollapsed, overlay } = useView();
   const writingRun = useAiWriting();
@@ -47,7 +49,7 @@ export default function Workspace() {
 
   return (
     <div data-testid="workspace" className="flex min-h-0 min-w-0 flex-1 flex-col">
-      <TopBar article={article} saveStatus={saveStatus.status} />
+      <TopBar article={article} />
       {article ? (
         <div className="flex min-h-0 flex-1 gap-3 p-3">
           <div data-testid="outline-column"
@@ -59,13 +61,12 @@ export default function Workspace() {
           {/* A border, not a shadow: the web view paints without compositing, and a blurred
               shadow around the whole column was repainted with every keystroke (~70 ms). */}
           <div className="flex min-w-0 flex-1 flex-col overflow-hidden rounded-xl border border-slate-200 bg-white">
-            <ArticleEditor key={article.id} article={article} saveStatus={saveStatus.status}
+            <ArticleEditor key={article.id} article={article}
               aiWriting={writingRun.writing} writingProgress={progress} onAiWrite={write} onStopWriting={stop} />
           </div>
           <div data-testid="seo-column" className="flex shrink-0 flex-col">
             <SeoAuditorPanel articleId={article.id} collapsed={seoCollapsed}
-              onToggleCollapsed={() => updateView({ seoCollapsed: !seoCollapsed })}
-              onOpenPublish={() => openOverlay('publish')} />
+              onToggleCollapsed={toggleSeoCollapsed} onOpenPublish={openPublish} />
           </div>
         </div>
       ) : (
