@@ -10,12 +10,12 @@
 
 namespace vellora::host {
 
-// Runs `work` on a worker and answers with what it returns, or with its UserError sentence.
-// Anything else is answered with `fallback`: its own text may hold anything.
-template <typename Work>
-void answerInBackground(HostServices& services, CommandReply reply, Work work,
-                        std::string fallback = kUnexpectedFailureMessage) {
-  services.runInBackground([reply, work = std::move(work), fallback = std::move(fallback)] {
+// Runs `work` through `run` (the worker pool, or a strand on it) and answers with what it
+// returns, or with its UserError sentence. Anything else is answered with `fallback`: its own
+// text may hold anything.
+template <typename Run, typename Work>
+void answerThrough(const Run& run, CommandReply reply, Work work, std::string fallback = kUnexpectedFailureMessage) {
+  run([reply, work = std::move(work), fallback = std::move(fallback)]() mutable {
     try {
       reply.resolve(work());
     } catch (const UserError& e) {
@@ -24,6 +24,12 @@ void answerInBackground(HostServices& services, CommandReply reply, Work work,
       reply.reject(fallback);
     }
   });
+}
+
+template <typename Work>
+void answerInBackground(HostServices& services, CommandReply reply, Work work,
+                        std::string fallback = kUnexpectedFailureMessage) {
+  answerThrough(services.runInBackground, std::move(reply), std::move(work), std::move(fallback));
 }
 
 }  // namespace vellora::host

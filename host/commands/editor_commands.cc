@@ -14,7 +14,9 @@
 //   "seo-report" {articleId, report}: one of the five scored fields changed other than through
 //       editor_change, whose answer carries the report (one report a keystroke, not two).
 // Both are decided under the save loop's lock as each change lands, so no change can slip
-// between the editor's splice and the comparison. All commands run on the main thread.
+// between the editor's splice and the comparison. The three commands run in the order they
+// came, on one strand off the window's thread: a keystroke's conversion, store and score take
+// about 2 ms on a long article, and the window's thread also puts the page's frames on screen.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -23,11 +25,13 @@
 #include <utility>
 #include <vector>
 
+#include "background_reply.h"
 #include "command_table.h"
 #include "content/editor_mirror.h"
 #include "host_services.h"
 #include "project/article.h"
 #include "project_session.h"
+#include "serial_jobs.h"
 #include "seo/seo_score.h"
 #include "storage/project_save_loop.h"
 #include "text/user_error.h"
@@ -132,7 +136,7 @@ class EditorSession {
     const Json edit = {{"content", splice->markdown}};
     // The commit and the store land together, or neither: a body written elsewhere meanwhile
     // has moved the version on.
-    struct Answered {  // also when storing throws
+    struct Answered {  // when storing throws before the change lands
       EditorSession& session;
       ~Answered() {
         std::lock_guard lock(session.mutex_);
@@ -172,6 +176,8 @@ class EditorSession {
 
   // REQUIRES: mutex_ held, `article` is the open one as it now stands.
   void followLocked(const project::Article& article) {
+    // Taken by the change it was set for: it lands next, under the save loop's lock.
+    const bool answered = std::exchange(answering_, false);
     if (auto document = mirror_.storedContentChanged(article.content)) {
       emit_("editor-document", {{"articleId", article.id}, {"version", document->version}, {"html", document->html}});
     }
@@ -179,7 +185,7 @@ class EditorSession {
     if (inputs == open_->inputs) return;
     open_->inputs = std::move(inputs);
     open_->report = seo::ScoreArticleSeo(open_->inputs);
-    if (!answering_) emit_("seo-report", {{"articleId", article.id}, {"report", seo::toJson(open_->report)}});
+    if (!answered) emit_("seo-report", {{"articleId", article.id}, {"report", seo::toJson(open_->report)}});
   }
 
   const std::function<void(const std::string&, const Json&)> emit_;
@@ -198,22 +204,32 @@ void registerEditorCommands(CommandTable& table, HostServices& services) {
   auto session = std::make_shared<EditorSession>(services);
   services.project->observe(EditorSession::listenerFor(session));
   const std::shared_ptr<ProjectSession> project = services.project;
+  auto strand = std::make_shared<SerialJobs>(services.runInBackground);
+  const auto onStrand = [strand](std::function<void()> job) { strand->post(std::move(job)); };
 
-  table.add("editor_open", {decodeArticleId, [session, project](const Json& args, CommandReply reply) {
-                              reply.resolve(session->open(*project->requireOpen(), args["articleId"].get<std::string>()));
+  table.add("editor_open", {decodeArticleId, [session, project, onStrand](const Json& args, CommandReply reply) {
+                              answerThrough(onStrand, std::move(reply),
+                                            [session, loop = project->requireOpen(), id = args["articleId"].get<std::string>()] {
+                                              return session->open(*loop, id);
+                                            });
                             }});
 
-  table.add("editor_sync", {decodeSync, [session](const Json& args, CommandReply reply) {
-                              session->sync(args["articleId"].get<std::string>(), args["version"].get<std::uint64_t>(),
-                                            blocksOf(args));
-                              reply.resolve(nullptr);
+  table.add("editor_sync", {decodeSync, [session, onStrand](const Json& args, CommandReply reply) {
+                              answerThrough(onStrand, std::move(reply),
+                                            [session, id = args["articleId"].get<std::string>(),
+                                             version = args["version"].get<std::uint64_t>(), blocks = blocksOf(args)]() mutable {
+                                              session->sync(id, version, std::move(blocks));
+                                              return Json(nullptr);
+                                            });
                             }});
 
-  table.add("editor_change", {decodeChange, [session, project](const Json& args, CommandReply reply) {
-                                reply.resolve(session->change(
-                                    *project->requireOpen(), args["articleId"].get<std::string>(),
-                                    args["version"].get<std::uint64_t>(), args["from"].get<std::size_t>(),
-                                    args["to"].get<std::size_t>(), blocksOf(args)));
+  table.add("editor_change", {decodeChange, [session, project, onStrand](const Json& args, CommandReply reply) {
+                                answerThrough(onStrand, std::move(reply),
+                                              [session, loop = project->requireOpen(), id = args["articleId"].get<std::string>(),
+                                               version = args["version"].get<std::uint64_t>(), from = args["from"].get<std::size_t>(),
+                                               to = args["to"].get<std::size_t>(), blocks = blocksOf(args)]() mutable {
+                                                return session->change(*loop, id, version, from, to, std::move(blocks));
+                                              });
                               }});
 }
 

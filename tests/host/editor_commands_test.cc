@@ -40,6 +40,7 @@ class EditorCommands : public ::testing::Test {
  protected:
   void SetUp() override {
     services_.emitEvent = [this](const std::string& name, const Json& payload) { events_.push_back({name, payload}); };
+    services_.runInBackground = [](std::function<void()> job) { job(); };
     services_.project = std::make_shared<ProjectSession>("", nullptr);
     registerEditorCommands(table_, services_);
     storage::ProjectData data;
