@@ -1,6 +1,6 @@
 // The left-hand column: the focus keyword, the search intent, the related keywords and the
 // outline, with outline generation and the writing of the whole article.
-import { useState, type KeyboardEvent } from 'react';
+import { memo, useState, type KeyboardEvent } from 'react';
 import { Check, ListTree, LoaderCircle, PanelLeftClose, PanelLeftOpen, Plus, RefreshCw, Square, X } from 'lucide-react';
 import type { Article } from '../bridge';
 import { useTexts } from '../i18n';
@@ -106,7 +106,18 @@ function RelatedKeywords({ article }: { article: Article }) {
   );
 }
 
-export default function OutlinePanel({ article, collapsed, onToggleCollapsed, aiWriting, writingProgress, onWriteArticle, onStopWriting }: OutlinePanelProps) {
+// Nothing here draws the body or the time stamp, the two fields each keystroke changes; the
+// article's lists and records keep their identity while unchanged (the project store).
+function drawsTheSame(before: OutlinePanelProps, after: OutlinePanelProps): boolean {
+  const props = Object.keys(after) as (keyof OutlinePanelProps)[];
+  if (props.some((key) => key !== 'article' && before[key] !== after[key])) return false;
+  const a = before.article as unknown as Record<string, unknown>;
+  const b = after.article as unknown as Record<string, unknown>;
+  const fields = new Set([...Object.keys(a), ...Object.keys(b)]);
+  return [...fields].every((key) => key === 'content' || key === 'updatedAt' || a[key] === b[key]);
+}
+
+export default memo(function OutlinePanel({ article, collapsed, onToggleCollapsed, aiWriting, writingProgress, onWriteArticle, onStopWriting }: OutlinePanelProps) {
   const t = useTexts();
   const outlineBusy = useOutlineBusy();
   const [openItem, setOpenItem] = useState<number | null>(0);
@@ -260,4 +271,4 @@ export default function OutlinePanel({ article, collapsed, onToggleCollapsed, ai
       </footer>
     </aside>
   );
-}
+}, drawsTheSame);

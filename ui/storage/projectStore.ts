@@ -51,11 +51,26 @@ export function useSaveStatus(): SaveStatus {
   return useProjectSelector((s) => s.saveStatus);
 }
 
+// The article as it arrived, with each list or record it shares with the copy held keeping that
+// copy's identity: a keystroke changes the body alone, and the panels that draw the rest compare
+// what they draw by identity.
+function sharingUnchanged(held: Article, arrived: Article): Article {
+  const merged: Record<string, unknown> = { ...arrived };
+  for (const [key, value] of Object.entries(merged)) {
+    const before = (held as unknown as Record<string, unknown>)[key];
+    if (typeof value === 'object' && value !== null && JSON.stringify(value) === JSON.stringify(before)) merged[key] = before;
+  }
+  return merged as unknown as Article;
+}
+
 function listenToHost(): void {
   if (stopListening) return;
   const stops = [
     onHostEvent('project-article', ({ article }) =>
-      setState({ ...state, articles: state.articles.map((a) => (a.id === article.id ? article : a)) }),
+      setState({
+        ...state,
+        articles: state.articles.map((a) => (a.id === article.id ? sharingUnchanged(a, article) : a)),
+      }),
     ),
     onHostEvent('project-articles', ({ articles }) => setState({ ...state, articles })),
     onHostEvent('project-settings', ({ settings }) => setState({ ...state, settings })),

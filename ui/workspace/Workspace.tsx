@@ -9,7 +9,8 @@ import { useLanguage, useTexts } from '../i18n';
 import SaveHistoryDialog from '../storage/SaveHistoryDialog';
 import { createArticle, restoreVersionAndSelect } from '../app/articleActions';
 import { lazyView } from '../app/lazyView';
-import { getView, openOverlay, updateView, useCurrentArticle, useView } from '../app/viewStore';
+import { currentArticleOf, getView, openOverlay, updateView, useCurrentArticle, useView } from '../app/viewStore';
+import { getProject } from '../storage/projectStore';
 import { stopWriting, useAiWriting, writeArticle } from './aiWriting';
 import TopBar from './TopBar';
 
@@ -31,9 +32,13 @@ function EmptyState() {
   );
 }
 
-// Module functions, so the memoised SEO column keeps its props from one keystroke to the next.
+// Module functions, so the memoised side columns keep their props from one keystroke to the
+// next; they read the article when clicked, never an older copy a column was drawn with.
+const toggleOutlineCollapsed = () => updateView({ outlineCollapsed: !getView().outlineCollapsed });
 const toggleSeoCollapsed = () => updateView({ seoCollapsed: !getView().seoCollapsed });
 const openPublish = () => openOverlay('publish');
+const writeCurrentArticle = () => void writeArticle(currentArticleOf(getProject().articles, getView().activeArticleId));
+const stop = () => void stopWriting();
 
 export default function Workspace() {
   const language = useLanguage();
@@ -43,8 +48,6 @@ export default function Workspace() {
   // Only the run's own article shows it as being written.
   const writing = writingRun.writing && writingRun.articleId === article?.id;
   const progress = writing ? writingRun.progress : null;
-  const write = () => void writeArticle(article);
-  const stop = () => void stopWriting();
   const closeOverlay = () => openOverlay(null);
 
   return (
@@ -54,15 +57,14 @@ export default function Workspace() {
         <div className="flex min-h-0 flex-1 gap-3 p-3">
           <div data-testid="outline-column"
             className={`flex shrink-0 flex-col ${outlineCollapsed ? 'w-12' : 'w-72 xl:w-80'}`}>
-            <OutlinePanel article={article} collapsed={outlineCollapsed}
-              onToggleCollapsed={() => updateView({ outlineCollapsed: !outlineCollapsed })}
-              aiWriting={writingRun.writing} writingProgress={progress} onWriteArticle={write} onStopWriting={stop} />
+            <OutlinePanel article={article} collapsed={outlineCollapsed} onToggleCollapsed={toggleOutlineCollapsed}
+              aiWriting={writingRun.writing} writingProgress={progress} onWriteArticle={writeCurrentArticle} onStopWriting={stop} />
           </div>
           {/* A border, not a shadow: the web view paints without compositing, and a blurred
               shadow around the whole column was repainted with every keystroke (~70 ms). */}
           <div className="flex min-w-0 flex-1 flex-col overflow-hidden rounded-xl border border-slate-200 bg-white">
             <ArticleEditor key={article.id} article={article}
-              aiWriting={writingRun.writing} writingProgress={progress} onAiWrite={write} onStopWriting={stop} />
+              aiWriting={writingRun.writing} writingProgress={progress} onAiWrite={writeCurrentArticle} onStopWriting={stop} />
           </div>
           <div data-testid="seo-column" className="flex shrink-0 flex-col">
             <SeoAuditorPanel articleId={article.id} collapsed={seoCollapsed}
