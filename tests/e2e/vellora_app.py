@@ -207,15 +207,21 @@ class VelloraApp:
     def request_close(self, until, tries: int = 5, wait: float = 3) -> bool:
         """Clicks the window's close button as a window manager would (WM_DELETE_WINDOW), until
         `until()` holds. Under WebDriver, GTK now and then drops such a synthetic message (the
-        same program without a driver never did in our runs), so an unanswered one is sent again."""
+        same program without a driver never did in our runs), so an unanswered one is sent again.
+        A script WebDriver runs while the window takes the message now and then fails with an
+        empty error (on two cores, about one run in four): that reads as "not yet"."""
         import x11_window
+        from selenium.common.exceptions import WebDriverException
         pids = set(self.vellora_pids())
         for _ in range(tries):
             x11_window.request_close(self.display, pids)
             deadline = time.monotonic() + wait
             while time.monotonic() < deadline:
-                if until():
-                    return True
+                try:
+                    if until():
+                        return True
+                except WebDriverException:
+                    pass
                 time.sleep(0.05)
         return False
 
