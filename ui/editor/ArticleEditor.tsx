@@ -49,11 +49,13 @@ function EditorSaveStatus() {
   );
 }
 
+// Its box has a fixed height, so the text below does not move when the image (or the fallback
+// after a failure) arrives.
 function FeaturedImage({ url, title }: { url: string; title: string }) {
   const [failed, setFailed] = useState<string | null>(null);
   return (
     <img src={failed === url ? fallbackImage : featuredImageSource(url)} alt={title || 'Featured Image'}
-      onError={() => setFailed(url)} className="mx-6 mt-4 max-h-80 w-[calc(100%-3rem)] rounded-xl object-cover" />
+      onError={() => setFailed(url)} className="mx-6 mt-4 h-80 w-[calc(100%-3rem)] rounded-xl bg-slate-100 object-cover" />
   );
 }
 
