@@ -3,7 +3,7 @@
 // it is saved; every start begins on the workspace with the first article.
 import { useSyncExternalStore } from 'react';
 import type { Article } from '../bridge';
-import { useProjectSelector } from '../storage/projectStore';
+import { getProject, useProjectSelector } from '../storage/projectStore';
 
 export type View = 'workspace' | 'articles' | 'audit' | 'settings' | 'about';
 export type SettingsTab = 'gemini' | 'language' | 'wordpress' | 'data';
@@ -72,6 +72,11 @@ export function selectArticle(id: string | null): void {
 // empty list.
 export function currentArticleOf(articles: Article[], activeId: string | null): Article | null {
   return articles.find((a) => a.id === activeId) ?? articles[0] ?? null;
+}
+
+// For actions: the article as it is when the user acts, not as a memoised panel last drew it.
+export function getCurrentArticle(): Article | null {
+  return currentArticleOf(getProject().articles, getView().activeArticleId);
 }
 
 export function useCurrentArticle(): Article | null {

@@ -1,6 +1,6 @@
 // The centre pane: title, lead, featured image and the rich-text body of the open article,
 // with the word count and the save status below. The workspace mounts one pane per article.
-import { memo, useMemo, useState } from 'react';
+import { memo, useCallback, useMemo, useState } from 'react';
 import { EditorContent, useEditor, type Editor } from '@tiptap/react';
 import { Check } from 'lucide-react';
 import { featuredImageSource, type Article, type SaveStatus } from '../bridge';
@@ -78,6 +78,7 @@ export default function ArticleEditor({ article, aiWriting, writingProgress, onA
     updateArticleField(article.id, { metaDescription: value }),
   );
   const words = useMemo(() => countWords(article.content), [article.content]);
+  const setFeaturedImage = useCallback((url: string) => updateArticleField(article.id, { featuredImage: url }), [article.id]);
 
   return (
     <section data-testid="editor-workspace-panel" data-article-id={article.id} className="flex min-h-0 min-w-0 flex-1 flex-col">
@@ -90,7 +91,7 @@ export default function ArticleEditor({ article, aiWriting, writingProgress, onA
           className="mt-2 block w-full resize-none px-6 text-sm leading-relaxed text-slate-600 outline-none placeholder:text-slate-300" />
         {article.featuredImage && <FeaturedImage url={article.featuredImage} title={article.title} />}
         <EditorToolbar editor={editor} aiWriting={aiWriting} writingProgress={writingProgress} onAiWrite={onAiWrite}
-          onStopWriting={onStopWriting} onFeaturedImage={(url) => updateArticleField(article.id, { featuredImage: url })} />
+          onStopWriting={onStopWriting} onFeaturedImage={setFeaturedImage} />
         {onAiWrite && showsAiWriteBanner(article) && (
           <AiWritePromptBanner article={article} aiWriting={aiWriting} writingProgress={writingProgress} onAiWrite={onAiWrite} />
         )}

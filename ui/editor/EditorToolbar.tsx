@@ -1,6 +1,6 @@
 // The formatting bar above the body. Each formatting, undo and redo button gives the keyboard
 // focus back to the editor first, then acts.
-import { useCallback, useRef, useState, type ReactNode } from 'react';
+import { memo, useCallback, useRef, useState, type ReactNode } from 'react';
 import { useEditorState, type Editor } from '@tiptap/react';
 import {
   AlignCenter,
@@ -83,7 +83,8 @@ function ToolButton({ title, testId, active = false, activeClass = 'bg-indigo-50
 
 const Separator = () => <span aria-hidden="true" className="mx-0.5 h-5 w-px bg-slate-200" />;
 
-export default function EditorToolbar({ editor, aiWriting, writingProgress, onAiWrite, onStopWriting, onFeaturedImage }: EditorToolbarProps) {
+// Drawn again for its own props and the editor's state, not for each keystroke's article event.
+export default memo(function EditorToolbar({ editor, aiWriting, writingProgress, onAiWrite, onStopWriting, onFeaturedImage }: EditorToolbarProps) {
   const t = useTexts();
   const [menuOpen, setMenuOpen] = useState(false);
   const closeMenu = useCallback(() => setMenuOpen(false), []);
@@ -211,4 +212,4 @@ export default function EditorToolbar({ editor, aiWriting, writingProgress, onAi
       </div>
     </div>
   );
-}
+});

@@ -6,6 +6,7 @@ import type { Article } from '../bridge';
 import { useTexts } from '../i18n';
 import { useSentField } from '../components/useSentField';
 import { writingLabel, type WritingProgress } from '../components/writingLabel';
+import { equalButBody } from '../app/articleMemo';
 import { changeArticle, generateOutline, useOutlineBusy } from './outlineActions';
 import { headingText, searchIntentText, withKeyword, withoutKeyword, withSection } from './outlineRules';
 
@@ -104,17 +105,6 @@ function RelatedKeywords({ article }: { article: Article }) {
       )}
     </section>
   );
-}
-
-// Nothing here draws the body or the time stamp, the two fields each keystroke changes; the
-// article's lists and records keep their identity while unchanged (the project store).
-function drawsTheSame(before: OutlinePanelProps, after: OutlinePanelProps): boolean {
-  const props = Object.keys(after) as (keyof OutlinePanelProps)[];
-  if (props.some((key) => key !== 'article' && before[key] !== after[key])) return false;
-  const a = before.article as unknown as Record<string, unknown>;
-  const b = after.article as unknown as Record<string, unknown>;
-  const fields = new Set([...Object.keys(a), ...Object.keys(b)]);
-  return [...fields].every((key) => key === 'content' || key === 'updatedAt' || a[key] === b[key]);
 }
 
 export default memo(function OutlinePanel({ article, collapsed, onToggleCollapsed, aiWriting, writingProgress, onWriteArticle, onStopWriting }: OutlinePanelProps) {
@@ -271,4 +261,4 @@ export default memo(function OutlinePanel({ article, collapsed, onToggleCollapse
       </footer>
     </aside>
   );
-}, drawsTheSame);
+}, equalButBody);

@@ -6,9 +6,9 @@ import { MoreIcon } from '../components/icons';
 import { useTexts } from '../i18n';
 import { exportBackup } from '../storage/projectStore';
 import { restoreChosenFile } from '../storage/RestoreBackupButton';
-import { openMenu, openOverlay, showView, useView } from '../app/viewStore';
+import { getCurrentArticle, openMenu, openOverlay, showView, useView } from '../app/viewStore';
 import { copyMarkdown, exportWord, useWorkspaceFlags } from './actions';
-import { useAiWriting, writeArticle } from './aiWriting';
+import { useAiWriting, writeCurrentArticle } from './aiWriting';
 import { useOutsidePress } from './useOutsidePress';
 
 function Item({ testId, disabled, onClick, children }: { testId: string; disabled?: boolean; onClick: () => void; children: ReactNode }) {
@@ -18,6 +18,12 @@ function Item({ testId, disabled, onClick, children }: { testId: string; disable
       {children}
     </button>
   );
+}
+
+// The menu's bar is memoised past a keystroke: its actions take the article as it is now.
+function withCurrentArticle(action: (article: Article) => Promise<void>): void {
+  const article = getCurrentArticle();
+  if (article) void action(article);
 }
 
 export default function MoreMenu({ article }: { article: Article | null }) {
@@ -40,7 +46,7 @@ export default function MoreMenu({ article }: { article: Article | null }) {
         onChange={(event) => void restoreChosenFile(event.currentTarget)} />
       {open && (
         <div role="menu" className="absolute right-0 z-30 mt-2 w-72 rounded-xl bg-white p-2 shadow-xl ring-1 ring-slate-200">
-          <Item testId="menu-item-ai-write" disabled={writing} onClick={() => void writeArticle(article)}>
+          <Item testId="menu-item-ai-write" disabled={writing} onClick={writeCurrentArticle}>
             {writing ? t.workspace.aiWriting : t.workspace.aiAutoWrite}
           </Item>
           <Item testId="menu-item-repurpose" onClick={() => openOverlay('repurpose')}>Biến Tấu Đa Kênh AI</Item>
@@ -48,10 +54,10 @@ export default function MoreMenu({ article }: { article: Article | null }) {
             Xuất Bản CMS (WordPress/Haravan/Webhook)
           </Item>
           <Item testId="menu-item-export-docx" disabled={exporting || !article}
-            onClick={() => article && void exportWord(article)}>
+            onClick={() => withCurrentArticle(exportWord)}>
             {exporting ? 'Đang xuất...' : t.workspace.exportDocx}
           </Item>
-          <Item testId="menu-item-copy-markdown" onClick={() => article && void copyMarkdown(article)}>
+          <Item testId="menu-item-copy-markdown" onClick={() => withCurrentArticle(copyMarkdown)}>
             {copied ? t.common.copied : t.workspace.copyMarkdown}
           </Item>
           <Item testId="menu-item-export-backup" onClick={() => {

@@ -1,6 +1,8 @@
 // The workspace's top bar: the outline toggle, the save history, the two tabs, then the model,
 // the save status and the article's actions.
+import { memo } from 'react';
 import type { Article, SaveStatus } from '../bridge';
+import { equalButBody } from '../app/articleMemo';
 import { useSaveStatus } from '../storage/projectStore';
 import Button from '../components/Button';
 import { HistoryIcon, MenuLinesIcon, PublishIcon, RepurposeIcon } from '../components/icons';
@@ -8,7 +10,7 @@ import { useTexts } from '../i18n';
 import { writingLabel } from '../components/writingLabel';
 import { closeCurrentArticle } from '../app/articleActions';
 import { openOverlay, selectEditorTab, updateView, useView } from '../app/viewStore';
-import { stopWriting, useAiWriting, writeArticle } from './aiWriting';
+import { stopWriting, useAiWriting, writeCurrentArticle } from './aiWriting';
 import ModelPicker from './ModelPicker';
 import MoreMenu from './MoreMenu';
 
@@ -66,7 +68,8 @@ function Tabs() {
   );
 }
 
-export default function TopBar({ article }: { article: Article | null }) {
+// Memoised past a keystroke (it shows the title, never the body).
+export default memo(function TopBar({ article }: { article: Article | null }) {
   const t = useTexts();
   const { outlineCollapsed } = useView();
   const { writing, progress } = useAiWriting();
@@ -94,7 +97,7 @@ export default function TopBar({ article }: { article: Article | null }) {
         <ModelPicker />
         <SaveStatusBadge />
         <Button variant="primary" data-testid="btn-topbar-ai-write" title="Bấm để AI viết toàn bộ bài viết theo dàn ý"
-          disabled={writing || !article} onClick={() => void writeArticle(article)}>
+          disabled={writing || !article} onClick={writeCurrentArticle}>
           {writing && (
             <span className="h-3.5 w-3.5 animate-spin rounded-full border-2 border-white/40 border-t-white" aria-hidden="true" />
           )}
@@ -119,4 +122,4 @@ export default function TopBar({ article }: { article: Article | null }) {
       </div>
     </header>
   );
-}
+}, equalButBody);

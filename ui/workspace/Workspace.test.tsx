@@ -149,6 +149,22 @@ describe('the "more" menu', () => {
     expect(screen.getByTestId('menu-item-copy-markdown')).toBeInTheDocument();
   });
 
+  it('acts on the body as typed since the bar was drawn: copying, and the question before a rewrite', async () => {
+    const host = installFrameHost({ clipboard_write_text: () => null, write_article: () => ({ status: 'written', article: null }) });
+    const empty = { ...withOutline, content: '' };
+    openTestProject([empty], keyed);
+    renderFrame();
+    // A keystroke's event: the body and the time stamp change, nothing the top bar draws.
+    act(() => host.emit('project-article', { article: { ...empty, content: 'Đoạn vừa gõ.', updatedAt: 2 } }));
+    await userEvent.click(screen.getByTestId('btn-topbar-more'));
+    await userEvent.click(screen.getByTestId('menu-item-copy-markdown'));
+    expect(host.callsOf('clipboard_write_text')).toEqual([{ text: 'Đoạn vừa gõ.' }]);
+    await userEvent.click(screen.getByTestId('btn-topbar-ai-write'));
+    expect(screen.getByRole('alertdialog')).toBeInTheDocument();
+    await userEvent.click(screen.getByTestId('message-box-cancel'));
+    expect(host.callsOf('write_article')).toEqual([]);
+  });
+
   it('exports to Word, disabled while it runs, then shows where the file went', async () => {
     let done: (value: { fileName: string }) => void = () => {};
     const host = installFrameHost({ export_docx: () => new Promise((resolve) => (done = resolve)) });

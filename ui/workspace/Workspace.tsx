@@ -9,9 +9,8 @@ import { useLanguage, useTexts } from '../i18n';
 import SaveHistoryDialog from '../storage/SaveHistoryDialog';
 import { createArticle, restoreVersionAndSelect } from '../app/articleActions';
 import { lazyView } from '../app/lazyView';
-import { currentArticleOf, getView, openOverlay, updateView, useCurrentArticle, useView } from '../app/viewStore';
-import { getProject } from '../storage/projectStore';
-import { stopWriting, useAiWriting, writeArticle } from './aiWriting';
+import { getView, openOverlay, updateView, useCurrentArticle, useView } from '../app/viewStore';
+import { stopWriting, useAiWriting, writeCurrentArticle } from './aiWriting';
 import TopBar from './TopBar';
 
 const PublishPanel = lazyView(() => import('../publish/PublishPanel'));
@@ -33,11 +32,10 @@ function EmptyState() {
 }
 
 // Module functions, so the memoised side columns keep their props from one keystroke to the
-// next; they read the article when clicked, never an older copy a column was drawn with.
+// next.
 const toggleOutlineCollapsed = () => updateView({ outlineCollapsed: !getView().outlineCollapsed });
 const toggleSeoCollapsed = () => updateView({ seoCollapsed: !getView().seoCollapsed });
 const openPublish = () => openOverlay('publish');
-const writeCurrentArticle = () => void writeArticle(currentArticleOf(getProject().articles, getView().activeArticleId));
 const stop = () => void stopWriting();
 
 export default function Workspace() {
