@@ -19,7 +19,7 @@ from pathlib import Path
 REPO = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(REPO / "tests" / "e2e"))
 
-from vellora_app import Xvfb, start_vellora  # noqa: E402
+from vellora_app import vellora_on_own_display  # noqa: E402
 
 
 def cpu_seconds(pids: set[int]) -> float:
@@ -41,9 +41,7 @@ def main() -> int:
     parser.add_argument("--binary", type=Path, default=REPO / "build" / "host" / "vellora")
     args = parser.parse_args()
 
-    xvfb = Xvfb()
-    app = start_vellora(xvfb.display, args.binary.resolve())
-    try:
+    with vellora_on_own_display(args.binary.resolve()) as app:
         app.open_start_page()
         app.wait_for("editor-workspace-panel", timeout=30)
         time.sleep(args.settle)
@@ -53,9 +51,6 @@ def main() -> int:
             time.sleep(args.seconds)
             used = cpu_seconds(pids) - before
             print(f"window {window}: {100 * used / args.seconds:.1f}% of one core over {args.seconds:g} s")
-    finally:
-        app.stop()
-        xvfb.stop()
     return 0
 
 

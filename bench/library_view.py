@@ -29,7 +29,7 @@ sys.path.insert(0, str(REPO / "tests" / "e2e"))
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 from page_views import answer_box, choose_file, wait_until  # noqa: E402
-from vellora_app import Xvfb, start_vellora  # noqa: E402
+from vellora_app import vellora_on_own_display  # noqa: E402
 
 # Timestamps of the next click or key press, kept in window.__bench.
 _ARM = """
@@ -76,9 +76,7 @@ def main() -> None:
         backup = Path(folder) / "library.json"
         subprocess.run([sys.executable, str(REPO / "bench" / "make_library_backup.py"), "--count", str(args.articles),
                         "--out", str(backup)], check=True)
-        xvfb = Xvfb()
-        app = start_vellora(xvfb.display, args.binary.resolve())
-        try:
+        with vellora_on_own_display(args.binary.resolve()) as app:
             app.open_start_page()
             app.wait_for("workspace", timeout=30)
             app.click("btn-my-articles")
@@ -111,9 +109,6 @@ def main() -> None:
                 for _ in text:
                     keys.append(timed(app, "keydown", '[data-testid="articles-table"], [data-testid="articles-empty"]',
                                       lambda: search.send_keys(Keys.BACKSPACE)))
-        finally:
-            app.stop()
-            xvfb.stop()
 
     print(f"library of {args.articles + 1} articles ({args.binary})")
     print(f"view shown after the click:        {summary([o['shown'] for o in opened])}")

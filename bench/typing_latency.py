@@ -30,7 +30,7 @@ from pathlib import Path
 REPO = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(REPO / "tests" / "e2e"))
 
-from vellora_app import Xvfb, start_vellora  # noqa: E402
+from vellora_app import vellora_on_own_display  # noqa: E402
 from x11_window import find_window  # noqa: E402
 from Xlib import X, XK  # noqa: E402
 from Xlib.ext import xtest  # noqa: E402
@@ -136,9 +136,7 @@ def main() -> int:
     parser.add_argument("--binary", type=Path, default=REPO / "build" / "host" / "vellora")
     args = parser.parse_args()
 
-    xvfb = Xvfb()
-    app = start_vellora(xvfb.display, args.binary.resolve())
-    try:
+    with vellora_on_own_display(args.binary.resolve()) as app:
         app.open_start_page()
         app.wait_for("editor-workspace-panel", timeout=30)
         article_id = app.driver.execute_script(
@@ -213,9 +211,6 @@ def main() -> int:
             print(f"{name:40}{statistics.median(values):>8.1f}ms{percentile(values, 95):>8.1f}ms{max(values):>8.1f}ms")
         ratio = percentile(painted["editor"], 95) / percentile(painted["floor"], 95)
         print(f"painted p95, editor ÷ floor: {ratio:.2f}")
-    finally:
-        app.stop()
-        xvfb.stop()
     return 0
 
 

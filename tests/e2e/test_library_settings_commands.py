@@ -4,12 +4,12 @@ key resting after its daily quota, the article operations and the library's figu
 of it no full Gemini key appears in any reply, event, vault read or the page's DOM."""
 from __future__ import annotations
 
-import http.server
 import json
-import threading
 import time
 
 import pytest
+
+from publishing import LocalServer, json_reply
 
 KEYS = ["AIzaE2eLibraryKeyOne-1111", "AIzaE2eLibraryKeyTwo-2222", "AIzaE2eLibraryKeyTired-3333"]
 TIRED = KEYS[2]
@@ -24,35 +24,19 @@ window.addEventListener('vellora-host-event', (e) => window.__e2eEvents.push(JSO
 """
 
 
-class FakeGemini(http.server.BaseHTTPRequestHandler):
-    def _answer(self, status: int, body: dict) -> None:
-        data = json.dumps(body).encode()
-        self.send_response(status)
-        self.send_header("Content-Type", "application/json")
-        self.send_header("Content-Length", str(len(data)))
-        self.end_headers()
-        self.wfile.write(data)
-
-    def do_GET(self):  # noqa: N802
-        self._answer(200, MODELS)
-
-    def do_POST(self):  # noqa: N802
-        self.rfile.read(int(self.headers.get("Content-Length", 0)))
-        if self.headers.get("x-goog-api-key") == TIRED:
-            self._answer(429, PER_DAY)
-        else:
-            self._answer(200, {"candidates": [{"content": {"parts": [{"text": "OK"}]}}]})
-
-    def log_message(self, *args):
-        pass
+def answer_gemini(request: dict) -> tuple[int, str, bytes]:
+    if request["method"] == "GET":
+        return json_reply(200, MODELS)
+    if request["headers"].get("x-goog-api-key") == TIRED:
+        return json_reply(429, PER_DAY)
+    return json_reply(200, {"candidates": [{"content": {"parts": [{"text": "OK"}]}}]})
 
 
 @pytest.fixture
 def gemini():
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), FakeGemini)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    yield f"http://127.0.0.1:{server.server_port}"
-    server.shutdown()
+    server = LocalServer(answer_gemini)
+    yield server.url
+    server.stop()
 
 
 def test_key_pool_and_library_commands_never_hand_out_a_key(start_app, gemini):

@@ -3,8 +3,6 @@ the language, a WordPress connection against a real WordPress, and the data tab.
 from __future__ import annotations
 
 import json
-import threading
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
 
 import pytest
@@ -12,6 +10,7 @@ from selenium.webdriver.common.keys import Keys
 
 from page_views import (answer_box, clear_field, ok, page_text, record_traffic, restore_backup, seen_traffic, show_view,
                         text_of, wait_until)
+from publishing import LocalServer, json_reply
 from wordpress_site import wordpress_site
 
 KEYS = [f"AIzaSyE2E-{name}-key-{n:04d}{n:04d}" for n, name in enumerate(
@@ -19,58 +18,30 @@ KEYS = [f"AIzaSyE2E-{name}-key-{n:04d}{n:04d}" for n, name in enumerate(
 WORKING_KEY = KEYS[1]
 
 
-class FakeGemini:
-    """Google's model listing and generateContent on 127.0.0.1; only WORKING_KEY is accepted."""
-
-    def __init__(self) -> None:
-        self.keys_seen: list[tuple[str, str]] = []  # (path, key)
-        gemini = self
-
-        class Handler(BaseHTTPRequestHandler):
-            def log_message(self, *args):
-                pass
-
-            def answer(self, status: int, body: dict) -> None:
-                data = json.dumps(body).encode()
-                self.send_response(status)
-                self.send_header("Content-Type", "application/json")
-                self.send_header("Content-Length", str(len(data)))
-                self.end_headers()
-                self.wfile.write(data)
-
-            def handle_any(self) -> None:
-                length = int(self.headers.get("Content-Length") or 0)
-                self.rfile.read(length)
-                key = self.headers.get("x-goog-api-key", "")
-                gemini.keys_seen.append((self.path, key))
-                if key != WORKING_KEY:
-                    self.answer(400, {"error": {"code": 400, "message": "API key not valid. Please pass a valid API key."}})
-                elif self.path == "/v1beta/models":
-                    self.answer(200, {"models": [
-                        {"name": "models/gemini-e2e-flash", "displayName": "E2E Flash",
-                         "supportedGenerationMethods": ["generateContent"], "description": "Nhanh"},
-                        {"name": "models/gemini-e2e-pro", "supportedGenerationMethods": ["generateContent", "countTokens"]},
-                        {"name": "models/embedding-e2e", "supportedGenerationMethods": ["embedContent"]},
-                    ]})
-                else:
-                    self.answer(200, {"candidates": [{"content": {"parts": [{"text": "OK"}]}}]})
-
-            do_GET = do_POST = handle_any
-
-        self.server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.url = f"http://127.0.0.1:{self.server.server_address[1]}"
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-
-    def stop(self) -> None:
-        self.server.shutdown()
-        self.server.server_close()
+def answer_gemini(request: dict) -> tuple[int, str, bytes]:
+    """Google's model listing and generateContent; only WORKING_KEY is accepted."""
+    if request["headers"].get("x-goog-api-key", "") != WORKING_KEY:
+        return json_reply(400, {"error": {"code": 400, "message": "API key not valid. Please pass a valid API key."}})
+    if request["path"] == "/v1beta/models":
+        return json_reply(200, {"models": [
+            {"name": "models/gemini-e2e-flash", "displayName": "E2E Flash",
+             "supportedGenerationMethods": ["generateContent"], "description": "Nhanh"},
+            {"name": "models/gemini-e2e-pro", "supportedGenerationMethods": ["generateContent", "countTokens"]},
+            {"name": "models/embedding-e2e", "supportedGenerationMethods": ["embedContent"]},
+        ]})
+    return json_reply(200, {"candidates": [{"content": {"parts": [{"text": "OK"}]}}]})
 
 
 @pytest.fixture
 def gemini():
-    server = FakeGemini()
+    server = LocalServer(answer_gemini)
     yield server
     server.stop()
+
+
+def keys_seen(gemini) -> list[tuple[str, str]]:
+    """(path, key) of every request the fake Gemini received."""
+    return [(r["path"], r["headers"].get("x-goog-api-key", "")) for r in gemini.received]
 
 
 def masked_rows(app) -> list[str]:
@@ -142,13 +113,13 @@ def test_the_key_pool_models_and_the_language(start_app, gemini):
     app.click("btn-test-key-0")
     wait_until(lambda: app.find_all("key-test-result-0"))
     assert app.find("key-test-result-0").text.startswith("Lỗi (400): ")
-    assert [k for p, k in gemini.keys_seen] == [KEYS[1], KEYS[0]]
-    assert gemini.keys_seen[0][0] == "/v1beta/models/gemini-2.5-pro:generateContent"
+    assert [k for p, k in keys_seen(gemini)] == [KEYS[1], KEYS[0]]
+    assert keys_seen(gemini)[0][0] == "/v1beta/models/gemini-2.5-pro:generateContent"
 
     app.click("btn-scan-models")
     wait_until(lambda: app.find_all("scan-models-result"), what="the scan")
     assert app.find("scan-models-result").text == "Tìm thấy 2 mô hình được cấp phép cho API Key này!"
-    assert gemini.keys_seen[-1] == ("/v1beta/models", WORKING_KEY)
+    assert keys_seen(gemini)[-1] == ("/v1beta/models", WORKING_KEY)
     assert app.find_all("model-card-custom") and not app.find_all("model-card-gemini-2.5-pro")
     # The chosen model was not listed: the first listed one is chosen and saved.
     wait_until(lambda: app.find("model-card-gemini-e2e-flash").get_attribute("aria-pressed") == "true")

@@ -1,13 +1,12 @@
 """The window, its page and the command bridge, as the user and the page meet them."""
 from __future__ import annotations
 
-import http.server
-import threading
 import time
 import urllib.parse
 
 import pytest
 
+from publishing import LocalServer
 from vellora_app import REPO, START_PAGE, SYNTHETIC_CLOSE, build_version, png_colours
 
 TITLE = "Vellora - AI SEO & Multi-Channel Script Writer"
@@ -16,24 +15,10 @@ TITLE = "Vellora - AI SEO & Multi-Channel Script Writer"
 @pytest.fixture
 def outside_page():
     """A page of somebody else's, on 127.0.0.1."""
-    class Page(http.server.BaseHTTPRequestHandler):
-        def do_GET(self):
-            body = b"<!doctype html><title>elsewhere</title><p>elsewhere</p>"
-            self.send_response(200)
-            self.send_header("Content-Type", "text/html")
-            self.send_header("Content-Length", str(len(body)))
-            self.end_headers()
-            self.wfile.write(body)
-
-        def log_message(self, *args):
-            pass
-
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Page)
-    thread = threading.Thread(target=server.serve_forever, daemon=True)
-    thread.start()
-    yield f"http://127.0.0.1:{server.server_address[1]}/"
-    server.shutdown()
-    server.server_close()
+    body = b"<!doctype html><title>elsewhere</title><p>elsewhere</p>"
+    server = LocalServer(lambda request: (200, "text/html", body))
+    yield server.url + "/"
+    server.stop()
 
 
 @pytest.fixture
@@ -43,23 +28,13 @@ def image_server():
     png = (REPO / "host" / "icons" / "vellora-128.png").read_bytes()
     asked: list[str] = []
 
-    class Images(http.server.BaseHTTPRequestHandler):
-        def do_GET(self):
-            asked.append(self.path)
-            self.send_response(200)
-            self.send_header("Content-Type", "image/png")
-            self.send_header("Content-Length", str(len(png)))
-            self.end_headers()
-            self.wfile.write(png)
+    def handle(request: dict) -> tuple[int, str, bytes]:
+        asked.append(request["path"])
+        return 200, "image/png", png
 
-        def log_message(self, *args):
-            pass
-
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Images)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    yield f"http://127.0.0.1:{server.server_address[1]}", asked
-    server.shutdown()
-    server.server_close()
+    server = LocalServer(handle)
+    yield server.url, asked
+    server.stop()
 
 
 _LOAD_IMAGE = """

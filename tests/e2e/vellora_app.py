@@ -4,6 +4,7 @@ Used through the fixtures in conftest.py; see README.md beside this file.
 """
 from __future__ import annotations
 
+import contextlib
 import json
 import os
 import shutil
@@ -265,6 +266,20 @@ def start_vellora(display: str, binary: Path | None = None, extra_env: dict[str,
         shutil.rmtree(home, ignore_errors=True)
         raise
     return VelloraApp(driver, display, home, env, driver_process)
+
+
+@contextlib.contextmanager
+def vellora_on_own_display(binary: Path):
+    """The program on an Xvfb of its own, both ended on leaving (for the benchmarks)."""
+    xvfb = Xvfb()
+    try:
+        app = start_vellora(xvfb.display, binary)
+        try:
+            yield app
+        finally:
+            app.stop()
+    finally:
+        xvfb.stop()
 
 
 def _wait_for_port(port: int, timeout: float = 10) -> None:
