@@ -73,6 +73,13 @@ def descendants(root: int) -> list[int]:
     return found
 
 
+def zombie(pid: int) -> bool:
+    try:
+        return Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()[0] == "Z"
+    except OSError:
+        return True
+
+
 def memory_mb(root: int) -> tuple[float, float]:
     """(sum of PSS, sum of RSS) over the process tree, in MB. PSS splits a shared page among the
     processes mapping it, also other programs' (another WebKit program running at the same time
@@ -139,10 +146,11 @@ def has_page_content(window) -> bool:
 
 
 def editor_column(window) -> tuple[int, int, int, int]:
-    """(x, y, width, height) of the editor's text in the middle column, below its toolbar
-    (above it the featured image may still be loading, which is not the editor's text)."""
+    """(x, y, width, height) of the editor's text in the middle column, below the featured image
+    and the toolbar (whose icons are redrawn a shade darker when the columns' scroll bars fade
+    out, two seconds after the text arrived: not the editor's text either)."""
     geometry = window.get_geometry()
-    return geometry.width * 47 // 100, geometry.height * 3 // 5, geometry.width * 23 // 100, geometry.height * 8 // 25
+    return geometry.width * 47 // 100, geometry.height * 4 // 5, geometry.width * 23 // 100, geometry.height * 3 // 25
 
 
 def column_hash(window) -> str:
@@ -168,10 +176,11 @@ def ready_time(frames: list[tuple[float, str]], settle: float) -> float | None:
 
 
 def takes_input(d, window) -> bool:
-    """Clicks into the editor's text and types a letter: whether the column changed."""
+    """Clicks into the editor's text (below the featured image and the toolbar) and types a letter:
+    whether the column changed."""
     geometry = window.get_geometry()
     origin = window.translate_coords(d.screen().root, 0, 0)  # the root's origin, in the window
-    xtest.fake_input(d, X.MotionNotify, x=geometry.width * 11 // 20 - origin.x, y=geometry.height * 33 // 50 - origin.y)
+    xtest.fake_input(d, X.MotionNotify, x=geometry.width * 11 // 20 - origin.x, y=geometry.height * 21 // 25 - origin.y)
     xtest.fake_input(d, X.ButtonPress, 1)
     xtest.fake_input(d, X.ButtonRelease, 1)
     d.sync()
@@ -236,12 +245,19 @@ def one_run(command: list[str], display: str, timeout: float = 30, settle: float
         return first, ready, pss, rss, shared
     finally:
         d.close()
-        for pid in reversed(descendants(process.pid)):
+        tree = descendants(process.pid)
+        for pid in reversed(tree):
             try:
                 os.kill(pid, 9)
             except ProcessLookupError:
                 pass
         process.wait()
+        # Killed processes still free their memory for a while (Chromium's tree some 900 MB); the
+        # next run, often the other program's, must not start beside that.
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline and any(Path(f"/proc/{pid}").exists() and not zombie(pid) for pid in tree):
+            time.sleep(0.01)
+        time.sleep(0.2)
         shutil.rmtree(home, ignore_errors=True)
 
 

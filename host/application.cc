@@ -131,12 +131,25 @@ void acceptAutomation(WebKitWebContext* context, MainWindow& window) {
   }), &window);
 }
 
+// The web view draws without the GPU (its acceleration policy is "never"), so this process has
+// no use for GL. Three start-up steps would each open an EGL display anyway, which loads Mesa
+// and its LLVM: GTK's GL probe, WebKit's check for its DMA-BUF renderer, and WebKit's lookup of
+// the render device it hands to the web process. Skipping them saves about 22 MB of the tree's
+// PSS (56 MB of this process's RSS) and 0.05-0.1 s before the web process starts. A variable
+// already set (a developer's choice) is left as it is.
+void keepGlOutOfThisProcess() {
+  g_setenv("GDK_GL", "disable", FALSE);
+  g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+  g_setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", "/dev/null", FALSE);  // no device: nothing to probe
+}
+
 }  // namespace
 
 int runApplication(int argc, char** argv) {
   const auto options = parseArguments(argc, argv);
   if (!options) return 2;
   g_set_prgname(kProductName);
+  keepGlOutOfThisProcess();
   if (!gtk_init_check(nullptr, nullptr)) {
     std::fprintf(stderr, "vellora: cannot open the display\n");
     return 1;

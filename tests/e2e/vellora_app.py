@@ -19,6 +19,7 @@ from pathlib import Path
 
 import pytest
 from selenium import webdriver
+from selenium.common.exceptions import StaleElementReferenceException
 from selenium.webdriver.common.by import By
 from selenium.webdriver.remote.remote_connection import RemoteConnection
 from selenium.webdriver.remote.webelement import WebElement
@@ -83,10 +84,15 @@ def _end_group(process: subprocess.Popen) -> None:
 
 
 def wait_until(condition, timeout: float = 15, what: str = "condition"):
-    """Polls `condition` until it gives a true value, and returns that value."""
+    """Polls `condition` until it gives a true value, and returns that value. A look that met an
+    element the page removed meanwhile (WebKit's driver then fails the whole search as stale)
+    counts as not yet."""
     deadline = time.monotonic() + timeout
     while True:
-        value = condition()
+        try:
+            value = condition()
+        except StaleElementReferenceException:
+            value = None
         if value:
             return value
         if time.monotonic() > deadline:
