@@ -16,6 +16,7 @@
 #include "ai/gemini_client.h"
 #include "app_config.h"
 #include "command_table.h"
+#include "gl_environment.h"
 #include "host_command_bridge.h"
 #include "host_services.h"
 #include "main_thread.h"
@@ -129,18 +130,6 @@ void acceptAutomation(WebKitWebContext* context, MainWindow& window) {
       return static_cast<MainWindow*>(w)->view();
     }), w);
   }), &window);
-}
-
-// The web view draws without the GPU (its acceleration policy is "never"), so this process has
-// no use for GL. Three start-up steps would each open an EGL display anyway, which loads Mesa
-// and its LLVM: GTK's GL probe, WebKit's check for its DMA-BUF renderer, and WebKit's lookup of
-// the render device it hands to the web process. Skipping them saves about 22 MB of the tree's
-// PSS (56 MB of this process's RSS) and 0.05-0.1 s before the web process starts. A variable
-// already set (a developer's choice) is left as it is.
-void keepGlOutOfThisProcess() {
-  g_setenv("GDK_GL", "disable", FALSE);
-  g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
-  g_setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", "/dev/null", FALSE);  // no device: nothing to probe
 }
 
 }  // namespace

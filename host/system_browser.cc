@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "gl_environment.h"
 #include "publish/external_link.h"
 
 namespace vellora::host {
@@ -26,7 +27,9 @@ bool openInSystemBrowser(std::string_view address, std::function<void(bool start
   const auto link = publish::externalLink(address);
   if (!link) return false;
   auto callback = std::make_unique<Started>(std::move(started));
-  g_app_info_launch_default_for_uri_async(link->c_str(), nullptr, nullptr, onLaunched, callback.release());
+  GAppLaunchContext* context = launchContextWithoutGlSwitches();
+  g_app_info_launch_default_for_uri_async(link->c_str(), context, nullptr, onLaunched, callback.release());
+  g_object_unref(context);
   return true;
 }
 
