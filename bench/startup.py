@@ -21,7 +21,7 @@ an app window. Outside vellora the page has no host, so a small stand-in (bench-
 before the page's own script) answers its commands with what vellora's host answered for the
 same first start, recorded through WebDriver before the runs.
 
-  /usr/bin/python3 bench/startup.py [--runs N] [--binary build-e2e/host/vellora]
+  /usr/bin/python3 bench/startup.py [--runs N] [--binary build-e2e/host/vellora] [--chromium-as USER]
 """
 from __future__ import annotations
 
@@ -206,9 +206,14 @@ def one_run(command: list[str], display: str, timeout: float = 30, settle: float
     home = Path(tempfile.mkdtemp(prefix="vellora-bench-"))
     env = clean_environment(display, home)
     env.update(extra_env or {})
+    is_chromium = any("chromium" in part for part in command)
+    if command[0] == "runuser":  # the program runs as that user: its home must be theirs
+        shutil.chown(home, command[2])
+        for path in home.rglob("*"):
+            shutil.chown(path, command[2])
     d = xdisplay.Display(display)
     start = time.monotonic()
-    process = subprocess.Popen(command + ([f"--user-data-dir={home / 'profile'}"] if "chromium" in command[0] else []),
+    process = subprocess.Popen(command + ([f"--user-data-dir={home / 'profile'}"] if is_chromium else []),
                                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
     try:
         first = None
@@ -235,7 +240,7 @@ def one_run(command: list[str], display: str, timeout: float = 30, settle: float
         if ready is None:
             raise RuntimeError(f"{command[0]}: the editor column never settled within {timeout} s")
         pss, rss = memory_mb(process.pid)
-        shared = sharers(descendants(process.pid), SHARED_LIBRARY["chromium" if "chromium" in command[0] else "vellora"])
+        shared = sharers(descendants(process.pid), SHARED_LIBRARY["chromium" if is_chromium else "vellora"])
         if screenshot:
             screenshot.write_bytes(window_png(window))
         if not takes_input(d, window):
@@ -364,6 +369,8 @@ def main() -> int:
     parser.add_argument("--binary", default=str(REPO / "build" / "host" / "vellora"))
     parser.add_argument("--screenshot", type=Path, help="save the first program's window with the workspace ready, first run")
     parser.add_argument("--only", choices=["vellora", "chromium"], help="measure one program only")
+    parser.add_argument("--chromium-as", metavar="USER",
+                        help="run Chromium as this user, with its sandbox (as root it only runs without one)")
     parser.add_argument("--vellora-env", action="append", default=[], metavar="NAME=VALUE",
                         help="an environment variable for vellora's runs (to find where its time goes)")
     args = parser.parse_args()
@@ -385,7 +392,9 @@ def main() -> int:
             chromium = ["/usr/bin/chromium", f"--app={url}", "--window-size=1280,800", "--no-first-run",
                         "--no-default-browser-check", "--disable-background-networking", "--disable-component-update",
                         "--disable-sync", "--disable-default-apps", "--disable-domain-reliability", "--password-store=basic"]
-            if os.geteuid() == 0:  # --test-type: without the bar that warns about it, which moves the page
+            if args.chromium_as:  # with its own sandbox, as vellora has its own
+                chromium = ["runuser", "-u", args.chromium_as, "--"] + chromium
+            elif os.geteuid() == 0:  # --test-type: without the bar that warns about it, which moves the page
                 chromium += ["--no-sandbox", "--test-type"]
             programs["chromium"] = chromium
             if args.only == "chromium":
