@@ -1,7 +1,6 @@
 #include "gl_environment.h"
 
 #include <array>
-#include <string>
 #include <vector>
 
 namespace vellora::host {
@@ -21,10 +20,7 @@ constexpr std::array kSwitches{
     Switch{"WEBKIT_WEB_RENDER_DEVICE_FILE", "/dev/null"},  // no device: nothing to probe
 };
 
-std::vector<std::string>& setHere() {
-  static std::vector<std::string> names;
-  return names;
-}
+std::vector<const char*> setHere;  // the names keepGlOutOfThisProcess set
 
 }  // namespace
 
@@ -32,13 +28,13 @@ void keepGlOutOfThisProcess() {
   for (const auto& s : kSwitches) {
     if (g_getenv(s.name) != nullptr) continue;
     g_setenv(s.name, s.value, TRUE);
-    setHere().emplace_back(s.name);
+    setHere.push_back(s.name);
   }
 }
 
 GAppLaunchContext* launchContextWithoutGlSwitches() {
   GAppLaunchContext* context = g_app_launch_context_new();
-  for (const auto& name : setHere()) g_app_launch_context_unsetenv(context, name.c_str());
+  for (const char* name : setHere) g_app_launch_context_unsetenv(context, name);
   return context;
 }
 

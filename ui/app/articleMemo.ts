@@ -1,7 +1,7 @@
 // For panels memoised past a keystroke: a keystroke changes an article's body and time stamp
 // only, and the project store keeps the identity of its lists and records that did not change.
 // A panel compared with this must not draw the body; its actions read the current article
-// (getCurrentArticle) rather than the one it was drawn with.
+// (withCurrentArticle) rather than the one it was drawn with.
 import type { Article } from '../bridge';
 
 export function equalButBody<P extends { article: Article | null }>(before: P, after: P): boolean {

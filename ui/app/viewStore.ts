@@ -74,9 +74,11 @@ export function currentArticleOf(articles: Article[], activeId: string | null): 
   return articles.find((a) => a.id === activeId) ?? articles[0] ?? null;
 }
 
-// For actions: the article as it is when the user acts, not as a memoised panel last drew it.
-export function getCurrentArticle(): Article | null {
-  return currentArticleOf(getProject().articles, getView().activeArticleId);
+// For actions of memoised panels: runs `action` on the article as it is when the user acts,
+// not as the panel last drew it; nothing when there is none.
+export function withCurrentArticle(action: (article: Article) => unknown): void {
+  const article = currentArticleOf(getProject().articles, getView().activeArticleId);
+  if (article) void action(article);
 }
 
 export function useCurrentArticle(): Article | null {

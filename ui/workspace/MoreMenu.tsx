@@ -6,7 +6,7 @@ import { MoreIcon } from '../components/icons';
 import { useTexts } from '../i18n';
 import { exportBackup } from '../storage/projectStore';
 import { restoreChosenFile } from '../storage/RestoreBackupButton';
-import { getCurrentArticle, openMenu, openOverlay, showView, useView } from '../app/viewStore';
+import { openMenu, openOverlay, showView, useView, withCurrentArticle } from '../app/viewStore';
 import { copyMarkdown, exportWord, useWorkspaceFlags } from './actions';
 import { useAiWriting, writeCurrentArticle } from './aiWriting';
 import { useOutsidePress } from './useOutsidePress';
@@ -18,12 +18,6 @@ function Item({ testId, disabled, onClick, children }: { testId: string; disable
       {children}
     </button>
   );
-}
-
-// The menu's bar is memoised past a keystroke: its actions take the article as it is now.
-function withCurrentArticle(action: (article: Article) => Promise<void>): void {
-  const article = getCurrentArticle();
-  if (article) void action(article);
 }
 
 export default function MoreMenu({ article }: { article: Article | null }) {

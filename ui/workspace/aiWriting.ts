@@ -5,7 +5,7 @@ import { useEffect, useSyncExternalStore } from 'react';
 import { callHost, onHostEvent, type Article } from '../bridge';
 import { showAlert, showConfirm } from '../components/messageBox';
 import { getProject, messageOf } from '../storage/projectStore';
-import { getCurrentArticle, openMenu, showView } from '../app/viewStore';
+import { openMenu, showView, withCurrentArticle } from '../app/viewStore';
 
 export interface WritingProgress {
   section: number;
@@ -64,13 +64,13 @@ function hasOutline(article: Article): boolean {
   return (article.outline?.outline.length ?? 0) > 0;
 }
 
-// Writes the whole article from its outline, into the article on which it started even when
-// another one is selected meanwhile. One run at a time.
 // The buttons of memoised panels write the article as it is when clicked.
 export function writeCurrentArticle(): void {
-  void writeArticle(getCurrentArticle());
+  withCurrentArticle(writeArticle);
 }
 
+// Writes the whole article from its outline, into the article on which it started even when
+// another one is selected meanwhile. One run at a time.
 export async function writeArticle(article: Article | null): Promise<void> {
   if (!article || state.writing) return;
   setState({ writing: true, articleId: article.id, progress: null });
