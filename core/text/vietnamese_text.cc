@@ -1,0 +1,297 @@
+#include "text/vietnamese_text.h"
+
+#include <unicode/bytestream.h>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <array>
+#include <cstdint>
+
+namespace vellora::text {
+namespace {
+
+// Tone marks in the order of their index in Letter::tone (1 to 5), and the marks that shape
+// a vowel (â, ă, ê, ô, ơ, ư).
+constexpr std::array<char32_t, 5> kToneMarks = {0x0300, 0x0301, 0x0303, 0x0309, 0x0323};
+constexpr std::array<char32_t, 3> kShapeMarks = {0x0302, 0x0306, 0x031B};
+
+bool isAscii(std::string_view s) {
+  for (char c : s) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// Decodes the code point at s[i] and moves i past it; an ill-formed sequence reads as U+FFFD.
+char32_t next(std::string_view s, std::size_t& i) {
+  int32_t at = static_cast<int32_t>(i);
+  UChar32 c;
+  U8_NEXT_OR_FFFD(reinterpret_cast<const uint8_t*>(s.data()), at, static_cast<int32_t>(s.size()), c);
+  i = static_cast<std::size_t>(at);
+  return static_cast<char32_t>(c);
+}
+
+void append(std::string& out, char32_t c) {
+  char buf[U8_MAX_LENGTH];
+  int32_t n = 0;
+  UBool error = false;
+  U8_APPEND(reinterpret_cast<uint8_t*>(buf), n, U8_MAX_LENGTH, static_cast<UChar32>(c), error);
+  out.append(buf, static_cast<std::size_t>(n));
+}
+
+const icu::Normalizer2& nfc() {
+  static const icu::Normalizer2* const instance = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    return icu::Normalizer2::getNFCInstance(status);
+  }();
+  return *instance;
+}
+
+const icu::Normalizer2& nfd() {
+  static const icu::Normalizer2* const instance = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    return icu::Normalizer2::getNFDInstance(status);
+  }();
+  return *instance;
+}
+
+std::u32string decompose(char32_t c) {
+  icu::UnicodeString d;
+  if (!nfd().getDecomposition(static_cast<UChar32>(c), d)) d = icu::UnicodeString(static_cast<UChar32>(c));
+  std::u32string out;
+  for (int32_t k = 0; k < d.length(); k = d.moveIndex32(k, 1)) out.push_back(static_cast<char32_t>(d.char32At(k)));
+  return out;
+}
+
+// What the tone rule needs to know of one character of a word.
+struct Letter {
+  char base = 0;       // the lower-case ASCII letter it is built on; 0 when it is not one
+  bool upper = false;
+  bool shaped = false;  // carries a circumflex, breve or horn
+  int tone = 0;         // 0 for none, else 1 + the index in kToneMarks
+};
+
+Letter describe(char32_t c) {
+  Letter l;
+  const std::u32string d = decompose(c);
+  if (d.empty() || d[0] >= 0x80 || !((d[0] | 0x20) >= 'a' && (d[0] | 0x20) <= 'z')) return l;
+  for (std::size_t k = 1; k < d.size(); ++k) {
+    const char32_t m = d[k];
+    bool known = false;
+    for (std::size_t t = 0; t < kToneMarks.size(); ++t) {
+      if (m == kToneMarks[t] && l.tone == 0) l.tone = static_cast<int>(t) + 1, known = true;
+    }
+    for (char32_t s : kShapeMarks) {
+      if (m == s && !l.shaped) l.shaped = known = true;
+    }
+    if (!known) return {};
+  }
+  l.base = static_cast<char>(d[0] | 0x20);
+  l.upper = d[0] < 'a';
+  return l;
+}
+
+// Latin letters with their marks all sit below U+0250 or in U+1E00–U+1EFF.
+constexpr char32_t kLatinEnd = 0x250;
+constexpr char32_t kExtendedStart = 0x1E00, kExtendedEnd = 0x1F00;
+
+std::size_t latinSlot(char32_t c) {
+  if (c < kLatinEnd) return c;
+  if (c >= kExtendedStart && c < kExtendedEnd) return kLatinEnd + (c - kExtendedStart);
+  return SIZE_MAX;
+}
+constexpr std::size_t kLatinSlots = kLatinEnd + (kExtendedEnd - kExtendedStart);
+
+const Letter& letterOf(char32_t c) {
+  static const auto table = [] {
+    std::array<Letter, kLatinSlots> t{};
+    for (char32_t c = 0; c < kLatinEnd; ++c) t[latinSlot(c)] = describe(c);
+    for (char32_t c = kExtendedStart; c < kExtendedEnd; ++c) t[latinSlot(c)] = describe(c);
+    return t;
+  }();
+  static const Letter none;
+  const std::size_t slot = latinSlot(c);
+  return slot == SIZE_MAX ? none : table[slot];
+}
+
+bool isVowel(char base) {
+  return base == 'a' || base == 'e' || base == 'i' || base == 'o' || base == 'u' || base == 'y';
+}
+
+// Letters and marks make up words; anything else ends one.
+bool inWord(char32_t c) {
+  if (c < 0x80) return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+  return u_isalpha(static_cast<UChar32>(c)) || u_charType(static_cast<UChar32>(c)) == U_NON_SPACING_MARK;
+}
+
+// A word of up to seven letters (the longest Vietnamese syllable, "nghiêng"); longer ones are
+// not Vietnamese syllables and are left alone.
+constexpr std::size_t kLongestSyllable = 7;
+
+// Writes the word s (NFC) to out with the tone of an open oa, oe or uy rhyme moved onto its
+// first vowel, when it is on the second; returns false, writing nothing, when nothing moves.
+bool placeTone(std::string_view word, std::string& out) {
+  std::array<char32_t, kLongestSyllable> cps{};
+  std::array<Letter, kLongestSyllable> letters{};
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < word.size();) {
+    if (n == kLongestSyllable) return false;
+    cps[n] = next(word, i);
+    letters[n] = letterOf(cps[n]);
+    if (letters[n].base == 0 && cps[n] != 0x0110 && cps[n] != 0x0111) return false;  // not a Vietnamese letter
+    ++n;
+  }
+  std::size_t v = 0;
+  while (v < n && !isVowel(letters[v].base)) ++v;
+  if (n < 2 || v != n - 2) return false;  // the rhyme must be the word's last two letters
+  const Letter& first = letters[v];
+  const Letter& second = letters[v + 1];
+  const bool oa = first.base == 'o' && (second.base == 'a' || second.base == 'e');
+  const bool uy = first.base == 'u' && second.base == 'y';
+  if (!(oa || uy) || first.shaped || second.shaped || first.tone != 0 || second.tone == 0) return false;
+  if (uy && v > 0 && letters[v - 1].base == 'q') return false;  // qu- + y: "quý"
+  for (std::size_t k = 0; k < v; ++k) append(out, cps[k]);
+  append(out, static_cast<char32_t>(nfc().composePair(static_cast<UChar32>(cps[v]),
+                                                      static_cast<UChar32>(kToneMarks[second.tone - 1]))));
+  append(out, static_cast<char32_t>(second.upper ? second.base - 32 : second.base));
+  return true;
+}
+
+bool isWellFormed(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    int32_t at = static_cast<int32_t>(i);
+    UChar32 c;
+    U8_NEXT(reinterpret_cast<const uint8_t*>(s.data()), at, static_cast<int32_t>(s.size()), c);
+    if (c < 0) return false;
+    i = static_cast<std::size_t>(at);
+  }
+  return true;
+}
+
+std::string toNfc(std::string_view s) {
+  // ICU copies ill-formed bytes through: they read as U+FFFD first, as everywhere else.
+  std::string repaired;
+  if (!isWellFormed(s)) {
+    for (std::size_t i = 0; i < s.size();) append(repaired, next(s, i));
+    s = repaired;
+  }
+  const icu::StringPiece piece(s.data(), static_cast<int32_t>(s.size()));
+  UErrorCode status = U_ZERO_ERROR;
+  if (nfc().isNormalizedUTF8(piece, status) && U_SUCCESS(status)) return std::string(s);
+  std::string out;
+  icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(s.size()));
+  status = U_ZERO_ERROR;
+  nfc().normalizeUTF8(0, piece, sink, nullptr, status);
+  return U_SUCCESS(status) ? out : std::string(s);
+}
+
+// The fold of one character, as UTF-8: lower-cased, then, when its decomposition holds marks,
+// its letters without them.
+std::string foldOf(char32_t c) {
+  icu::UnicodeString lower(static_cast<UChar32>(c));
+  lower.toLower(icu::Locale::getRoot());
+  std::string out;
+  for (int32_t k = 0; k < lower.length(); k = lower.moveIndex32(k, 1)) {
+    const auto l = static_cast<char32_t>(lower.char32At(k));
+    const std::u32string d = decompose(l);
+    bool marked = false;
+    for (char32_t p : d) marked = marked || u_charType(static_cast<UChar32>(p)) == U_NON_SPACING_MARK;
+    if (!marked) {
+      append(out, l == 0x0111 ? U'd' : l);
+      continue;
+    }
+    for (char32_t p : d) {
+      if (u_charType(static_cast<UChar32>(p)) != U_NON_SPACING_MARK) append(out, p);
+    }
+  }
+  return out;
+}
+
+const std::string& latinFold(std::size_t slot) {
+  static const auto table = [] {
+    std::array<std::string, kLatinSlots> t;
+    for (char32_t c = 0; c < kLatinEnd; ++c) t[latinSlot(c)] = foldOf(c);
+    for (char32_t c = kExtendedStart; c < kExtendedEnd; ++c) t[latinSlot(c)] = foldOf(c);
+    return t;
+  }();
+  return table[slot];
+}
+
+template <typename Emit>
+void foldEach(std::string_view s, Emit&& emit) {
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t start = i;
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      ++i;
+      emit(start, std::string_view(b >= 'A' && b <= 'Z' ? &"abcdefghijklmnopqrstuvwxyz"[b - 'A'] : &s[start], 1));
+      continue;
+    }
+    const char32_t c = next(s, i);
+    const std::size_t slot = latinSlot(c);
+    if (slot != SIZE_MAX) {
+      emit(start, std::string_view(latinFold(slot)));
+    } else if (c != 0xFFFD && u_charType(static_cast<UChar32>(c)) != U_NON_SPACING_MARK &&
+               !u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_CHANGES_WHEN_LOWERCASED) &&
+               nfd().isInert(static_cast<UChar32>(c))) {
+      emit(start, s.substr(start, i - start));  // a character the fold keeps as it is
+    } else {
+      const std::string folded = foldOf(c);
+      emit(start, std::string_view(folded));
+    }
+  }
+}
+
+}  // namespace
+
+std::string normalizeVietnamese(std::string_view utf8) {
+  if (isAscii(utf8)) return std::string(utf8);
+  const std::string s = toNfc(utf8);
+  std::string out;
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    std::size_t start = i;
+    if (!inWord(next(s, i))) continue;
+    std::size_t end = i;
+    while (end < s.size()) {
+      std::size_t after = end;
+      if (!inWord(next(s, after))) break;
+      end = after;
+    }
+    i = end;
+    std::string placed;
+    if (placeTone(std::string_view(s).substr(start, end - start), placed)) {
+      if (out.empty()) out.reserve(s.size());
+      out.append(s, copied, start - copied);
+      out += placed;
+      copied = end;
+    }
+  }
+  if (copied == 0) return s;
+  out.append(s, copied);
+  return out;
+}
+
+std::string foldVietnameseMarks(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  foldEach(utf8, [&out](std::size_t, std::string_view piece) { out += piece; });
+  return out;
+}
+
+FoldedText foldVietnameseMarksMapped(std::string_view utf8) {
+  FoldedText folded;
+  folded.text.reserve(utf8.size());
+  folded.source.reserve(utf8.size() + 1);
+  foldEach(utf8, [&folded](std::size_t from, std::string_view piece) {
+    folded.text += piece;
+    folded.source.insert(folded.source.end(), piece.size(), from);
+  });
+  folded.source.push_back(utf8.size());
+  return folded;
+}
+
+}  // namespace vellora::text
