@@ -4,6 +4,9 @@
 // A pure function of five fields of the article; it never fails. Texts are compared after the
 // Unicode default lower-casing, "contains" is a plain substring test, lengths are UTF-16 code
 // units of the untrimmed field. Linear in the length of the content; thread-safe.
+//
+// The work is in two steps: measure (seo_figures.h) counts what the checks look at, and the
+// table of checks (seo_checks.h) judges those figures.
 #pragma once
 
 #include <string>

@@ -1,0 +1,260 @@
+#include "seo/seo_figures.h"
+
+#include <unicode/ucasemap.h>
+
+#include <memory>
+
+#include "content/utf8_text.h"
+#include "text/utf16.h"
+
+namespace vellora::seo {
+
+namespace {
+
+// The texts are read as UTF-8 throughout; lengths shown to the user are UTF-16 code units.
+using std::string;
+using std::string_view;
+namespace utf8 = content::utf8;
+
+constexpr std::size_t kNone = string_view::npos;
+
+bool contains(string_view haystack, string_view needle) { return haystack.find(needle) != kNone; }
+
+bool startsWith(string_view s, string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// The Unicode default lower-case mapping (root locale, final sigma included), straight on
+// UTF-8. The case map is only read, so one serves every thread.
+string toLower(string_view s) {
+  bool ascii = true;
+  for (char c : s) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      ascii = false;
+      break;
+    }
+  }
+  if (ascii) {
+    string out(s);
+    for (char& c : out) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    }
+    return out;
+  }
+  static const std::unique_ptr<UCaseMap, decltype(&ucasemap_close)> kRootCaseMap = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    return std::unique_ptr<UCaseMap, decltype(&ucasemap_close)>(ucasemap_open("", 0, &status),
+                                                                 &ucasemap_close);
+  }();
+  if (!kRootCaseMap) return text::toLower(s);
+  string out(s.size() + s.size() / 4 + 8, '\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t n = ucasemap_utf8ToLower(kRootCaseMap.get(), out.data(), static_cast<int32_t>(out.size()),
+                                           s.data(), static_cast<int32_t>(s.size()), &status);
+    if (U_SUCCESS(status)) {
+      out.resize(static_cast<std::size_t>(n));
+      return out;
+    }
+    if (status != U_BUFFER_OVERFLOW_ERROR) break;
+    out.assign(static_cast<std::size_t>(n), '\0');
+  }
+  return text::toLower(s);  // the case map failed: the slower shared path
+}
+
+// Does a line start at s[i]: the text start, or just after LF, CR, U+2028 or U+2029?
+bool lineStartsAt(string_view s, std::size_t i) {
+  if (i == 0) return true;
+  const char c = s[i - 1];
+  if (c == '\n' || c == '\r') return true;
+  return i >= 3 && s[i - 3] == '\xE2' && s[i - 2] == '\x80' && (c == '\xA8' || c == '\xA9');
+}
+
+// The content without Markdown marks: a heading hash run at the start of a line goes with the
+// white space after it (which may run on over line breaks), "*", "_", "~" and "`" go, a link
+// becomes its bracketed text, and the result is trimmed.
+// Appends `s` without "*", "_", "~" and "`".
+void appendWithoutMarks(string& out, string_view s) {
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '*' || c == '_' || c == '~' || c == '`') {
+      out.append(s.substr(from, i - from));
+      from = i + 1;
+    }
+  }
+  out.append(s.substr(from));
+}
+
+string plainText(string_view content) {
+  // The marks are dropped from what the heading step keeps as it copies it: the result of a
+  // second pass, without the second copy.
+  string noMarks;
+  noMarks.reserve(content.size());
+  std::size_t copied = 0;
+  for (std::size_t i = content.find('#'); i != kNone; i = content.find('#', i)) {
+    std::size_t j = i;
+    while (j < content.size() && content[j] == '#') ++j;
+    if (lineStartsAt(content, i) && utf8::spaceAt(content, j) > 0) {
+      appendWithoutMarks(noMarks, content.substr(copied, i - copied));
+      copied = utf8::spaceEnd(content, j);
+      i = copied;
+    } else {
+      i = j;  // no start of a line inside the run
+    }
+  }
+  appendWithoutMarks(noMarks, content.substr(copied));
+
+  // `\[([^\]]+)\]\(([^)]+)\)` replaced by its first group.
+  if (noMarks.find('[') == kNone) return string(utf8::trim(noMarks));
+  const string_view s(noMarks);
+  string out;
+  out.reserve(s.size());
+  copied = 0;
+  std::size_t i = 0;
+  while ((i = s.find('[', i)) != kNone) {
+    const std::size_t close = s.find(']', i + 1);
+    if (close == kNone) break;  // no "]" further on: no later "[" can match either
+    if (close == i + 1 || close + 1 >= s.size() || s[close + 1] != '(' || close + 2 >= s.size() ||
+        s[close + 2] == ')') {
+      i = close == i + 1 ? i + 1 : close + 1;  // every "[" before close fails the same way
+      continue;
+    }
+    const std::size_t paren = s.find(')', close + 2);
+    if (paren == kNone) break;
+    out.append(s.substr(copied, i - copied));
+    out.append(s.substr(i + 1, close - i - 1));
+    copied = i = paren + 1;
+  }
+  out.append(s.substr(copied));
+  return string(utf8::trim(out));
+}
+
+// The pieces of a text split at runs of white space, visited in order; stops when `visit`
+// returns false.
+template <typename Visit>
+void forEachWord(string_view s, Visit&& visit) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    i = utf8::spaceEnd(s, i);
+    const std::size_t start = i;
+    while (i < s.size() && utf8::spaceAt(s, i) == 0) ++i;
+    if (i > start && !visit(s.substr(start, i - start))) return;
+  }
+}
+
+std::size_t wordCount(string_view s) {
+  std::size_t n = 0;
+  forEachWord(s, [&](string_view) { return ++n, true; });
+  return n;
+}
+
+// Non-overlapping occurrences, left to right. REQUIRES: needle is not empty.
+std::size_t occurrences(string_view haystack, string_view needle) {
+  std::size_t n = 0;
+  for (std::size_t at = haystack.find(needle); at != kNone;
+       at = haystack.find(needle, at + needle.size())) {
+    ++n;
+  }
+  return n;
+}
+
+// Lines of the raw content, as the split at line feeds gives them.
+template <typename Visit>
+void forEachLine(string_view s, Visit&& visit) {
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = s.find('\n', start);
+    visit(s.substr(start, end == kNone ? kNone : end - start));
+    if (end == kNone) return;
+    start = end + 1;
+  }
+}
+
+bool mentionsFaq(string_view lower) {
+  return contains(lower, "faq") || contains(lower, "câu hỏi thường gặp") || contains(lower, "thắc mắc");
+}
+
+string prepared(string_view field) { return toLower(utf8::trim(utf8::WellFormed(field).view())); }
+
+FieldFigures fieldFigures(string_view field, const string& keyword) {
+  const utf8::WellFormed text(field);
+  return {text::utf16Length(text.view()), !keyword.empty() && contains(toLower(utf8::trim(text.view())), keyword)};
+}
+
+}  // namespace
+
+SoughtTerms soughtTerms(const SeoInput& input) {
+  SoughtTerms terms{prepared(input.focusKeyword), {}};
+  terms.related.reserve(input.lsiKeywords.size());
+  for (const string& lsi : input.lsiKeywords) terms.related.push_back(prepared(lsi));
+  return terms;
+}
+
+void BodyFigures::append(const BodyFigures& next) {
+  words += next.words;
+  keywordOccurrences += next.keywordOccurrences;
+  forEachWord(next.leadingWords, [this](string_view w) {
+    if (leadingCount == kLeadingWords) return false;
+    if (leadingCount > 0) leadingWords.push_back(' ');
+    leadingWords.append(w);
+    return ++leadingCount < kLeadingWords;
+  });
+  if (relatedFound.size() < next.relatedFound.size()) relatedFound.resize(next.relatedFound.size(), false);
+  for (std::size_t i = 0; i < next.relatedFound.size(); ++i) {
+    relatedFound[i] = relatedFound[i] || next.relatedFound[i];
+  }
+  h1Lines += next.h1Lines;
+  h2LinesWithKeyword += next.h2LinesWithKeyword;
+  mentionsFaq = mentionsFaq || next.mentionsFaq;
+}
+
+BodyFigures measureBody(string_view markdown, const SoughtTerms& terms) {
+  const utf8::WellFormed content(markdown);
+  const string& keyword = terms.keyword;
+  BodyFigures body;
+
+  // Lower-casing maps character by character, keeping every mark and white space where it
+  // is, except for the final form of capital sigma, which looks at its neighbours. Without
+  // one, the plain text of the lower-cased content is the lower-cased plain text, and one
+  // pass of the case map serves both.
+  const string contentLower = toLower(content.view());
+  const bool contextFree = content.view().find("\xCE\xA3") == kNone;  // U+03A3
+  const string plainLower = contextFree ? plainText(contentLower) : toLower(plainText(content.view()));
+
+  // Lower-casing a word on its own gives what it gives inside the text: white space ends
+  // the context a final sigma looks at.
+  forEachWord(plainLower, [&](string_view w) {
+    if (body.leadingCount < kLeadingWords) {
+      if (body.leadingCount > 0) body.leadingWords.push_back(' ');
+      body.leadingWords.append(w);
+      ++body.leadingCount;
+    }
+    ++body.words;
+    return true;
+  });
+  body.keywordOccurrences = keyword.empty() ? 1 : occurrences(plainLower, keyword);
+
+  body.relatedFound.reserve(terms.related.size());
+  for (const string& lsi : terms.related) body.relatedFound.push_back(contains(plainLower, lsi));
+
+  // Neither LF nor the text around it takes part in a case context, so each line of the
+  // lower-cased content is that line lower-cased.
+  forEachLine(contentLower, [&](string_view line) {
+    const string_view t = utf8::trim(line);
+    if (startsWith(t, "# ")) ++body.h1Lines;
+    if (startsWith(t, "## ") && contains(line, keyword)) ++body.h2LinesWithKeyword;
+  });
+  body.mentionsFaq = mentionsFaq(contentLower);
+  return body;
+}
+
+SeoFigures measure(const SeoInput& input) {
+  SeoFigures figures;
+  figures.terms = soughtTerms(input);
+  figures.keywordWords = wordCount(figures.terms.keyword);
+  figures.title = fieldFigures(input.title, figures.terms.keyword);
+  figures.meta = fieldFigures(input.metaDescription, figures.terms.keyword);
+  figures.body = measureBody(input.content, figures.terms);
+  return figures;
+}
+
+}  // namespace vellora::seo
