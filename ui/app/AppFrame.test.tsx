@@ -102,6 +102,7 @@ describe('interface language', () => {
     expect(nav()).toEqual(['VelloraAI SEO Content', 'Tạo Bài Mới', 'Workspace Viết Bài', 'Quản Lý Bài Viết1',
       'Kiểm Toán SEO', 'Cài Đặt Hệ Thống', 'Giới Thiệu Vellora']);
     expect(screen.getByTestId('save-status')).toHaveTextContent('Đã lưu');
+    expect(screen.getByTestId('btn-topbar-repurpose')).toHaveTextContent('Biến Tấu Đa Kênh');
 
     act(() => host.emit('project-settings', { settings: makeSettings({ language: 'en' }) }));
     expect(nav()).toEqual(['VelloraAI SEO Content', 'New Project', 'Editor Workspace', 'My Articles1', 'SEO Audit',
@@ -109,8 +110,7 @@ describe('interface language', () => {
     expect(screen.getByTestId('tab-editor')).toHaveTextContent('Editor Canvas');
     expect(screen.getByTestId('btn-topbar-toggle-outline')).toHaveAttribute('title', 'Collapse Outline column');
     expect(screen.getByTestId('save-status')).toHaveTextContent('Saved');
-    // Texts outside the table keep their one wording.
-    expect(screen.getByTestId('btn-topbar-repurpose')).toHaveTextContent('Biến Tấu Đa Kênh');
+    expect(screen.getByTestId('btn-topbar-repurpose')).toHaveTextContent('Repurpose');
     await userEvent.click(screen.getByTestId('btn-topbar-more'));
     expect(screen.getByTestId('menu-item-export-docx')).toHaveTextContent('Export Word Document (.docx)');
   });

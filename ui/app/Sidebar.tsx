@@ -29,7 +29,7 @@ export default function Sidebar() {
 
   return (
     <nav className="flex w-56 shrink-0 flex-col gap-1 border-r border-slate-800 bg-slate-900 px-3 py-4 text-slate-300">
-      <button type="button" data-testid="sidebar-brand-header" title="Trở về Workspace Viết Bài"
+      <button type="button" data-testid="sidebar-brand-header" title={t.frame.brandTooltip}
         onClick={() => showView('workspace')}
         className="mb-4 flex items-center gap-3 rounded-xl px-2 py-1.5 text-left hover:bg-slate-800">
         <LogoMark />

@@ -12,7 +12,7 @@ export async function createArticle(): Promise<void> {
     selectArticle(article.id);
     showView('workspace');
   } catch (error) {
-    await showAlert(messageOf(error, 'Lỗi không xác định'));
+    await showAlert(messageOf(error));
   }
 }
 
@@ -23,7 +23,7 @@ export async function deleteArticle(id: string): Promise<void> {
   try {
     await callHost('project_delete_article', { id });
   } catch (error) {
-    await showAlert(messageOf(error, 'Lỗi không xác định'));
+    await showAlert(messageOf(error));
     return;
   }
   if (wasActive) selectArticle(getProject().articles.find((a) => a.id !== id)?.id ?? null);
@@ -49,7 +49,7 @@ export async function duplicateArticle(id: string): Promise<void> {
     const { article } = await callHost('project_duplicate_article', { id });
     selectArticle(article.id);
   } catch (error) {
-    await showAlert(messageOf(error, 'Lỗi không xác định'));
+    await showAlert(messageOf(error));
     return;
   }
   await showAlert(currentTexts().articles.duplicateSuccess);
@@ -62,8 +62,8 @@ export async function resetToSample(): Promise<void> {
     const { activeArticleId } = await callHost('project_reset_sample');
     selectArticle(activeArticleId);
   } catch (error) {
-    await showAlert(messageOf(error, 'Lỗi không xác định'));
+    await showAlert(messageOf(error));
     return;
   }
-  await showAlert('Đã khôi phục dữ liệu mẫu hướng dẫn ban đầu thành công!');
+  await showAlert(currentTexts().settingsPage.resetDone);
 }

@@ -2,7 +2,7 @@
 // whole article.
 import { LoaderCircle, Sparkles } from 'lucide-react';
 import type { Article } from '../bridge';
-import { useTexts } from '../i18n';
+import { fillText, useTexts } from '../i18n';
 import { writingLabel, type WritingProgress } from '../components/writingLabel';
 
 export interface AiWritePromptBannerProps {
@@ -28,16 +28,16 @@ export default function AiWritePromptBanner({ article, aiWriting, writingProgres
           <Sparkles size={16} />
         </span>
         <div className="min-w-0">
-          <p className="text-sm font-semibold text-slate-900">{`Dàn ý đã sẵn sàng (${sections} đề mục H2/H3)`}</p>
+          <p className="text-sm font-semibold text-slate-900">{fillText(t.editor.bannerTitle, { sections })}</p>
           <p className="mt-0.5 text-xs text-slate-600">
-            {`Chủ đề: ${article.focusKeyword || article.title}. Bấm nút bên phải để AI tự động hoàn thiện toàn bộ bài viết!`}
+            {fillText(t.editor.bannerText, { topic: article.focusKeyword || article.title })}
           </p>
         </div>
       </div>
       <button type="button" data-testid="btn-banner-ai-write" disabled={aiWriting} onClick={onAiWrite}
         className="flex shrink-0 items-center gap-2 rounded-lg bg-indigo-600 px-4 py-2 text-xs font-semibold text-white hover:bg-indigo-700 disabled:cursor-not-allowed disabled:opacity-70">
         {aiWriting && <LoaderCircle size={14} className="animate-spin" />}
-        {aiWriting ? writingLabel(t, writingProgress, 'AI Đang Viết Bài...') : '✨ Bắt Đầu AI Viết Bài'}
+        {aiWriting ? writingLabel(t, writingProgress, t.editor.bannerWriting) : t.editor.bannerButton}
       </button>
     </div>
   );

@@ -68,6 +68,7 @@ const Body = memo(function Body({ editor, loaded }: { editor: Editor; loaded: bo
 });
 
 export default function ArticleEditor({ article, aiWriting, writingProgress, onAiWrite, onStopWriting }: ArticleEditorProps) {
+  const t = useTexts();
   // The options must not change between renders: the hook hands changed options to the live
   // editor, which redraws for them on every keystroke's re-render.
   const [options] = useState(() => ({ extensions: editorExtensions() }));
@@ -84,10 +85,10 @@ export default function ArticleEditor({ article, aiWriting, writingProgress, onA
     <section data-testid="editor-workspace-panel" data-article-id={article.id} className="flex min-h-0 min-w-0 flex-1 flex-col">
       <div className="min-h-0 flex-1 overflow-y-auto">
         <input data-testid="input-article-title" value={title} onChange={(event) => setTitle(event.target.value)}
-          placeholder="Nhập tiêu đề bài viết (H1)..."
+          placeholder={t.editor.titlePlaceholder}
           className="block w-full px-6 pt-6 text-2xl font-bold tracking-tight text-slate-900 outline-none placeholder:text-slate-300" />
         <textarea data-testid="input-article-subtitle" rows={2} value={lead} onChange={(event) => setLead(event.target.value)}
-          placeholder="Lời dẫn mào đầu bài viết / Meta description..."
+          placeholder={t.editor.leadPlaceholder}
           className="mt-2 block w-full resize-none px-6 text-sm leading-relaxed text-slate-600 outline-none placeholder:text-slate-300" />
         {article.featuredImage && <FeaturedImage url={article.featuredImage} title={article.title} />}
         <EditorToolbar editor={editor} aiWriting={aiWriting} writingProgress={writingProgress} onAiWrite={onAiWrite}

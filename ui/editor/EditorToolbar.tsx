@@ -99,17 +99,17 @@ export default memo(function EditorToolbar({ editor, aiWriting, writingProgress,
     setMenuOpen(false);
   };
   const askLink = async () => {
-    await showPrompt('Nhập đường dẫn URL:');
+    await showPrompt(t.editor.linkPrompt);
     editor.commands.focus();
   };
   const askImage = async () => {
-    const answer = await showPrompt('Nhập URL hình ảnh:');
+    const answer = await showPrompt(t.editor.imagePrompt);
     const url = answer?.trim();
     if (url) onFeaturedImage(url);
   };
 
   const menuItems = [
-    { testId: 'btn-tiptap-format-paragraph', label: 'Normal (Văn bản)', active: state.paragraph, apply: () => chain().setParagraph().run() },
+    { testId: 'btn-tiptap-format-paragraph', label: t.editor.formatParagraph, active: state.paragraph, apply: () => chain().setParagraph().run() },
     { testId: 'btn-tiptap-format-h1', label: 'Heading 1 (H1)', active: state.h1, apply: () => chain().toggleHeading({ level: 1 }).run() },
     { testId: 'btn-tiptap-format-h2', label: 'Heading 2 (H2)', active: state.h2, apply: () => chain().toggleHeading({ level: 2 }).run() },
     { testId: 'btn-tiptap-format-h3', label: 'Heading 3 (H3)', active: state.h3, apply: () => chain().toggleHeading({ level: 3 }).run() },
@@ -121,7 +121,7 @@ export default memo(function EditorToolbar({ editor, aiWriting, writingProgress,
     <div className="sticky top-0 z-10 flex flex-wrap items-center gap-0.5 border-b border-slate-100 bg-white/95 px-3 py-1.5 backdrop-blur">
       <div className="contents">
         <div ref={menu} className="relative">
-          <button type="button" title="Chọn định dạng đoạn văn" data-testid="btn-tiptap-heading-dropdown"
+          <button type="button" title={t.editor.formatMenu} data-testid="btn-tiptap-heading-dropdown"
             aria-haspopup="menu" aria-expanded={menuOpen} onClick={() => setMenuOpen((open) => !open)}
             className="flex h-7 min-w-24 items-center justify-between gap-1.5 rounded-md px-2 text-sm font-medium text-slate-700 hover:bg-slate-100">
             {state.label}
@@ -140,63 +140,63 @@ export default memo(function EditorToolbar({ editor, aiWriting, writingProgress,
           )}
         </div>
         <Separator />
-        <ToolButton title="Hoàn tác (Undo)" testId="btn-tiptap-undo" disabled={!state.canUndo} onClick={() => chain().undo().run()}>
+        <ToolButton title={t.editor.undo} testId="btn-tiptap-undo" disabled={!state.canUndo} onClick={() => chain().undo().run()}>
           <Undo2 size={16} />
         </ToolButton>
-        <ToolButton title="Làm lại (Redo)" testId="btn-tiptap-redo" disabled={!state.canRedo} onClick={() => chain().redo().run()}>
+        <ToolButton title={t.editor.redo} testId="btn-tiptap-redo" disabled={!state.canRedo} onClick={() => chain().redo().run()}>
           <Redo2 size={16} />
         </ToolButton>
         <Separator />
-        <ToolButton title="In đậm (Bold)" testId="btn-tiptap-bold" active={state.bold} onClick={() => chain().toggleBold().run()}>
+        <ToolButton title={t.editor.bold} testId="btn-tiptap-bold" active={state.bold} onClick={() => chain().toggleBold().run()}>
           <Bold size={16} />
         </ToolButton>
-        <ToolButton title="In nghiêng (Italic)" testId="btn-tiptap-italic" active={state.italic} onClick={() => chain().toggleItalic().run()}>
+        <ToolButton title={t.editor.italic} testId="btn-tiptap-italic" active={state.italic} onClick={() => chain().toggleItalic().run()}>
           <Italic size={16} />
         </ToolButton>
-        <ToolButton title="Đánh dấu nổi bật (Highlight)" testId="btn-tiptap-highlight" active={state.highlight}
+        <ToolButton title={t.editor.highlight} testId="btn-tiptap-highlight" active={state.highlight}
           activeClass="bg-amber-100 text-amber-700" onClick={() => chain().toggleHighlight().run()}>
           <Highlighter size={16} />
         </ToolButton>
-        <ToolButton title="Gạch ngang (Strikethrough)" testId="btn-tiptap-strike" active={state.strike} onClick={() => chain().toggleStrike().run()}>
+        <ToolButton title={t.editor.strike} testId="btn-tiptap-strike" active={state.strike} onClick={() => chain().toggleStrike().run()}>
           <Strikethrough size={16} />
         </ToolButton>
         <Separator />
         {/* The stored Markdown has no alignment: these only give the focus back. */}
-        <ToolButton title="Căn trái" onClick={() => editor.commands.focus()}>
+        <ToolButton title={t.editor.alignLeft} onClick={() => editor.commands.focus()}>
           <AlignLeft size={16} />
         </ToolButton>
-        <ToolButton title="Căn giữa" onClick={() => editor.commands.focus()}>
+        <ToolButton title={t.editor.alignCenter} onClick={() => editor.commands.focus()}>
           <AlignCenter size={16} />
         </ToolButton>
-        <ToolButton title="Danh sách gạch đầu dòng" testId="btn-tiptap-bullet-list" active={state.bulletList}
+        <ToolButton title={t.editor.bulletList} testId="btn-tiptap-bullet-list" active={state.bulletList}
           onClick={() => chain().toggleBulletList().run()}>
           <List size={16} />
         </ToolButton>
-        <ToolButton title="Danh sách đánh số" testId="btn-tiptap-ordered-list" active={state.orderedList}
+        <ToolButton title={t.editor.orderedList} testId="btn-tiptap-ordered-list" active={state.orderedList}
           onClick={() => chain().toggleOrderedList().run()}>
           <ListOrdered size={16} />
         </ToolButton>
         <Separator />
-        <ToolButton title="Chèn liên kết" onClick={() => void askLink()}>
+        <ToolButton title={t.editor.link} onClick={() => void askLink()}>
           <Link size={16} />
         </ToolButton>
-        <ToolButton title="Chèn hình ảnh đại diện" onClick={() => void askImage()}>
+        <ToolButton title={t.editor.image} onClick={() => void askImage()}>
           <Image size={16} />
         </ToolButton>
-        <ToolButton title="Trích dẫn (Quote)" testId="btn-tiptap-quote" active={state.blockquote} onClick={() => chain().toggleBlockquote().run()}>
+        <ToolButton title={t.editor.quote} testId="btn-tiptap-quote" active={state.blockquote} onClick={() => chain().toggleBlockquote().run()}>
           <Quote size={16} />
         </ToolButton>
-        <ToolButton title="Chèn bảng" onClick={() => undefined}>
+        <ToolButton title={t.editor.table} onClick={() => undefined}>
           <Table size={16} />
         </ToolButton>
       </div>
       <div className="ml-auto flex items-center gap-1.5 pl-1">
         {onAiWrite && (
-          <button type="button" data-testid="btn-tiptap-ai-write" title="Bấm để AI tự động viết toàn bộ bài viết theo dàn ý"
+          <button type="button" data-testid="btn-tiptap-ai-write" title={t.editor.aiWriteTooltip}
             disabled={aiWriting} onClick={onAiWrite}
             className="flex h-8 items-center gap-1.5 rounded-lg bg-gradient-to-r from-indigo-600 to-violet-600 px-3 text-xs font-semibold text-white hover:from-indigo-700 hover:to-violet-700 disabled:cursor-not-allowed disabled:opacity-70">
             {aiWriting && <LoaderCircle size={14} className="animate-spin" />}
-            {aiWriting ? writingLabel(t, writingProgress, 'Đang viết bài...') : '✨ AI Viết Bài'}
+            {aiWriting ? writingLabel(t, writingProgress, t.editor.aiWriting) : t.editor.aiWrite}
           </button>
         )}
         {aiWriting && onStopWriting && (
@@ -206,7 +206,7 @@ export default memo(function EditorToolbar({ editor, aiWriting, writingProgress,
             {t.frame.stopWriting}
           </button>
         )}
-        <ToolButton title="Thao tác khác" onClick={() => undefined}>
+        <ToolButton title={t.editor.moreTools} onClick={() => undefined}>
           <Ellipsis size={16} />
         </ToolButton>
       </div>

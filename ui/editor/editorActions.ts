@@ -1,6 +1,7 @@
 // The editor pane's requests to the host. The body travels as blocks of the editor's HTML;
 // the host converts, stores and scores it, and answers with the audit.
 import { callHost, onHostEvent, type Article, type EditorOpened, type EditorSplice, type HostEvents } from '../bridge';
+import { currentTexts } from '../i18n';
 import { messageOf, reportSaveError, updateArticle } from '../storage/projectStore';
 import { setSeoReport } from '../seo/seoReportStore';
 
@@ -12,7 +13,7 @@ export async function openBody(articleId: string): Promise<EditorOpened> {
 
 // An edit the host could not take is not saved: say so where the save status shows.
 function reportUnsaved(error: unknown): void {
-  reportSaveError(messageOf(error, 'Chưa lưu được'));
+  reportSaveError(messageOf(error, currentTexts().frame.saveFailed));
 }
 
 // The blocks of a version the editor has just loaded (not an edit).

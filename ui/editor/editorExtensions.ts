@@ -3,9 +3,7 @@
 import Highlight from '@tiptap/extension-highlight';
 import Placeholder from '@tiptap/extension-placeholder';
 import StarterKit from '@tiptap/starter-kit';
-
-export const EDITOR_PLACEHOLDER =
-  'Bắt đầu viết nội dung bài viết của bạn tại đây, hoặc bấm nút "AI Viết Bài Tự Động" bên dưới...';
+import { currentTexts } from '../i18n';
 
 export function editorExtensions() {
   return [
@@ -15,6 +13,7 @@ export function editorExtensions() {
     }),
     // ==text== and Ctrl+Shift+H come with the extension; a pasted colour is kept as data-color.
     Highlight.configure({ multicolor: true }),
-    Placeholder.configure({ placeholder: EDITOR_PLACEHOLDER }),
+    // Read when the empty document is drawn, in the interface language of the moment.
+    Placeholder.configure({ placeholder: () => currentTexts().editor.bodyPlaceholder }),
   ];
 }

@@ -71,7 +71,7 @@ export function useBodySync(editor: Editor, articleId: string): boolean {
         setLoaded(true);
       },
       // Without the stored body there is nothing safe to edit: the pane stays read-only.
-      (error) => void showAlert(messageOf(error, 'Lỗi không xác định')),
+      (error) => void showAlert(messageOf(error)),
     );
 
     return () => {

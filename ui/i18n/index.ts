@@ -35,3 +35,15 @@ export function currentTexts(): Texts {
 export function fillText(text: string, values: Record<string, string | number>): string {
   return text.replace(/\{\{(\w+)\}\}/g, (place, name: string) => (name in values ? String(values[name]) : place));
 }
+
+// A count in the form its language's plural rules ask for: `one` where the language has a
+// singular (English "1 keyword"), `other` elsewhere; {{count}} is filled in.
+const pluralRules: Record<Language, Intl.PluralRules> = {
+  vi: new Intl.PluralRules('vi'),
+  en: new Intl.PluralRules('en'),
+};
+
+export function countText(language: Language, count: number, forms: { one: string; other: string }): string {
+  const form = pluralRules[language].select(count) === 'one' ? forms.one : forms.other;
+  return fillText(form, { count });
+}

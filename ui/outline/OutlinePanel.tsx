@@ -3,7 +3,7 @@
 import { memo, useState, type KeyboardEvent } from 'react';
 import { Check, ListTree, LoaderCircle, PanelLeftClose, PanelLeftOpen, Plus, RefreshCw, Square, X } from 'lucide-react';
 import type { Article } from '../bridge';
-import { useTexts } from '../i18n';
+import { countText, fillText, useLanguage, useTexts } from '../i18n';
 import { useSentField } from '../components/useSentField';
 import { writingLabel, type WritingProgress } from '../components/writingLabel';
 import { equalButBody } from '../app/articleMemo';
@@ -34,22 +34,25 @@ function confirmKeys(confirm: () => void, close: () => void) {
 }
 
 function FocusKeyword({ article }: { article: Article }) {
+  const t = useTexts();
   const [keyword, setKeyword] = useSentField(article.focusKeyword, (value) => changeArticle(article.id, { focusKeyword: value }));
   return (
     <section>
       <div className="mb-1.5 flex flex-wrap items-center gap-x-2 gap-y-1">
-        <label htmlFor="focus-keyword" className="text-xs font-semibold text-slate-700">Từ Khóa Chính (Focus Keyword)</label>
+        <label htmlFor="focus-keyword" className="text-xs font-semibold text-slate-700">{t.outline.focusKeyword}</label>
         <span className="rounded bg-indigo-50 px-1.5 py-0.5 text-[10px] font-bold whitespace-nowrap text-indigo-600">SEO Core</span>
-        {article.focusKeyword && <span className="ml-auto text-[10px] font-semibold whitespace-nowrap text-emerald-600">Đã nhập</span>}
+        {article.focusKeyword && <span className="ml-auto text-[10px] font-semibold whitespace-nowrap text-emerald-600">{t.outline.focusKeywordEntered}</span>}
       </div>
       <input id="focus-keyword" data-testid="input-focus-keyword" value={keyword} onChange={(event) => setKeyword(event.target.value)}
-        placeholder="Nhập từ khóa chính (VD: máy lọc không khí)..."
+        placeholder={t.outline.focusKeywordPlaceholder}
         className="h-9 w-full rounded-lg bg-white px-3 text-sm ring-1 ring-slate-200 outline-none focus:ring-2 focus:ring-indigo-500" />
     </section>
   );
 }
 
 function RelatedKeywords({ article }: { article: Article }) {
+  const t = useTexts();
+  const language = useLanguage();
   const [adding, setAdding] = useState(false);
   const [text, setText] = useState('');
   const close = () => {
@@ -67,15 +70,15 @@ function RelatedKeywords({ article }: { article: Article }) {
     <section>
       <div className="mb-1.5 flex items-center justify-between">
         <span className="text-xs font-semibold text-slate-700">Target Keywords</span>
-        <span className="text-[10px] text-slate-400">{`${keywords.length} keywords`}</span>
+        <span className="text-[10px] text-slate-400">{countText(language, keywords.length, { one: t.outline.keywordCountOne, other: t.outline.keywordCountOther })}</span>
       </div>
       <div className="flex flex-wrap gap-1.5">
-        {keywords.length === 0 && <p className="text-xs text-slate-400">Chưa có từ khóa phụ.</p>}
+        {keywords.length === 0 && <p className="text-xs text-slate-400">{t.outline.noKeywords}</p>}
         {keywords.map((keyword, i) => (
           <span key={`${i}-${keyword}`} data-testid={`keyword-tag-${keyword}`}
             className="flex items-center gap-1 rounded-full bg-slate-100 py-0.5 pr-1 pl-2.5 text-xs text-slate-700">
             {keyword}
-            <button type="button" data-testid={`btn-remove-keyword-${keyword}`} title={`Xóa từ khóa ${keyword}`}
+            <button type="button" data-testid={`btn-remove-keyword-${keyword}`} title={fillText(t.outline.removeKeyword, { keyword })}
               onClick={() => changeArticle(article.id, withoutKeyword(article, keyword))}
               className="rounded-full p-0.5 text-slate-400 hover:bg-slate-200 hover:text-slate-700">
               <X size={11} />
@@ -86,13 +89,13 @@ function RelatedKeywords({ article }: { article: Article }) {
       {adding ? (
         <div className="mt-2 flex items-center gap-1">
           <input autoFocus data-testid="input-new-keyword" value={text} onChange={(event) => setText(event.target.value)}
-            onKeyDown={confirmKeys(confirm, close)} placeholder="Nhập từ khóa..."
+            onKeyDown={confirmKeys(confirm, close)} placeholder={t.outline.keywordPlaceholder}
             className="h-8 min-w-0 flex-1 rounded-lg px-2.5 text-xs ring-1 ring-slate-200 outline-none focus:ring-2 focus:ring-indigo-500" />
-          <button type="button" data-testid="btn-confirm-keyword" title="Xác nhận thêm từ khóa" onClick={confirm}
+          <button type="button" data-testid="btn-confirm-keyword" title={t.outline.confirmKeyword} onClick={confirm}
             className="rounded-lg bg-indigo-600 p-2 text-white hover:bg-indigo-700">
             <Check size={12} />
           </button>
-          <button type="button" title="Hủy" onClick={close} className="rounded-lg px-2 py-1.5 text-xs text-slate-500 hover:bg-slate-100">
+          <button type="button" title={t.frame.cancel} onClick={close} className="rounded-lg px-2 py-1.5 text-xs text-slate-500 hover:bg-slate-100">
             ✕
           </button>
         </div>
@@ -117,10 +120,10 @@ export default memo(function OutlinePanel({ article, collapsed, onToggleCollapse
 
   if (collapsed) {
     return (
-      <div data-testid="outline-collapsed-strip" title="Nhấp để mở rộng cột Dàn ý & Ý định tìm kiếm" onClick={onToggleCollapsed}
+      <div data-testid="outline-collapsed-strip" title={t.outline.expandColumnHint} onClick={onToggleCollapsed}
         className="flex h-full w-full cursor-pointer flex-col items-center gap-3 rounded-xl border border-slate-200 bg-white py-3 hover:bg-slate-50">
-        <button type="button" data-testid="btn-expand-outline" title="Mở rộng cột Dàn ý & Ý định tìm kiếm"
-          aria-label="Mở rộng cột Dàn ý & Ý định tìm kiếm"
+        <button type="button" data-testid="btn-expand-outline" title={t.outline.expandColumn}
+          aria-label={t.outline.expandColumn}
           onClick={(event) => {
             event.stopPropagation();
             onToggleCollapsed();
@@ -151,7 +154,7 @@ export default memo(function OutlinePanel({ article, collapsed, onToggleCollapse
           <ListTree size={16} className="text-indigo-600" />
           Outline & Intent
         </h2>
-        <button type="button" data-testid="btn-collapse-outline" title="Thu gọn cột Outline" aria-label="Thu gọn cột Outline"
+        <button type="button" data-testid="btn-collapse-outline" title={t.outline.collapseColumn} aria-label={t.outline.collapseColumn}
           onClick={onToggleCollapsed} className="rounded-lg p-1.5 text-slate-400 hover:bg-slate-100 hover:text-slate-700">
           <PanelLeftClose size={16} />
         </button>
@@ -165,7 +168,7 @@ export default memo(function OutlinePanel({ article, collapsed, onToggleCollapse
             <span className="text-xs font-semibold text-slate-700">Search Intent</span>
             <span className="rounded bg-sky-100 px-1.5 py-0.5 text-[10px] font-semibold text-sky-700">Informational</span>
           </div>
-          <p className="text-xs leading-relaxed text-slate-600">{searchIntentText(article)}</p>
+          <p className="text-xs leading-relaxed text-slate-600">{searchIntentText(t, article)}</p>
         </section>
 
         <RelatedKeywords article={article} />
@@ -173,7 +176,7 @@ export default memo(function OutlinePanel({ article, collapsed, onToggleCollapse
         <section>
           <div className="mb-2 flex items-center justify-between">
             <span className="text-xs font-semibold text-slate-700">Suggested Outline</span>
-            <button type="button" data-testid="btn-reload-outline" title="Tạo lại dàn ý bằng AI" aria-label="Tạo lại dàn ý bằng AI"
+            <button type="button" data-testid="btn-reload-outline" title={t.outline.reloadOutline} aria-label={t.outline.reloadOutline}
               disabled={outlineBusy} onClick={() => void generateOutline(article.id)}
               className="rounded-lg p-1.5 text-indigo-600 hover:bg-indigo-50 disabled:cursor-not-allowed disabled:opacity-60">
               <RefreshCw size={14} className={outlineBusy ? 'animate-spin' : ''} />
@@ -181,13 +184,11 @@ export default memo(function OutlinePanel({ article, collapsed, onToggleCollapse
           </div>
           {items.length === 0 ? (
             <div className="rounded-lg border border-dashed border-slate-200 px-3 py-4 text-center">
-              <p className="text-xs font-semibold text-slate-600">Chưa có dàn ý bài viết</p>
+              <p className="text-xs font-semibold text-slate-600">{t.outline.noOutline}</p>
               <p className="mt-1 text-[11px] leading-relaxed text-slate-400">
-                {'Bấm nút xoay '}
+                {t.outline.noOutlineHintBefore}
                 <RefreshCw size={10} className="inline" aria-hidden="true" />
-                {' bên trên để AI tự động lập dàn ý theo từ khóa, hoặc bấm '}
-                {'"+ Add Section"'}
-                {' bên dưới để tạo thủ công.'}
+                {t.outline.noOutlineHintAfter}
               </p>
             </div>
           ) : (
@@ -221,15 +222,15 @@ export default memo(function OutlinePanel({ article, collapsed, onToggleCollapse
 
         {addingSection && (
           <section className="rounded-lg bg-slate-50 px-3 py-3 ring-1 ring-slate-200">
-            <p className="mb-2 text-xs font-semibold text-slate-700">Thêm Đề Mục Mới (H2)</p>
+            <p className="mb-2 text-xs font-semibold text-slate-700">{t.outline.newSection}</p>
             <input autoFocus data-testid="input-new-section-title" value={sectionText} onChange={(event) => setSectionText(event.target.value)}
-              onKeyDown={confirmKeys(confirmSection, closeSection)} placeholder="Nhập tên đề mục (VD: Chiến Lược Tương Lai...)"
+              onKeyDown={confirmKeys(confirmSection, closeSection)} placeholder={t.outline.newSectionPlaceholder}
               className="h-8 w-full rounded-lg bg-white px-2.5 text-xs ring-1 ring-slate-200 outline-none focus:ring-2 focus:ring-indigo-500" />
             <div className="mt-2 flex justify-end gap-1.5">
-              <button type="button" onClick={closeSection} className="rounded-lg px-3 py-1.5 text-xs text-slate-500 hover:bg-slate-100">Hủy</button>
+              <button type="button" onClick={closeSection} className="rounded-lg px-3 py-1.5 text-xs text-slate-500 hover:bg-slate-100">{t.frame.cancel}</button>
               <button type="button" data-testid="btn-confirm-add-section" onClick={confirmSection}
                 className="rounded-lg bg-indigo-600 px-3 py-1.5 text-xs font-semibold text-white hover:bg-indigo-700">
-                Thêm Mục
+                {t.outline.confirmSection}
               </button>
             </div>
           </section>
@@ -242,7 +243,7 @@ export default memo(function OutlinePanel({ article, collapsed, onToggleCollapse
             <button type="button" data-testid="btn-outline-ai-write" disabled={aiWriting} onClick={onWriteArticle}
               className="flex h-9 flex-1 items-center justify-center gap-2 rounded-lg bg-gradient-to-r from-indigo-600 to-violet-600 px-3 text-xs font-semibold text-white hover:from-indigo-700 hover:to-violet-700 disabled:cursor-not-allowed disabled:opacity-70">
               {aiWriting && <LoaderCircle size={14} className="animate-spin" />}
-              {aiWriting ? writingLabel(t, writingProgress, 'Đang viết bài tự động...') : '✨ AI Viết Bài Theo Dàn Ý'}
+              {aiWriting ? writingLabel(t, writingProgress, t.outline.writingArticle) : t.outline.writeArticle}
             </button>
             {aiWriting && (
               <button type="button" data-testid="btn-outline-stop-writing" onClick={onStopWriting}
@@ -256,7 +257,7 @@ export default memo(function OutlinePanel({ article, collapsed, onToggleCollapse
         <button type="button" data-testid="btn-add-section" onClick={() => setAddingSection(true)}
           className={`flex h-9 items-center justify-center gap-1.5 rounded-lg text-xs font-semibold ${items.length === 0 ? 'bg-indigo-600 text-white hover:bg-indigo-700' : 'text-slate-600 ring-1 ring-slate-200 hover:bg-slate-50'}`}>
           <Plus size={13} />
-          Thêm Đề Mục (Add Section)
+          {t.outline.addSection}
         </button>
       </footer>
     </aside>

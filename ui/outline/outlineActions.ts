@@ -4,10 +4,9 @@ import { useSyncExternalStore } from 'react';
 import { callHost, type Article } from '../bridge';
 import { showView } from '../app/viewStore';
 import { showAlert, showConfirm } from '../components/messageBox';
+import { currentTexts } from '../i18n';
 import { messageOf, reportSaveError, updateArticle } from '../storage/projectStore';
 
-const NEEDS_API_KEY = 'Bạn chưa cài đặt Google Gemini API Key. Bạn có muốn mở Cài đặt để nhập Key không?';
-const OUTLINE_FAILED = 'Lỗi tạo dàn ý AI: ';
 
 let outlineBusy = false;
 const listeners = new Set<() => void>();
@@ -37,14 +36,15 @@ export async function generateOutline(articleId: string): Promise<void> {
   try {
     needsApiKey = (await callHost('generate_outline', { articleId })).status === 'needsApiKey';
   } catch (error) {
-    failure = messageOf(error, `${OUTLINE_FAILED}Lỗi không xác định`);
+    const t = currentTexts();
+    failure = messageOf(error, t.outline.outlineFailed + t.frame.unknownError);
   } finally {
     setOutlineBusy(false);
   }
   if (failure) await showAlert(failure);
-  if (needsApiKey && (await showConfirm(NEEDS_API_KEY))) showView('settings');
+  if (needsApiKey && (await showConfirm(currentTexts().outline.needsApiKey))) showView('settings');
 }
 
 export function changeArticle(id: string, changes: Partial<Article>): void {
-  updateArticle(id, changes).catch((error: unknown) => reportSaveError(messageOf(error, 'Chưa lưu được')));
+  updateArticle(id, changes).catch((error: unknown) => reportSaveError(messageOf(error, currentTexts().frame.saveFailed)));
 }

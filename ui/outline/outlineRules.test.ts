@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Article, ArticleOutline } from '../bridge';
+import { textsFor } from '../i18n';
 import { makeArticle } from '../testing/project';
 import { headingText, searchIntentText, withKeyword, withoutKeyword, withSection } from './outlineRules';
 
@@ -66,7 +67,7 @@ describe('what the panel reads', () => {
     [{ ...base, focusKeyword: 'máy lọc' }, 'Ý định tìm kiếm thông tin về "máy lọc".'],
     [{ ...base }, 'Nhập từ khóa chính và bấm 🔄 để AI phân tích ý định tìm kiếm.'],
   ])('search intent %#', (article, text) => {
-    expect(searchIntentText(article)).toBe(text);
+    expect(searchIntentText(textsFor('vi'), article)).toBe(text);
   });
 
   it.each([

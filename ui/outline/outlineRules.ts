@@ -1,16 +1,17 @@
 // What the keyword and outline panel changes in an article, as plain functions of it.
 import type { Article, ArticleOutline } from '../bridge';
+import { fillText, type Texts } from '../i18n';
 
 // Headings may carry the "## " the model copied from the prompt's example.
 export function headingText(heading: string): string {
   return heading.replace(/^#+\s*/, '');
 }
 
-export function searchIntentText(article: Article): string {
+export function searchIntentText(t: Texts, article: Article): string {
   if (article.searchIntent) return article.searchIntent;
   if (article.outline?.searchIntent) return article.outline.searchIntent;
-  if (article.focusKeyword) return `Ý định tìm kiếm thông tin về "${article.focusKeyword}".`;
-  return 'Nhập từ khóa chính và bấm 🔄 để AI phân tích ý định tìm kiếm.';
+  if (article.focusKeyword) return fillText(t.outline.intentOfKeyword, { keyword: article.focusKeyword });
+  return t.outline.intentHint;
 }
 
 // A typed related keyword, trimmed; null when nothing is to be stored (empty, or already there).

@@ -1,5 +1,6 @@
 // The active tab's connection fields, bound to the tab's record as typed.
 import type { ReactNode } from 'react';
+import { useTexts } from '../i18n';
 import type { PublishTarget, TabRecords } from './publishActions';
 
 interface FieldProps {
@@ -38,17 +39,18 @@ interface ConnectionFieldsProps {
 }
 
 export default function ConnectionFields({ tab, records, onChange }: ConnectionFieldsProps) {
+  const t = useTexts();
   if (tab === 'wordpress') {
     const record = records.wordpress;
     const set = (changes: Partial<typeof record>) => onChange({ ...records, wordpress: { ...record, ...changes } });
     return (
       <div className="flex flex-col gap-3">
-        <Field label="URL Website WordPress" testId="input-wp-site-url" type="url" value={record.siteUrl}
-          placeholder="https://website-cua-ban.com" onChange={(siteUrl) => set({ siteUrl })} />
+        <Field label={t.publish.wpSiteUrl} testId="input-wp-site-url" type="url" value={record.siteUrl}
+          placeholder={t.publish.wpSiteUrlPlaceholder} onChange={(siteUrl) => set({ siteUrl })} />
         <div className="grid grid-cols-2 gap-3">
-          <Field label="Tên đăng nhập (Username)" testId="input-wp-username" value={record.username} placeholder="admin"
+          <Field label={t.publish.wpUsername} testId="input-wp-username" value={record.username} placeholder="admin"
             onChange={(username) => set({ username })} />
-          <Field label="Mật khẩu ứng dụng" testId="input-wp-app-password" type="password"
+          <Field label={t.publish.wpAppPassword} testId="input-wp-app-password" type="password"
             value={record.applicationPassword} placeholder="xxxx xxxx xxxx xxxx"
             onChange={(applicationPassword) => set({ applicationPassword })} />
         </div>
@@ -60,18 +62,18 @@ export default function ConnectionFields({ tab, records, onChange }: ConnectionF
     const set = (changes: Partial<typeof record>) => onChange({ ...records, haravan: { ...record, ...changes } });
     return (
       <div className="flex flex-col gap-3">
-        <Field label="Tên miền cửa hàng Haravan (Shop Domain)" testId="input-haravan-shop-domain" value={record.shopDomain}
-          placeholder="my-store.myharavan.com hoặc my-store" onChange={(shopDomain) => set({ shopDomain })} />
+        <Field label={t.publish.haravanShopDomain} testId="input-haravan-shop-domain" value={record.shopDomain}
+          placeholder={t.publish.haravanShopDomainPlaceholder} onChange={(shopDomain) => set({ shopDomain })} />
         <Field label="Haravan Access Token" testId="input-haravan-access-token" type="password" value={record.accessToken}
-          placeholder="Dán mã Personal Access Token từ Haravan Developer" onChange={(accessToken) => set({ accessToken })}
+          placeholder={t.publish.haravanTokenPlaceholder} onChange={(accessToken) => set({ accessToken })}
           hint={
             <>
-              💡 Lấy token tại:{' '}
-              <i>Haravan Admin ➔ Ứng dụng ➔ Quản lý ứng dụng riêng ➔ Tạo Access Token với quyền Bài viết (Articles)</i>.
+              {t.publish.haravanTokenHint}
+              <i>{t.publish.haravanTokenPath}</i>.
             </>
           } />
-        <Field label="ID Chuyên mục Blog (Tùy chọn)" testId="input-haravan-blog-id" value={record.blogId}
-          placeholder="Để trống nếu muốn đăng vào Blog mặc định" onChange={(blogId) => set({ blogId })} />
+        <Field label={t.publish.haravanBlogId} testId="input-haravan-blog-id" value={record.blogId}
+          placeholder={t.publish.haravanBlogIdPlaceholder} onChange={(blogId) => set({ blogId })} />
       </div>
     );
   }
@@ -79,11 +81,11 @@ export default function ConnectionFields({ tab, records, onChange }: ConnectionF
   const set = (changes: Partial<typeof record>) => onChange({ ...records, webhook: { ...record, ...changes } });
   return (
     <div className="flex flex-col gap-3">
-      <Field label="URL Webhook Tiếp Nhận Bài Viết" testId="input-webhook-url" type="url" value={record.webhookUrl}
-        placeholder="https://api.ladipage.com/webhook/... hoặc https://crm.example.com/api/articles"
+      <Field label={t.publish.webhookUrl} testId="input-webhook-url" type="url" value={record.webhookUrl}
+        placeholder={t.publish.webhookUrlPlaceholder}
         onChange={(webhookUrl) => set({ webhookUrl })} />
-      <Field label="Secret Token / Bearer Key (Tùy chọn)" testId="input-webhook-token" type="password"
-        value={record.secretToken} placeholder="Token xác thực bảo mật webhook" onChange={(secretToken) => set({ secretToken })} />
+      <Field label={t.publish.webhookToken} testId="input-webhook-token" type="password"
+        value={record.secretToken} placeholder={t.publish.webhookTokenPlaceholder} onChange={(secretToken) => set({ secretToken })} />
     </div>
   );
 }

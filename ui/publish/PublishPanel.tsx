@@ -119,11 +119,11 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
       <header className="flex items-start justify-between gap-4 border-b border-slate-100 px-6 py-4">
         <div>
           <h2 id="publish-panel-title" className="text-base font-bold text-slate-800">
-            Xuất Bản Đa Kênh (Multi-Channel CMS)
+            {t.publish.title}
           </h2>
-          <p className="text-xs text-slate-500">Đồng bộ bài viết trực tiếp lên WordPress, Haravan hoặc LadiPage / Webhook</p>
+          <p className="text-xs text-slate-500">{t.publish.subtitle}</p>
         </div>
-        <Button variant="ghost" size="sm" aria-label="Đóng" data-testid="btn-close-publish-modal" onClick={onClose}>
+        <Button variant="ghost" size="sm" aria-label={t.frame.close} data-testid="btn-close-publish-modal" onClick={onClose}>
           ✕
         </Button>
       </header>
@@ -140,9 +140,9 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
         </div>
 
         <div data-testid="publish-article-summary" className="rounded-xl bg-indigo-50/60 px-4 py-3 ring-1 ring-indigo-100">
-          <p className="text-sm font-semibold text-slate-800">{article.title || 'Bài viết chưa đặt tiêu đề'}</p>
+          <p className="text-sm font-semibold text-slate-800">{article.title || t.publish.untitled}</p>
           <p className="text-xs text-slate-500">
-            Từ khóa chính: #{article.focusKeyword || 'chưa có'} • Độ dài: {pieceCount(article.content)} từ
+            {fillText(t.publish.summary, { keyword: article.focusKeyword || t.publish.noKeyword, words: pieceCount(article.content) })}
           </p>
         </div>
 
@@ -173,12 +173,12 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
         )}
 
         <div className="flex flex-col gap-1.5">
-          <span className="text-xs font-semibold text-slate-600">Trạng thái xuất bản</span>
+          <span className="text-xs font-semibold text-slate-600">{t.publish.statusChoice}</span>
           <div className="grid grid-cols-2 gap-2">
             {(
               [
-                ['draft', 'Bản nháp (Draft - Khuyên dùng)'],
-                ['publish', 'Công khai ngay (Publish)'],
+                ['draft', t.publish.statusDraft],
+                ['publish', t.publish.statusPublish],
               ] as const
             ).map(([value, label]) => (
               <button key={value} type="button" aria-pressed={status === value} disabled={scheduled}
@@ -193,12 +193,12 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
         {result && (
           <div data-testid="publish-result" role="status"
             className={`rounded-xl px-4 py-3 text-sm ring-1 ${result.success ? 'bg-emerald-50 text-emerald-800 ring-emerald-200' : 'bg-red-50 text-red-800 ring-red-200'}`}>
-            <p className="font-bold">{result.success ? 'Thành công!' : 'Thao tác không thành công'}</p>
+            <p className="font-bold">{result.success ? t.publish.resultSuccess : t.publish.resultFailure}</p>
             <p data-testid="publish-result-message" className="break-words">{result.message}</p>
             {result.postUrl && (
               <button type="button" data-testid="link-view-post" className="mt-1 text-xs font-semibold underline"
                 onClick={() => void openPostUrl(result.postUrl as string).catch((error: Error) => showAlert(error.message))}>
-                Xem bài viết trên trang
+                {t.publish.viewPost}
               </button>
             )}
             {result.postMissing && (
@@ -213,14 +213,14 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
 
       <footer className="flex items-center justify-between gap-2 border-t border-slate-100 px-6 py-3">
         <Button data-testid="btn-test-connection" disabled={busy} onClick={() => void runTest(records)}>
-          {running === 'testing' ? 'Đang kiểm tra...' : 'Kiểm tra kết nối'}
+          {running === 'testing' ? t.publish.testing : t.publish.test}
         </Button>
         <div className="flex gap-2">
           <Button variant="ghost" data-testid="btn-cancel-publish" disabled={running === 'publishing'} onClick={onClose}>
-            Hủy
+            {t.frame.cancel}
           </Button>
           <Button variant="primary" data-testid="btn-publish-now" disabled={busy} onClick={() => publish(false)}>
-            {running === 'publishing' ? 'Đang đẩy bài viết...' : 'Xuất bản ngay'}
+            {running === 'publishing' ? t.publish.publishing : t.publish.publishNow}
           </Button>
         </div>
       </footer>

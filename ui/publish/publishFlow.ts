@@ -4,34 +4,31 @@
 // action's prefix. The host saves the tab's record before it tests or publishes.
 import type { Article, PublishResult, PublishStatus, WordPressPublishChoices } from '../bridge';
 import { showAlert } from '../components/messageBox';
+import { currentTexts } from '../i18n';
 import { publishArticle, testConnection, type PublishTarget, type TabRecords } from './publishActions';
 import { getPublishState, setPublishState } from './publishState';
 
-const REQUIRED: Record<PublishTarget, { fields: string[]; test: string; publish: string }> = {
-  wordpress: {
-    fields: ['siteUrl', 'username', 'applicationPassword'],
-    test: 'Vui lòng điền đầy đủ URL trang web, tên người dùng và mật khẩu ứng dụng WordPress.',
-    publish: 'Vui lòng điền đầy đủ thông tin kết nối WordPress.',
-  },
-  haravan: {
-    fields: ['shopDomain', 'accessToken'],
-    test: 'Vui lòng điền tên miền cửa hàng (Shop Domain) và Access Token của Haravan.',
-    publish: 'Vui lòng điền đầy đủ thông tin cửa hàng Haravan.',
-  },
-  webhook: {
-    fields: ['webhookUrl'],
-    test: 'Vui lòng nhập URL Webhook (LadiPage, CRM, v.v.).',
-    publish: 'Vui lòng điền URL Webhook.',
-  },
+const REQUIRED: Record<PublishTarget, string[]> = {
+  wordpress: ['siteUrl', 'username', 'applicationPassword'],
+  haravan: ['shopDomain', 'accessToken'],
+  webhook: ['webhookUrl'],
 };
 
-export const EMPTY_ARTICLE_MESSAGE =
-  'Bài viết chưa có nội dung văn bản để xuất bản. Hãy cho AI viết bài hoặc soạn thảo trước.';
+// What an action says about an empty required field of the tab.
+function missingFieldMessage(target: PublishTarget, action: 'test' | 'publish'): string {
+  const t = currentTexts().publish;
+  const messages: Record<PublishTarget, Record<typeof action, string>> = {
+    wordpress: { test: t.wordpressTestMissing, publish: t.wordpressPublishMissing },
+    haravan: { test: t.haravanTestMissing, publish: t.haravanPublishMissing },
+    webhook: { test: t.webhookTestMissing, publish: t.webhookPublishMissing },
+  };
+  return messages[target][action];
+}
 
 // Empty as typed: a field holding only spaces is not empty.
 export function missingRequiredField(target: PublishTarget, records: TabRecords): boolean {
   const record = records[target] as unknown as Record<string, string>;
-  return REQUIRED[target].fields.some((name) => !record[name]);
+  return REQUIRED[target].some((name) => !record[name]);
 }
 
 function messageOf(error: unknown): string {
@@ -47,13 +44,13 @@ export async function runTest(records: TabRecords): Promise<void> {
   setPublishState({ result: null, running: 'testing' });
   try {
     if (missingRequiredField(target, records)) {
-      await showAlert(REQUIRED[target].test);
+      await showAlert(missingFieldMessage(target, 'test'));
       return;
     }
     const result = await testConnection(target, records);
     setPublishState({ result });
   } catch (error) {
-    setPublishState({ result: failed(target, 'Lỗi kiểm tra kết nối: ' + messageOf(error)) });
+    setPublishState({ result: failed(target, currentTexts().publish.testFailed + messageOf(error)) });
   } finally {
     setPublishState({ running: null });
   }
@@ -67,19 +64,19 @@ export async function runPublish(
 ): Promise<void> {
   const target = getPublishState().tab;
   if (!article.content.trim()) {
-    await showAlert(EMPTY_ARTICLE_MESSAGE);
+    await showAlert(currentTexts().publish.emptyArticle);
     return;
   }
   setPublishState({ result: null, running: 'publishing' });
   try {
     if (missingRequiredField(target, records)) {
-      await showAlert(REQUIRED[target].publish);
+      await showAlert(missingFieldMessage(target, 'publish'));
       return;
     }
     const result = await publishArticle(target, records, article.id, status, choices);
     setPublishState({ result });
   } catch (error) {
-    setPublishState({ result: failed(target, 'Lỗi trong quá trình xuất bản: ' + messageOf(error)) });
+    setPublishState({ result: failed(target, currentTexts().publish.publishFailed + messageOf(error)) });
   } finally {
     setPublishState({ running: null });
   }

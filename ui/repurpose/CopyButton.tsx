@@ -1,4 +1,5 @@
 import Button from '../components/Button';
+import { useTexts } from '../i18n';
 import { copyText } from './repurposeActions';
 
 interface CopyButtonProps {
@@ -10,9 +11,10 @@ interface CopyButtonProps {
 
 // Every copy button reads "Đã sao chép" while the one copied flag is set.
 export default function CopyButton({ label, text, copied, testId }: CopyButtonProps) {
+  const t = useTexts();
   return (
     <Button size="sm" data-testid={testId} onClick={() => void copyText(text)}>
-      {copied ? '✓ Đã sao chép' : label}
+      {copied ? t.repurpose.copied : label}
     </Button>
   );
 }

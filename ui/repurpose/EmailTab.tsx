@@ -1,19 +1,21 @@
 import type { Article } from '../bridge';
+import { useTexts } from '../i18n';
 import { newsletterText } from './copyTexts';
 import CopyButton from './CopyButton';
 import { runRepurpose, type RepurposeState } from './repurposeActions';
 import RunButton from './RunButton';
 
 export default function EmailTab({ article, state }: { article: Article; state: RepurposeState }) {
+  const r = useTexts().repurpose;
   const mail = state.newsletter;
   return (
     <div className="flex flex-col gap-4">
-      <RunButton testId="btn-do-email-newsletter" idle="✨ Tạo Bản Tin Email Newsletter" busyLabel="Đang Viết Email Newsletter..."
+      <RunButton testId="btn-do-email-newsletter" idle={r.runEmail} busyLabel={r.runningEmail}
         busy={state.busy} onRun={() => void runRepurpose(article, 'email')} />
       {mail && (
         <div data-testid="email-result" className="flex flex-col gap-3 text-sm text-slate-700">
           <div>
-            <p className="text-xs font-semibold text-slate-600">📧 3 Tiêu đề Email Gợi Ý (A/B Testing):</p>
+            <p className="text-xs font-semibold text-slate-600">{r.subjectLines}</p>
             <ol className="list-decimal pl-5">
               {mail.subjectLines.map((line, index) => (
                 <li key={index}>{line}</li>
@@ -36,7 +38,7 @@ export default function EmailTab({ article, state }: { article: Article; state: 
             <p>{mail.signOff}</p>
           </div>
           <div>
-            <CopyButton label="Sao chép nội dung email" text={newsletterText(mail)} copied={state.copied} testId="btn-copy-email" />
+            <CopyButton label={r.copyEmail} text={newsletterText(mail)} copied={state.copied} testId="btn-copy-email" />
           </div>
         </div>
       )}

@@ -3,6 +3,7 @@
 import type { Article } from '../bridge';
 import Button from '../components/Button';
 import Dialog from '../components/Dialog';
+import { useTexts } from '../i18n';
 import EmailTab from './EmailTab';
 import RewriteTab from './RewriteTab';
 import { setRepurposeState, useRepurposeState, type RepurposeTab } from './repurposeActions';
@@ -14,35 +15,35 @@ export interface RepurposePanelProps {
   onClose: () => void;
 }
 
-const TABS: { id: RepurposeTab; label: string }[] = [
-  { id: 'rewrite', label: 'Viết Lại Ngữ Nghĩa (Semantic Rewrite)' },
-  { id: 'tiktok', label: 'Kịch Bản Video (TikTok / Shorts)' },
-  { id: 'social', label: 'Bài Đăng Facebook / LinkedIn' },
-  { id: 'email', label: 'Email Newsletter' },
-];
-
 export default function RepurposePanel({ article, onClose }: RepurposePanelProps) {
+  const t = useTexts();
   const state = useRepurposeState();
+  const tabs: { id: RepurposeTab; label: string }[] = [
+    { id: 'rewrite', label: t.repurpose.tabRewrite },
+    { id: 'tiktok', label: t.repurpose.tabVideo },
+    { id: 'social', label: t.repurpose.tabSocial },
+    { id: 'email', label: 'Email Newsletter' },
+  ];
   return (
     <Dialog labelledBy="repurpose-panel-title" onClose={onClose} testId="modal-multi-channel-repurposing"
       className="max-w-3xl select-none">
       <header className="flex items-start justify-between gap-4 border-b border-slate-100 px-6 py-4">
         <div>
           <div className="flex items-center gap-2">
-            <h2 id="repurpose-panel-title" className="text-base font-bold text-slate-800">Biến Tấu & Kịch Bản Đa Kênh AI</h2>
+            <h2 id="repurpose-panel-title" className="text-base font-bold text-slate-800">{t.repurpose.title}</h2>
             <span className="rounded-full bg-emerald-100 px-2 py-0.5 text-[10px] font-bold text-emerald-700">100% Unique AI</span>
           </div>
           <p className="text-xs text-slate-500">
-            Viết lại không trùng lặp, kịch bản video TikTok/Reels, bài viết Facebook & Email Newsletter
+            {t.repurpose.subtitle}
           </p>
         </div>
-        <Button variant="ghost" size="sm" aria-label="Đóng" data-testid="btn-close-repurposing-modal" onClick={onClose}>
+        <Button variant="ghost" size="sm" aria-label={t.frame.close} data-testid="btn-close-repurposing-modal" onClick={onClose}>
           ✕
         </Button>
       </header>
 
       <div role="tablist" className="flex gap-1 border-b border-slate-100 px-6 pt-3">
-        {TABS.map(({ id, label }) => (
+        {tabs.map(({ id, label }) => (
           <button key={id} type="button" role="tab" aria-selected={state.tab === id} data-testid={`tab-repurpose-${id}`}
             onClick={() => setRepurposeState({ tab: id })}
             className={`rounded-t-lg px-3 py-2 text-xs font-semibold ${state.tab === id ? 'bg-indigo-50 text-indigo-700' : 'text-slate-500 hover:text-slate-800'}`}>
@@ -61,7 +62,7 @@ export default function RepurposePanel({ article, onClose }: RepurposePanelProps
       <footer className="flex items-center justify-between gap-2 border-t border-slate-100 px-6 py-3">
         <span className="text-[11px] text-slate-400">Vellora Multi-Channel Repurposing Engine • Gemini 2.5 AI</span>
         <Button data-testid="btn-close-repurposing-footer" onClick={onClose}>
-          Đóng
+          {t.frame.close}
         </Button>
       </footer>
     </Dialog>

@@ -1,4 +1,5 @@
 import type { Article } from '../bridge';
+import { useTexts } from '../i18n';
 import { socialPostText } from './copyTexts';
 import CopyButton from './CopyButton';
 import { runRepurpose, setRepurposeState, type Platform, type RepurposeState } from './repurposeActions';
@@ -10,6 +11,7 @@ const PLATFORMS: { id: Platform; label: string }[] = [
 ];
 
 export default function SocialTab({ article, state }: { article: Article; state: RepurposeState }) {
+  const r = useTexts().repurpose;
   const post = state.social;
   return (
     <div className="flex flex-col gap-4">
@@ -22,7 +24,7 @@ export default function SocialTab({ article, state }: { article: Article; state:
           </button>
         ))}
       </div>
-      <RunButton testId="btn-do-social-post" idle="✨ Tạo Bài Đăng Mạng Xã Hội" busyLabel="Đang Soạn Bài Đăng..."
+      <RunButton testId="btn-do-social-post" idle={r.runSocial} busyLabel={r.runningSocial}
         busy={state.busy} onRun={() => void runRepurpose(article, 'social')} />
       {post && (
         <div data-testid="social-result" className="flex flex-col gap-2 rounded-xl bg-slate-50 p-4 text-sm text-slate-700">
@@ -31,7 +33,7 @@ export default function SocialTab({ article, state }: { article: Article; state:
           <p>👉 {post.callToAction}</p>
           <p className="text-indigo-600">{post.hashtags.join(' ')}</p>
           <div>
-            <CopyButton label="Sao chép bài đăng" text={socialPostText(post)} copied={state.copied} testId="btn-copy-social" />
+            <CopyButton label={r.copyPost} text={socialPostText(post)} copied={state.copied} testId="btn-copy-social" />
           </div>
         </div>
       )}

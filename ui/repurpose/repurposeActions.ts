@@ -13,6 +13,7 @@ import {
   type VideoScript,
 } from '../bridge';
 import { showAlert } from '../components/messageBox';
+import { currentTexts } from '../i18n';
 import { messageOf, updateArticle } from '../storage/projectStore';
 
 export type RepurposeTab = 'rewrite' | 'tiktok' | 'social' | 'email';
@@ -36,12 +37,10 @@ export interface RepurposeState {
 export const COPIED_MS = 2000;
 export const APPLIED_MS = 3000;
 
-const NO_CONTENT: Record<RepurposeTab, string> = {
-  rewrite: 'Bài viết chưa có nội dung để AI biến tấu. Vui lòng cho AI viết hoặc soạn thảo nội dung trước.',
-  tiktok: 'Bài viết chưa có nội dung để chuyển hóa thành kịch bản video.',
-  social: 'Bài viết chưa có nội dung để tạo bài đăng mạng xã hội.',
-  email: 'Bài viết chưa có nội dung để tạo email newsletter.',
-};
+function noContentMessage(tab: RepurposeTab): string {
+  const t = currentTexts().repurpose;
+  return { rewrite: t.noContentRewrite, tiktok: t.noContentVideo, social: t.noContentSocial, email: t.noContentEmail }[tab];
+}
 
 const initial: RepurposeState = {
   tab: 'rewrite',
@@ -97,7 +96,7 @@ function flash(flag: 'copied' | 'applied', ms: number): void {
 // One run of the kind of the tab given; its result replaces that kind's only.
 export async function runRepurpose(article: Article, tab: RepurposeTab): Promise<void> {
   if (!article.content.trim()) {
-    await showAlert(NO_CONTENT[tab]);
+    await showAlert(noContentMessage(tab));
     return;
   }
   setRepurposeState({ busy: true });
@@ -130,7 +129,7 @@ export async function runRepurpose(article: Article, tab: RepurposeTab): Promise
     }
   } catch (error) {
     // The host's sentence already carries the kind's prefix.
-    await showAlert(messageOf(error, 'Không thể biến tấu bài viết.'));
+    await showAlert(messageOf(error, currentTexts().repurpose.runFailed));
   } finally {
     setRepurposeState({ busy: false });
   }
@@ -142,7 +141,7 @@ export async function copyText(text: string): Promise<void> {
   try {
     await callHost('clipboard_write_text', { text });
   } catch (error) {
-    await showAlert(messageOf(error, 'Không thể sao chép vào bộ nhớ tạm.'));
+    await showAlert(messageOf(error, currentTexts().repurpose.copyFailed));
   }
 }
 
@@ -152,6 +151,6 @@ export async function applyRewrite(article: Article, markdown: string): Promise<
     await updateArticle(article.id, { content: markdown });
     flash('applied', APPLIED_MS);
   } catch (error) {
-    await showAlert(messageOf(error, 'Không thể áp dụng nội dung mới.'));
+    await showAlert(messageOf(error, currentTexts().repurpose.applyFailed));
   }
 }

@@ -2,6 +2,7 @@
 // a verdict, two fixed suggestions and the way to publishing. It owns the details dialog.
 import { memo, useEffect, useState } from 'react';
 import { AlertTriangle, ArrowRight, BarChart3, Check, ChevronDown, ChevronUp, PanelRightClose, PanelRightOpen, SearchCheck } from 'lucide-react';
+import { useTexts } from '../i18n';
 import SeoDetailsDialog from './SeoDetailsDialog';
 import SeoGauge from './SeoGauge';
 import { listenToSeoReports } from './seoActions';
@@ -34,13 +35,17 @@ function StatusMark({ group }: { group: SeoGroup }) {
 }
 
 function GroupRows({ group }: { group: SeoGroup }) {
+  const t = useTexts();
   if (group.key === 'readability') {
     return (
       <>
-        {['Độ dài đoạn văn < 150 từ:', 'Cấu trúc đề mục H2/H3:'].map((label, i) => (
+        {[
+          [t.seoPanel.paragraphLength, t.seoPanel.passed],
+          [t.seoPanel.headingStructure, t.seoPanel.optimal],
+        ].map(([label, verdict]) => (
           <li key={label} className="flex items-center justify-between gap-2 py-1">
             <span className="truncate text-slate-600">{label}</span>
-            <span className="shrink-0 font-semibold text-emerald-600">{i === 0 ? 'Đạt' : 'Tối ưu'}</span>
+            <span className="shrink-0 font-semibold text-emerald-600">{verdict}</span>
           </li>
         ))}
       </>
@@ -53,11 +58,11 @@ function GroupRows({ group }: { group: SeoGroup }) {
           <div className="flex items-center justify-between gap-2">
             <span className="truncate text-slate-600" title={check.title}>{check.title}</span>
             {check.passed ? (
-              <span className="shrink-0 font-semibold text-emerald-600">Đạt</span>
+              <span className="shrink-0 font-semibold text-emerald-600">{t.seoPanel.passed}</span>
             ) : group.key === 'density' ? (
-              <span className="shrink-0 font-semibold text-amber-600">Cần tối ưu</span>
+              <span className="shrink-0 font-semibold text-amber-600">{t.seoPanel.toImprove}</span>
             ) : (
-              <span className="shrink-0 font-semibold text-rose-600">Chưa đạt</span>
+              <span className="shrink-0 font-semibold text-rose-600">{t.seoPanel.failed}</span>
             )}
           </div>
           {group.key === 'density' && check.feedback && <p className="mt-0.5 text-[11px] leading-snug text-slate-500">{check.feedback}</p>}
@@ -69,6 +74,7 @@ function GroupRows({ group }: { group: SeoGroup }) {
 
 // Drawn again only for its own props and reports, not for each change of the article.
 export default memo(function SeoAuditorPanel({ articleId, collapsed, onToggleCollapsed, onOpenPublish }: SeoAuditorPanelProps) {
+  const t = useTexts();
   const shown = useSeoReport(articleId);
   const [openGroup, setOpenGroup] = useState<GroupKey | null>(null);
   const [detailsOpen, setDetailsOpen] = useState(false);
@@ -82,10 +88,10 @@ export default memo(function SeoAuditorPanel({ articleId, collapsed, onToggleCol
   if (collapsed) {
     return (
       <>
-        <div data-testid="seo-collapsed-strip" title="Nhấp để mở rộng cột Kiểm toán SEO" onClick={onToggleCollapsed}
+        <div data-testid="seo-collapsed-strip" title={t.seoPanel.expandColumnHint} onClick={onToggleCollapsed}
           className="flex h-full w-12 cursor-pointer flex-col items-center justify-between rounded-xl border border-slate-200 bg-white py-3 hover:bg-slate-50">
           <div className="flex flex-col items-center gap-2">
-            <button type="button" data-testid="btn-expand-seo" title="Mở rộng cột SEO Auditor" aria-label="Mở rộng cột SEO Auditor"
+            <button type="button" data-testid="btn-expand-seo" title={t.seoPanel.expandColumn} aria-label={t.seoPanel.expandColumn}
               onClick={(event) => {
                 event.stopPropagation();
                 onToggleCollapsed();
@@ -120,7 +126,7 @@ export default memo(function SeoAuditorPanel({ articleId, collapsed, onToggleCol
               Live
             </span>
           </div>
-          <button type="button" data-testid="btn-collapse-seo" title="Thu gọn cột SEO Auditor" aria-label="Thu gọn cột SEO Auditor"
+          <button type="button" data-testid="btn-collapse-seo" title={t.seoPanel.collapseColumn} aria-label={t.seoPanel.collapseColumn}
             onClick={onToggleCollapsed} className="rounded-lg p-1.5 text-slate-400 hover:bg-slate-100 hover:text-slate-700">
             <PanelRightClose size={16} />
           </button>
@@ -167,11 +173,11 @@ export default memo(function SeoAuditorPanel({ articleId, collapsed, onToggleCol
           <ul className="mt-2 flex flex-col gap-1.5 text-[11px] leading-snug text-slate-600">
             <li className="flex gap-2">
               <span className="mt-1 h-1.5 w-1.5 shrink-0 rounded-full bg-amber-500" />
-              Bổ sung thêm thẻ H2 chứa từ khóa chính để tối ưu hóa SEO On-page.
+              {t.seoPanel.suggestionHeading}
             </li>
             <li className="flex gap-2">
               <span className="mt-1 h-1.5 w-1.5 shrink-0 rounded-full bg-emerald-500" />
-              Mật độ từ khóa và độ trôi chảy nội dung đang được chấm điểm tốt.
+              {t.seoPanel.suggestionDensity}
             </li>
           </ul>
         </div>

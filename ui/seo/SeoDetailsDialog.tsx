@@ -1,17 +1,20 @@
-// The whole checklist of the open article, in Vietnamese in both languages.
+// The whole checklist of the open article. The checks' titles and feedback are the host's,
+// Vietnamese in both languages; the dialog's own texts follow the interface language.
 import { Check, X } from 'lucide-react';
 import type { SeoReport } from '../bridge';
 import Dialog from '../components/Dialog';
+import { fillText, useTexts } from '../i18n';
 
 export default function SeoDetailsDialog({ report, onClose }: { report: SeoReport; onClose: () => void }) {
+  const t = useTexts();
   return (
     <Dialog labelledBy="seo-details-title" onClose={onClose} testId="modal-seo-details" className="max-w-2xl">
       <header className="flex items-center justify-between border-b border-slate-100 px-6 py-4">
         <h2 id="seo-details-title" className="flex items-center gap-2 text-base font-bold text-slate-900">
           <span className="h-2.5 w-2.5 rounded-full bg-emerald-500" />
-          Chi Tiết Kiểm Toán SEO On-Page
+          {t.seoPanel.detailsTitle}
         </h2>
-        <button type="button" data-testid="btn-close-seo-details" aria-label="Đóng" onClick={onClose}
+        <button type="button" data-testid="btn-close-seo-details" aria-label={t.frame.close} onClick={onClose}
           className="rounded-lg p-1.5 text-slate-400 hover:bg-slate-100 hover:text-slate-700">
           <X size={18} />
         </button>
@@ -20,10 +23,10 @@ export default function SeoDetailsDialog({ report, onClose }: { report: SeoRepor
         <div className="flex items-center justify-between rounded-xl bg-emerald-50 px-5 py-4 ring-1 ring-emerald-100">
           <div>
             <p className="text-3xl font-extrabold text-emerald-600">{`${report.totalScore}/100`}</p>
-            <p className="text-xs font-medium text-slate-600">Tổng điểm chất lượng On-Page</p>
+            <p className="text-xs font-medium text-slate-600">{t.seoPanel.detailsTotal}</p>
           </div>
           <span className="rounded-full bg-emerald-500 px-3 py-1 text-xs font-semibold text-white">
-            {report.totalScore >= 80 ? 'Chuẩn SEO Xuất Sắc' : 'Khá Tốt'}
+            {report.totalScore >= 80 ? t.seoPanel.detailsExcellent : t.seoPanel.detailsGood}
           </span>
         </div>
         <ul className="mt-4 flex flex-col gap-2">
@@ -37,7 +40,7 @@ export default function SeoDetailsDialog({ report, onClose }: { report: SeoRepor
                 <div className="flex items-start justify-between gap-3">
                   <p className="text-sm font-semibold text-slate-800">{check.title}</p>
                   <span className={`shrink-0 text-xs font-bold ${check.passed ? 'text-emerald-600' : 'text-rose-600'}`}>
-                    {check.passed ? `+${check.points}đ` : `0/${check.weight}đ`}
+                    {check.passed ? fillText(t.seoPanel.pointsEarned, { points: check.points }) : fillText(t.seoPanel.pointsMissed, { weight: check.weight })}
                   </span>
                 </div>
                 <p className="mt-1 text-xs text-slate-600">{check.feedback}</p>
@@ -49,7 +52,7 @@ export default function SeoDetailsDialog({ report, onClose }: { report: SeoRepor
       <footer className="flex justify-end border-t border-slate-100 px-6 py-3">
         <button type="button" data-testid="btn-close-seo-details-bottom" onClick={onClose}
           className="rounded-lg bg-slate-900 px-4 py-2 text-sm font-semibold text-white hover:bg-slate-800">
-          Đóng
+          {t.frame.close}
         </button>
       </footer>
     </Dialog>

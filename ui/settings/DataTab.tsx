@@ -3,7 +3,7 @@ import { useEffect, useState } from 'react';
 import { Download, RotateCcw, Upload } from 'lucide-react';
 import Button from '../components/Button';
 import { showConfirm } from '../components/messageBox';
-import { useTexts } from '../i18n';
+import { countText, useLanguage, useTexts } from '../i18n';
 import { exportBackup, useProjectSelector } from '../storage/projectStore';
 import RestoreBackupButton from '../storage/RestoreBackupButton';
 import { resetToSample } from '../app/articleActions';
@@ -15,6 +15,7 @@ export function sizeText(bytes: number | null): string {
 
 export default function DataTab() {
   const t = useTexts();
+  const language = useLanguage();
   const articles = useProjectSelector((s) => s.articles);
   const settings = useProjectSelector((s) => s.settings);
   const [bytes, setBytes] = useState<number | null>(null);
@@ -39,7 +40,7 @@ export default function DataTab() {
       <div className="mt-5 grid grid-cols-2 gap-3">
         <div className="rounded-xl bg-slate-50 px-4 py-3 ring-1 ring-slate-200">
           <p className="text-xs font-semibold text-slate-500">{t.settings.dataStats}</p>
-          <p data-testid="data-article-count" className="mt-1 text-lg font-bold text-slate-900">{articles.length} bài viết</p>
+          <p data-testid="data-article-count" className="mt-1 text-lg font-bold text-slate-900">{countText(language, articles.length, { one: t.settingsPage.articleCountOne, other: t.settingsPage.articleCountOther })}</p>
         </div>
         <div className="rounded-xl bg-slate-50 px-4 py-3 ring-1 ring-slate-200">
           <p className="text-xs font-semibold text-slate-500">{t.views.dataEstimate}</p>
@@ -49,12 +50,12 @@ export default function DataTab() {
       <div className="mt-5 flex flex-col gap-2">
         <Button className="justify-start" data-testid="btn-settings-export-json" onClick={() => void exportBackup()}>
           <Download size={16} />
-          Sao Lưu Toàn Bộ Dữ Liệu (JSON)
+          {t.settingsPage.exportAll}
         </Button>
         <RestoreBackupButton testId="btn-settings-import-json"
           className="inline-flex h-9 items-center gap-2 rounded-lg bg-white px-4 text-sm font-semibold text-slate-700 ring-1 ring-slate-300 hover:bg-slate-50">
           <Upload size={16} />
-          Phục Hồi Dữ Liệu Từ File (JSON)
+          {t.settingsPage.restoreFromFile}
         </RestoreBackupButton>
         <Button variant="danger" className="justify-start" data-testid="btn-reset-demo" onClick={() => void reset()}>
           <RotateCcw size={16} />

@@ -3,15 +3,14 @@ import { useEffect, useState } from 'react';
 import { Check, RefreshCw, ShieldCheck } from 'lucide-react';
 import type { KeyTestResult, ModelInfo, PageSettings } from '../bridge';
 import Button from '../components/Button';
-import { useLanguage, useTexts } from '../i18n';
+import { countText, useLanguage, useTexts } from '../i18n';
 import { loadModelCatalogue, useWorkspaceFlags } from '../workspace/actions';
+import { catalogueModel } from '../workspace/modelTexts';
 import { chooseModel, scanModels, storageNote } from './actions';
 import KeyPool, { poolRows, resultsAfterDelete, type KeyTests } from './KeyPool';
 
-interface ScanLine {
-  ok: boolean;
-  text: string;
-}
+// What the last scan found, worded at draw time.
+type ScanLine = { found: number } | { error: string };
 
 // A scan's cards: the listed models, then the catalogue's "custom" entry.
 export function scannedCards(listed: ModelInfo[], catalogue: ModelInfo[]): ModelInfo[] {
@@ -21,31 +20,40 @@ export function scannedCards(listed: ModelInfo[], catalogue: ModelInfo[]): Model
 
 function ModelCards({ settings, hasKeys }: { settings: PageSettings; hasKeys: boolean }) {
   const t = useTexts();
-  const { models: catalogue } = useWorkspaceFlags();
+  const language = useLanguage();
+  const { models } = useWorkspaceFlags();
+  const catalogue = models.map((model) => catalogueModel(t, model));
+  // The listed models of the last scan; the cards add the catalogue's "custom" entry.
   const [scanned, setScanned] = useState<ModelInfo[] | null>(null);
   const [scanning, setScanning] = useState(false);
   const [line, setLine] = useState<ScanLine | null>(null);
   const selected = settings.geminiModel || 'gemini-2.5-pro';
-  const cards = scanned ?? catalogue;
+  const cards = scanned ? scannedCards(scanned, catalogue) : catalogue;
 
   useEffect(() => {
     void loadModelCatalogue();
   }, []);
+
+  const scanLineText = (shown: ScanLine) => {
+    if ('error' in shown) return shown.error;
+    if (shown.found === 0) return t.settingsPage.noModels;
+    return countText(language, shown.found, { one: t.settingsPage.modelsFoundOne, other: t.settingsPage.modelsFoundOther });
+  };
 
   const scan = async () => {
     setScanning(true);
     const outcome = await scanModels();
     setScanning(false);
     if ('error' in outcome) {
-      setLine({ ok: false, text: outcome.error });
+      setLine({ error: outcome.error });
       return;
     }
     if (outcome.models.length === 0) {
-      setLine({ ok: false, text: 'Không tìm thấy mô hình nào sinh nội dung được cấp phép.' });
+      setLine({ found: 0 });
       return;
     }
-    setScanned(scannedCards(outcome.models, catalogue));
-    setLine({ ok: true, text: `Tìm thấy ${outcome.models.length} mô hình được cấp phép cho API Key này!` });
+    setScanned(outcome.models);
+    setLine({ found: outcome.models.length });
     if (!outcome.models.some((model) => model.id === selected)) await chooseModel(outcome.models[0].id);
   };
 
@@ -54,7 +62,7 @@ function ModelCards({ settings, hasKeys }: { settings: PageSettings; hasKeys: bo
       <div className="flex flex-wrap items-start justify-between gap-3">
         <div>
           <h2 className="text-base font-bold text-slate-900">{t.settings.modelSelectTitle}</h2>
-          <p className="mt-1 text-sm text-slate-500">Lựa chọn mô hình trí tuệ nhân tạo tối ưu cho bài viết SEO</p>
+          <p className="mt-1 text-sm text-slate-500">{t.settingsPage.modelSelectDesc}</p>
         </div>
         <Button data-testid="btn-scan-models" disabled={scanning || !hasKeys} onClick={() => void scan()}>
           <RefreshCw size={14} className={scanning ? 'animate-spin' : undefined} />
@@ -62,8 +70,8 @@ function ModelCards({ settings, hasKeys }: { settings: PageSettings; hasKeys: bo
         </Button>
       </div>
       {line && (
-        <p data-testid="scan-models-result" className={`mt-3 text-sm font-medium ${line.ok ? 'text-emerald-600' : 'text-red-600'}`}>
-          {line.text}
+        <p data-testid="scan-models-result" className={`mt-3 text-sm font-medium ${'found' in line && line.found > 0 ? 'text-emerald-600' : 'text-red-600'}`}>
+          {scanLineText(line)}
         </p>
       )}
       <div className="mt-4 grid grid-cols-1 gap-3 xl:grid-cols-2">
@@ -121,7 +129,7 @@ export default function GeminiTab({ settings }: { settings: PageSettings }) {
       <div className="flex gap-3 rounded-2xl bg-emerald-50 p-4 ring-1 ring-emerald-200">
         <ShieldCheck size={20} className="mt-0.5 shrink-0 text-emerald-600" />
         <div>
-          <p className="text-sm font-bold text-emerald-900">Cơ Chế Xoay Vòng Tự Động (Smart Auto Failover) Đang BẬT</p>
+          <p className="text-sm font-bold text-emerald-900">{t.settingsPage.failoverTitle}</p>
           <p className="mt-1 text-sm text-emerald-800">{t.settings.failoverNote}</p>
         </div>
       </div>

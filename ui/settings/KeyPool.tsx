@@ -52,7 +52,7 @@ function KeyEntry() {
       <div className="mb-2 flex justify-end">
         <button type="button" data-testid="btn-toggle-bulk-keys" onClick={() => setBulk(!bulk)}
           className="text-xs font-semibold text-indigo-600 hover:underline">
-          {bulk ? 'Nhập từng key' : 'Nhập hàng loạt (Bulk)'}
+          {bulk ? t.settingsPage.singleKeyEntry : t.settingsPage.bulkKeyEntry}
         </button>
       </div>
       {bulk ? (
@@ -62,7 +62,7 @@ function KeyEntry() {
             onChange={(event) => setLines(event.target.value)}
             className="rounded-lg px-3 py-2 font-mono text-sm ring-1 ring-slate-300 outline-none focus:ring-2 focus:ring-indigo-500" />
           <div className="flex justify-end gap-2">
-            <Button data-testid="btn-cancel-bulk-keys" onClick={() => setBulk(false)}>Hủy</Button>
+            <Button data-testid="btn-cancel-bulk-keys" onClick={() => setBulk(false)}>{t.frame.cancel}</Button>
             <Button variant="primary" data-testid="btn-bulk-add-keys" onClick={() => void submitBulk()}>
               {t.settings.bulkAddButton}
             </Button>
@@ -110,7 +110,7 @@ export default function KeyPool({ settings, tests, onTested, onDeleted }: KeyPoo
       <div className="mt-4 flex flex-col gap-2">
         {rows.length === 0 ? (
           <p data-testid="key-list-empty" className="rounded-lg bg-amber-50 px-4 py-3 text-sm text-amber-800 ring-1 ring-amber-200">
-            Chưa có API Key nào được cài đặt. Hãy thêm ít nhất một Google Gemini API Key để bắt đầu viết bài!
+            {t.settingsPage.noKeys}
           </p>
         ) : (
           rows.map(({ position, masked, restingUntil }) => {
@@ -151,7 +151,7 @@ export default function KeyPool({ settings, tests, onTested, onDeleted }: KeyPoo
                     {testing && <Loader2 size={14} className="animate-spin" />}
                     {t.settings.testKey}
                   </Button>
-                  <button type="button" data-testid={`btn-delete-key-${position}`} title="Xóa key" aria-label="Xóa key"
+                  <button type="button" data-testid={`btn-delete-key-${position}`} title={t.settingsPage.deleteKey} aria-label={t.settingsPage.deleteKey}
                     onClick={() => void remove(position)}
                     className="flex h-8 w-8 items-center justify-center rounded-lg text-slate-400 hover:bg-red-50 hover:text-red-600">
                     <Trash2 size={16} />

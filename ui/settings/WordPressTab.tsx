@@ -4,7 +4,7 @@ import { useEffect, useState } from 'react';
 import type { WordPressRecord } from '../bridge';
 import Button from '../components/Button';
 import { showAlert } from '../components/messageBox';
-import { useTexts } from '../i18n';
+import { currentTexts, useTexts } from '../i18n';
 import { loadWordPressRecord, saveWordPress, testWordPress } from './actions';
 
 interface Result {
@@ -41,7 +41,7 @@ export default function WordPressTab() {
   };
   const save = async () => {
     const refusal = await saveWordPress(record);
-    if (refusal === null) await showAlert('Đã lưu cấu hình WordPress thành công!');
+    if (refusal === null) await showAlert(currentTexts().settingsPage.wpSaved);
     else setResult({ success: false, message: refusal });
   };
 
@@ -52,7 +52,7 @@ export default function WordPressTab() {
       <div className="mt-5 flex flex-col gap-4">
         <label className="flex flex-col gap-1.5 text-sm font-semibold text-slate-700">
           {t.settings.wpUrl}
-          <input data-testid="input-wp-url" type="url" value={record.siteUrl} placeholder="https://website-cua-ban.vn"
+          <input data-testid="input-wp-url" type="url" value={record.siteUrl} placeholder={t.settingsPage.wpUrlPlaceholder}
             autoComplete="off" onChange={edit('siteUrl')} className={fieldClass} />
         </label>
         <label className="flex flex-col gap-1.5 text-sm font-semibold text-slate-700">
@@ -65,7 +65,7 @@ export default function WordPressTab() {
           <input data-testid="input-wp-app-pass" type="password" value={record.applicationPassword}
             placeholder="xxxx xxxx xxxx xxxx" autoComplete="off" onChange={edit('applicationPassword')} className={fieldClass} />
           <span className="text-xs font-normal text-slate-500">
-            Tạo tại: WordPress Admin → Users → Profile → Application Passwords.
+            {t.settingsPage.wpPasswordHint}
           </span>
         </label>
       </div>

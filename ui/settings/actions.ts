@@ -14,14 +14,12 @@ import { showAlert } from '../components/messageBox';
 import type { Language } from '../i18n';
 import { getProject, messageOf, setSettings } from '../storage/projectStore';
 
-const UNKNOWN = 'Lỗi không xác định';
-
 // A refused key (already listed) is shown in a message box; null then.
 async function changePool(change: Promise<KeyPoolChange>): Promise<KeyPoolChange | null> {
   try {
     return await change;
   } catch (error) {
-    await showAlert(messageOf(error, UNKNOWN));
+    await showAlert(messageOf(error));
     return null;
   }
 }
@@ -40,7 +38,7 @@ async function changeSettings(change: () => Promise<unknown>): Promise<boolean> 
     await change();
     return true;
   } catch (error) {
-    await showAlert(messageOf(error, UNKNOWN));
+    await showAlert(messageOf(error));
     return false;
   }
 }
@@ -78,7 +76,7 @@ export async function testKey(position: number, settings: PageSettings): Promise
   try {
     return await callHost('test_api_key', { position, model, customModelId: settings.customModelId });
   } catch (error) {
-    return { success: false, message: messageOf(error, UNKNOWN) };
+    return { success: false, message: messageOf(error) };
   }
 }
 
@@ -89,7 +87,7 @@ export async function scanModels(): Promise<ScanOutcome> {
   try {
     return { models: await callHost('list_models', {}) };
   } catch (error) {
-    return { error: messageOf(error, UNKNOWN) };
+    return { error: messageOf(error) };
   }
 }
 
@@ -106,7 +104,7 @@ export async function testWordPress(record: WordPressRecord): Promise<PublishRes
   try {
     return await callHost('settings_test_wordpress', { record });
   } catch (error) {
-    return { platform: 'wordpress', success: false, message: messageOf(error, UNKNOWN) };
+    return { platform: 'wordpress', success: false, message: messageOf(error) };
   }
 }
 
@@ -116,7 +114,7 @@ export async function saveWordPress(record: WordPressRecord): Promise<string | n
     await callHost('wordpress_save', { record });
     return null;
   } catch (error) {
-    return messageOf(error, UNKNOWN);
+    return messageOf(error);
   }
 }
 

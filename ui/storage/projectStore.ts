@@ -7,6 +7,7 @@ import { useSyncExternalStore } from 'react';
 import { callHost, onHostEvent } from '../bridge';
 import type { Article, PageSettings, SaveStatus, StartupPayload } from '../bridge';
 import { showAlert, showConfirm } from '../components/messageBox';
+import { countText, currentTexts, languageOf } from '../i18n';
 
 export interface ProjectState {
   ready: boolean; // start-up has opened the project
@@ -131,7 +132,7 @@ export async function exportBackup(): Promise<void> {
   try {
     await callHost('project_export_backup');
   } catch (error) {
-    await showAlert(messageOf(error, 'Lỗi không xác định'));
+    await showAlert(messageOf(error));
   }
 }
 
@@ -139,11 +140,15 @@ export async function exportBackup(): Promise<void> {
 export async function restoreBackup(text: string): Promise<void> {
   try {
     const { count } = await callHost('project_read_backup', { text });
-    if (!(await showConfirm(`Tìm thấy ${count} bài viết trong file sao lưu. Bạn có muốn khôi phục không?`))) return;
+    const t = currentTexts();
+    const language = languageOf(getProject().settings?.language);
+    const question = { one: t.storage.restoreQuestionOne, other: t.storage.restoreQuestionOther };
+    if (!(await showConfirm(countText(language, count, question)))) return;
     const restored = await callHost('project_restore_backup', { text });
-    await showAlert(`Đã khôi phục thành công ${restored.count} bài viết!`);
+    await showAlert(countText(language, restored.count, { one: t.storage.restoreDoneOne, other: t.storage.restoreDoneOther }));
   } catch (error) {
-    await showAlert(messageOf(error, 'Không thể nhập dữ liệu: Lỗi không xác định'));
+    const t = currentTexts();
+    await showAlert(messageOf(error, t.storage.restoreFailed + t.frame.unknownError));
   }
 }
 
@@ -154,7 +159,9 @@ export async function restoreVersion(revision: number): Promise<string | null> {
   return activeArticleId;
 }
 
-export function messageOf(error: unknown, fallback: string): string {
+// The sentence an error carries (the host's), else the fallback, else "unknown error" in the
+// interface language.
+export function messageOf(error: unknown, fallback: string = currentTexts().frame.unknownError): string {
   const message = error instanceof Error ? error.message : '';
   return message || fallback;
 }

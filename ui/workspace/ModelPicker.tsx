@@ -6,6 +6,7 @@ import { useTexts } from '../i18n';
 import { useProjectSelector } from '../storage/projectStore';
 import { openMenu, showView, useView } from '../app/viewStore';
 import { chooseModel, loadModelCatalogue, useWorkspaceFlags } from './actions';
+import { catalogueModel } from './modelTexts';
 import { useOutsidePress } from './useOutsidePress';
 
 const FALLBACK_NAME = 'Gemini 2.5 Pro';
@@ -37,7 +38,8 @@ export default function ModelPicker() {
         <div className="absolute right-0 z-30 mt-2 w-80 rounded-xl bg-white p-2 shadow-xl ring-1 ring-slate-200">
           <p className="px-3 pt-1 pb-2 text-[11px] font-bold tracking-wider text-slate-400 uppercase">{t.workspace.selectAiModel}</p>
           <ul role="listbox" aria-label={t.workspace.selectAiModel}>
-            {models.filter((m) => m.id !== 'custom').map((model) => {
+            {models.filter((m) => m.id !== 'custom').map((entry) => {
+              const model = catalogueModel(t, entry);
               const selected = model.id === selectedId;
               return (
                 <li key={model.id}>

@@ -43,13 +43,13 @@ export default function MoreMenu({ article }: { article: Article | null }) {
           <Item testId="menu-item-ai-write" disabled={writing} onClick={writeCurrentArticle}>
             {writing ? t.workspace.aiWriting : t.workspace.aiAutoWrite}
           </Item>
-          <Item testId="menu-item-repurpose" onClick={() => openOverlay('repurpose')}>Biến Tấu Đa Kênh AI</Item>
+          <Item testId="menu-item-repurpose" onClick={() => openOverlay('repurpose')}>{t.topBar.menuRepurpose}</Item>
           <Item testId="menu-item-publish-cms" onClick={() => openOverlay('publish')}>
-            Xuất Bản CMS (WordPress/Haravan/Webhook)
+            {t.topBar.menuPublish}
           </Item>
           <Item testId="menu-item-export-docx" disabled={exporting || !article}
             onClick={() => withCurrentArticle(exportWord)}>
-            {exporting ? 'Đang xuất...' : t.workspace.exportDocx}
+            {exporting ? t.topBar.menuExporting : t.workspace.exportDocx}
           </Item>
           <Item testId="menu-item-copy-markdown" onClick={() => withCurrentArticle(copyMarkdown)}>
             {copied ? t.common.copied : t.workspace.copyMarkdown}

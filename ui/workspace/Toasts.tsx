@@ -1,6 +1,7 @@
 // Notices at the bottom right of the window: a key rotation, a finished Word export.
 import type { ReactNode } from 'react';
-import { useKeyRotationNotice } from './keyRotation';
+import { fillText, useTexts } from '../i18n';
+import { rotationSentence, useKeyRotationNotice } from './keyRotation';
 import { dismissExportNotice, useWorkspaceFlags } from './actions';
 
 function Toast({ testId, tone, title, text, onClose }: { testId: string; tone: string; title?: string; text: ReactNode; onClose: () => void }) {
@@ -21,17 +22,18 @@ function Toast({ testId, tone, title, text, onClose }: { testId: string; tone: s
 }
 
 export default function Toasts() {
+  const t = useTexts();
   const [rotation, dismissRotation] = useKeyRotationNotice();
   const { exportedFile } = useWorkspaceFlags();
   return (
     <div className="pointer-events-none fixed right-5 bottom-5 z-40 flex flex-col items-end gap-3">
       {rotation && (
-        <Toast testId="toast-key-rotated" tone="bg-emerald-500" title="Tự Động Đổi Key Dự Phòng Thành Công"
-          text={rotation} onClose={dismissRotation} />
+        <Toast testId="toast-key-rotated" tone="bg-emerald-500" title={t.topBar.rotationTitle}
+          text={rotationSentence(t, rotation)} onClose={dismissRotation} />
       )}
       {exportedFile && (
         <Toast testId="toast-export-word-success" tone="bg-indigo-500" onClose={dismissExportNotice}
-          text={`Đã xuất file Word "${exportedFile}" thành công! Vui lòng kiểm tra thư mục Downloads trên máy tính của bạn.`} />
+          text={fillText(t.topBar.exportDone, { fileName: exportedFile })} />
       )}
     </div>
   );

@@ -59,7 +59,7 @@ function Tabs() {
           ✕
         </button>
       </div>
-      <div role="tab" tabIndex={0} aria-selected={editorTab === 'editor'} data-testid="tab-editor" title="Chế độ tập trung viết bài"
+      <div role="tab" tabIndex={0} aria-selected={editorTab === 'editor'} data-testid="tab-editor" title={t.topBar.focusTab}
         onClick={() => selectEditorTab('editor')} onKeyDown={onKey('editor')} className={tabClass(editorTab === 'editor')}>
         <span aria-hidden="true">✏️</span>
         {t.workspace.editor}
@@ -96,12 +96,12 @@ export default memo(function TopBar({ article }: { article: Article | null }) {
       <div className="ml-auto flex items-center gap-2">
         <ModelPicker />
         <SaveStatusBadge />
-        <Button variant="primary" data-testid="btn-topbar-ai-write" title="Bấm để AI viết toàn bộ bài viết theo dàn ý"
+        <Button variant="primary" data-testid="btn-topbar-ai-write" title={t.topBar.aiWriteTooltip}
           disabled={writing || !article} onClick={writeCurrentArticle}>
           {writing && (
             <span className="h-3.5 w-3.5 animate-spin rounded-full border-2 border-white/40 border-t-white" aria-hidden="true" />
           )}
-          {writing ? writingLabel(t, progress, 'Đang Viết Bài...') : '✨ AI Viết Bài Tự Động'}
+          {writing ? writingLabel(t, progress, t.topBar.aiWriting) : t.topBar.aiWrite}
         </Button>
         {writing && (
           <Button variant="danger" data-testid="btn-topbar-stop-writing" onClick={() => void stopWriting()}>
@@ -109,14 +109,14 @@ export default memo(function TopBar({ article }: { article: Article | null }) {
           </Button>
         )}
         <Button data-testid="btn-topbar-repurpose" disabled={!article} onClick={() => openOverlay('repurpose')}
-          title="Biến tấu nội dung 100% Unique & Chuyển đổi kịch bản đa kênh (TikTok, Facebook, Email)" aria-label="Biến Tấu Đa Kênh">
+          title={t.topBar.repurposeTooltip} aria-label={t.topBar.repurpose}>
           <RepurposeIcon />
-          <span className="hidden 2xl:inline">Biến Tấu Đa Kênh</span>
+          <span className="hidden 2xl:inline">{t.topBar.repurpose}</span>
         </Button>
         <Button data-testid="btn-topbar-publish" disabled={!article} onClick={() => openOverlay('publish')}
-          title="Xuất bản trực tiếp lên WordPress, Haravan hoặc LadiPage Webhook" aria-label="Xuất Bản CMS">
+          title={t.topBar.publishTooltip} aria-label={t.topBar.publish}>
           <PublishIcon />
-          <span className="hidden 2xl:inline">Xuất Bản CMS</span>
+          <span className="hidden 2xl:inline">{t.topBar.publish}</span>
         </Button>
         <MoreMenu article={article} />
       </div>

@@ -4,6 +4,7 @@
 import { useSyncExternalStore } from 'react';
 import { callHost, type Article, type ModelInfo } from '../bridge';
 import { showAlert } from '../components/messageBox';
+import { currentTexts } from '../i18n';
 import { getProject, messageOf, setSettings } from '../storage/projectStore';
 import { openMenu } from '../app/viewStore';
 
@@ -67,7 +68,7 @@ export async function chooseModel(id: string): Promise<void> {
   try {
     await setSettings({ ...settings, geminiModel: id });
   } catch (error) {
-    await showAlert(messageOf(error, 'Lỗi không xác định'));
+    await showAlert(messageOf(error));
   }
 }
 
@@ -85,7 +86,8 @@ export async function exportWord(article: Article): Promise<void> {
     });
   } catch (error) {
     if (article.content.trim() !== '') openMenu(null);
-    await showAlert(messageOf(error, 'Lỗi xuất file Word: Lỗi không xác định'));
+    const t = currentTexts();
+    await showAlert(messageOf(error, t.topBar.exportFailed + t.frame.unknownError));
   } finally {
     setFlags({ exporting: false });
   }
@@ -102,7 +104,7 @@ export async function copyMarkdown(article: Article): Promise<void> {
   try {
     await callHost('clipboard_write_text', { text: article.content });
   } catch (error) {
-    await showAlert(messageOf(error, 'Lỗi không xác định'));
+    await showAlert(messageOf(error));
     return;
   }
   openMenu(null);

@@ -4,6 +4,7 @@
 import { useEffect, useSyncExternalStore } from 'react';
 import { callHost, onHostEvent, type Article } from '../bridge';
 import { showAlert, showConfirm } from '../components/messageBox';
+import { currentTexts } from '../i18n';
 import { getProject, messageOf } from '../storage/projectStore';
 import { openMenu, showView, withCurrentArticle } from '../app/viewStore';
 
@@ -18,9 +19,6 @@ export interface AiWritingState {
   progress: WritingProgress | null;
 }
 
-const REWRITE_QUESTION =
-  'AI sẽ viết lại nội dung bài này. Bản hiện tại sẽ được lưu trong lịch sử. Bạn có muốn tiếp tục?';
-const LEAVE_QUESTION = 'AI đang trong tiến trình sinh văn bản. Bạn có chắc muốn đóng ứng dụng?';
 
 const idle: AiWritingState = { writing: false, articleId: null, progress: null };
 let state = idle;
@@ -81,11 +79,12 @@ export async function writeArticle(article: Article | null): Promise<void> {
       return;
     }
     // Without an outline the host refuses with its own sentence; ask only when it would write.
-    if (hasOutline(article) && article.content.trim() !== '' && !(await showConfirm(REWRITE_QUESTION))) return;
+    if (hasOutline(article) && article.content.trim() !== '' && !(await showConfirm(currentTexts().topBar.rewriteQuestion))) return;
     const result = await callHost('write_article', { articleId: article.id });
     if (result.status === 'needsApiKey') showView('settings', 'gemini');
   } catch (error) {
-    await showAlert(messageOf(error, 'Lỗi quá trình AI viết bài: Lỗi không xác định'));
+    const t = currentTexts();
+    await showAlert(messageOf(error, t.topBar.writeFailed + t.frame.unknownError));
   } finally {
     setState(idle);
   }
@@ -97,7 +96,7 @@ export async function stopWriting(): Promise<void> {
   try {
     await callHost('stop_writing');
   } catch (error) {
-    await showAlert(messageOf(error, 'Lỗi không xác định'));
+    await showAlert(messageOf(error));
   }
 }
 
@@ -107,7 +106,7 @@ export function useLeaveWhileWritingGuard(): void {
     const onBeforeUnload = (event: BeforeUnloadEvent) => {
       if (!state.writing) return;
       event.preventDefault();
-      event.returnValue = LEAVE_QUESTION;
+      event.returnValue = currentTexts().topBar.leaveQuestion;
     };
     window.addEventListener('beforeunload', onBeforeUnload);
     return () => window.removeEventListener('beforeunload', onBeforeUnload);

@@ -3,19 +3,21 @@
 // whatever notice shows when it runs out.
 import { useEffect, useState } from 'react';
 import { onHostEvent, type KeyRotationNotice } from '../bridge';
+import { fillText, type Texts } from '../i18n';
 
 export const ROTATION_NOTICE_MS = 5000;
 
-export function rotationSentence({ previousIndex, nextIndex }: KeyRotationNotice): string {
-  return `Đã tự động chuyển sang API Key #${nextIndex + 1} dự phòng do Key #${previousIndex + 1} hết hạn ngạch.`;
+export function rotationSentence(t: Texts, { previousIndex, nextIndex }: KeyRotationNotice): string {
+  return fillText(t.topBar.rotationText, { nextKeyNumber: nextIndex + 1, keyNumber: previousIndex + 1 });
 }
 
-export function useKeyRotationNotice(): [string | null, () => void] {
-  const [notice, setNotice] = useState<string | null>(null);
+// The rotation shown, kept as the host reported it so that its sentence follows the language.
+export function useKeyRotationNotice(): [KeyRotationNotice | null, () => void] {
+  const [notice, setNotice] = useState<KeyRotationNotice | null>(null);
   useEffect(() => {
     const timers = new Set<ReturnType<typeof setTimeout>>();
     const stop = onHostEvent('gemini-key-rotated', (rotation) => {
-      setNotice(rotationSentence(rotation));
+      setNotice(rotation);
       const timer = setTimeout(() => {
         timers.delete(timer);
         setNotice(null);

@@ -1,0 +1,113 @@
+import { describe, expect, it } from 'vitest';
+import { render, screen, waitFor } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import type { SeoReport } from '../bridge';
+import { MessageBoxHost } from '../components/messageBox';
+import { installFrameHost } from '../testing/frameHost';
+import { makeArticle, makeSettings, openTestProject } from '../testing/project';
+import { vietnameseTextsOf } from '../testing/vietnameseText';
+import AppFrame from './AppFrame';
+
+// The checks' titles and feedback are the host's and stay Vietnamese in both languages.
+const report: SeoReport = {
+  totalScore: 35,
+  checklist: [
+    { id: 'TITLE_KEYWORD', title: 'Tiêu đề (Title) chứa từ khóa chính', passed: true, weight: 15, points: 15, feedback: 'Tuyệt vời!', group: 'onpage' },
+    { id: 'CONTENT_LENGTH', title: 'Độ dài bài viết chuyên sâu (> 600 từ)', passed: false, weight: 10, points: 0, feedback: 'Bài viết hiện tại (6 từ) còn ngắn.', group: 'content' },
+    { id: 'KEYWORD_DENSITY', title: 'Mật độ từ khóa On-page', passed: false, weight: 20, points: 0, feedback: 'Mật độ từ khóa hơi thấp.', group: 'density' },
+  ],
+};
+const hostTexts = new Set(report.checklist.flatMap((check) => [check.title, check.feedback]));
+
+// An article written in English, so that whatever Vietnamese shows is the page's own.
+const article = makeArticle('a', {
+  title: 'Air purifier guide',
+  content: '# Air purifier guide\n\nClean air at home.',
+  focusKeyword: 'air purifier',
+  lsiKeywords: ['hepa filter'],
+  outline: {
+    searchIntent: 'Choosing a purifier',
+    metaDescription: '',
+    titles: [],
+    faq: [],
+    outline: [{ heading: 'Why filters matter', level: 2, keyPoints: ['HEPA grades'] }],
+  },
+});
+
+function renderEnglishWorkspace() {
+  installFrameHost({
+    editor_open: () => ({ version: 1, html: '<h1>Air purifier guide</h1><p>Clean air at home.</p>', report }),
+    editor_sync: () => null,
+    publish_connection_records: () => ({ wordpress: null, haravan: null, webhook: null }),
+    publish_remembered_post: () => null,
+    project_history: () => [],
+  });
+  openTestProject([article], makeSettings({ language: 'en' }));
+  render(
+    <>
+      <AppFrame />
+      <MessageBoxHost />
+    </>,
+  );
+}
+
+const vietnamese = () => vietnameseTextsOf(document.body, hostTexts);
+const click = (testId: string) => userEvent.click(screen.getByTestId(testId));
+
+describe('the workspace in English', () => {
+  it('shows no Vietnamese of its own in the columns, menus, dialogs and message boxes', async () => {
+    renderEnglishWorkspace();
+    await waitFor(() => expect(screen.getByTestId('btn-toggle-seo-onpage')).toBeInTheDocument());
+    const seen: string[] = [...vietnamese()];
+
+    for (const group of ['onpage', 'content', 'readability', 'density']) await click(`btn-toggle-seo-${group}`);
+    seen.push(...vietnamese());
+    await click('btn-view-seo-details');
+    seen.push(...vietnamese());
+    await click('btn-close-seo-details');
+
+    await click('btn-topbar-more');
+    seen.push(...vietnamese());
+    await click('btn-topbar-more');
+    await click('btn-model-picker');
+    seen.push(...vietnamese());
+    await click('btn-model-picker');
+
+    await click('btn-topbar-publish');
+    await screen.findByTestId('modal-publish-cms');
+    for (const tab of ['wordpress', 'haravan', 'webhook']) {
+      await click(`tab-publish-${tab}`);
+      seen.push(...vietnamese());
+    }
+    await click('btn-publish-now');
+    await screen.findByTestId('message-box');
+    seen.push(...vietnamese());
+    await click('message-box-ok');
+    await click('btn-close-publish-modal');
+
+    await click('btn-topbar-repurpose');
+    await screen.findByTestId('modal-multi-channel-repurposing');
+    for (const tab of ['rewrite', 'tiktok', 'social', 'email']) {
+      await click(`tab-repurpose-${tab}`);
+      seen.push(...vietnamese());
+    }
+    await click('btn-close-repurposing-modal');
+
+    await click('btn-open-history');
+    await screen.findByText('No saved versions yet.');
+    seen.push(...vietnamese());
+    await click('btn-open-history');
+
+    await click('btn-collapse-outline');
+    await click('btn-collapse-seo');
+    seen.push(...vietnamese());
+
+    expect(seen).toEqual([]);
+  });
+
+  it('counts one related keyword in the singular', () => {
+    renderEnglishWorkspace();
+    expect(screen.getByTestId('outline-workspace-panel')).toHaveTextContent('1 keyword');
+    expect(screen.getByTestId('outline-workspace-panel')).not.toHaveTextContent('1 keywords');
+  });
+});
