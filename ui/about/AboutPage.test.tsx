@@ -32,7 +32,7 @@ it('names six technologies and its version, in the interface language, and goes 
   expect(within(screen.getByTestId('about-tech-stack')).getAllByRole('listitem')).toHaveLength(6);
   expect(screen.getByTestId('about-version')).toHaveTextContent('Version 0.1.7');
   expect(screen.getByRole('heading', { name: 'About Vellora Desktop' })).toBeInTheDocument();
-  expect(screen.getByText('In đậm văn bản (Bold)')).toBeInTheDocument();
+  expect(screen.getByText('Bold text')).toBeInTheDocument();
   showView('about');
   await userEvent.click(screen.getByTestId('btn-about-back-to-workspace'));
   expect(getView().view).toBe('workspace');

@@ -39,7 +39,7 @@ export default function AboutPage() {
             <p className="text-xl font-extrabold">Vellora Desktop</p>
             <span data-testid="about-version" className="rounded-full bg-white/20 px-2.5 py-0.5 text-xs font-bold">{t.about.version}</span>
           </div>
-          <p className="mt-2 text-base font-bold">Trợ Lý AI SEO Toàn Diện Dành Cho Content Creator & Doanh Nghiệp</p>
+          <p className="mt-2 text-base font-bold">{t.aboutPage.bannerHeading}</p>
           <p className="mt-2 text-sm leading-relaxed text-indigo-100">{t.about.mission}</p>
         </div>
       </div>
@@ -64,7 +64,7 @@ export default function AboutPage() {
             {t.about.shortcutsTitle}
           </h2>
           <ul data-testid="about-shortcuts" className="mt-3 divide-y divide-slate-100 rounded-2xl bg-white ring-1 ring-slate-200">
-            {shortcutsFor(platformKind()).map(({ keys, action }) => (
+            {shortcutsFor(t, platformKind()).map(({ keys, action }) => (
               <li key={keys} className="flex items-center justify-between gap-4 px-5 py-2.5">
                 <span className="text-sm text-slate-700">{action}</span>
                 <kbd className="rounded-md bg-slate-100 px-2 py-0.5 font-mono text-xs font-semibold text-slate-700 ring-1 ring-slate-200">{keys}</kbd>

@@ -2,9 +2,10 @@
 // it passed and what it earned.
 import { CheckCircle2, XCircle } from 'lucide-react';
 import type { SeoCheck, SeoReport } from '../bridge';
-import { useTexts } from '../i18n';
+import { fillText, useTexts } from '../i18n';
 
 function CheckTile({ check }: { check: SeoCheck }) {
+  const t = useTexts();
   const tone = check.passed ? 'bg-emerald-50 ring-emerald-200' : 'bg-rose-50 ring-rose-200';
   return (
     <div data-testid={`audit-check-${check.id}`} data-passed={check.passed}
@@ -20,7 +21,7 @@ function CheckTile({ check }: { check: SeoCheck }) {
           {/* A failed check shows 0 even when it earned part of its weight. */}
           <span data-testid={`audit-check-points-${check.id}`}
             className={`shrink-0 text-xs font-bold ${check.passed ? 'text-emerald-700' : 'text-rose-700'}`}>
-            {check.passed ? `+${check.points}đ` : `0/${check.weight}đ`}
+            {check.passed ? fillText(t.seoPanel.pointsEarned, { points: check.points }) : fillText(t.seoPanel.pointsMissed, { weight: check.weight })}
           </span>
         </div>
         <p className="mt-1 text-xs leading-relaxed text-slate-600">{check.feedback}</p>
@@ -41,9 +42,9 @@ export default function AuditChecklist({ report }: { report: SeoReport }) {
   return (
     <div className="rounded-2xl bg-white p-6 ring-1 ring-slate-200 lg:col-span-2">
       <div className="flex items-center justify-between gap-4">
-        <h2 className="text-base font-bold text-slate-900">Ma Trận Tiêu Chuẩn Kiểm Toán On-Page (Checklist)</h2>
+        <h2 className="text-base font-bold text-slate-900">{t.audit.checklistTitle}</h2>
         <span data-testid="audit-passed-count" className="text-sm font-semibold text-slate-500">
-          Đạt {passed}/{report.checklist.length} tiêu chí
+          {fillText(t.audit.passedCount, { passed, total: report.checklist.length })}
         </span>
       </div>
       {groups.map(([group, heading]) => (

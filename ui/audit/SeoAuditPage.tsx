@@ -3,7 +3,7 @@
 import type { ReactNode } from 'react';
 import { ArrowRight, Lightbulb } from 'lucide-react';
 import Button from '../components/Button';
-import { useTexts } from '../i18n';
+import { fillText, useTexts } from '../i18n';
 import { currentArticleOf, selectArticle, showView, useView } from '../app/viewStore';
 import { useLibraryFigures } from '../library/actions';
 import { bandTones, scoreBand } from '../library/scoreBands';
@@ -62,7 +62,7 @@ export default function SeoAuditPage() {
             className="h-9 max-w-72 rounded-lg bg-white px-3 text-sm ring-1 ring-slate-300 outline-none focus:ring-2 focus:ring-indigo-500">
             {articles.map((article) => (
               <option key={article.id} value={article.id}>
-                {`${article.title || 'Chưa đặt tiêu đề'} (#${article.focusKeyword || 'chưa có từ khóa'})`}
+                {fillText(t.audit.articleOption, { title: article.title || t.audit.untitled, keyword: article.focusKeyword || t.audit.noKeyword })}
               </option>
             ))}
           </select>
@@ -75,13 +75,13 @@ export default function SeoAuditPage() {
 
       <div className="mt-6 grid grid-cols-4 gap-4">
         <Statistic testId="audit-stat-total" label={t.seoAudit.statsTotalArticles} value={String(articles.length)}
-          caption="Đã kiểm toán On-Page" />
+          caption={t.audit.totalCaption} />
         <Statistic testId="audit-stat-average" label={t.seoAudit.statsAvgScore} value={`${totals?.averageScore ?? 0}/100`}
-          caption="Trung bình toàn bộ dự án" tone="text-emerald-600" />
+          caption={t.audit.averageCaption} tone="text-emerald-600" />
         <Statistic testId="audit-stat-excellent" label={t.seoAudit.statsExcellentCount}
-          value={String(totals?.excellentCount ?? 0)} caption="Điểm chất lượng ≥ 80đ" tone="text-emerald-600" />
+          value={String(totals?.excellentCount ?? 0)} caption={t.audit.excellentCaption} tone="text-emerald-600" />
         <Statistic testId="audit-stat-needs-work" label={t.seoAudit.statsNeedsWorkCount}
-          value={String(totals?.needsWorkCount ?? 0)} caption="Cần bổ sung từ khóa & nội dung" tone="text-amber-600" />
+          value={String(totals?.needsWorkCount ?? 0)} caption={t.audit.needsWorkCaption} tone="text-amber-600" />
       </div>
 
       {selected && report && band && (
@@ -100,11 +100,11 @@ export default function SeoAuditPage() {
                 {bandLabel[band]}
               </span>
               <p className="text-sm text-slate-600">
-                Bài viết: <b className="text-slate-900">{selected.title || 'Chưa đặt tiêu đề'}</b>
+                {t.audit.articleLabel}<b className="text-slate-900">{selected.title || t.audit.untitled}</b>
               </p>
-              <p className="text-sm text-slate-600">Từ khóa chính: #{selected.focusKeyword || 'chưa có'}</p>
+              <p className="text-sm text-slate-600">{fillText(t.audit.focusKeyword, { keyword: selected.focusKeyword || t.audit.focusKeywordNone })}</p>
               <Button variant="primary" className="mt-auto w-full" data-testid="btn-audit-open-workspace" onClick={toWorkspace}>
-                Mở Trong Workspace Để Tối Ưu
+                {t.audit.openWorkspace}
                 <ArrowRight size={16} />
               </Button>
             </div>
@@ -117,18 +117,12 @@ export default function SeoAuditPage() {
               {t.seoAudit.recommendationsTitle}
             </h2>
             <div className="mt-4 grid grid-cols-2 gap-3">
-              <Tip heading="1. Đưa từ khóa vào 100 từ đầu tiên">
-                {`Đoạn mở bài cần nhắc đến từ khóa chính "${selected.focusKeyword || 'từ khóa'}" một cách tự nhiên để bot tìm kiếm hiểu ngay chủ đề bài viết.`}
+              <Tip heading={t.audit.tip1Title}>
+                {fillText(t.audit.tip1Text, { keyword: selected.focusKeyword || t.audit.tip1Keyword })}
               </Tip>
-              <Tip heading="2. Bổ sung từ khóa vào ít nhất 1 thẻ H2">
-                Google đánh giá rất cao các phân đoạn nội dung H2 có chứa từ khóa chính hoặc các biến thể LSI tự nhiên.
-              </Tip>
-              <Tip heading="3. Bổ sung phần Câu hỏi thường gặp (FAQ)">
-                Phần FAQ với 2-3 câu hỏi giải đáp trực tiếp giúp bài viết có cơ hội được hiển thị trên Google Rich Snippets và People Also Ask.
-              </Tip>
-              <Tip heading="4. Giữ mật độ từ khóa ở mức vàng 1.0% - 2.5%">
-                Tránh nhồi nhét từ khóa (Keyword Stuffing) gây phạt thuật toán Helpful Content. Sử dụng từ đồng nghĩa và từ khóa ngữ nghĩa LSI.
-              </Tip>
+              <Tip heading={t.audit.tip2Title}>{t.audit.tip2Text}</Tip>
+              <Tip heading={t.audit.tip3Title}>{t.audit.tip3Text}</Tip>
+              <Tip heading={t.audit.tip4Title}>{t.audit.tip4Text}</Tip>
             </div>
           </div>
         </>

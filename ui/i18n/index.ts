@@ -37,13 +37,19 @@ export function fillText(text: string, values: Record<string, string | number>):
 }
 
 // A count in the form its language's plural rules ask for: `one` where the language has a
-// singular (English "1 keyword"), `other` elsewhere; {{count}} is filled in.
+// singular (English "1 keyword"), `other` elsewhere; {{count}} is filled in with `shown` (the
+// count written out, digit grouping and all).
 const pluralRules: Record<Language, Intl.PluralRules> = {
   vi: new Intl.PluralRules('vi'),
   en: new Intl.PluralRules('en'),
 };
 
-export function countText(language: Language, count: number, forms: { one: string; other: string }): string {
+export function countText(
+  language: Language,
+  count: number,
+  forms: { one: string; other: string },
+  shown = String(count),
+): string {
   const form = pluralRules[language].select(count) === 'one' ? forms.one : forms.other;
-  return fillText(form, { count });
+  return fillText(form, { count: shown });
 }

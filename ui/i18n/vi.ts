@@ -182,6 +182,7 @@ export const vi = {
     restoreDoneOne: 'Đã khôi phục thành công {{count}} bài viết!',
     restoreDoneOther: 'Đã khôi phục thành công {{count}} bài viết!',
     restoreFailed: 'Không thể nhập dữ liệu: ',
+    closeGuardFailed: 'Không thể bảo vệ khi đóng cửa sổ: ',
   },
   // The Settings page's texts given in two wordings outside the pages above.
   views: {
@@ -430,6 +431,78 @@ export const vi = {
     exportAll: 'Sao Lưu Toàn Bộ Dữ Liệu (JSON)',
     restoreFromFile: 'Phục Hồi Dữ Liệu Từ File (JSON)',
     resetDone: 'Đã khôi phục dữ liệu mẫu hướng dẫn ban đầu thành công!',
+  },
+  // The library page's texts beyond its keyed ones.
+  library: {
+    sortLabel: 'Sắp xếp',
+    sortUpdated: 'Mới cập nhật',
+    sortScore: 'Điểm SEO cao nhất',
+    sortWords: 'Nhiều từ nhất',
+    sortTitle: 'Theo bảng chữ cái',
+    backupTooltip: 'Sao lưu JSON',
+    restoreTooltip: 'Phục hồi JSON',
+    resetFilters: 'Đặt lại bộ lọc',
+    untitled: 'Chưa đặt tiêu đề bài viết',
+    noMeta: 'Chưa có thẻ meta description.',
+    noKeyword: 'chưa có từ khóa',
+    // {{count}} and {{title}} are filled in (see countText, fillText).
+    wordsOne: '{{count}} từ',
+    wordsOther: '{{count}} từ',
+    exporting: 'Đang xuất file Word...',
+    emptyExportTitle: 'Chưa đặt tiêu đề',
+    emptyExport:
+      'Bài viết "{{title}}" hiện chưa có nội dung văn bản.\n\nBạn hãy bấm vào biểu tượng cây bút để mở bài viết và cho AI viết bài trước nhé.',
+  },
+  // The SEO audit centre's texts beyond its keyed ones; the checks' own are the host's.
+  audit: {
+    // {{title}}, {{keyword}}, {{passed}} and {{total}} are filled in by fillText.
+    articleOption: '{{title}} (#{{keyword}})',
+    untitled: 'Chưa đặt tiêu đề',
+    noKeyword: 'chưa có từ khóa',
+    totalCaption: 'Đã kiểm toán On-Page',
+    averageCaption: 'Trung bình toàn bộ dự án',
+    excellentCaption: 'Điểm chất lượng ≥ 80đ',
+    needsWorkCaption: 'Cần bổ sung từ khóa & nội dung',
+    articleLabel: 'Bài viết: ',
+    focusKeyword: 'Từ khóa chính: #{{keyword}}',
+    focusKeywordNone: 'chưa có',
+    openWorkspace: 'Mở Trong Workspace Để Tối Ưu',
+    tip1Title: '1. Đưa từ khóa vào 100 từ đầu tiên',
+    tip1Text:
+      'Đoạn mở bài cần nhắc đến từ khóa chính "{{keyword}}" một cách tự nhiên để bot tìm kiếm hiểu ngay chủ đề bài viết.',
+    tip1Keyword: 'từ khóa',
+    tip2Title: '2. Bổ sung từ khóa vào ít nhất 1 thẻ H2',
+    tip2Text: 'Google đánh giá rất cao các phân đoạn nội dung H2 có chứa từ khóa chính hoặc các biến thể LSI tự nhiên.',
+    tip3Title: '3. Bổ sung phần Câu hỏi thường gặp (FAQ)',
+    tip3Text:
+      'Phần FAQ với 2-3 câu hỏi giải đáp trực tiếp giúp bài viết có cơ hội được hiển thị trên Google Rich Snippets và People Also Ask.',
+    tip4Title: '4. Giữ mật độ từ khóa ở mức vàng 1.0% - 2.5%',
+    tip4Text:
+      'Tránh nhồi nhét từ khóa (Keyword Stuffing) gây phạt thuật toán Helpful Content. Sử dụng từ đồng nghĩa và từ khóa ngữ nghĩa LSI.',
+    checklistTitle: 'Ma Trận Tiêu Chuẩn Kiểm Toán On-Page (Checklist)',
+    passedCount: 'Đạt {{passed}}/{{total}} tiêu chí',
+  },
+  // The about page's texts beyond its keyed ones.
+  aboutPage: {
+    bannerHeading: 'Trợ Lý AI SEO Toàn Diện Dành Cho Content Creator & Doanh Nghiệp',
+    shortcutBold: 'In đậm văn bản (Bold)',
+    shortcutItalic: 'In nghiêng văn bản (Italic)',
+    // {{level}} is filled in by fillText.
+    shortcutHeading: 'Định dạng Heading {{level}}',
+    shortcutUndo: 'Hoàn tác thao tác (Undo)',
+    shortcutRedo: 'Làm lại thao tác (Redo)',
+    shortcutSave: 'Lưu bài viết vào bộ nhớ',
+  },
+  // The start-up gate (before the settings are read, so in Vietnamese unless they were).
+  startup: {
+    openingTitle: 'Đang mở dữ liệu…',
+    openingText: 'Vui lòng chờ trong khi ứng dụng đọc và bảo vệ bài viết đã lưu.',
+    failedTitle: 'Chưa thể mở dữ liệu Vellora',
+    failedNote: 'Ứng dụng chưa ghi đè dữ liệu bằng bài mẫu. Đừng xóa dữ liệu ứng dụng.',
+    retry: 'Thử lại',
+    recoveryDump: 'Tải dữ liệu gốc',
+    recoveryDumpFailed: 'Không thể truy cập dữ liệu gốc. Hãy kiểm tra quyền lưu trữ rồi bấm Thử lại.',
+    readFailed: 'Không thể đọc dữ liệu.',
   },
   // The built-in model catalogue's badges and descriptions (and the custom entry's name), by
   // model id; a scanned model shows what Google says of it.

@@ -5,7 +5,7 @@ import { Download, Search, Upload } from 'lucide-react';
 import type { Article } from '../bridge';
 import Button from '../components/Button';
 import { showAlert, showConfirm } from '../components/messageBox';
-import { useLanguage, useTexts } from '../i18n';
+import { fillText, useLanguage, useTexts, type Texts } from '../i18n';
 import { createArticle, deleteArticle, duplicateArticle } from '../app/articleActions';
 import { selectArticle, showView, useCurrentArticle } from '../app/viewStore';
 import { exportBackup, useProjectSelector } from '../storage/projectStore';
@@ -15,18 +15,8 @@ import { useLibraryFigures } from './actions';
 import LibraryTable, { type RowActions } from './LibraryTable';
 import { grouped, listEntries, type BandFilter, type LibraryEntry, type SortKey } from './listing';
 
-const sorts: [SortKey, string][] = [
-  ['updated', 'Mới cập nhật'],
-  ['score', 'Điểm SEO cao nhất'],
-  ['words', 'Nhiều từ nhất'],
-  ['title', 'Theo bảng chữ cái'],
-];
-
-export function emptyExportMessage(title: string): string {
-  return (
-    `Bài viết "${title || 'Chưa đặt tiêu đề'}" hiện chưa có nội dung văn bản.\n\n` +
-    'Bạn hãy bấm vào biểu tượng cây bút để mở bài viết và cho AI viết bài trước nhé.'
-  );
+export function emptyExportMessage(t: Texts, title: string): string {
+  return fillText(t.library.emptyExport, { title: title || t.library.emptyExportTitle });
 }
 
 function Figure({ testId, label, value }: { testId: string; label: string; value: string }) {
@@ -64,7 +54,7 @@ export default function ArticleLibrary() {
       },
       async exportDocx(article: Article) {
         if (article.content.trim() === '') {
-          await showAlert(emptyExportMessage(article.title));
+          await showAlert(emptyExportMessage(t, article.title));
           return;
         }
         // The notice of a finished export is the frame's, at the bottom right.
@@ -82,6 +72,12 @@ export default function ArticleLibrary() {
     [t],
   );
 
+  const sorts: [SortKey, string][] = [
+    ['updated', t.library.sortUpdated],
+    ['score', t.library.sortScore],
+    ['words', t.library.sortWords],
+    ['title', t.library.sortTitle],
+  ];
   const bands: [BandFilter, string][] = [
     ['all', t.articles.filterAll],
     ['high', t.articles.filterHighSeo],
@@ -97,11 +93,11 @@ export default function ArticleLibrary() {
           <p className="mt-1 text-sm text-slate-500">{t.articles.pageSubtitle}</p>
         </div>
         <div className="flex items-center gap-2">
-          <Button data-testid="btn-articles-export-json" title="Sao lưu JSON" onClick={() => void exportBackup()}>
+          <Button data-testid="btn-articles-export-json" title={t.library.backupTooltip} onClick={() => void exportBackup()}>
             <Download size={16} />
             {t.articles.backupData}
           </Button>
-          <RestoreBackupButton testId="btn-articles-import-json" title="Phục hồi JSON"
+          <RestoreBackupButton testId="btn-articles-import-json" title={t.library.restoreTooltip}
             className="inline-flex h-9 items-center gap-2 rounded-lg bg-white px-4 text-sm font-semibold text-slate-700 ring-1 ring-slate-300 hover:bg-slate-50">
             <Upload size={16} />
             {t.articles.restoreData}
@@ -134,7 +130,7 @@ export default function ArticleLibrary() {
             </button>
           ))}
         </div>
-        <select data-testid="select-articles-sort" value={sort} aria-label="Sắp xếp"
+        <select data-testid="select-articles-sort" value={sort} aria-label={t.library.sortLabel}
           onChange={(event) => setSort(event.target.value as SortKey)}
           className="h-10 rounded-xl bg-white px-3 text-sm ring-1 ring-slate-300 outline-none focus:ring-2 focus:ring-indigo-500">
           {sorts.map(([value, label]) => (
@@ -154,7 +150,7 @@ export default function ArticleLibrary() {
               setSearch('');
               setBand('all');
             }}>
-              Đặt lại bộ lọc
+              {t.library.resetFilters}
             </Button>
           </div>
         )}

@@ -3,7 +3,7 @@
 import { memo, useRef } from 'react';
 import { Copy, FileDown, Loader2, Pencil, Trash2 } from 'lucide-react';
 import type { Article, ArticleFigures } from '../bridge';
-import type { Language, Texts } from '../i18n';
+import { countText, type Language, type Texts } from '../i18n';
 import { grouped, shownDate, type LibraryEntry } from './listing';
 import { bandTones, scoreBand } from './scoreBands';
 import { useVisibleRows } from './useVisibleRows';
@@ -27,6 +27,11 @@ interface RowProps {
   actions: RowActions;
 }
 
+// The word count with the system's digit grouping, in its language's plural form.
+function wordsText(language: Language, t: Texts, words: number): string {
+  return countText(language, words, { one: t.library.wordsOne, other: t.library.wordsOther }, grouped(words));
+}
+
 const iconButton =
   'flex h-8 w-8 items-center justify-center rounded-lg text-slate-500 hover:bg-slate-100 hover:text-slate-900 disabled:cursor-not-allowed disabled:opacity-60';
 
@@ -37,11 +42,11 @@ const Row = memo(function Row({ article, figures, active, exporting, language, t
       <td className="px-4">
         <button type="button" data-testid={`article-title-${article.id}`} onClick={() => actions.open(article)}
           className="block w-full truncate text-left text-sm font-semibold text-slate-800 hover:text-indigo-600">
-          {article.title || 'Chưa đặt tiêu đề bài viết'}
+          {article.title || t.library.untitled}
         </button>
-        <p className="truncate text-xs text-slate-500">{article.metaDescription || 'Chưa có thẻ meta description.'}</p>
+        <p className="truncate text-xs text-slate-500">{article.metaDescription || t.library.noMeta}</p>
       </td>
-      <td className="truncate px-3 text-xs font-medium text-indigo-600">#{article.focusKeyword || 'chưa có từ khóa'}</td>
+      <td className="truncate px-3 text-xs font-medium text-indigo-600">#{article.focusKeyword || t.library.noKeyword}</td>
       <td className="px-3">
         {figures && (
           <span data-testid={`article-score-${article.id}`}
@@ -51,7 +56,7 @@ const Row = memo(function Row({ article, figures, active, exporting, language, t
         )}
       </td>
       <td data-testid={`article-words-${article.id}`} className="px-3 text-xs whitespace-nowrap text-slate-600">
-        {figures && `${grouped(figures.wordCount)} từ`}
+        {figures && wordsText(language, t, figures.wordCount)}
       </td>
       <td className="px-3 text-xs whitespace-nowrap text-slate-500">{shownDate(article, language)}</td>
       <td className="px-3">
@@ -61,8 +66,8 @@ const Row = memo(function Row({ article, figures, active, exporting, language, t
             <Pencil size={16} />
           </button>
           <button type="button" data-testid={`btn-export-word-${article.id}`} disabled={exporting}
-            title={exporting ? 'Đang xuất file Word...' : `${t.articles.colActions} Word (.docx)`}
-            aria-label={exporting ? 'Đang xuất file Word...' : `${t.articles.colActions} Word (.docx)`}
+            title={exporting ? t.library.exporting : `${t.articles.colActions} Word (.docx)`}
+            aria-label={exporting ? t.library.exporting : `${t.articles.colActions} Word (.docx)`}
             onClick={() => actions.exportDocx(article)} className={iconButton}>
             {exporting ? <Loader2 size={16} className="animate-spin" /> : <FileDown size={16} />}
           </button>

@@ -2,10 +2,8 @@
 // on data that failed to open. "Thử lại" runs the whole sequence again.
 import { useEffect, useState, type ReactNode } from 'react';
 import { downloadRecoveryDump, runStartup } from './startup';
+import { currentTexts, useTexts } from '../i18n';
 import { messageOf } from './projectStore';
-
-const RECOVERY_DUMP_FAILED = 'Không thể truy cập dữ liệu gốc. Hãy kiểm tra quyền lưu trữ rồi bấm Thử lại.';
-const READ_FAILED = 'Không thể đọc dữ liệu.';
 
 type Phase = 'running' | 'ready' | 'failed';
 
@@ -13,6 +11,7 @@ const panelClass =
   'flex max-w-md flex-col items-center gap-3 rounded-2xl bg-white px-10 py-8 text-center shadow-sm ring-1 ring-slate-200';
 
 export default function StartupGate({ children }: { children: ReactNode }) {
+  const t = useTexts();
   const [phase, setPhase] = useState<Phase>('running');
   const [error, setError] = useState('');
   const [attempt, setAttempt] = useState(0);
@@ -23,7 +22,7 @@ export default function StartupGate({ children }: { children: ReactNode }) {
       () => current && setPhase('ready'),
       (failure: unknown) => {
         if (!current) return;
-        setError(messageOf(failure, READ_FAILED));
+        setError(messageOf(failure, currentTexts().startup.readFailed));
         setPhase('failed');
       },
     );
@@ -40,7 +39,7 @@ export default function StartupGate({ children }: { children: ReactNode }) {
     setAttempt((n) => n + 1);
   };
   const dump = () => {
-    downloadRecoveryDump().catch(() => setError(RECOVERY_DUMP_FAILED));
+    downloadRecoveryDump().catch(() => setError(t.startup.recoveryDumpFailed));
   };
 
   return (
@@ -51,16 +50,16 @@ export default function StartupGate({ children }: { children: ReactNode }) {
             className="h-8 w-8 animate-spin rounded-full border-4 border-slate-200 border-t-indigo-600"
             aria-hidden="true"
           />
-          <h1 className="text-lg font-bold text-slate-800">Đang mở dữ liệu…</h1>
-          <p className="text-sm text-slate-500">Vui lòng chờ trong khi ứng dụng đọc và bảo vệ bài viết đã lưu.</p>
+          <h1 className="text-lg font-bold text-slate-800">{t.startup.openingTitle}</h1>
+          <p className="text-sm text-slate-500">{t.startup.openingText}</p>
         </div>
       ) : (
         <div role="alert" data-testid="startup-gate-failed" className={panelClass}>
-          <h1 className="text-lg font-bold text-red-700">Chưa thể mở dữ liệu Vellora</h1>
+          <h1 className="text-lg font-bold text-red-700">{t.startup.failedTitle}</h1>
           <p data-testid="startup-gate-error" className="text-sm text-slate-700">
             {error}
           </p>
-          <p className="text-sm text-slate-500">Ứng dụng chưa ghi đè dữ liệu bằng bài mẫu. Đừng xóa dữ liệu ứng dụng.</p>
+          <p className="text-sm text-slate-500">{t.startup.failedNote}</p>
           <div className="mt-2 flex gap-3">
             <button
               type="button"
@@ -68,7 +67,7 @@ export default function StartupGate({ children }: { children: ReactNode }) {
               onClick={retry}
               className="rounded-lg bg-indigo-600 px-4 py-2 text-sm font-semibold text-white hover:bg-indigo-700"
             >
-              Thử lại
+              {t.startup.retry}
             </button>
             <button
               type="button"
@@ -76,7 +75,7 @@ export default function StartupGate({ children }: { children: ReactNode }) {
               onClick={dump}
               className="rounded-lg px-4 py-2 text-sm font-semibold text-slate-700 ring-1 ring-slate-300 hover:bg-slate-50"
             >
-              Tải dữ liệu gốc
+              {t.startup.recoveryDump}
             </button>
           </div>
         </div>

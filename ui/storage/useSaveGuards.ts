@@ -4,6 +4,7 @@
 // the window only once everything is saved (never while the AI writes).
 import { useEffect } from 'react';
 import { callHost, destroyWindow, isDesktopHost, onCloseRequested } from '../bridge';
+import { currentTexts } from '../i18n';
 import { checkpoint, hasUnsavedChanges, messageOf, reportSaveError, retrySave } from './projectStore';
 
 export function isCheckpointShortcut(event: KeyboardEvent): boolean {
@@ -55,7 +56,7 @@ export function useSaveGuards(): void {
         else unregister = remove;
       },
       (failure: unknown) => {
-        if (!gone) reportSaveError(`Không thể bảo vệ khi đóng cửa sổ: ${messageOf(failure, '')}`);
+        if (!gone) reportSaveError(currentTexts().storage.closeGuardFailed + messageOf(failure, ''));
       },
     );
     return () => {

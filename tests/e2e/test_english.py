@@ -1,0 +1,113 @@
+"""The interface in English in the real window: the workspace, its menus and dialogs show none
+of the page's own Vietnamese. Article text and the nine SEO checks (the host's, Vietnamese in
+both languages) are not the page's: the article here is written in English, and the checks'
+texts are read from the host and left out."""
+from __future__ import annotations
+
+import json
+
+from selenium.webdriver.common.keys import Keys
+
+from page_views import answer_box, article, ok, show_view, wait_until
+
+ENGLISH_ARTICLE = article(
+    "art-english", "Air purifier guide",
+    "# Air purifier guide\n\nClean air at home starts with the right filter.\n\n## Why filters matter\n\nHEPA grades.",
+    focusKeyword="air purifier", lsiKeywords=["hepa filter"],
+    metaDescription="How to choose an air purifier for a small flat.",
+    outline={"searchIntent": "Choosing a purifier", "metaDescription": "", "titles": [], "faq": [],
+             "outline": [{"heading": "Why filters matter", "level": 2, "keyPoints": ["HEPA grades"]}]},
+)
+
+# Every shown text, and every title, aria-label, placeholder and alt, holding a letter that
+# Vietnamese writes and English does not (a marked vowel, ă, â, đ, ê, ô, ơ, ư), less the
+# host's texts given.
+VIETNAMESE_SHOWN = r"""
+const allowed = new Set(arguments[0]);
+const letter = /[àáâãèéêìíòóôõùúýăđĩũơưạ-ỹ]/iu;
+const found = [];
+const consider = (text) => {
+  const shown = (text || '').trim();
+  if (shown && letter.test(shown) && !allowed.has(shown)) found.push(shown);
+};
+const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+for (let node = walker.nextNode(); node; node = walker.nextNode()) consider(node.textContent);
+for (const element of document.body.querySelectorAll('*')) {
+  for (const name of ['title', 'aria-label', 'placeholder', 'alt']) consider(element.getAttribute(name));
+}
+return found;
+"""
+
+
+def test_the_workspace_in_english_shows_no_vietnamese_of_its_own(app):
+    app.wait_for("workspace", timeout=20)
+    backup = {"app": "vellora", "version": "0.1.7", "exportedAt": 0, "articleCount": 1, "articles": [ENGLISH_ARTICLE]}
+    ok(app.invoke("project_restore_backup", {"text": json.dumps(backup)}))
+    show_view(app, "btn-my-articles", "page-my-articles")
+    app.wait_for("article-title-art-english").click()
+    app.wait_for("workspace")
+    wait_until(lambda: app.find("input-article-title").get_attribute("value") == "Air purifier guide",
+               what="the English article is current")
+    report = ok(app.invoke("article_seo_report", {"articleId": "art-english"}))
+    checks = [text for check in report["checklist"] for text in (check["title"], check["feedback"])]
+    assert any("từ" in text for text in checks)  # the checks are Vietnamese, and left out below
+
+    show_view(app, "btn-settings", "page-settings")
+    app.click("tab-language-config")
+    app.click("lang-option-en")
+    show_view(app, "nav-item-workspace", "workspace")
+    wait_until(lambda: app.find("tab-editor").text.endswith("Editor Canvas"), what="the workspace in English")
+
+    seen: dict[str, list[str]] = {}
+
+    def look(state: str) -> None:
+        found = app.driver.execute_script(VIETNAMESE_SHOWN, checks)
+        if found:
+            seen[state] = found
+
+    look("workspace")
+    for group in ("onpage", "content", "readability", "density"):
+        app.click(f"btn-toggle-seo-{group}")
+    look("SEO groups open")
+    app.click("btn-view-seo-details")
+    app.wait_for("modal-seo-details")
+    look("SEO details")
+    app.click("btn-close-seo-details")
+
+    app.click("btn-topbar-more")
+    look("more menu")
+    app.click("btn-topbar-more")
+    app.click("btn-model-picker")
+    look("model picker")
+    app.click("btn-model-picker")
+
+    app.click("btn-topbar-publish")
+    app.wait_for("modal-publish-cms")
+    for tab in ("wordpress", "haravan", "webhook"):
+        app.click(f"tab-publish-{tab}")
+        look(f"publish panel, {tab}")
+    app.click("btn-publish-now")
+    app.wait_for("message-box")
+    look("publish message box")
+    answer_box(app)
+    app.click("btn-close-publish-modal")
+
+    app.click("btn-topbar-repurpose")
+    app.wait_for("modal-multi-channel-repurposing")
+    for tab in ("rewrite", "tiktok", "social", "email"):
+        app.click(f"tab-repurpose-{tab}")
+        look(f"repurposing panel, {tab}")
+    app.click("btn-close-repurposing-modal")
+
+    app.click("btn-open-history")
+    app.wait_for("save-history-dialog")
+    wait_until(lambda: app.find_all("save-history-row-1") or "No saved" in app.find("save-history-dialog").text,
+               what="the history read")
+    look("save history")
+    app.find("save-history-dialog").send_keys(Keys.ESCAPE)
+
+    app.click("btn-collapse-outline")
+    app.click("btn-collapse-seo")
+    look("both side columns folded")
+
+    assert seen == {}
