@@ -2,17 +2,11 @@
 
 #include <functional>
 
-#include "text/utf16.h"
-
 namespace vellora::seo {
 namespace {
 
 constexpr int kExcellentFrom = 80;
 constexpr int kNeedsWorkBelow = 60;
-
-bool isMarkdownMark(char16_t c) {
-  return c == u'#' || c == u'*' || c == u'`' || c == u'_' || c == u'~' || c == u'>' || c == u'-';
-}
 
 std::size_t fingerprintOf(const SeoInput& input) {
   // Lengths between the fields keep ("ab", "c") apart from ("a", "bc").
@@ -32,22 +26,11 @@ std::size_t fingerprintOf(const SeoInput& input) {
 }
 
 ArticleFigures figuresOf(const LibraryArticle& article) {
-  return {article.id, ScoreArticleSeo(article.input).totalScore, countWords(article.input.content)};
+  const SeoReport report = ScoreArticleSeo(article.input);
+  return {article.id, report.totalScore, static_cast<std::int64_t>(report.wordCount)};
 }
 
 }  // namespace
-
-std::int64_t countWords(std::string_view markdown) {
-  const std::u16string units = text::toUtf16(markdown);
-  std::int64_t words = 0;
-  bool inWord = false;
-  for (const char16_t c : units) {
-    const bool gap = isMarkdownMark(c) || text::isWhiteSpace(c);
-    if (!gap && !inWord) ++words;
-    inWord = !gap;
-  }
-  return words;
-}
 
 Json toJson(const ArticleFigures& figures) {
   return {{"id", figures.id}, {"seoScore", figures.seoScore}, {"wordCount", figures.wordCount}};

@@ -13,7 +13,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "seo/seo_score.h"
@@ -21,14 +20,10 @@
 
 namespace vellora::seo {
 
-// Every "#", "*", "`", "_", "~", ">" and "-" read as a space; then the number of pieces
-// between white space (0 when nothing else is left).
-std::int64_t countWords(std::string_view markdown);
-
 struct ArticleFigures {
   std::string id;
   int seoScore = 0;
-  std::int64_t wordCount = 0;
+  std::int64_t wordCount = 0;  // the score's own count (SeoReport::wordCount)
   bool operator==(const ArticleFigures&) const = default;
 };
 

@@ -13,7 +13,7 @@ Json toJson(const SeoReport& report) {
                              {"feedback", c.feedback},
                              {"group", c.group}});
   }
-  return Json{{"totalScore", report.totalScore}, {"checklist", std::move(checklist)}};
+  return Json{{"totalScore", report.totalScore}, {"checklist", std::move(checklist)}, {"wordCount", report.wordCount}};
 }
 
 }  // namespace vellora::seo

@@ -2,6 +2,7 @@
 // in the same order, with the display group each belongs to.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,12 @@ struct SeoCheck {
 struct SeoReport {
   int totalScore = 0;  // the sum of the checks' points
   std::vector<SeoCheck> checklist;
+  // The body's words as the checks count them: the one word count every screen shows.
+  std::size_t wordCount = 0;
 };
 
 // {"totalScore", "checklist": [{"id", "title", "passed", "weight", "points", "feedback",
-// "group"}]}
+// "group"}], "wordCount"}
 Json toJson(const SeoReport& report);
 
 }  // namespace vellora::seo

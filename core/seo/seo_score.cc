@@ -6,8 +6,10 @@
 namespace vellora::seo {
 
 SeoReport ScoreArticleSeo(const SeoInput& input) {
+  const SeoFigures figures = measure(input);
   SeoReport report;
-  report.checklist = judgeChecks(measure(input));
+  report.checklist = judgeChecks(figures);
+  report.wordCount = figures.body.words;
   for (const SeoCheck& c : report.checklist) report.totalScore += c.points;
   return report;
 }

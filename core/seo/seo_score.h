@@ -1,5 +1,6 @@
 // ScoreArticleSeo: how well one article is optimised for its focus keyword, as a score out of
-// 100 and nine checks with their points and a Vietnamese feedback sentence each.
+// 100 and nine checks with their points and a Vietnamese feedback sentence each, with the
+// body's word count the checks read.
 //
 // A pure function of five fields of the article; it never fails. Texts are compared after the
 // Unicode default lower-casing, "contains" is a plain substring test, lengths are UTF-16 code

@@ -11,6 +11,7 @@ import AppFrame from './AppFrame';
 // The checks' titles and feedback are the host's and stay Vietnamese in both languages.
 const report: SeoReport = {
   totalScore: 35,
+  wordCount: 6,
   checklist: [
     { id: 'TITLE_KEYWORD', title: 'Tiêu đề (Title) chứa từ khóa chính', passed: true, weight: 15, points: 15, feedback: 'Tuyệt vời!', group: 'onpage' },
     { id: 'CONTENT_LENGTH', title: 'Độ dài bài viết chuyên sâu (> 600 từ)', passed: false, weight: 10, points: 0, feedback: 'Bài viết hiện tại (6 từ) còn ngắn.', group: 'content' },

@@ -13,6 +13,7 @@ function check(id: string, group: SeoCheck['group'], passed: boolean, weight: nu
 
 const report = (totalScore: number): SeoReport => ({
   totalScore,
+  wordCount: 0,
   checklist: [
     check('TITLE_KEYWORD', 'onpage', false, 15, 8),
     check('META_LENGTH', 'onpage', true, 10, 10),

@@ -95,6 +95,9 @@ export interface SeoCheck {
 export interface SeoReport {
   totalScore: number;
   checklist: SeoCheck[];
+  // The body's words as the checks count them: the one word count the editor's footer, the
+  // library, the publish panel and the checks' own feedback show.
+  wordCount: number;
 }
 
 // The editor's body as the host mirrors it (host/commands/editor_commands.cc). The host keeps,

@@ -6,8 +6,9 @@ import { installFakeHost, type FakeHost } from '../testing/fakeHost';
 import * as messageBox from '../components/messageBox';
 import ArticleEditor from './ArticleEditor';
 import { openProject, resetProject } from '../storage/projectStore';
+import { setSeoReport } from '../seo/seoReportStore';
 
-const report: SeoReport = { totalScore: 28, checklist: [] };
+const report: SeoReport = { totalScore: 28, checklist: [], wordCount: 3 };
 
 const article: Article = {
   id: 'a1',
@@ -169,10 +170,14 @@ describe('the fields beside the body', () => {
   });
 
   it.each([
-    ['', 'Words: 0 | Read time: ~1 min'],
-    [Array.from({ length: 201 }, () => 'từ').join(' '), 'Words: 201 | Read time: ~2 min'],
-  ])('counts the stored body %#', (content, text) => {
-    openEditor('<p></p>', { article: { ...article, content } });
+    [0, 'Words: 0 | Read time: ~1 min'],
+    [201, 'Words: 201 | Read time: ~2 min'],
+    [2294, 'Words: 2,294 | Read time: ~12 min'],
+  ])('shows the host’s count of the stored body, %i words', async (wordCount, text) => {
+    const host = openEditor('<p></p>');
+    await opened(host);
+    expect(screen.getByTestId('editor-footer-stats')).toHaveTextContent('Words: 3 | Read time: ~1 min');
+    act(() => setSeoReport('a1', { ...report, wordCount }));
     expect(screen.getByTestId('editor-footer-stats')).toHaveTextContent(text);
   });
 

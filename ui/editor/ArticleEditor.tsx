@@ -1,6 +1,6 @@
 // The centre pane: title, lead, featured image and the rich-text body of the open article,
 // with the word count and the save status below. The workspace mounts one pane per article.
-import { memo, useCallback, useMemo, useState } from 'react';
+import { memo, useCallback, useState } from 'react';
 import { EditorContent, useEditor, type Editor } from '@tiptap/react';
 import { Check } from 'lucide-react';
 import { featuredImageSource, type Article, type SaveStatus } from '../bridge';
@@ -13,7 +13,8 @@ import EditorToolbar from './EditorToolbar';
 import { updateArticleField } from './editorActions';
 import { editorExtensions } from './editorExtensions';
 import { useBodySync } from './useBodySync';
-import { countWords, readingMinutes } from './wordCount';
+import { useSeoReport } from '../seo/seoReportStore';
+import { readingMinutes } from './wordCount';
 import fallbackImage from './featured-fallback.svg';
 import './editor.css';
 
@@ -49,6 +50,17 @@ function EditorSaveStatus() {
   );
 }
 
+// The host's count of the stored body (0 until its first audit arrives). On its own, so the
+// audit's arrival after a keystroke redraws only the footer's figures.
+function FooterStats({ articleId }: { articleId: string }) {
+  const words = useSeoReport(articleId)?.report.wordCount ?? 0;
+  return (
+    <span data-testid="editor-footer-stats" className="text-slate-500">
+      {`Words: ${words.toLocaleString()} | Read time: ~${readingMinutes(words)} min`}
+    </span>
+  );
+}
+
 // Its box has a fixed height, so the text below does not move when the image (or the fallback
 // after a failure) arrives.
 function FeaturedImage({ url, title }: { url: string; title: string }) {
@@ -78,7 +90,6 @@ export default function ArticleEditor({ article, aiWriting, writingProgress, onA
   const [lead, setLead] = useSentField(article.metaDescription, (value) =>
     updateArticleField(article.id, { metaDescription: value }),
   );
-  const words = useMemo(() => countWords(article.content), [article.content]);
   const setFeaturedImage = useCallback((url: string) => updateArticleField(article.id, { featuredImage: url }), [article.id]);
 
   return (
@@ -99,9 +110,7 @@ export default function ArticleEditor({ article, aiWriting, writingProgress, onA
         <Body editor={editor} loaded={loaded} />
       </div>
       <footer className="flex items-center justify-between border-t border-slate-100 px-6 py-2 text-xs">
-        <span data-testid="editor-footer-stats" className="text-slate-500">
-          {`Words: ${words.toLocaleString()} | Read time: ~${readingMinutes(words)} min`}
-        </span>
+        <FooterStats articleId={article.id} />
         <EditorSaveStatus />
       </footer>
     </section>

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { setSeoReport } from '../seo/seoReportStore';
 import type { PublishResult } from '../bridge';
 import { MessageBoxHost } from '../components/messageBox';
 import { installFakeHost, type FakeHandlers } from '../testing/fakeHost';
@@ -30,10 +31,12 @@ const alertText = () => screen.getByTestId('message-box').textContent;
 
 describe('PublishPanel', () => {
   it('fills the fields from the vault and shows the article summary', async () => {
+    // The length is the host's count of the stored body ("# Bài a\n\nNội dung." holds 4 words).
+    setSeoReport('a', { totalScore: 0, checklist: [], wordCount: 4 });
     setup();
     await waitFor(() => expect(field('input-wp-site-url').value).toBe('https://blog.example'));
     expect(field('input-wp-app-password').type).toBe('password');
-    expect(screen.getByTestId('publish-article-summary')).toHaveTextContent('Từ khóa chính: #trà xanh • Độ dài: 5 từ');
+    expect(screen.getByTestId('publish-article-summary')).toHaveTextContent('Từ khóa chính: #trà xanh • Độ dài: 4 từ');
     fireEvent.click(screen.getByTestId('tab-publish-haravan'));
     expect(field('input-haravan-shop-domain').value).toBe('');
   });

@@ -7,8 +7,8 @@ import type { Article, RememberedPost, SiteTerm, WordPressPublishChoices } from 
 import Button from '../components/Button';
 import Dialog from '../components/Dialog';
 import { showAlert } from '../components/messageBox';
-import { pieceCount } from '../components/pieceCount';
 import { fillText, useTexts } from '../i18n';
+import { useSeoReport } from '../seo/seoReportStore';
 import ConnectionFields from './ConnectionFields';
 import {
   emptyRecords,
@@ -43,6 +43,8 @@ function siteOf(tab: PublishTarget, records: TabRecords): string {
 export default function PublishPanel({ article, onClose }: PublishPanelProps) {
   const t = useTexts();
   const { tab, status, result, running } = usePublishState();
+  // The host's count of the stored body, as the editor's footer and the library show it.
+  const words = useSeoReport(article.id)?.report.wordCount;
   const [records, setRecords] = useState<TabRecords>(emptyRecords);
   const [extras, setExtras] = useState<WordPressExtras>(noExtras);
   const [terms, setTerms] = useState<{ categories: SiteTerm[]; tags: SiteTerm[] }>({ categories: [], tags: [] });
@@ -142,7 +144,10 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
         <div data-testid="publish-article-summary" className="rounded-xl bg-indigo-50/60 px-4 py-3 ring-1 ring-indigo-100">
           <p className="text-sm font-semibold text-slate-800">{article.title || t.publish.untitled}</p>
           <p className="text-xs text-slate-500">
-            {fillText(t.publish.summary, { keyword: article.focusKeyword || t.publish.noKeyword, words: pieceCount(article.content) })}
+            {fillText(t.publish.summary, {
+              keyword: article.focusKeyword || t.publish.noKeyword,
+              words: words === undefined ? '…' : words.toLocaleString(),
+            })}
           </p>
         </div>
 

@@ -9,6 +9,7 @@ afterEach(resetSeoReports);
 
 const density: SeoReport = {
   totalScore: 0,
+  wordCount: 0,
   checklist: [
     { id: 'HEADING_H1', group: 'onpage', title: 'Có duy nhất 1 thẻ Heading 1 (H1)', passed: true, weight: 10, points: 10, feedback: 'Đạt chuẩn cấu trúc phân cấp H1.' },
     { id: 'KEYWORD_DENSITY', group: 'density', title: 'Mật độ từ khóa', passed: false, weight: 15, points: 8, feedback: 'Mật độ từ khóa hơi thấp (0.5%).' },

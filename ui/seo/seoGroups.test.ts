@@ -8,6 +8,7 @@ function check(id: string, group: SeoCheck['group'], passed: boolean): SeoCheck 
 
 const report: SeoReport = {
   totalScore: 0,
+  wordCount: 0,
   checklist: [
     check('TITLE_KEYWORD', 'onpage', true),
     check('META_LENGTH', 'onpage', false),

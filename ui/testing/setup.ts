@@ -10,6 +10,7 @@ import { resetWorkspaceFlags } from '../workspace/actions';
 import { resetLibraryFigures } from '../library/actions';
 import { resetPublishState } from '../publish/publishState';
 import { resetRepurposeState } from '../repurpose/repurposeActions';
+import { resetSeoReports } from '../seo/seoReportStore';
 
 // jsdom lays nothing out and has no rectangles for a Range: the editor asks for the caret's
 // when it scrolls the selection into view, sometimes after a test has already finished.
@@ -29,4 +30,5 @@ afterEach(() => {
   resetLibraryFigures();
   resetPublishState();
   resetRepurposeState();
+  resetSeoReports();
 });

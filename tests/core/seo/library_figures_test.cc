@@ -6,7 +6,9 @@
 namespace vellora::seo {
 namespace {
 
-TEST(CountWords, MarkdownMarksAndWhiteSpaceSeparateWords) {
+// The library shows the word count the score reads (and the editor, the SEO report and the
+// publish panel show the same one): Markdown marks dropped, a link read as its text.
+TEST(LibraryFigures, CountsWordsAsTheScoreDoes) {
   struct Case {
     const char* markdown;
     std::int64_t words;
@@ -14,13 +16,19 @@ TEST(CountWords, MarkdownMarksAndWhiteSpaceSeparateWords) {
   const Case cases[] = {
       {"", 0},
       {"  \n\t ", 0},
-      {"## --- *** > ~~ `` __", 0},
       {"## Tiêu đề\n\nMột **đoạn** văn.", 5},
-      {"từ-khóa_seo", 3},
+      {"từ-khóa_seo", 1},
       {"a\u00a0b\u3000c\ufeffd", 4},
-      {"- mục một\n- mục hai", 4},
+      {"- mục một\n- mục hai", 6},
+      {"[liên kết](https://vi.example) và `mã`", 4},
+      {"## --- *** > ~~ `` __", 2},
   };
-  for (const auto& c : cases) EXPECT_EQ(countWords(c.markdown), c.words) << c.markdown;
+  for (const auto& c : cases) {
+    LibraryFigures library;
+    library.replaceAll({{"art-1", {.content = c.markdown}}});
+    EXPECT_EQ(library.figures()[0].wordCount, c.words) << c.markdown;
+    EXPECT_EQ(ScoreArticleSeo({.content = c.markdown}).wordCount, static_cast<std::size_t>(c.words)) << c.markdown;
+  }
 }
 
 SeoInput article(const std::string& keyword, const std::string& content) {
@@ -43,7 +51,7 @@ TEST(LibraryFigures, KeepsEachArticlesFiguresInStoreOrderWithTotals) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     EXPECT_EQ(figures[i].id, list[i].id);
     EXPECT_EQ(figures[i].seoScore, ScoreArticleSeo(list[i].input).totalScore);
-    EXPECT_EQ(figures[i].wordCount, countWords(list[i].input.content));
+    EXPECT_EQ(figures[i].wordCount, static_cast<std::int64_t>(ScoreArticleSeo(list[i].input).wordCount));
     scoreSum += figures[i].seoScore;
   }
   const LibraryTotals totals = library.totals();

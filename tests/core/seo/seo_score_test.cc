@@ -175,6 +175,7 @@ TEST(ScoreArticleSeo, PlainTextDropsMarkdownMarks) {
        .content = "#\n\n## **Từ** _khóa_\n[liên kết](https://x.vn/a b)\n- mục"});
   EXPECT_EQ(find(r, "CONTENT_LENGTH").feedback,
             "Bài viết hiện tại (6 từ) còn ngắn so với tiêu chuẩn bài chuyên sâu.");
+  EXPECT_EQ(r.wordCount, 6u) << "the count the screens show is the one the checks read";
   EXPECT_EQ(find(r, "KEYWORD_DENSITY").feedback,
             "Mật độ từ khóa quá cao (33.33%). Bạn nên giảm tần suất xuất hiện xuống khoảng 1.0% - 2.5% để "
             "tránh bị Google phạt lỗi nhồi nhét từ khóa (Keyword Stuffing).");
@@ -258,6 +259,7 @@ TEST(ScoreArticleSeo, PartialPointsLeaveChecksFailed) {
 TEST(ScoreArticleSeo, ReportAsJson) {
   const Json j = toJson(ScoreArticleSeo({}));
   EXPECT_EQ(j["totalScore"], 28);
+  EXPECT_EQ(j["wordCount"], 0);
   ASSERT_EQ(j["checklist"].size(), 9u);
   EXPECT_EQ(j["checklist"][0].dump(),
             R"j({"id":"TITLE_KEYWORD","title":"Tiêu đề (Title) chứa từ khóa chính và độ dài hợp lý (40-65 ký tự)",)j"
