@@ -198,6 +198,31 @@ describe('Word export from a row', () => {
     );
   });
 
+  it('runs two rows’ exports side by side, each row busy until its own file is written', async () => {
+    const finish = new Map<string, (value: { fileName: string }) => void>();
+    const host = setup({
+      export_docx: ({ articleId }) => new Promise((resolve) => finish.set(articleId, resolve)),
+    });
+    const first = screen.getByTestId('btn-export-word-a');
+    const second = screen.getByTestId('btn-export-word-b');
+    await userEvent.click(first);
+    await userEvent.click(second);
+    expect(host.callsOf('export_docx')).toEqual([{ articleId: 'a' }, { articleId: 'b' }]);
+    expect(first).toBeDisabled();
+    expect(second).toBeDisabled();
+
+    await act(async () => finish.get('b')!({ fileName: 'Trà_sữa.docx' }));
+    expect(second).toBeEnabled();
+    expect(first).toBeDisabled();
+    expect(first).toHaveAttribute('title', 'Đang xuất file Word...');
+    expect(screen.getByTestId('toast-export-word-success')).toHaveTextContent('"Trà_sữa.docx"');
+
+    await act(async () => finish.get('a')!({ fileName: 'Cà_phê_Đà_Lạt.docx' }));
+    expect(first).toBeEnabled();
+    expect(screen.getByTestId('toast-export-word-success')).toHaveTextContent('"Cà_phê_Đà_Lạt.docx"');
+    expect(host.callsOf('export_docx')).toHaveLength(2);
+  });
+
   it('shows a failure in a message box and leaves the row usable', async () => {
     setup({
       export_docx: () => {

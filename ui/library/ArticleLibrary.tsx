@@ -10,7 +10,7 @@ import { createArticle, deleteArticle, duplicateArticle } from '../app/articleAc
 import { selectArticle, showView, useCurrentArticle } from '../app/viewStore';
 import { exportBackup, useProjectSelector } from '../storage/projectStore';
 import RestoreBackupButton from '../storage/RestoreBackupButton';
-import { exportWord } from '../workspace/actions';
+import { exportWord, useWorkspaceFlags } from '../workspace/actions';
 import { useLibraryFigures } from './actions';
 import LibraryTable, { type RowActions } from './LibraryTable';
 import { grouped, listEntries, type BandFilter, type LibraryEntry, type SortKey } from './listing';
@@ -34,10 +34,10 @@ export default function ArticleLibrary() {
   const articles = useProjectSelector((s) => s.articles);
   const current = useCurrentArticle();
   const { byId, totals } = useLibraryFigures();
+  const { exporting } = useWorkspaceFlags();
   const [search, setSearch] = useState('');
   const [band, setBand] = useState<BandFilter>('all');
   const [sort, setSort] = useState<SortKey>('updated');
-  const [exportingId, setExportingId] = useState<string | null>(null);
   const [scroller, setScroller] = useState<HTMLElement | null>(null);
 
   const entries = useMemo<LibraryEntry[]>(
@@ -57,10 +57,8 @@ export default function ArticleLibrary() {
           await showAlert(emptyExportMessage(t, article.title));
           return;
         }
-        // The notice of a finished export is the frame's, at the bottom right.
-        setExportingId(article.id);
+        // Each row's export runs on its own; the notice of a finished one is the frame's.
         await exportWord(article);
-        setExportingId((id) => (id === article.id ? null : id));
       },
       duplicate(article: Article) {
         void duplicateArticle(article.id);
@@ -141,7 +139,7 @@ export default function ArticleLibrary() {
 
       <div className="mt-4 overflow-hidden rounded-2xl bg-white ring-1 ring-slate-200">
         {listed.length > 0 ? (
-          <LibraryTable entries={listed} activeId={current?.id} exportingId={exportingId} language={language} t={t}
+          <LibraryTable entries={listed} activeId={current?.id} exporting={exporting} language={language} t={t}
             actions={actions} scroller={scroller} />
         ) : (
           <div data-testid="articles-empty" className="flex flex-col items-center gap-3 px-6 py-14 text-center">

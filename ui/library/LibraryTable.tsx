@@ -89,14 +89,14 @@ const Row = memo(function Row({ article, figures, active, exporting, language, t
 interface LibraryTableProps {
   entries: LibraryEntry[];
   activeId: string | undefined;
-  exportingId: string | null;
+  exporting: ReadonlySet<string>; // the articles whose Word export runs
   language: Language;
   t: Texts;
   actions: RowActions;
   scroller: HTMLElement | null; // the element that scrolls the table
 }
 
-export default function LibraryTable({ entries, activeId, exportingId, language, t, actions, scroller }: LibraryTableProps) {
+export default function LibraryTable({ entries, activeId, exporting, language, t, actions, scroller }: LibraryTableProps) {
   const body = useRef<HTMLTableSectionElement>(null);
   const { start, end } = useVisibleRows(scroller, body, entries.length, ROW_HEIGHT);
   const heads = [
@@ -121,7 +121,7 @@ export default function LibraryTable({ entries, activeId, exportingId, language,
         {start > 0 && <tr aria-hidden="true" style={{ height: start * ROW_HEIGHT }} />}
         {entries.slice(start, end).map(({ article, figures }) => (
           <Row key={article.id} article={article} figures={figures} active={article.id === activeId}
-            exporting={article.id === exportingId} language={language} t={t} actions={actions} />
+            exporting={exporting.has(article.id)} language={language} t={t} actions={actions} />
         ))}
         {end < entries.length && <tr aria-hidden="true" style={{ height: (entries.length - end) * ROW_HEIGHT }} />}
       </tbody>

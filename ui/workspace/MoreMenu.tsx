@@ -24,7 +24,10 @@ export default function MoreMenu({ article }: { article: Article | null }) {
   const t = useTexts();
   const open = useView().menu === 'more';
   const { writing } = useAiWriting();
-  const { exporting, copied } = useWorkspaceFlags();
+  const flags = useWorkspaceFlags();
+  const { copied } = flags;
+  // Busy while the current article's export runs; another article's runs beside it.
+  const exporting = article !== null && flags.exporting.has(article.id);
   const root = useRef<HTMLDivElement>(null);
   const chooser = useRef<HTMLInputElement>(null);
   useOutsidePress(root, open, () => openMenu(null));

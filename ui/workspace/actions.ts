@@ -9,7 +9,7 @@ import { getProject, messageOf, setSettings } from '../storage/projectStore';
 import { openMenu } from '../app/viewStore';
 
 export interface WorkspaceFlags {
-  exporting: boolean; // a Word export runs
+  exporting: ReadonlySet<string>; // the articles whose Word export runs; each runs on its own
   copied: boolean; // for 2 seconds after a Markdown copy
   exportedFile: string | null; // the notice of the last export, for 5 seconds
   models: ModelInfo[];
@@ -18,7 +18,7 @@ export interface WorkspaceFlags {
 export const COPIED_MS = 2000;
 export const NOTICE_MS = 5000;
 
-const initial: WorkspaceFlags = { exporting: false, copied: false, exportedFile: null, models: [] };
+const initial: WorkspaceFlags = { exporting: new Set(), copied: false, exportedFile: null, models: [] };
 let flags = initial;
 const listeners = new Set<() => void>();
 const timers = new Set<ReturnType<typeof setTimeout>>();
@@ -72,11 +72,20 @@ export async function chooseModel(id: string): Promise<void> {
   }
 }
 
-// Into Downloads under the next free name. The host refuses an article without content; the
-// menu then stays open, and closes once any other export has ended.
+function setExporting(articleId: string, running: boolean): void {
+  const exporting = new Set(flags.exporting);
+  if (running) exporting.add(articleId);
+  else exporting.delete(articleId);
+  setFlags({ exporting });
+}
+
+// Into Downloads under the next free name. Exports of different articles run side by side (the
+// host takes each file name exclusively); an article already exporting starts no second one
+// (its buttons show it busy). The host refuses an article without content; the menu then stays
+// open, and closes once any other export has ended.
 export async function exportWord(article: Article): Promise<void> {
-  if (flags.exporting) return;
-  setFlags({ exporting: true });
+  if (flags.exporting.has(article.id)) return;
+  setExporting(article.id, true);
   try {
     const { fileName } = await callHost('export_docx', { articleId: article.id });
     openMenu(null);
@@ -89,7 +98,7 @@ export async function exportWord(article: Article): Promise<void> {
     const t = currentTexts();
     await showAlert(messageOf(error, t.topBar.exportFailed + t.frame.unknownError));
   } finally {
-    setFlags({ exporting: false });
+    setExporting(article.id, false);
   }
 }
 
