@@ -201,7 +201,7 @@ describe('Word export from a row', () => {
   it('runs two rows’ exports side by side, each row busy until its own file is written', async () => {
     const finish = new Map<string, (value: { fileName: string }) => void>();
     const host = setup({
-      export_docx: ({ articleId }) => new Promise((resolve) => finish.set(articleId, resolve)),
+      export_docx: ({ articleId }: { articleId: string }) => new Promise((resolve) => finish.set(articleId, resolve)),
     });
     const first = screen.getByTestId('btn-export-word-a');
     const second = screen.getByTestId('btn-export-word-b');
