@@ -14,6 +14,7 @@
 #include "export/article_docx.h"
 #include "project/article.h"
 #include "seo/seo_score.h"
+#include "text/vietnamese_text.h"
 #include "vietnamese_article.h"
 
 namespace {
@@ -80,6 +81,19 @@ void BM_ScoreArticleSeo(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(article().size());
 }
 BENCHMARK(BM_ScoreArticleSeo)->Unit(benchmark::kMicrosecond);
+
+// The two readings of Vietnamese text the score makes of the body.
+void BM_NormalizeVietnamese(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(text::normalizeVietnamese(article()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * article().size()));
+}
+BENCHMARK(BM_NormalizeVietnamese)->Unit(benchmark::kMicrosecond);
+
+void BM_FoldVietnameseMarks(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(text::foldVietnameseMarks(article()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * article().size()));
+}
+BENCHMARK(BM_FoldVietnameseMarks)->Unit(benchmark::kMicrosecond);
 
 // One edit in the editor: the HTML back to Markdown, the score of the result, and the
 // Markdown shown again.

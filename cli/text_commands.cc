@@ -146,11 +146,18 @@ const CommandRegistration html2md{
      .example = R"(echo '<h2>Hai</h2><p>Đoạn <strong>đậm</strong></p>' | vellora-cli html2md)"}};
 const CommandRegistration seo{
     "seo", seoReport, {".json"},
-    {.summary = "Scores an article out of 100 with the nine SEO checks.",
+    {.summary = "Scores an article out of 100 with the nine SEO checks, with insights and its search-result preview.",
      .input = "a JSON object with any of title, metaDescription, focusKeyword, lsiKeywords (a list of texts) "
               "and content (Markdown).",
-     .output = "the report as a JSON object: totalScore and the checklist of nine checks (id, title, passed, "
-               "weight, points, feedback).",
+     .output = "the report as a JSON object. totalScore and checklist: the nine checks (id, title, passed, weight, "
+               "points, feedback, group), found in the text whichever tone placement (hòa/hoà) or Unicode "
+               "composition it uses. insights: eight findings that earn no points (id, passed, message in "
+               "Vietnamese, figures: what was judged, with state naming the case, group): KEYWORD_WITHOUT_MARKS, "
+               "KEYWORD_SPELLING_VARIANT, SENTENCE_LENGTH, PARAGRAPH_LENGTH, SUBHEADING_DISTRIBUTION, IMAGE_ALT, "
+               "SERP_TITLE_WIDTH, SERP_DESCRIPTION_WIDTH. serp: the title and description as a results page "
+               "shows them, desktop.title (Arial 20 px, limit 580 px), desktop.description (14 px, 920 px) and "
+               "mobile.description (14 px, 680 px), each shown (cut at the last whole word that fits, with \"…\"), "
+               "widthPx (measured in Liberation Sans; null when that font is not installed), limitPx and cut.",
      .example = R"(echo '{"title": "Du lịch Đà Nẵng", "focusKeyword": "đà nẵng", "content": "# Du lịch Đà Nẵng"}' )"
                 R"(| vellora-cli seo)"}};
 const CommandRegistration wpBlocks{

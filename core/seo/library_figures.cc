@@ -26,7 +26,7 @@ std::size_t fingerprintOf(const SeoInput& input) {
 }
 
 ArticleFigures figuresOf(const LibraryArticle& article) {
-  const SeoReport report = ScoreArticleSeo(article.input);
+  const SeoReport report = ScoreArticleChecks(article.input);
   return {article.id, report.totalScore, static_cast<std::int64_t>(report.wordCount)};
 }
 

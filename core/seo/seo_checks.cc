@@ -75,12 +75,13 @@ CheckVerdict keywordDensityCheck(const SeoFigures& f) {
   const double density = keywordDensity(f);
   const string densityText = shortestDecimal(density);
   CheckVerdict v{true, 0, "Mật độ từ khóa đạt chuẩn SEO lý tưởng."};
+  // An empty keyword is found everywhere, so its density (0) reads as low.
   if (density > 3.5) {
     v = {false, 0,
          withValue("Mật độ từ khóa quá cao ({{density}}%). Bạn nên giảm tần suất xuất hiện xuống khoảng 1.0% - "
                    "2.5% để tránh bị Google phạt lỗi nhồi nhét từ khóa (Keyword Stuffing).",
                    "density", densityText)};
-  } else if (density < 0.8 && f.body.keywordOccurrences > 0) {
+  } else if (density < 0.8 && (f.body.keywordOccurrences > 0 || f.terms.keyword.empty())) {
     v = {false, 8,
          withValue("Mật độ từ khóa hơi thấp ({{density}}%). Bạn nên bổ sung thêm từ khóa vào nội dung một cách "
                    "tự nhiên.",

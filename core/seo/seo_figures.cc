@@ -1,11 +1,16 @@
 #include "seo/seo_figures.h"
 
+#include <unicode/uchar.h>
 #include <unicode/ucasemap.h>
+#include <unicode/utf8.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "content/utf8_text.h"
+#include "seo/insight_thresholds.h"
 #include "text/utf16.h"
+#include "text/vietnamese_text.h"
 
 namespace vellora::seo {
 
@@ -173,17 +178,180 @@ bool mentionsFaq(string_view lower) {
   return contains(lower, "faq") || contains(lower, "câu hỏi thường gặp") || contains(lower, "thắc mắc");
 }
 
-string prepared(string_view field) { return toLower(utf8::trim(utf8::WellFormed(field).view())); }
+// A field as it is searched: well-formed, normalised, trimmed and lower-cased.
+string prepared(string_view field) {
+  return toLower(utf8::trim(text::normalizeVietnamese(utf8::WellFormed(field).view())));
+}
 
 FieldFigures fieldFigures(string_view field, const string& keyword) {
-  const utf8::WellFormed text(field);
-  return {text::utf16Length(text.view()), !keyword.empty() && contains(toLower(utf8::trim(text.view())), keyword)};
+  const string text = text::normalizeVietnamese(utf8::WellFormed(field).view());
+  return {text::utf16Length(text), !keyword.empty() && contains(toLower(utf8::trim(text)), keyword)};
+}
+
+// Letters and digits make syllables and words; everything else sits between them.
+bool isAlnumAt(string_view s, std::size_t i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  if (b < 0x80) return (b >= '0' && b <= '9') || ((b | 0x20) >= 'a' && (b | 0x20) <= 'z');
+  int32_t at = static_cast<int32_t>(i);
+  UChar32 c;
+  U8_NEXT(reinterpret_cast<const uint8_t*>(s.data()), at, static_cast<int32_t>(s.size()), c);
+  return c >= 0 && u_isalnum(c);
+}
+
+bool alnumEndsBefore(string_view s, std::size_t end) {
+  if (end == 0) return false;
+  int32_t at = static_cast<int32_t>(end);
+  UChar32 c;
+  U8_PREV(reinterpret_cast<const uint8_t*>(s.data()), 0, at, c);
+  return c >= 0 && (c < 0x80 ? isAlnumAt(s, end - 1) : u_isalnum(c));
+}
+
+bool isSyllable(string_view piece) {
+  for (std::size_t i = 0; i < piece.size(); ++i) {
+    const bool continuation = (static_cast<unsigned char>(piece[i]) & 0xC0) == 0x80;
+    if (!continuation && isAlnumAt(piece, i)) return true;
+  }
+  return false;
+}
+
+// A piece that ends in ".", "!", "?" or "…", closing marks and brackets aside, ends a sentence.
+bool endsSentence(string_view piece) {
+  while (!piece.empty()) {
+    const char c = piece.back();
+    if (c == '*' || c == '_' || c == '~' || c == '`' || c == ')' || c == ']' || c == '"' || c == '\'') {
+      piece.remove_suffix(1);
+    } else if (piece.ends_with("”") || piece.ends_with("’") || piece.ends_with("»")) {
+      piece.remove_suffix(piece.ends_with("»") ? 2 : 3);
+    } else {
+      break;
+    }
+  }
+  return piece.ends_with(".") || piece.ends_with("!") || piece.ends_with("?") || piece.ends_with("…");
+}
+
+bool isListOrQuote(string_view t) {
+  if (startsWith(t, "- ") || startsWith(t, "* ") || startsWith(t, "> ")) return true;
+  std::size_t digits = 0;
+  while (digits < t.size() && t[digits] >= '0' && t[digits] <= '9') ++digits;
+  return digits > 0 && digits < t.size() && t[digits] == '.' && utf8::spaceAt(t, digits + 1) > 0;
+}
+
+// Paragraphs, sentences and the stretches between subheadings, read line by line.
+class ProseShape {
+ public:
+  explicit ProseShape(BodyFigures& body) : body_(body) {}
+
+  void line(string_view raw) {
+    const string_view t = utf8::trim(raw);
+    if (t.empty() || startsWith(t, "# ")) return endParagraph();
+    if (startsWith(t, "## ") || startsWith(t, "### ")) {
+      endParagraph();
+      SubheadingStretches& s = body_.stretches;
+      if (s.hasSubheading) s.longestBetween = std::max(s.longestBetween, s.afterLast);
+      s.hasSubheading = true;
+      s.afterLast = 0;
+      return;
+    }
+    const bool ownParagraph = isListOrQuote(t);
+    if (ownParagraph) endParagraph();
+    forEachWord(t, [this](string_view piece) {
+      if (isSyllable(piece)) {
+        ++paragraph_;
+        ++sentence_;
+      }
+      if (endsSentence(piece)) endSentence();
+      return true;
+    });
+    if (ownParagraph) endParagraph();
+  }
+
+  void endParagraph() {
+    endSentence();
+    if (paragraph_ == 0) return;
+    ++body_.paragraphs;
+    if (paragraph_ > kInsightThresholds.longParagraphSyllables) ++body_.longParagraphs;
+    body_.longestParagraph = std::max(body_.longestParagraph, paragraph_);
+    SubheadingStretches& s = body_.stretches;
+    (s.hasSubheading ? s.afterLast : s.beforeFirst) += paragraph_;
+    paragraph_ = 0;
+  }
+
+ private:
+  void endSentence() {
+    if (sentence_ == 0) return;
+    ++body_.sentences;
+    if (sentence_ > kInsightThresholds.longSentenceSyllables) ++body_.longSentences;
+    sentence_ = 0;
+  }
+
+  BodyFigures& body_;
+  std::size_t paragraph_ = 0;
+  std::size_t sentence_ = 0;
+};
+
+// `!\[([^\]\n]*)\]\(([^)\n]+)\)`: each image with its alt text.
+template <typename Visit>
+void forEachImage(string_view s, Visit&& visit) {
+  for (std::size_t i = s.find("!["); i != kNone; i = s.find("![", i + 1)) {
+    const std::size_t close = s.find_first_of("]\n", i + 2);
+    if (close == kNone || s[close] != ']' || close + 1 >= s.size() || s[close + 1] != '(') continue;
+    const std::size_t paren = s.find_first_of(")\n", close + 2);
+    if (paren == kNone || s[paren] != ')' || paren == close + 2) continue;
+    visit(s.substr(i + 2, close - i - 2));
+    i = paren;
+  }
+}
+
+void addForm(std::vector<FormCount>& forms, string_view form, std::size_t count) {
+  for (FormCount& f : forms) {
+    if (f.form == form) {
+      f.count += count;
+      return;
+    }
+  }
+  forms.push_back({string(form), count});
+}
+
+// Whole words of the plain text that strip to the unmarked keyword but are written with marks.
+std::vector<FormCount> unmarkedKeywordForms(const string& plain, const SoughtTerms& terms) {
+  std::vector<FormCount> forms;
+  const string& sought = terms.foldedKeyword;
+  const text::FoldedText folded = text::foldVietnameseMarksMapped(plain);
+  const string& f = folded.text;
+  for (std::size_t at = f.find(sought); at != kNone; at = f.find(sought, at + 1)) {
+    const std::size_t end = at + sought.size();
+    if (alnumEndsBefore(f, at) || (end < f.size() && isAlnumAt(f, end))) continue;
+    const string_view form = string_view(plain).substr(folded.source[at], folded.source[end] - folded.source[at]);
+    if (form != terms.keyword) addForm(forms, form, 1);
+    at = end - 1;
+  }
+  return forms;
+}
+
+// Whole-word occurrences of a word-bounded needle.
+std::size_t wholeWordOccurrences(string_view haystack, string_view needle) {
+  std::size_t n = 0;
+  for (std::size_t at = haystack.find(needle); at != kNone; at = haystack.find(needle, at + 1)) {
+    const std::size_t end = at + needle.size();
+    if (alnumEndsBefore(haystack, at) || (end < haystack.size() && isAlnumAt(haystack, end))) continue;
+    ++n;
+    at = end - 1;
+  }
+  return n;
 }
 
 }  // namespace
 
+std::size_t SubheadingStretches::longest() const {
+  return hasSubheading ? std::max({beforeFirst, longestBetween, afterLast}) : beforeFirst;
+}
+
 SoughtTerms soughtTerms(const SeoInput& input) {
-  SoughtTerms terms{prepared(input.focusKeyword), {}};
+  SoughtTerms terms;
+  terms.keyword = prepared(input.focusKeyword);
+  terms.typedKeyword = toLower(utf8::trim(utf8::WellFormed(input.focusKeyword).view()));
+  terms.foldedKeyword = text::foldVietnameseMarks(terms.keyword);
+  terms.keywordUnmarked = !terms.keyword.empty() && terms.foldedKeyword == terms.keyword;
   terms.related.reserve(input.lsiKeywords.size());
   for (const string& lsi : input.lsiKeywords) terms.related.push_back(prepared(lsi));
   return terms;
@@ -205,10 +373,33 @@ void BodyFigures::append(const BodyFigures& next) {
   h1Lines += next.h1Lines;
   h2LinesWithKeyword += next.h2LinesWithKeyword;
   mentionsFaq = mentionsFaq || next.mentionsFaq;
+
+  keywordAsTyped += next.keywordAsTyped;
+  for (const FormCount& f : next.unmarkedKeywordForms) addForm(unmarkedKeywordForms, f.form, f.count);
+  sentences += next.sentences;
+  longSentences += next.longSentences;
+  paragraphs += next.paragraphs;
+  longParagraphs += next.longParagraphs;
+  longestParagraph = std::max(longestParagraph, next.longestParagraph);
+  const SubheadingStretches& n = next.stretches;
+  SubheadingStretches& s = stretches;
+  if (!n.hasSubheading) {
+    (s.hasSubheading ? s.afterLast : s.beforeFirst) += n.beforeFirst;
+  } else if (!s.hasSubheading) {
+    s = {true, s.beforeFirst + n.beforeFirst, n.longestBetween, n.afterLast};
+  } else {
+    s.longestBetween = std::max({s.longestBetween, s.afterLast + n.beforeFirst, n.longestBetween});
+    s.afterLast = n.afterLast;
+  }
+  images += next.images;
+  imagesWithoutAlt += next.imagesWithoutAlt;
+  imagesWithKeyword += next.imagesWithKeyword;
 }
 
 BodyFigures measureBody(string_view markdown, const SoughtTerms& terms) {
-  const utf8::WellFormed content(markdown);
+  const utf8::WellFormed wellFormed(markdown);
+  const string normalized = text::normalizeVietnamese(wellFormed.view());
+  const string_view content(normalized);
   const string& keyword = terms.keyword;
   BodyFigures body;
 
@@ -216,9 +407,9 @@ BodyFigures measureBody(string_view markdown, const SoughtTerms& terms) {
   // is, except for the final form of capital sigma, which looks at its neighbours. Without
   // one, the plain text of the lower-cased content is the lower-cased plain text, and one
   // pass of the case map serves both.
-  const string contentLower = toLower(content.view());
-  const bool contextFree = content.view().find("\xCE\xA3") == kNone;  // U+03A3
-  const string plainLower = contextFree ? plainText(contentLower) : toLower(plainText(content.view()));
+  const string contentLower = toLower(content);
+  const bool contextFree = content.find("\xCE\xA3") == kNone;  // U+03A3
+  const string plainLower = contextFree ? plainText(contentLower) : toLower(plainText(content));
 
   // Lower-casing a word on its own gives what it gives inside the text: white space ends
   // the context a final sigma looks at.
@@ -231,19 +422,47 @@ BodyFigures measureBody(string_view markdown, const SoughtTerms& terms) {
     ++body.words;
     return true;
   });
-  body.keywordOccurrences = keyword.empty() ? 1 : occurrences(plainLower, keyword);
+  body.keywordOccurrences = keyword.empty() ? 0 : occurrences(plainLower, keyword);
 
   body.relatedFound.reserve(terms.related.size());
   for (const string& lsi : terms.related) body.relatedFound.push_back(contains(plainLower, lsi));
 
   // Neither LF nor the text around it takes part in a case context, so each line of the
   // lower-cased content is that line lower-cased.
+  ProseShape prose(body);
   forEachLine(contentLower, [&](string_view line) {
     const string_view t = utf8::trim(line);
     if (startsWith(t, "# ")) ++body.h1Lines;
     if (startsWith(t, "## ") && contains(line, keyword)) ++body.h2LinesWithKeyword;
+    prose.line(line);
   });
+  prose.endParagraph();
   body.mentionsFaq = mentionsFaq(contentLower);
+
+  forEachImage(contentLower, [&](string_view alt) {
+    ++body.images;
+    if (utf8::trim(alt).empty()) ++body.imagesWithoutAlt;
+    if (!keyword.empty() && contains(alt, keyword)) ++body.imagesWithKeyword;
+  });
+
+  // The spelling as typed, against the text as it was written.
+  if (keyword.empty()) {
+    body.keywordAsTyped = 0;
+  } else if (normalized == wellFormed.view()) {
+    body.keywordAsTyped = terms.typedKeyword == keyword ? body.keywordOccurrences
+                                                        : occurrences(plainLower, terms.typedKeyword);
+  } else {
+    const string rawLower = toLower(wellFormed.view());
+    const string rawPlain = contextFree ? plainText(rawLower) : toLower(plainText(wellFormed.view()));
+    body.keywordAsTyped = occurrences(rawPlain, terms.typedKeyword);
+  }
+
+  // A count of whole words first: the mapped fold only when a marked spelling is there.
+  if (terms.keywordUnmarked &&
+      wholeWordOccurrences(text::foldVietnameseMarks(plainLower), terms.foldedKeyword) >
+          wholeWordOccurrences(plainLower, keyword)) {
+    body.unmarkedKeywordForms = unmarkedKeywordForms(plainLower, terms);
+  }
   return body;
 }
 

@@ -13,7 +13,16 @@ Json toJson(const SeoReport& report) {
                              {"feedback", c.feedback},
                              {"group", c.group}});
   }
-  return Json{{"totalScore", report.totalScore}, {"checklist", std::move(checklist)}, {"wordCount", report.wordCount}};
+  Json insights = Json::array();
+  for (const SeoInsight& i : report.insights) {
+    insights.push_back(
+        Json{{"id", i.id}, {"passed", i.passed}, {"message", i.message}, {"figures", i.figures}, {"group", i.group}});
+  }
+  return Json{{"totalScore", report.totalScore},
+              {"checklist", std::move(checklist)},
+              {"wordCount", report.wordCount},
+              {"insights", std::move(insights)},
+              {"serp", toJson(report.serp)}};
 }
 
 }  // namespace vellora::seo

@@ -2,16 +2,31 @@
 
 #include "seo/seo_checks.h"
 #include "seo/seo_figures.h"
+#include "seo/seo_insights.h"
+#include "seo/serp_preview.h"
 
 namespace vellora::seo {
 
-SeoReport ScoreArticleSeo(const SeoInput& input) {
-  const SeoFigures figures = measure(input);
+namespace {
+
+SeoReport checksOf(const SeoFigures& figures) {
   SeoReport report;
   report.checklist = judgeChecks(figures);
   report.wordCount = figures.body.words;
   for (const SeoCheck& c : report.checklist) report.totalScore += c.points;
   return report;
 }
+
+}  // namespace
+
+SeoReport ScoreArticleSeo(const SeoInput& input) {
+  const SeoFigures figures = measure(input);
+  SeoReport report = checksOf(figures);
+  report.serp = previewSerp(input.title, input.metaDescription, SerpFont::liberationSans());
+  report.insights = judgeInsights(figures, report.serp);
+  return report;
+}
+
+SeoReport ScoreArticleChecks(const SeoInput& input) { return checksOf(measure(input)); }
 
 }  // namespace vellora::seo

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace vellora::text {
 namespace {
@@ -17,13 +18,6 @@ namespace {
 // a vowel (â, ă, ê, ô, ơ, ư).
 constexpr std::array<char32_t, 5> kToneMarks = {0x0300, 0x0301, 0x0303, 0x0309, 0x0323};
 constexpr std::array<char32_t, 3> kShapeMarks = {0x0302, 0x0306, 0x031B};
-
-bool isAscii(std::string_view s) {
-  for (char c : s) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
 
 // Decodes the code point at s[i] and moves i past it; an ill-formed sequence reads as U+FFFD.
 char32_t next(std::string_view s, std::size_t& i) {
@@ -37,8 +31,7 @@ char32_t next(std::string_view s, std::size_t& i) {
 void append(std::string& out, char32_t c) {
   char buf[U8_MAX_LENGTH];
   int32_t n = 0;
-  UBool error = false;
-  U8_APPEND(reinterpret_cast<uint8_t*>(buf), n, U8_MAX_LENGTH, static_cast<UChar32>(c), error);
+  U8_APPEND_UNSAFE(reinterpret_cast<uint8_t*>(buf), n, static_cast<UChar32>(c));
   out.append(buf, static_cast<std::size_t>(n));
 }
 
@@ -127,65 +120,107 @@ bool inWord(char32_t c) {
   return u_isalpha(static_cast<UChar32>(c)) || u_charType(static_cast<UChar32>(c)) == U_NON_SPACING_MARK;
 }
 
-// A word of up to seven letters (the longest Vietnamese syllable, "nghiêng"); longer ones are
-// not Vietnamese syllables and are left alone.
-constexpr std::size_t kLongestSyllable = 7;
-
-// Writes the word s (NFC) to out with the tone of an open oa, oe or uy rhyme moved onto its
-// first vowel, when it is on the second; returns false, writing nothing, when nothing moves.
-bool placeTone(std::string_view word, std::string& out) {
-  std::array<char32_t, kLongestSyllable> cps{};
-  std::array<Letter, kLongestSyllable> letters{};
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < word.size();) {
-    if (n == kLongestSyllable) return false;
-    cps[n] = next(word, i);
-    letters[n] = letterOf(cps[n]);
-    if (letters[n].base == 0 && cps[n] != 0x0110 && cps[n] != 0x0111) return false;  // not a Vietnamese letter
-    ++n;
-  }
-  std::size_t v = 0;
-  while (v < n && !isVowel(letters[v].base)) ++v;
-  if (n < 2 || v != n - 2) return false;  // the rhyme must be the word's last two letters
-  const Letter& first = letters[v];
-  const Letter& second = letters[v + 1];
-  const bool oa = first.base == 'o' && (second.base == 'a' || second.base == 'e');
-  const bool uy = first.base == 'u' && second.base == 'y';
-  if (!(oa || uy) || first.shaped || second.shaped || first.tone != 0 || second.tone == 0) return false;
-  if (uy && v > 0 && letters[v - 1].base == 'q') return false;  // qu- + y: "quý"
-  for (std::size_t k = 0; k < v; ++k) append(out, cps[k]);
-  append(out, static_cast<char32_t>(nfc().composePair(static_cast<UChar32>(cps[v]),
-                                                      static_cast<UChar32>(kToneMarks[second.tone - 1]))));
-  append(out, static_cast<char32_t>(second.upper ? second.base - 32 : second.base));
-  return true;
+bool isConsonant(char32_t c) {
+  const Letter& l = letterOf(c);
+  return (l.base != 0 && !isVowel(l.base)) || c == 0x0110 || c == 0x0111;  // đ, Đ
 }
 
-bool isWellFormed(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    int32_t at = static_cast<int32_t>(i);
+// In NFC, an open oa, oe or uy rhyme toned on its second vowel is a bare o or u (one byte)
+// followed by a precomposed a, e or y with a tone. `at` is the o or u; returns the end of the
+// rhyme when the word is such a syllable (consonants before the rhyme, nothing after it),
+// else 0.
+std::size_t newPlacementRhymeEnd(std::string_view s, std::size_t at) {
+  const char first = static_cast<char>(s[at] | 0x20);
+  std::size_t end = at + 1;
+  const Letter& second = letterOf(next(s, end));
+  const bool oa = first == 'o' && (second.base == 'a' || second.base == 'e');
+  const bool uy = first == 'u' && second.base == 'y';
+  if (!(oa || uy) || second.shaped || second.tone == 0) return 0;
+  if (std::size_t after = end; end < s.size() && inWord(next(s, after))) return 0;  // the rhyme goes on
+  // Back to the start of the word: consonants only, and for uy no q (qu- + y: "quý").
+  bool firstBefore = true;
+  for (int32_t i = static_cast<int32_t>(at); i > 0;) {
     UChar32 c;
-    U8_NEXT(reinterpret_cast<const uint8_t*>(s.data()), at, static_cast<int32_t>(s.size()), c);
-    if (c < 0) return false;
-    i = static_cast<std::size_t>(at);
+    U8_PREV_OR_FFFD(reinterpret_cast<const uint8_t*>(s.data()), 0, i, c);
+    const auto cp = static_cast<char32_t>(c);
+    if (!inWord(cp)) break;
+    if (!isConsonant(cp) || (uy && firstBefore && (cp | 0x20) == 'q')) return 0;
+    firstBefore = false;
   }
-  return true;
+  return end;
 }
 
+// Whether a character leaves any text it is in NFC on its own: NFC_QC Yes and no combining
+// class. Text made only of such characters is NFC.
+bool composedAlone(char32_t c) {
+  return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NFC_QUICK_CHECK) == UNORM_YES &&
+         u_getCombiningClass(static_cast<UChar32>(c)) == 0;
+}
+
+bool composedAloneCached(char32_t c) {
+  static const auto table = [] {
+    std::array<bool, kLatinSlots> t{};
+    for (char32_t c = 0; c < kLatinEnd; ++c) t[latinSlot(c)] = composedAlone(c);
+    for (char32_t c = kExtendedStart; c < kExtendedEnd; ++c) t[latinSlot(c)] = composedAlone(c);
+    return t;
+  }();
+  const std::size_t slot = latinSlot(c);
+  return slot == SIZE_MAX ? composedAlone(c) : table[slot];
+}
+
+// Could the character at s[at] be the toned second vowel of an oa, oe or uy rhyme?
+bool mayEndNewPlacement(std::string_view s, std::size_t at, char32_t c) {
+  if (at == 0) return false;
+  const char before = static_cast<char>(s[at - 1] | 0x20);
+  const Letter& l = letterOf(c);
+  return (before == 'o' || before == 'u') && l.tone != 0 && (l.base == 'a' || l.base == 'e' || l.base == 'y');
+}
+
+struct Scan {
+  bool wellFormedNfc = true;               // NFC as it stands: what nearly all text is
+  std::size_t firstCandidate = SIZE_MAX;  // the o or u of the first rhyme that may need its tone moved
+};
+
+// One pass, eight ASCII bytes at a time; stops at the first character that is not NFC.
+Scan scan(std::string_view s) {
+  Scan result;
+  const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+  const auto size = static_cast<int32_t>(s.size());
+  for (int32_t i = 0; i < size;) {
+    if (std::uint64_t word; i + 8 <= size && (std::memcpy(&word, p + i, 8), (word & 0x8080808080808080u) == 0)) {
+      i += 8;
+      continue;
+    }
+    if (p[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    const int32_t start = i;
+    UChar32 c;
+    U8_NEXT(p, i, size, c);
+    if (c < 0 || !composedAloneCached(static_cast<char32_t>(c))) {
+      result.wellFormedNfc = false;
+      return result;
+    }
+    if (result.firstCandidate == SIZE_MAX && mayEndNewPlacement(s, static_cast<std::size_t>(start), static_cast<char32_t>(c))) {
+      result.firstCandidate = static_cast<std::size_t>(start) - 1;
+    }
+  }
+  return result;
+}
+
+// REQUIRES: s is not well-formed NFC.
 std::string toNfc(std::string_view s) {
   // ICU copies ill-formed bytes through: they read as U+FFFD first, as everywhere else.
-  std::string repaired;
-  if (!isWellFormed(s)) {
-    for (std::size_t i = 0; i < s.size();) append(repaired, next(s, i));
-    s = repaired;
-  }
-  const icu::StringPiece piece(s.data(), static_cast<int32_t>(s.size()));
-  UErrorCode status = U_ZERO_ERROR;
-  if (nfc().isNormalizedUTF8(piece, status) && U_SUCCESS(status)) return std::string(s);
+  std::string wellFormed;
+  wellFormed.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) append(wellFormed, next(s, i));
   std::string out;
-  icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(s.size()));
-  status = U_ZERO_ERROR;
-  nfc().normalizeUTF8(0, piece, sink, nullptr, status);
-  return U_SUCCESS(status) ? out : std::string(s);
+  icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(wellFormed.size()));
+  UErrorCode status = U_ZERO_ERROR;
+  nfc().normalizeUTF8(0, icu::StringPiece(wellFormed.data(), static_cast<int32_t>(wellFormed.size())), sink,
+                      nullptr, status);
+  return U_SUCCESS(status) ? out : wellFormed;
 }
 
 // The fold of one character, as UTF-8: lower-cased, then, when its decomposition holds marks,
@@ -248,27 +283,26 @@ void foldEach(std::string_view s, Emit&& emit) {
 }  // namespace
 
 std::string normalizeVietnamese(std::string_view utf8) {
-  if (isAscii(utf8)) return std::string(utf8);
-  const std::string s = toNfc(utf8);
+  const Scan scanned = scan(utf8);
+  if (scanned.wellFormedNfc && scanned.firstCandidate == SIZE_MAX) return std::string(utf8);
+  const std::string s = scanned.wellFormedNfc ? std::string(utf8) : toNfc(utf8);
+  // The tone moves from the second vowel to the first: "oà" becomes "òa".
   std::string out;
   std::size_t copied = 0;
-  for (std::size_t i = 0; i < s.size();) {
-    std::size_t start = i;
-    if (!inWord(next(s, i))) continue;
-    std::size_t end = i;
-    while (end < s.size()) {
-      std::size_t after = end;
-      if (!inWord(next(s, after))) break;
-      end = after;
-    }
-    i = end;
-    std::string placed;
-    if (placeTone(std::string_view(s).substr(start, end - start), placed)) {
-      if (out.empty()) out.reserve(s.size());
-      out.append(s, copied, start - copied);
-      out += placed;
-      copied = end;
-    }
+  for (std::size_t at = scanned.wellFormedNfc ? scanned.firstCandidate : 0; at + 1 < s.size(); ++at) {
+    const char c = static_cast<char>(s[at] | 0x20);
+    const auto lead = static_cast<unsigned char>(s[at + 1]);
+    if ((c != 'o' && c != 'u') || (lead != 0xC3 && lead != 0xE1)) continue;
+    const std::size_t end = newPlacementRhymeEnd(s, at);
+    if (end == 0) continue;
+    std::size_t i = at + 1;
+    const Letter& second = letterOf(next(s, i));
+    out.append(s, copied, at - copied);
+    append(out, static_cast<char32_t>(nfc().composePair(static_cast<UChar32>(s[at]),
+                                                        static_cast<UChar32>(kToneMarks[second.tone - 1]))));
+    out.push_back(second.upper ? static_cast<char>(second.base - 32) : second.base);
+    copied = end;
+    at = end - 1;
   }
   if (copied == 0) return s;
   out.append(s, copied);

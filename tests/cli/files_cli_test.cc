@@ -54,6 +54,8 @@ TEST_F(FilesCli, AFolderGivesOneLinePerArticleInPathOrderAndABadFileDoesNotStopT
   const auto out = lines(result.out);
   ASSERT_EQ(out.size(), 4u) << result.out;
   const Json single = Json::parse(runCli({"seo"}, good).out);
+  EXPECT_EQ(single["insights"].size(), 8u);
+  EXPECT_TRUE(single["serp"].contains("desktop"));
   EXPECT_EQ(out[0], Json({{"path", a}, {"result", single}}));
   EXPECT_EQ(out[1], Json({{"path", b}, {"error", "input is not valid JSON"}}));
   EXPECT_EQ(out[2], Json({{"path", c}, {"result", single}}));

@@ -48,7 +48,10 @@ TEST(HelpCli, EveryListedCommandSaysWhatItReadsWritesAndReturnsWithAnExample) {
     EXPECT_EQ(help.out.find("\nArguments: ") != std::string::npos, takesArguments) << usage;
     EXPECT_EQ(runCli({name, "--help"}).out, help.out) << name;
   }
-  EXPECT_NE(runCli({"help", "seo"}).out.find("--files"), std::string::npos);
+  const std::string seoHelp = runCli({"help", "seo"}).out;
+  for (const char* named : {"--files", "insights:", "serp:", "KEYWORD_WITHOUT_MARKS", "widthPx"}) {
+    EXPECT_NE(seoHelp.find(named), std::string::npos) << named;
+  }
 }
 
 TEST(HelpCli, VersionAndUnknownNames) {

@@ -51,6 +51,10 @@ TEST(TextCli, SeoReportsTheScoreAsJson) {
   for (const char* member : {"id", "title", "passed", "weight", "points", "feedback"}) {
     EXPECT_TRUE(out["checklist"][0].contains(member)) << member;
   }
+  EXPECT_EQ(out["insights"].size(), 8u);
+  EXPECT_EQ(out["insights"][0]["id"], "KEYWORD_WITHOUT_MARKS");
+  EXPECT_EQ(out["serp"]["desktop"]["title"]["shown"], "Du lịch Đà Nẵng");
+  EXPECT_TRUE(out["serp"]["mobile"]["description"]["widthPx"].is_number());
   EXPECT_EQ(Json::parse(runCli({"seo"}, "{}").out)["totalScore"], 28);
 }
 

@@ -256,6 +256,66 @@ TEST(ScoreArticleSeo, PartialPointsLeaveChecksFailed) {
   EXPECT_GT(r.totalScore, passedWeights);
 }
 
+std::string nfd(const std::string& nfc) {
+  // The decompositions of the letters these tests use.
+  const std::pair<const char*, const char*> letters[] = {
+      {"ò", "o\u0300"}, {"ì", "i\u0300"}, {"ọ", "o\u0323"}, {"ạ", "a\u0323"}, {"ệ", "e\u0302\u0323"},
+      {"ủ", "u\u0309"}, {"ả", "a\u0309"}, {"á", "a\u0301"}, {"ư", "u\u031B"}, {"ấ", "a\u0302\u0301"},
+      {"Ò", "O\u0300"}, {"ờ", "o\u031B\u0300"}, {"ó", "o\u0301"}, {"ể", "e\u0302\u0309"}};
+  std::string s = nfc;
+  for (const auto& [composed, decomposed] : letters) {
+    for (std::size_t at = s.find(composed); at != std::string::npos; at = s.find(composed, at)) {
+      s.replace(at, std::string(composed).size(), decomposed);
+      at += std::string(decomposed).size();
+    }
+  }
+  return s;
+}
+
+// Every figure of a report but the preview and the insights that name spellings.
+void expectSameScore(const SeoReport& a, const SeoReport& b) {
+  EXPECT_EQ(a.totalScore, b.totalScore);
+  ASSERT_EQ(a.checklist.size(), b.checklist.size());
+  for (std::size_t i = 0; i < a.checklist.size(); ++i) {
+    EXPECT_EQ(a.checklist[i].points, b.checklist[i].points) << a.checklist[i].id;
+    EXPECT_EQ(a.checklist[i].feedback, b.checklist[i].feedback) << a.checklist[i].id;
+  }
+}
+
+TEST(ScoreArticleSeo, FindsTheKeywordInEitherTonePlacementOrComposition) {
+  const SeoInput article{
+      .title = "Hòa bình: vì sao hòa bình là khát vọng của mọi người",
+      .metaDescription = "Hòa bình là khát vọng chung. Bài viết giải thích vì sao hòa bình quan trọng và chúng ta "
+                         "có thể làm gì để giữ gìn hòa bình.",
+      .focusKeyword = "hòa bình",
+      .lsiKeywords = {"thủy chung", "sức khỏe"},
+      .content = "# Hòa bình cho mọi người\n\nHòa bình là khát vọng. Thủy chung và sức khỏe.\n\n## Vì sao hòa bình "
+                 "quan trọng\n\n" + repeat("hòa bình", 2) + " " + filler(120)};
+  const SeoReport expected = ScoreArticleSeo(article);
+  ASSERT_EQ(expected.totalScore, 70);
+
+  SeoInput newPlacement = article;
+  newPlacement.focusKeyword = "hoà bình";
+  newPlacement.lsiKeywords = {"thuỷ chung", "sức khoẻ"};
+  expectSameScore(ScoreArticleSeo(newPlacement), expected);
+
+  SeoInput decomposed = article;
+  decomposed.title = nfd(article.title);
+  decomposed.metaDescription = nfd(article.metaDescription);
+  decomposed.content = nfd(article.content);
+  ASSERT_NE(decomposed.content, article.content);
+  expectSameScore(ScoreArticleSeo(decomposed), expected);  // lengths are counted in NFC too
+
+  SeoInput bothNew = article;
+  bothNew.focusKeyword = "hoà bình";
+  for (std::string* field : {&bothNew.title, &bothNew.metaDescription, &bothNew.content}) {
+    for (std::size_t at = field->find("òa"); at != std::string::npos; at = field->find("òa", at)) {
+      field->replace(at, std::string("òa").size(), "oà");
+    }
+  }
+  expectSameScore(ScoreArticleSeo(bothNew), expected);
+}
+
 TEST(ScoreArticleSeo, ReportAsJson) {
   const Json j = toJson(ScoreArticleSeo({}));
   EXPECT_EQ(j["totalScore"], 28);
