@@ -97,7 +97,9 @@ const CommandRegistration publishArticle{
      .arguments = "the target to publish to.",
      .input = "a JSON object {record, request}: record is the target's connection record, secrets included; "
               "request the article to publish (title, content, metaDescription, focusKeyword, ...).",
-     .output = "the result as a JSON object (success, message, ...), every secret hidden.",
+     .output = "the result as a JSON object (success, message, ...), every secret hidden; for WordPress, "
+               "seoMetaSent says whether the SEO title, description and focus keyword went with the post "
+               "(the site has the Vellora SEO Meta plugin).",
      .example = "vellora-cli publish wordpress < publish.json",
      .exitCodes = "0 published; 1 the target refused or could not be reached (the message also on standard "
                   "error); 2 bad usage or unreadable input, and nothing was sent."}};

@@ -14,6 +14,8 @@
 
 #include "net/http_client.h"
 #include "text/json.h"
+#include "text/user_error.h"
+#include "vault/vault_messages.h"
 
 namespace vellora::ai {
 class DailyQuotaBook;
@@ -47,5 +49,11 @@ struct HostServices {
   // The stored project; open once the page's start-up has succeeded (host/project_session.h).
   std::shared_ptr<ProjectSession> project;
 };
+
+// The credential store, or throws UserError(vault::kVaultNotReadyMessage) when there is none.
+inline std::shared_ptr<vault::CredentialStore> requireCredentials(const HostServices& services) {
+  if (!services.credentials) throw UserError(vault::kVaultNotReadyMessage);
+  return services.credentials;
+}
 
 }  // namespace vellora::host

@@ -28,9 +28,28 @@ License: Vellora
  No licence to copy, modify or redistribute Vellora's own code has been granted beyond
  installing and running this package.
 
+Files: wordpress-plugin/*
+Copyright: 2026 The Vellora developers
+License: GPL-2+
+Comment: The companion WordPress plugin in /usr/share/vellora/wordpress-plugin/, also built
+ into /usr/bin/vellora, which hands it out as a zip.
+
 Files: nlohmann-json
 Copyright: 2013-2022 Niels Lohmann
 License: MIT
+"""
+
+GPL2_PLUS = """\
+ This program is free software; you can redistribute it and/or modify it under the terms of
+ the GNU General Public License as published by the Free Software Foundation; either version
+ 2 of the License, or (at your option) any later version.
+ .
+ This program is distributed in the hope that it will be useful, but WITHOUT ANY WARRANTY;
+ without even the implied warranty of MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE.
+ See the GNU General Public License for more details.
+ .
+ On Debian systems, the complete text of the GNU General Public License version 2 can be
+ found in "/usr/share/common-licenses/GPL-2".
 """
 
 MIT = """\
@@ -112,7 +131,7 @@ def copyright_lines(package_dir, manifest):
 def main():
     ui_dir, out = Path(sys.argv[1]), Path(sys.argv[2])
     lock = json.loads((ui_dir / "package-lock.json").read_text(encoding="utf-8"))
-    groups, texts = {}, {"MIT": MIT, "ISC": ISC}
+    groups, texts = {}, {"MIT": MIT, "ISC": ISC, "GPL-2+": GPL2_PLUS}
     for key, entry in sorted(lock["packages"].items()):
         if not key:
             continue

@@ -144,12 +144,14 @@ host_tests() {
 end_to_end_tests() {
   [[ -x "$REPO/build-e2e/host/vellora" ]] || { echo "vellora was not built"; return 1; }
   # The WordPress of the tests needs root for its database and web server accounts: when the
-  # tests run as a user, it is started here and its credentials handed to them.
+  # tests run as a user, it is started here and its credentials handed to them, with its plugins
+  # folder, where a test installs the companion plugin.
   local wordpress=() state="" status=0
   if ((${#AS_USER[@]})); then
     state="$(mktemp -d /tmp/vellora-e2e-wp.XXXXXX)" && chmod 755 "$state" &&
       WP_HARNESS_STATE="$state" "$REPO/tests/e2e/wordpress/up.sh" 8080 >"$state.log" 2>&1 &&
-      chmod 644 "$state/creds.env" && wordpress=(VELLORA_E2E_WORDPRESS="$state/creds.env") ||
+      chmod 644 "$state/creds.env" && chown "$SUDO_USER" "$state/www/wp-content/plugins" &&
+      wordpress=(VELLORA_E2E_WORDPRESS="$state/creds.env") ||
       { echo "WordPress did not start (see $state.log)"; return 1; }
   fi
   as_user env VELLORA_BINARY="$REPO/build-e2e/host/vellora" "${wordpress[@]}" \

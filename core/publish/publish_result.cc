@@ -72,6 +72,7 @@ Json PublishResult::toJson() const {
   if (postUrl) out["postUrl"] = *postUrl;
   out["message"] = message;
   if (postMissing) out["postMissing"] = true;
+  if (seoMetaSent) out["seoMetaSent"] = *seoMetaSent;
   return out;
 }
 

@@ -45,11 +45,14 @@ struct PublishResult {
   bool postMissing = false;
   // Haravan: the blog that holds the created article, when known (an update names it).
   std::string blogId;
+  // WordPress, on success: whether the post went with the SEO title, description and focus
+  // keyword (the site registers their meta keys); unset for the other targets.
+  std::optional<bool> seoMetaSent;
 
   static PublishResult failure(std::string platform, std::string message);
 
-  // platform, success, then postId / postUrl when known, then message, then postMissing when
-  // set. Never rawResponse.
+  // platform, success, then postId / postUrl when known, then message, then postMissing and
+  // seoMetaSent when set. Never rawResponse.
   Json toJson() const;
 };
 

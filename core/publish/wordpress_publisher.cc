@@ -7,6 +7,7 @@
 
 #include "publish/publish_http.h"
 #include "publish/wordpress_blocks.h"
+#include "publish/wordpress_seo_meta.h"
 #include "text/user_error.h"
 #include "text/utf16.h"
 #include "vault/redaction.h"
@@ -124,6 +125,13 @@ PublishResult WordPressPublisher::publishToWordPress(const WordPressConnection& 
   if (!options.categoryIds.empty()) body["categories"] = idList(options.categoryIds);
   if (!options.tagIds.empty()) body["tags"] = idList(options.tagIds);
   if (options.scheduledGmt) body["date_gmt"] = *options.scheduledGmt;
+  // A schema refused or unreadable sends the post as it always went; a site that cannot be
+  // reached at all is not asked a second time.
+  const SeoMetaSchema schema = readSeoMetaSchema(*http_, p);
+  if (schema.unreachable) {
+    return PublishResult::failure(kPlatform, "Lỗi kết nối WordPress: " + schema.failure);
+  }
+  if (!schema.listed.empty()) body["meta"] = seoMetaMember(request, schema.listed);
 
   std::string url = p.base + "/wp-json/wp/v2/posts";
   if (update) url += "/" + encodePathSegment(displayText(options.updatePostId));
@@ -159,6 +167,7 @@ PublishResult WordPressPublisher::publishToWordPress(const WordPressConnection& 
     return redactResult(std::move(result), p.secrets);
   }
   result.success = true;
+  result.seoMetaSent = !schema.listed.empty();
   result.postId = (*data)["id"];
   result.postUrl = nonEmptyText(*data, "link");
   result.message = (update ? "Đã cập nhật bài viết trên WordPress ở trạng thái \""

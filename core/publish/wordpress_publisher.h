@@ -77,6 +77,8 @@ class WordPressPublisher {
   // POST {base}/wp-json/wp/v2/posts, or .../posts/{id} to update. Success carries the post's
   // id and link. An update whose post the site no longer has (404) fails with
   // kWordPressPostMissingMessage and postMissing set.
+  // First the site's posts schema is read (wordpress_seo_meta.h): when it lists the SEO meta
+  // keys, the post carries `meta` for them; either way a success says so in seoMetaSent.
   PublishResult publishToWordPress(const WordPressConnection& connection, const PublishRequest& request,
                                    const WordPressPostOptions& options = {}) const;
   // GET {base}/wp-json/wp/v2/users/me. The result has success and message only.

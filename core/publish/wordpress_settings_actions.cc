@@ -2,8 +2,10 @@
 
 #include "publish/connection_record.h"
 #include "publish/wordpress_publisher.h"
+#include "publish/wordpress_seo_meta.h"
 #include "text/user_error.h"
 #include "vault/credential_store.h"
+#include "vault/redaction.h"
 
 namespace vellora::publish {
 namespace {
@@ -26,5 +28,15 @@ PublishResult WordPressSettingsActions::testThenSave(const Json& record) const {
 }
 
 void WordPressSettingsActions::save(const Json& record) const { saveConnectionRecord(*credentials_, kSection, record); }
+
+std::optional<bool> WordPressSettingsActions::hasSeoMetaPlugin() const {
+  const std::optional<Json> stored = storedRecord();
+  if (!stored || anyFieldEmpty(*stored, {"siteUrl", "username", "applicationPassword"})) return std::nullopt;
+  const WordPressAuth auth = wordPressAuth(WordPressConnection::fromJson(*stored));
+  if (auth.refused) throw UserError(vault::kInsecureCredentialUrlMessage);
+  const SeoMetaSchema schema = readSeoMetaSchema(*http_, auth);
+  if (!schema.failure.empty()) throw UserError(kSeoMetaSchemaFailurePrefix + schema.failure);
+  return schema.listed.size() == kSeoMetaKeys.size();
+}
 
 }  // namespace vellora::publish

@@ -34,6 +34,12 @@ class WordPressSettingsActions {
   // Saves the record; throws UserError with the store's sentence when it refuses.
   void save(const Json& record) const;
 
+  // Whether the stored site has the companion plugin: its posts schema lists all six SEO meta
+  // keys (wordpress_seo_meta.h). nullopt when no complete record is stored. Throws UserError
+  // with the HTTPS rule's sentence, or kSeoMetaSchemaFailurePrefix and why the schema could
+  // not be read.
+  std::optional<bool> hasSeoMetaPlugin() const;
+
  private:
   std::shared_ptr<vault::CredentialStore> credentials_;
   std::shared_ptr<net::HttpClient> http_;

@@ -170,11 +170,6 @@ void inBackground(HostServices& services, CommandReply reply, Work work) {
   });
 }
 
-std::shared_ptr<vault::CredentialStore> credentialsOf(const HostServices& services) {
-  if (!services.credentials) throw UserError(vault::kVaultNotReadyMessage);
-  return services.credentials;
-}
-
 }  // namespace
 
 void registerPublishCommands(CommandTable& table, HostServices& services) {
@@ -185,7 +180,7 @@ void registerPublishCommands(CommandTable& table, HostServices& services) {
 
     table.add("test_" + name + "_connection",
               {decodeRecord, [svc, target](const Json& args, CommandReply reply) {
-                 const PublishPanelActions actions(credentialsOf(*svc), svc->http, svc->haravanApiBase);
+                 const PublishPanelActions actions(requireCredentials(*svc), svc->http, svc->haravanApiBase);
                  inBackground(*svc, std::move(reply), [actions, target, record = args["record"]](const CommandReply& r) {
                    answer(r, actions.testConnection(target, record));
                  });
@@ -193,7 +188,7 @@ void registerPublishCommands(CommandTable& table, HostServices& services) {
 
     const auto decode = target == PublishTarget::kWordPress ? decodeWordPressPublish : decodePublish;
     table.add("publish_" + name, {decode, [svc, target](const Json& args, CommandReply reply) {
-                                    const PublishPanelActions actions(credentialsOf(*svc), svc->http,
+                                    const PublishPanelActions actions(requireCredentials(*svc), svc->http,
                                                                       svc->haravanApiBase);
                                     const auto project = svc->project->requireOpen();
                                     inBackground(*svc, std::move(reply), [actions, target, project, args](const CommandReply& r) {
@@ -215,7 +210,7 @@ void registerPublishCommands(CommandTable& table, HostServices& services) {
   }
 
   table.add("publish_connection_records", {{}, [svc](const Json&, CommandReply reply) {
-                                             const auto credentials = credentialsOf(*svc);
+                                             const auto credentials = requireCredentials(*svc);
                                              reply.resolve({
                                                  {"wordpress", tabFields(credentials->get("wordpress"),
                                                                          {"siteUrl", "username", "applicationPassword"})},
@@ -242,7 +237,7 @@ void registerPublishCommands(CommandTable& table, HostServices& services) {
                                         }});
 
   table.add("wordpress_site_terms", {decodeRecord, [svc](const Json& args, CommandReply reply) {
-                                       const PublishPanelActions actions(credentialsOf(*svc), svc->http, svc->haravanApiBase);
+                                       const PublishPanelActions actions(requireCredentials(*svc), svc->http, svc->haravanApiBase);
                                        inBackground(*svc, std::move(reply), [actions, record = args["record"]](const CommandReply& r) {
                                          const publish::SiteTerms terms = actions.siteTerms(record);
                                          r.resolve({{"categories", siteTermsJson(terms.categories)},

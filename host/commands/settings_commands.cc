@@ -78,11 +78,6 @@ project::AppSettings editKeyPool(ProjectSaveLoop& project, Edit edit) {
   return next;
 }
 
-std::shared_ptr<vault::CredentialStore> credentialsOf(const HostServices& services) {
-  if (!services.credentials) throw UserError(vault::kVaultNotReadyMessage);
-  return services.credentials;
-}
-
 }  // namespace
 
 void registerSettingsCommands(CommandTable& table, HostServices& services) {
@@ -135,20 +130,20 @@ void registerSettingsCommands(CommandTable& table, HostServices& services) {
                                     }});
 
   table.add("wordpress_record", {{}, [svc](const Json&, CommandReply reply) {
-                                   const publish::WordPressSettingsActions actions(credentialsOf(*svc), svc->http);
+                                   const publish::WordPressSettingsActions actions(requireCredentials(*svc), svc->http);
                                    const std::optional<Json> stored = actions.storedRecord();
                                    reply.resolve(stored ? *stored : Json(nullptr));
                                  }});
 
   table.add("settings_test_wordpress", {decodeRecord, [svc](const Json& args, CommandReply reply) {
-                                          const publish::WordPressSettingsActions actions(credentialsOf(*svc), svc->http);
+                                          const publish::WordPressSettingsActions actions(requireCredentials(*svc), svc->http);
                                           answerInBackground(*svc, std::move(reply), [actions, record = args["record"]] {
                                             return actions.testThenSave(record).toJson();
                                           });
                                         }});
 
   table.add("wordpress_save", {decodeRecord, [svc](const Json& args, CommandReply reply) {
-                                 const publish::WordPressSettingsActions actions(credentialsOf(*svc), svc->http);
+                                 const publish::WordPressSettingsActions actions(requireCredentials(*svc), svc->http);
                                  answerInBackground(*svc, std::move(reply), [actions, record = args["record"]] {
                                    actions.save(record);
                                    return Json(nullptr);

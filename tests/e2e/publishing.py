@@ -62,18 +62,20 @@ def json_reply(status: int, value) -> tuple[int, str, bytes]:
 
 
 class WordPress:
-    """The harness's site: its address and credentials, and its REST API as admin."""
+    """The harness's site: its address, credentials and plugins folder, and its REST API as
+    admin (or, with anonymous=True, as a visitor)."""
 
     def __init__(self, creds: dict[str, str]):
         self.url = creds["WP_BASE_URL"]
         self.username = creds["WP_USERNAME"]
         self.password = creds["WP_APP_PASSWORD"]
+        self.plugins_dir = creds["WP_PLUGINS_DIR"]
         self._auth = "Basic " + creds["WP_BASIC_AUTH"]
 
-    def rest(self, path: str, method: str = "GET", body=None):
+    def rest(self, path: str, method: str = "GET", body=None, anonymous: bool = False):
         data = json.dumps(body).encode() if body is not None else None
-        request = urllib.request.Request(f"{self.url}/wp-json/wp/v2/{path}", data=data, method=method,
-                                         headers={"Authorization": self._auth, "Content-Type": "application/json"})
+        headers = {"Content-Type": "application/json"} if anonymous else {"Authorization": self._auth, "Content-Type": "application/json"}
+        request = urllib.request.Request(f"{self.url}/wp-json/wp/v2/{path}", data=data, method=method, headers=headers)
         try:
             with urllib.request.urlopen(request, timeout=30) as reply:
                 return json.loads(reply.read())

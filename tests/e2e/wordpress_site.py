@@ -18,8 +18,11 @@ HARNESS = Path(__file__).resolve().parent / "wordpress"
 
 
 def read_credentials(path: Path) -> dict[str, str]:
+    """creds.env, and WP_PLUGINS_DIR: the site's plugins folder beside it (up.sh's layout)."""
     pairs = (line.split("=", 1) for line in path.read_text().splitlines() if "=" in line and not line.startswith("#"))
-    return {key: value.strip("'\"") for key, value in pairs}
+    creds = {key: value.strip("'\"") for key, value in pairs}
+    creds["WP_PLUGINS_DIR"] = str(path.parent / "www" / "wp-content" / "plugins")
+    return creds
 
 
 def _free_port() -> int:
@@ -30,7 +33,7 @@ def _free_port() -> int:
 
 @contextmanager
 def wordpress_site():
-    """Yields the credentials (WP_BASE_URL, WP_USERNAME, WP_APP_PASSWORD, ...)."""
+    """Yields the credentials (WP_BASE_URL, WP_USERNAME, WP_APP_PASSWORD, ..., WP_PLUGINS_DIR)."""
     given = os.environ.get("VELLORA_E2E_WORDPRESS")
     if given:
         yield read_credentials(Path(given))

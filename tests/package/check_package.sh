@@ -48,6 +48,8 @@ step "desktop-file-validate"
 desktop-file-validate "$WORK/root/usr/share/applications/com.vellora.desktop.desktop"
 step "appstreamcli validate"
 appstreamcli validate --no-net "$WORK/root/usr/share/metainfo/com.vellora.desktop.metainfo.xml"
+step "the WordPress plugin, as the repository has it"
+diff -r "$HERE/../../packaging/wordpress-plugin/vellora-seo-meta" "$WORK/root/usr/share/vellora/wordpress-plugin/vellora-seo-meta"
 
 step "install with apt-get"
 remove_package

@@ -1,7 +1,8 @@
 // A small WordPress REST API on 127.0.0.1 for tests: posts (create, update, 404 for one it
-// does not have), categories and tags (list in pages, create, "term_exists"), the media
-// library, and images served from /images/NAME. Requests must carry the Basic credential
-// given; the state can be read and changed by the test.
+// does not have, the published ones listed in pages, the schema through OPTIONS with the SEO
+// meta keys once registerSeoMeta), categories and tags (list in pages, create,
+// "term_exists"), the media library, and images served from /images/NAME. Requests must carry
+// the Basic credential given; the state can be read and changed by the test.
 #pragma once
 
 #include <map>
@@ -43,6 +44,44 @@ class FakeWordPress {
         const Json changes = Json::parse(req.body);
         for (const auto& [name, value] : changes.items()) posts_[id][name] = value;
         res.set_content(posts_[id].dump(), "application/json");
+      });
+    });
+    server_.http.Get(R"(/wp-json/wp/v2/posts)", [this](const httplib::Request& req, httplib::Response& res) {
+      guarded(req, res, [&] {
+        ++postListReads_;
+        std::vector<const Json*> published;
+        for (auto it = posts_.rbegin(); it != posts_.rend(); ++it) {  // newest first, as WordPress lists
+          if (it->second.value("status", "") == "publish") published.push_back(&it->second);
+        }
+        const std::size_t page = req.has_param("page") ? std::stoul(req.get_param_value("page")) : 1;
+        const std::size_t perPage = req.has_param("per_page") ? std::stoul(req.get_param_value("per_page")) : 10;
+        Json out = Json::array();
+        for (std::size_t i = (page - 1) * perPage; i < published.size() && i < page * perPage; ++i) {
+          const Json& post = *published[i];
+          out.push_back({{"id", post["id"]},
+                         {"title", {{"rendered", post.value("title", "")}}},
+                         {"link", post["link"]},
+                         {"excerpt", {{"rendered", "<p>" + post.value("excerpt", std::string()) + "</p>\n"}}}});
+        }
+        res.set_header("X-WP-Total", std::to_string(published.size()));
+        res.set_header("X-WP-TotalPages", std::to_string((published.size() + perPage - 1) / perPage));
+        res.set_content(out.dump(), "application/json");
+      });
+    });
+    server_.http.Options(R"(/wp-json/wp/v2/posts)", [this](const httplib::Request& req, httplib::Response& res) {
+      guarded(req, res, [&] {
+        // WordPress writes a schema without meta keys with "properties": [].
+        Json meta = {{"type", "object"}, {"properties", Json::array()}};
+        if (seoMeta_) {
+          meta["properties"] = Json::object();
+          for (const char* key : {"_yoast_wpseo_title", "_yoast_wpseo_metadesc", "_yoast_wpseo_focuskw",
+                                  "rank_math_title", "rank_math_description", "rank_math_focus_keyword"}) {
+            meta["properties"][key] = {{"type", "string"}, {"context", {"edit"}}};
+          }
+        }
+        const Json schema = {{"namespace", "wp/v2"},
+                             {"schema", {{"title", "post"}, {"properties", {{"id", {{"type", "integer"}}}, {"meta", meta}}}}}};
+        res.set_content(schema.dump(), "application/json");
       });
     });
     for (const std::string taxonomy : {"categories", "tags"}) {
@@ -106,6 +145,24 @@ class FakeWordPress {
     std::lock_guard lock(mutex_);
     terms_[taxonomy].push_back({{"id", nextId_++}, {"name", name}});
   }
+  // As the companion plugin does: the posts schema lists the six SEO meta keys.
+  void registerSeoMeta(bool registered) {
+    std::lock_guard lock(mutex_);
+    seoMeta_ = registered;
+  }
+  // A published post as the site's owner wrote it; returns its id.
+  int addPublishedPost(const std::string& title, const std::string& excerpt) {
+    std::lock_guard lock(mutex_);
+    const int id = nextId_++;
+    posts_[id] = {{"id", id}, {"title", title}, {"excerpt", excerpt}, {"status", "publish"},
+                  {"link", server_.url("/?p=" + std::to_string(id))}};
+    return id;
+  }
+  // How many pages of the post list were asked for.
+  int postListReads() const {
+    std::lock_guard lock(mutex_);
+    return postListReads_;
+  }
   void serveImage(const std::string& name, Image image) {
     std::lock_guard lock(mutex_);
     images_[name] = std::move(image);
@@ -148,6 +205,8 @@ class FakeWordPress {
   const std::string authorization_;
   mutable std::mutex mutex_;
   int nextId_ = 100;
+  bool seoMeta_ = false;
+  int postListReads_ = 0;
   std::map<int, Json> posts_;
   std::map<std::string, std::vector<Json>> terms_;
   std::vector<Json> media_;

@@ -210,6 +210,9 @@ export interface PublishResult {
   message: string;
   // An update found the post it was to update gone from the site: offer a new post.
   postMissing?: true;
+  // WordPress, on success: whether the SEO title, description and focus keyword went with
+  // the post (false: the site lacks the companion plugin that registers their meta keys).
+  seoMetaSent?: boolean;
 }
 // Each tab's stored fields, null for a section the vault does not have.
 export interface PublishConnectionRecords {
@@ -405,6 +408,11 @@ export interface HostCommands {
   // The data tab's size figure: UTF-8 bytes of the JSON of the article list and the settings
   // (null when it cannot be computed; the page shows bytes / 1024 with two decimals, or "N/A").
   project_data_size: { args: Record<string, never>; result: { bytes: number | null } };
+  // The companion WordPress plugin (host/commands/wordpress_site_commands.cc): whether the
+  // stored site has it (null: no site stored; a failure rejects with its sentence), and the
+  // plugin as a zip written into Downloads under the next free name.
+  wordpress_seo_plugin_status: { args: Record<string, never>; result: { installed: boolean | null } };
+  export_wordpress_plugin: { args: Record<string, never>; result: { fileName: string } };
   // Opens a result's link in the system browser; only http(s) addresses.
   open_external_url: { args: { url: string }; result: Record<string, never> };
 }

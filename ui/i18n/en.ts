@@ -78,6 +78,19 @@ export const en: Texts = {
     statsExcellentCount: 'Top Tier Articles',
     statsNeedsWorkCount: 'Action Needed',
   },
+  seoPlugin: {
+    title: 'Vellora SEO Meta plugin (Yoast SEO, Rank Math)',
+    desc: 'WordPress only accepts the SEO title, meta description and focus keyword over its REST API when a plugin registers them. Install this small plugin on your site and Vellora sends them with every post it publishes or updates.',
+    checking: 'Checking the WordPress site...',
+    installed: 'The connected site has the plugin: the SEO title and description go with every post.',
+    missing: 'The connected site does not have the plugin: posts are still published, without the SEO title and description.',
+    noSite: 'No WordPress site is saved yet. Save the connection above to check for the plugin.',
+    recheck: 'Check again',
+    download: 'Download the plugin (.zip)',
+    saved: 'Saved "{{fileName}}" in your Downloads folder. In WordPress, go to Plugins → Add New → Upload Plugin, choose this file, click Install Now, then Activate.',
+    notSent:
+      'The SEO title and description were not sent: the site does not have the Vellora SEO Meta plugin. Go to Settings → WordPress Integration, click "Download the plugin (.zip)", then in WordPress choose Plugins → Add New → Upload Plugin to install and activate it.',
+  },
   settings: {
     pageTitle: 'System Settings',
     pageSubtitle: 'Configure AI, multi-key rotation failover pool, language and WordPress integration',

@@ -77,6 +77,21 @@ export const vi = {
     statsExcellentCount: 'Bài đạt chuẩn xuất sắc',
     statsNeedsWorkCount: 'Bài cần cải thiện',
   },
+  // The companion WordPress plugin: the Settings tab's card and the publish result's note.
+  seoPlugin: {
+    title: 'Plugin Vellora SEO Meta (Yoast SEO, Rank Math)',
+    desc: 'WordPress chỉ cho ghi tiêu đề SEO, mô tả meta và từ khóa chính qua REST API khi có plugin đăng ký các trường này. Cài plugin nhỏ này lên trang để Vellora gửi kèm chúng mỗi khi đăng hoặc cập nhật bài.',
+    checking: 'Đang kiểm tra trang WordPress...',
+    installed: 'Trang đã kết nối có plugin: tiêu đề và mô tả SEO được gửi kèm mỗi bài.',
+    missing: 'Trang đã kết nối chưa có plugin: bài vẫn được đăng, nhưng không kèm tiêu đề và mô tả SEO.',
+    noSite: 'Chưa lưu trang WordPress nào. Lưu kết nối ở trên để kiểm tra plugin.',
+    recheck: 'Kiểm tra lại',
+    download: 'Tải plugin (.zip)',
+    // {{fileName}} is filled in by fillText.
+    saved: 'Đã lưu "{{fileName}}" vào thư mục Tải xuống. Trong WordPress, vào Plugins → Add New → Upload Plugin, chọn file này, bấm Install Now rồi Activate.',
+    notSent:
+      'Tiêu đề và mô tả SEO chưa được gửi: trang chưa có plugin Vellora SEO Meta. Vào Cài Đặt → Kết Nối WordPress, bấm "Tải plugin (.zip)", rồi trong WordPress chọn Plugins → Add New → Upload Plugin để cài và kích hoạt.',
+  },
   settings: {
     pageTitle: 'Cài Đặt Hệ Thống',
     pageSubtitle: 'Cấu hình AI, quản lý nhiều API Key tự động xoay vòng, ngôn ngữ và đồng bộ WordPress',

@@ -4,7 +4,7 @@ import { setSeoReport } from '../seo/seoReportStore';
 import type { PublishResult } from '../bridge';
 import { MessageBoxHost } from '../components/messageBox';
 import { installFakeHost, type FakeHandlers } from '../testing/fakeHost';
-import { makeArticle, openTestProject } from '../testing/project';
+import { makeArticle, makeSettings, openTestProject } from '../testing/project';
 import PublishPanel from './PublishPanel';
 
 const wordpress = { siteUrl: 'https://blog.example', username: 'admin', applicationPassword: 'abcd efgh' };
@@ -143,6 +143,18 @@ describe('PublishPanel', () => {
     await act(async () => finish(ok));
     fireEvent.click(screen.getByTestId('link-view-post'));
     expect(host.callsOf('open_external_url')).toEqual([{ url: 'https://blog.example/?p=7' }]);
+  });
+
+  it('says, in the interface language, when the SEO title and description could not go with the post', async () => {
+    const results: PublishResult[] = [{ ...ok, seoMetaSent: false }, { ...ok, seoMetaSent: true }];
+    const { host } = setup({ publish_wordpress: () => results.shift() ?? ok });
+    await waitFor(() => expect(field('input-wp-site-url').value).not.toBe(''));
+    fireEvent.click(screen.getByTestId('btn-publish-now'));
+    expect(await screen.findByTestId('publish-seo-meta-note')).toHaveTextContent('Tiêu đề và mô tả SEO chưa được gửi');
+    act(() => host.emit('project-settings', { settings: makeSettings({ language: 'en' }) }));
+    expect(screen.getByTestId('publish-seo-meta-note')).toHaveTextContent('The SEO title and description were not sent');
+    fireEvent.click(screen.getByTestId('btn-publish-now'));
+    await waitFor(() => expect(screen.queryByTestId('publish-seo-meta-note')).toBeNull());
   });
 
   it('offers to update the remembered post, and a post gone from the site offers a new one', async () => {

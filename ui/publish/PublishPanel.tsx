@@ -21,6 +21,7 @@ import {
 } from './publishActions';
 import { missingRequiredField, runPublish, runTest } from './publishFlow';
 import { setPublishState, usePublishState } from './publishState';
+import SeoMetaNote from './SeoMetaNote';
 import WordPressOptions, { noExtras, type WordPressExtras } from './WordPressOptions';
 
 export interface PublishPanelProps {
@@ -200,6 +201,7 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
             className={`rounded-xl px-4 py-3 text-sm ring-1 ${result.success ? 'bg-emerald-50 text-emerald-800 ring-emerald-200' : 'bg-red-50 text-red-800 ring-red-200'}`}>
             <p className="font-bold">{result.success ? t.publish.resultSuccess : t.publish.resultFailure}</p>
             <p data-testid="publish-result-message" className="break-words">{result.message}</p>
+            {result.seoMetaSent === false && <SeoMetaNote />}
             {result.postUrl && (
               <button type="button" data-testid="link-view-post" className="mt-1 text-xs font-semibold underline"
                 onClick={() => void openPostUrl(result.postUrl as string).catch((error: Error) => showAlert(error.message))}>

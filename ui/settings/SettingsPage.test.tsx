@@ -32,6 +32,7 @@ function installPoolHost(keys: string[], active = 0, handlers = {}, settings: Pa
     storage_mode_note: ({ language }) => ({ note: language === 'en' ? 'Kept in the keyring.' : 'Lưu trong kho khóa.' }),
     project_data_size: () => ({ bytes: 2048 }),
     wordpress_record: () => null,
+    wordpress_seo_plugin_status: () => ({ installed: null }),
     key_pool_add: ({ key }): KeyPoolChange => {
       const trimmed = String(key).trim();
       if (pool.keys.includes(trimmed)) throw new Error('Key này đã có trong danh sách!');
@@ -282,6 +283,44 @@ describe('tabs, language, WordPress and data', () => {
     await userEvent.click(screen.getByTestId('btn-save-wordpress'));
     await waitFor(() => expect(screen.getByTestId('wp-test-result')).toHaveTextContent('Địa chỉ có thông tin đăng nhập phải dùng HTTPS.'));
     expect(screen.queryByRole('alertdialog')).toBeNull();
+  });
+
+  it('tells whether the saved site has the SEO plugin, checks again after a save, and saves the zip', async () => {
+    const answers = [{ installed: false }, { installed: true }];
+    const { host } = installPoolHost([], 0, {
+      wordpress_record: () => ({ siteUrl: 'https://blog.example', username: 'admin', applicationPassword: 'abcd' }),
+      wordpress_save: () => null,
+      wordpress_seo_plugin_status: () => answers.shift() ?? { installed: true },
+      export_wordpress_plugin: () => ({ fileName: 'vellora-seo-meta (1).zip' }),
+    });
+    act(() => showView('settings', 'wordpress'));
+    renderPage();
+    await waitFor(() => expect(screen.getByTestId('wp-plugin-status')).toHaveAttribute('data-installed', 'false'));
+    expect(screen.getByTestId('wp-plugin-status')).toHaveTextContent('Trang đã kết nối chưa có plugin');
+
+    await userEvent.click(screen.getByTestId('btn-save-wordpress'));
+    await userEvent.click(await screen.findByTestId('message-box-ok'));
+    await waitFor(() => expect(screen.getByTestId('wp-plugin-status')).toHaveAttribute('data-installed', 'true'));
+    expect(host.callsOf('wordpress_seo_plugin_status')).toHaveLength(2);
+
+    await userEvent.click(screen.getByTestId('btn-download-wp-plugin'));
+    expect(await screen.findByTestId('wp-plugin-saved')).toHaveTextContent('Đã lưu "vellora-seo-meta (1).zip" vào thư mục Tải xuống.');
+  });
+
+  it('shows why the site could not be checked, and checks again on request', async () => {
+    let reachable = false;
+    installPoolHost([], 0, {
+      wordpress_seo_plugin_status: () => {
+        if (!reachable) throw new Error('Không đọc được cấu trúc bài viết của trang WordPress: Lỗi HTTP 500 ()');
+        return { installed: true };
+      },
+    });
+    act(() => showView('settings', 'wordpress'));
+    renderPage();
+    expect(await screen.findByText('Không đọc được cấu trúc bài viết của trang WordPress: Lỗi HTTP 500 ()')).toBeInTheDocument();
+    reachable = true;
+    await userEvent.click(screen.getByTestId('btn-recheck-wp-plugin'));
+    await waitFor(() => expect(screen.getByTestId('wp-plugin-status')).toHaveAttribute('data-installed', 'true'));
   });
 
   it.each([

@@ -1,11 +1,12 @@
 // The WordPress connection: the stored record in three fields, a test that saves the record
-// once it succeeded, and a plain save.
+// once it succeeded, and a plain save; below them, the companion plugin of the saved site.
 import { useEffect, useState } from 'react';
 import type { WordPressRecord } from '../bridge';
 import Button from '../components/Button';
 import { showAlert } from '../components/messageBox';
 import { currentTexts, useTexts } from '../i18n';
 import { loadWordPressRecord, saveWordPress, testWordPress } from './actions';
+import SeoPluginCard from './SeoPluginCard';
 
 interface Result {
   success: boolean;
@@ -20,6 +21,8 @@ export default function WordPressTab() {
   const [record, setRecord] = useState<WordPressRecord>({ siteUrl: '', username: '', applicationPassword: '' });
   const [result, setResult] = useState<Result | null>(null);
   const [testing, setTesting] = useState(false);
+  // One more each time the tab saved a record: the plugin card checks that site again.
+  const [savedRevision, setSavedRevision] = useState(0);
 
   useEffect(() => {
     let current = true;
@@ -38,11 +41,16 @@ export default function WordPressTab() {
     const outcome = await testWordPress(record);
     setTesting(false);
     setResult(outcome);
+    if (outcome.success) setSavedRevision((revision) => revision + 1);
   };
   const save = async () => {
     const refusal = await saveWordPress(record);
-    if (refusal === null) await showAlert(currentTexts().settingsPage.wpSaved);
-    else setResult({ success: false, message: refusal });
+    if (refusal === null) {
+      setSavedRevision((revision) => revision + 1);
+      await showAlert(currentTexts().settingsPage.wpSaved);
+    } else {
+      setResult({ success: false, message: refusal });
+    }
   };
 
   return (
@@ -83,6 +91,7 @@ export default function WordPressTab() {
           {t.settings.wpSaveButton}
         </Button>
       </div>
+      <SeoPluginCard savedRevision={savedRevision} />
     </div>
   );
 }

@@ -133,3 +133,23 @@ export async function projectDataBytes(): Promise<number | null> {
     return null;
   }
 }
+
+export type SeoPluginStatus = { installed: boolean | null } | { error: string };
+
+// Never raises: a failure to read the site is the status.
+export async function seoPluginStatus(): Promise<SeoPluginStatus> {
+  try {
+    return await callHost('wordpress_seo_plugin_status', {});
+  } catch (error) {
+    return { error: messageOf(error) };
+  }
+}
+
+// The zip's name in Downloads, or the sentence why it could not be written.
+export async function exportSeoPlugin(): Promise<{ fileName: string } | { error: string }> {
+  try {
+    return await callHost('export_wordpress_plugin', {});
+  } catch (error) {
+    return { error: messageOf(error) };
+  }
+}

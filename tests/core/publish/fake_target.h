@@ -48,6 +48,7 @@ class FakeTarget {
     server_.http.Get(".*", handler);
     server_.http.Post(".*", handler);
     server_.http.Put(".*", handler);
+    server_.http.Options(".*", handler);
     server_.start();
   }
 

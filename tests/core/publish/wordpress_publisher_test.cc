@@ -69,8 +69,13 @@ TEST_F(WordPressPublisherTest, PublishSendsTheExactRequestAndReadsBackIdAndLink)
   EXPECT_EQ(result.message, "Đã đẩy bài viết thành công lên WordPress ở trạng thái \"DRAFT\" (ID: 42)!");
   EXPECT_FALSE(result.rawResponse.has_value());
 
-  ASSERT_EQ(http->sent.size(), 1u);
-  const net::HttpRequest& sent = http->sent[0];
+  // First the posts schema, to learn whether the SEO meta keys can go with the post.
+  ASSERT_EQ(http->sent.size(), 2u);
+  EXPECT_EQ(http->sent[0].method, "OPTIONS");
+  EXPECT_EQ(http->sent[0].url, target.url("/wp-json/wp/v2/posts"));
+  EXPECT_EQ(http->sent[0].headers, (HeaderList{{"Authorization", std::string("Basic ") + kCredential}}));
+  EXPECT_EQ(result.seoMetaSent, false);
+  const net::HttpRequest& sent = http->sent[1];
   EXPECT_EQ(sent.method, "POST");
   EXPECT_EQ(sent.url, target.url("/wp-json/wp/v2/posts"));
   EXPECT_EQ(sent.headers, (HeaderList{{"Content-Type", "application/json"},
@@ -82,8 +87,8 @@ TEST_F(WordPressPublisherTest, PublishSendsTheExactRequestAndReadsBackIdAndLink)
   want["status"] = "draft";
   want["excerpt"] = "Mô tả ngắn";
   EXPECT_EQ(body.dump(), want.dump());
-  ASSERT_EQ(target.received().size(), 1u);
-  EXPECT_EQ(target.received()[0].body, *sent.body);
+  ASSERT_EQ(target.received().size(), 2u);
+  EXPECT_EQ(target.received()[1].body, *sent.body);
 }
 
 TEST_F(WordPressPublisherTest, PublishWithoutMetaSendsNoExcerptAndAnEmptyStatusIsDraft) {
@@ -93,7 +98,7 @@ TEST_F(WordPressPublisherTest, PublishWithoutMetaSendsNoExcerptAndAnEmptyStatusI
   const PublishResult result = publisher.publishToWordPress(connection(), r);
   EXPECT_TRUE(result.success);
   EXPECT_FALSE(result.postUrl.has_value());
-  const Json body = Json::parse(*http->sent.at(0).body);
+  const Json body = Json::parse(*http->sent.at(1).body);
   EXPECT_FALSE(body.contains("excerpt"));
   EXPECT_EQ(body["status"], "draft");
 
@@ -297,7 +302,7 @@ TEST_F(WordPressPublisherTest, ThePostedMarkupIsWhatTheBlockEditorExpects) {
       "#### Ghi chú\n"
       "1. Bước một\n";
   ASSERT_TRUE(publisher.publishToWordPress(connection(), r).success);
-  const std::string posted = Json::parse(target.received().at(0).body)["content"];
+  const std::string posted = Json::parse(target.received().at(1).body)["content"];
 
   const std::vector<Block> want = {
       {"heading", {{"level", 1}}, "<h1 class=\"wp-block-heading\">Hướng dẫn SEO 2025</h1>"},
