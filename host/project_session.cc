@@ -67,6 +67,12 @@ std::shared_ptr<ProjectSaveLoop> ProjectSession::requireOpen() const {
   return open;
 }
 
+std::shared_ptr<storage::ReplacementUndo> ProjectSession::requireReplacements() const {
+  std::lock_guard lock(mutex_);
+  if (!replacements_) throw UserError(kProjectNotOpenMessage);
+  return replacements_;
+}
+
 std::shared_ptr<storage::ProjectStore> ProjectSession::store() {
   std::lock_guard lock(mutex_);
   if (!store_) {
@@ -96,8 +102,10 @@ std::shared_ptr<ProjectSaveLoop> ProjectSession::open(storage::ProjectData loade
                                                       ProjectSaveLoop::Writers writers) {
   auto opened = std::make_shared<ProjectSaveLoop>(std::move(loaded), revision, std::move(writers), combinedListener());
   for (const auto& hook : openHooks_) hook(*opened);
+  auto replacements = std::make_shared<storage::ReplacementUndo>(opened);
   std::lock_guard lock(mutex_);
   loop_ = opened;
+  replacements_ = std::move(replacements);
   return opened;
 }
 

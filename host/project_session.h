@@ -20,6 +20,7 @@
 
 #include "project/page_settings.h"
 #include "storage/project_save_loop.h"
+#include "storage/replacement_undo.h"
 #include "storage/sqlite_project_store.h"
 #include "storage/startup_sequence.h"
 #include "text/json.h"
@@ -53,6 +54,9 @@ class ProjectSession {
   std::shared_ptr<storage::ProjectSaveLoop> loop() const;
   // The loop, or throws UserError(kProjectNotOpenMessage).
   std::shared_ptr<storage::ProjectSaveLoop> requireOpen() const;
+  // Replacements from outside the editor on the open loop (checkpointed, undoable), or throws
+  // UserError(kProjectNotOpenMessage).
+  std::shared_ptr<storage::ReplacementUndo> requireReplacements() const;
 
   // The snapshot database, opened on first use (its folder made private first). Throws
   // UserError when it cannot be opened.
@@ -81,6 +85,7 @@ class ProjectSession {
   mutable std::mutex mutex_;
   std::shared_ptr<storage::SqliteProjectStore> store_;
   std::shared_ptr<storage::ProjectSaveLoop> loop_;
+  std::shared_ptr<storage::ReplacementUndo> replacements_;
   bool recovered_ = false;
   std::mutex startupMutex_;  // one start-up at a time
 };

@@ -70,6 +70,8 @@ WriterResult writeArticle(const project::Article& article, const GeminiClient& c
   if (!article.outline || article.outline->outline.empty()) throw UserError(kWriterNeedsOutlineMessage);
   options.jsonMode = false;
 
+  const auto stopped = [&action] { return action.stopRequested && action.stopRequested(); };
+  const WriterResult stop{WriterOutcome::kStopped, std::nullopt};
   try {
     action.checkpoint();
     const std::optional<project::Article> atStart = action.findArticle(article.id);
@@ -77,11 +79,9 @@ WriterResult writeArticle(const project::Article& article, const GeminiClient& c
 
     const auto& items = article.outline->outline;
     const int total = static_cast<int>(items.size()) + 1;
-    const auto stopped = [&action] { return action.stopRequested && action.stopRequested(); };
     const auto starting = [&action, total](int section) {
       if (action.sectionStarted) action.sectionStarted(section, total);
     };
-    const WriterResult stop{WriterOutcome::kStopped, std::nullopt};
 
     if (stopped()) return stop;
     starting(1);
@@ -100,6 +100,8 @@ WriterResult writeArticle(const project::Article& article, const GeminiClient& c
     if (!updated) throw UserError(kWriterContentChangedMessage);
     return {WriterOutcome::kWritten, std::move(updated)};
   } catch (const UserError& e) {
+    // A stop may end the request in flight: that is the stop, not a failure.
+    if (stopped()) return stop;
     throw UserError(kWriterFailurePrefix + std::string(e.what()));
   }
 }

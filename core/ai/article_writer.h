@@ -4,7 +4,8 @@
 //
 // Requests run strictly one after another and the first failure ends the run; what was
 // written so far is dropped. A stop asked for while a request runs ends the run once that
-// request is answered, likewise storing nothing. Blocks on the network; run it off the GUI
+// request is answered (or abandoned: a failure after a stop counts as the stop), likewise
+// storing nothing. Blocks on the network; run it off the GUI
 // thread. The question before overwriting existing content is the caller's; everything else is
 // checked here.
 #pragma once

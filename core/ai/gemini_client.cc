@@ -107,9 +107,12 @@ std::string GeminiClient::generateText(const std::string& prompt, const GeminiRe
     };
 
     std::string failure;
+    net::HttpRequest request = postJson(url, pool.keys[k], body, kGeminiGenerateLimits);
+    request.cancelled = options.cancelled;
     const net::HttpOutcome outcome = net::isSendableHeaderValue(pool.keys[k])
-                                         ? http_->send(postJson(url, pool.keys[k], body, kGeminiGenerateLimits))
+                                         ? http_->send(request)
                                          : net::HttpOutcome{std::nullopt, kUnsendableKeyMessage};
+    if (options.cancelled && options.cancelled()) throw UserError(net::kCancelledMessage);
     if (outcome.ok()) recordAnswer(pool.keys[k], *outcome.response);
     if (!outcome.ok()) {
       failure = outcome.transportError;

@@ -47,6 +47,9 @@ struct GeminiRequestOptions {
   bool jsonMode = false;             // ask for a JSON reply
   // Told before the client moves to another key; anything it throws is ignored.
   std::function<void(int nextIndex, const std::string& nextKey, const std::string& reason)> onKeyRotate;
+  // Optional: true abandons the request in flight; the call then fails at once, trying no
+  // other key.
+  std::function<bool()> cancelled;
 };
 
 // The content of the "gemini-key-rotated" notification. nextKey stays inside the program:

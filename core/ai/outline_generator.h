@@ -1,9 +1,11 @@
 // generateOutline: the workspace action that asks the model for an article's outline and
-// stores it, with the title, meta description and search intent taken from it.
+// stores it, with the search intent taken from it. The suggested title and meta description
+// fill only a field the writer has not typed into (blank, or still the previous run's
+// suggestion); the stored outline keeps every suggestion for the writer to take by hand.
 //
-// Blocks on the network; run it off the GUI thread. The article is changed only through
-// `updateArticle` (bound to the article the action started on): at most once to take over a
-// focus keyword before the request, then once with the whole result.
+// Blocks on the network; run it off the GUI thread. The article is changed only through the
+// action (bound to the article the action started on): at most once to take over a focus
+// keyword before the request, then once with the whole result.
 #pragma once
 
 #include <functional>
@@ -25,6 +27,10 @@ struct OutlineAction {
   // Merges a partial record into the article and stamps updatedAt; nullopt when the article
   // is gone. Throws UserError when the store refuses the change.
   std::function<std::optional<project::Article>(const Json& partial)> updateArticle;
+  // Stores the result likewise: merges the partial `resultFor` makes of the article as it is
+  // at that moment (the writer may have typed while the model answered).
+  std::function<std::optional<project::Article>(const std::function<Json(const project::Article& now)>& resultFor)>
+      storeResult;
 };
 
 enum class OutlineOutcome {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 #include "net/http_client.h"
@@ -46,6 +47,11 @@ size_t onBody(char* data, size_t size, size_t n, void* user) {
   }
   sink->body->append(data, bytes);
   return bytes;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* cancelled = static_cast<const std::function<bool()>*>(user);
+  return (*cancelled)() ? 1 : 0;  // non-zero aborts the transfer
 }
 
 long asCurlMillis(std::chrono::milliseconds ms) { return static_cast<long>(std::max<std::int64_t>(1, ms.count())); }
@@ -117,9 +123,15 @@ class CurlHttpClient final : public HttpClient {
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &response);
+    if (request.cancelled) {
+      curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+      curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
+      curl_easy_setopt(c, CURLOPT_XFERINFODATA, &request.cancelled);
+    }
 
     const CURLcode rc = curl_easy_perform(c);
     if (sink.overflowed) return {std::nullopt, bodyTooLargeMessage(request.limits.maxBodyBytes)};
+    if (rc == CURLE_ABORTED_BY_CALLBACK) return {std::nullopt, kCancelledMessage};
     if (rc == CURLE_OPERATION_TIMEDOUT) {
       curl_off_t connectedAfter = 0;
       curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connectedAfter);

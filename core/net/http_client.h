@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,9 @@ struct HttpRequest {
   std::vector<std::pair<std::string, std::string>> headers;
   std::optional<std::string> body;
   HttpLimits limits;
+  // Optional: asked while the call runs (about once a second at least); true ends it at once
+  // with kCancelledMessage as its transport error.
+  std::function<bool()> cancelled = nullptr;
 };
 
 // A header value that can go out as it is: no control character but the tab. CR or LF would
@@ -41,6 +45,7 @@ struct HttpRequest {
 bool isSendableHeaderValue(std::string_view value);
 
 inline constexpr const char* kUnsendableHeaderMessage = "Tiêu đề yêu cầu chứa ký tự điều khiển, không thể gửi.";
+inline constexpr const char* kCancelledMessage = "Yêu cầu đã được dừng.";
 
 // The transport errors of a call its limits ended (whole seconds and MB, rounded up).
 std::string connectTimedOutMessage(std::chrono::milliseconds connect);  // "Không kết nối được tới máy chủ trong 10 giây."

@@ -119,6 +119,19 @@ std::optional<project::Article> ProjectSaveLoop::updateArticleIf(const std::stri
   return *found;
 }
 
+bool ProjectSaveLoop::putArticleIf(const project::Article& article,
+                                   const std::function<bool(const project::Article&)>& stillCurrent) {
+  project::validateArticle(article);
+  std::lock_guard lock(mutex_);
+  const auto found = findArticle(current_.articles, article.id);
+  if (found == current_.articles.end() || !stillCurrent(*found)) return false;
+  *found = article;
+  if (unsavedArticles_) unsavedArticles_->insert(article.id);
+  if (listener_.articleChanged) listener_.articleChanged(*found);
+  changed();
+  return true;
+}
+
 void ProjectSaveLoop::setArticles(std::vector<project::Article> articles) {
   setArticles([&](const std::vector<project::Article>&) { return std::move(articles); });
 }
@@ -167,9 +180,13 @@ bool ProjectSaveLoop::hasUnsavedChanges() const {
   return currentVersion_ != lastSavedVersion_;
 }
 
-void ProjectSaveLoop::setAiWriting(bool writing) {
-  std::lock_guard lock(mutex_);
-  aiWriting_ = writing;
+void ProjectSaveLoop::setAiWriting(bool writing, std::function<void()> stop) {
+  {
+    std::lock_guard lock(mutex_);
+    aiWriting_ = writing;
+    stopWriting_ = writing ? std::move(stop) : nullptr;
+  }
+  if (!writing) writingEnded_.notify_all();
 }
 
 bool ProjectSaveLoop::aiWriting() const {
@@ -177,16 +194,21 @@ bool ProjectSaveLoop::aiWriting() const {
   return aiWriting_;
 }
 
-ProjectSaveLoop::CloseDecision ProjectSaveLoop::decideClose() {
-  std::shared_future<void> saved;
+ProjectSaveLoop::CloseDecision ProjectSaveLoop::decideClose(CloseIntent intent) {
+  std::function<void()> stop;
   {
     std::lock_guard lock(mutex_);
     if (closing_) return CloseDecision::kAlreadyHandling;
-    if (aiWriting_) {
-      failLocked(kCloseWhileAiWritesMessage);
-      return CloseDecision::kKeepOpen;
-    }
+    if (aiWriting_ && intent == CloseIntent::kClose) return CloseDecision::kAskToStopWriting;
     closing_ = true;
+    stop = aiWriting_ ? stopWriting_ : nullptr;
+  }
+  if (stop) stop();
+  std::shared_future<void> saved;
+  {
+    std::unique_lock lock(mutex_);
+    // The run stores nothing once stopped; what it leaves is saved with everything else.
+    writingEnded_.wait(lock, [this] { return !aiWriting_; });
     saved = enqueue(false, currentVersion_);
   }
   bool ok = true;

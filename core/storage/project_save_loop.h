@@ -43,8 +43,6 @@ struct SaveStatus {
 };
 
 inline constexpr const char* kSaveFailedMessage = "Không thể lưu dữ liệu.";
-inline constexpr const char* kCloseWhileAiWritesMessage =
-    "AI đang viết bài. Vui lòng chờ hoàn tất trước khi đóng ứng dụng.";
 
 class ProjectSaveLoop {
  public:
@@ -72,9 +70,15 @@ class ProjectSaveLoop {
   };
 
   enum class CloseDecision {
-    kDestroyWindow,    // everything is saved
-    kKeepOpen,         // AI is writing, or the save failed; the status says why
-    kAlreadyHandling,  // an earlier close request is still being decided
+    kDestroyWindow,     // everything is saved
+    kKeepOpen,          // the save failed; the status says why
+    kAskToStopWriting,  // the AI is writing: nothing was done, the user is asked first
+    kAlreadyHandling,   // an earlier close request is still being decided
+  };
+
+  enum class CloseIntent {
+    kClose,                // the close button: never ends an AI run
+    kStopWritingAndClose,  // the user chose to end the run: it is stopped first, then saved
   };
 
   // Milliseconds since the epoch, for updatedAt.
@@ -103,6 +107,12 @@ class ProjectSaveLoop {
   // is no such article or the test fails (nothing happens).
   std::optional<project::Article> updateArticleIf(const std::string& id, const Json& partial,
                                          const std::function<bool(const project::Article&)>& stillCurrent);
+  // Puts `article` in place of the article with its id exactly as given, updatedAt included
+  // (an undo), only while `stillCurrent` holds for the article as it is now; tested and put
+  // under one lock. False, changing nothing, when there is no such article or the test fails.
+  // Throws UserError, changing nothing, when `article` is not a valid article.
+  bool putArticleIf(const project::Article& article,
+                    const std::function<bool(const project::Article&)>& stillCurrent);
 
   // Replace the article list: with a new list, or with what `change` makes of the current one
   // (runs under the lock: it must not call back into the loop). Throws UserError from the
@@ -122,11 +132,14 @@ class ProjectSaveLoop {
   SaveStatus status() const;  // the reported status
   bool hasUnsavedChanges() const;
 
-  void setAiWriting(bool writing);
+  // The AI-writing flag, with the way to end the run that raised it (`stop` must make the run
+  // lower the flag soon, storing nothing).
+  void setAiWriting(bool writing, std::function<void()> stop = {});
   bool aiWriting() const;
 
-  // The window's close request. Blocks while it saves: call it off the UI thread.
-  CloseDecision decideClose();
+  // The window's close request. Blocks while it stops a run and saves: call it off the UI
+  // thread. The save status reports only what the save itself did.
+  CloseDecision decideClose(CloseIntent intent = CloseIntent::kClose);
 
  private:
   struct Request {
@@ -168,6 +181,8 @@ class ProjectSaveLoop {
   std::string error_;
   SaveStatus lastReported_{"saved", ""};
   bool aiWriting_ = false;
+  std::function<void()> stopWriting_;  // set while aiWriting_
+  std::condition_variable writingEnded_;
   bool closing_ = false;
 
   std::condition_variable wake_;

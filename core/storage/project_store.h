@@ -71,6 +71,22 @@ struct SnapshotInfo {
   std::size_t articleCount = 0;
 };
 
+// One article that differs between a snapshot and the usable snapshot just older than it.
+struct ArticleChange {
+  project::Article article;                // as in the snapshot; a removed one as it was
+  std::optional<project::Article> before;  // as in the older snapshot; nullopt when added
+  bool removed = false;
+};
+
+// A usable snapshot with what changed in it: the save history's row.
+struct HistoryEntry {
+  SnapshotInfo info;
+  // The first changed articles, in library order with removed ones last, at most the number
+  // asked for; nullopt for the oldest usable snapshot, which has nothing to compare with.
+  std::optional<std::vector<ArticleChange>> changes;
+  std::size_t changedCount = 0;  // how many changed in all
+};
+
 // One stored snapshot as it is, usable or not, for the recovery dump. Never holds settings.
 struct RawSnapshot {
   std::int64_t revision = 0;
@@ -98,6 +114,8 @@ class ProjectStore {
 
   // Usable snapshots, highest revision first.
   virtual std::vector<SnapshotInfo> history() = 0;
+  // The same, each with up to `namedChanges` of the articles that changed in it.
+  virtual std::vector<HistoryEntry> historyWithChanges(std::size_t namedChanges) = 0;
   // One usable snapshot in full (a version restore); kUnreadableDataMessage when it is gone or
   // unusable.
   virtual ProjectSnapshot snapshot(std::int64_t revision) = 0;

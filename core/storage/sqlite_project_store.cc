@@ -160,6 +160,24 @@ class SqliteProjectStore::Impl {
     });
   }
 
+  std::vector<HistoryEntry> historyWithChanges(std::size_t namedChanges) {
+    return guarded(kUnreadableDataMessage, [&] {
+      auto& db = connection();
+      SqliteTransaction tx(db, SqliteTransaction::Mode::Read);
+      std::vector<HistoryEntry> out;
+      const Row* older = nullptr;
+      for (Row* row : currentRows(db)) {
+        if (!evaluate(db, *row)) continue;
+        HistoryEntry entry{infoOf(*row), std::nullopt, 0};
+        if (older) entry.changes = changesBetween(db, *older, *row, namedChanges, entry.changedCount);
+        out.push_back(std::move(entry));
+        older = row;
+      }
+      std::reverse(out.begin(), out.end());
+      return out;
+    });
+  }
+
   ProjectSnapshot snapshot(std::int64_t revision) {
     return guarded(kUnreadableDataMessage, [&] {
       auto& db = connection();
@@ -466,6 +484,36 @@ class SqliteProjectStore::Impl {
     }
   }
 
+  // REQUIRES: both rows usable. Article versions are compared by hash, so only the changed
+  // ones named are read.
+  std::vector<ArticleChange> changesBetween(SqliteConnection& db, const Row& older, const Row& newer,
+                                            std::size_t named, std::size_t& count) {
+    std::unordered_map<std::string_view, const ContentHash*> olderById;
+    for (const auto& ref : *older.refs) olderById.emplace(*versionId(db, ref), &ref);
+    std::vector<ArticleChange> changes;
+    const auto note = [&](const ContentHash& version, const ContentHash* before, bool removed) {
+      if (++count > named) return;
+      ArticleChange change{*readVersion(db, version), std::nullopt, removed};
+      if (before) change.before = readVersion(db, *before);
+      changes.push_back(std::move(change));
+    };
+    std::unordered_set<std::string_view> present;
+    for (const auto& ref : *newer.refs) {
+      const std::string& id = *versionId(db, ref);
+      present.insert(id);
+      const auto found = olderById.find(id);
+      if (found == olderById.end()) {
+        note(ref, nullptr, false);
+      } else if (*found->second != ref) {
+        note(ref, found->second, false);
+      }
+    }
+    for (const auto& ref : *older.refs) {
+      if (!present.count(*versionId(db, ref))) note(ref, nullptr, true);
+    }
+    return changes;
+  }
+
   static SnapshotInfo infoOf(const Row& row) {
     return SnapshotInfo{row.revision, row.savedAt, row.checkpoint, row.refs ? row.refs->size() : 0};
   }
@@ -741,6 +789,11 @@ SnapshotInfo SqliteProjectStore::save(const ProjectData& data, std::int64_t expe
                                       const ChangedArticles& changed) {
   std::lock_guard lock(mutex_);
   return impl_->save(data, expectedRevision, kind, changed);
+}
+
+std::vector<HistoryEntry> SqliteProjectStore::historyWithChanges(std::size_t namedChanges) {
+  std::lock_guard lock(mutex_);
+  return impl_->historyWithChanges(namedChanges);
 }
 
 std::vector<SnapshotInfo> SqliteProjectStore::history() {

@@ -43,6 +43,7 @@ class SqliteProjectStore final : public ProjectStore {
   SnapshotInfo save(const ProjectData& data, std::int64_t expectedRevision, SaveKind kind = SaveKind::Change,
                     const ChangedArticles& changed = std::nullopt) override;
   std::vector<SnapshotInfo> history() override;
+  std::vector<HistoryEntry> historyWithChanges(std::size_t namedChanges) override;
   ProjectSnapshot snapshot(std::int64_t revision) override;
   std::vector<RawSnapshot> recoveryData() override;
   void scrubSecrets() override;

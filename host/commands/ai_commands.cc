@@ -1,7 +1,8 @@
 // The AI actions of the workspace and the Settings page's key tools.
 //
-//   generate_outline {articleId}  → {status: "done", article} | {status: "needsApiKey"} |
-//                                   {status: "missing"} (no such article: nothing happens)
+//   generate_outline {articleId}  → {status: "done", article, undoId} | {status: "needsApiKey"} |
+//                                   {status: "missing"} (no such article: nothing happens);
+//                                   the result is stored as a replacement (undo_replacement)
 //   write_article {articleId}     → {status: "written", article} | {status: "needsApiKey"} |
 //                                   {status: "busy"} (a run is going on) | {status: "missing"} |
 //                                   {status: "stopped"} (stop_writing ended it; nothing stored);
@@ -87,13 +88,19 @@ class AiHost {
   HostServices& services() const { return services_; }
 
   void setAiWriting(const std::shared_ptr<ProjectSaveLoop>& project, bool writing) {
-    if (writing) stopRequested_ = false;
-    project->setAiWriting(writing);
+    if (writing) stopRequested_ = abandoned_ = false;
+    // A close that ends the run does not wait for the model's answer to the request in flight.
+    project->setAiWriting(writing, [this] { requestStop(true); });
     services_.emitEvent("ai-writing", {{"writing", writing}});
   }
 
-  void requestStop() { stopRequested_ = true; }
+  // `abandon`: the request in flight is dropped too, instead of awaited.
+  void requestStop(bool abandon) {
+    stopRequested_ = true;
+    if (abandon) abandoned_ = true;
+  }
   bool stopRequested() const { return stopRequested_; }
+  bool abandoned() const { return abandoned_; }
 
   // The stored key at a pool position.
   // The key at a position of the pool the Settings page shows, or the active one.
@@ -115,6 +122,7 @@ class AiHost {
  private:
   HostServices& services_;
   std::atomic<bool> stopRequested_ = false;  // for the run going on
+  std::atomic<bool> abandoned_ = false;
 };
 
 // Lowers the AI-writing flag raised for a run when the run ends, however it ends.
@@ -138,20 +146,33 @@ void registerAiCommands(CommandTable& table, HostServices& services) {
 
   table.add("generate_outline", {decodeArticleId, [host](const Json& args, CommandReply reply) {
                                    auto project = host->project();
+                                   auto replacements = host->services().project->requireReplacements();
                                    const std::string id = args["articleId"].get<std::string>();
-                                   answerInBackground(host->services(), std::move(reply), [host, project, id] {
+                                   answerInBackground(host->services(), std::move(reply), [host, project, replacements, id] {
                                      const auto article = project->article(id);
                                      if (!article) return Json{{"status", "missing"}};
-                                     const ai::OutlineAction action{[project, id](const Json& partial) {
+                                     std::uint64_t undoId = 0;
+                                     ai::OutlineAction action;
+                                     action.updateArticle = [project, id](const Json& partial) {
                                        return project->updateArticle(id, partial);
-                                     }};
+                                     };
+                                     // The outline it replaces, and any title or meta it fills, go into a
+                                     // checkpoint first, and the writer can take the result back.
+                                     action.storeResult = [&](const auto& resultFor) -> std::optional<project::Article> {
+                                       const auto replaced = replacements->replaceArticle(id, resultFor);
+                                       if (!replaced) return std::nullopt;
+                                       undoId = replaced->undoId;
+                                       return replaced->after;
+                                     };
                                      const ai::OutlineResult result = ai::generateOutline(
                                          *article, host->client(), requestOptionsFor(project), action);
                                      if (result.outcome == ai::OutlineOutcome::kNeedsApiKey) {
                                        return Json{{"status", "needsApiKey"}};
                                      }
-                                     return Json{{"status", "done"},
-                                                 {"article", result.article ? Json(*result.article) : Json(nullptr)}};
+                                     Json done = {{"status", "done"},
+                                                  {"article", result.article ? Json(*result.article) : Json(nullptr)}};
+                                     if (undoId != 0) done["undoId"] = undoId;
+                                     return done;
                                    });
                                  }});
 
@@ -173,10 +194,11 @@ void registerAiCommands(CommandTable& table, HostServices& services) {
                                   action.findArticle = [project](const std::string& articleId) {
                                     return project->article(articleId);
                                   };
-                                  action.updateArticleIfUnchanged = [project, id](const std::string& expected,
-                                                                                  const Json& partial) {
+                                  action.updateArticleIfUnchanged = [host, project, id](const std::string& expected,
+                                                                                        const Json& partial) {
+                                    // Under the project's lock: once stopped, the run stores nothing.
                                     return project->updateArticleIf(id, partial, [&](const project::Article& now) {
-                                      return now.content == expected;
+                                      return now.content == expected && !host->stopRequested();
                                     });
                                   };
                                   action.sectionStarted = [host, id](int section, int total) {
@@ -185,8 +207,9 @@ void registerAiCommands(CommandTable& table, HostServices& services) {
                                         {{"articleId", id}, {"section", section}, {"total", total}});
                                   };
                                   action.stopRequested = [host] { return host->stopRequested(); };
-                                  const ai::WriterResult result =
-                                      ai::writeArticle(*article, host->client(), requestOptionsFor(project), action);
+                                  ai::GeminiRequestOptions options = requestOptionsFor(project);
+                                  options.cancelled = [host] { return host->abandoned(); };
+                                  const ai::WriterResult result = ai::writeArticle(*article, host->client(), options, action);
                                   if (result.outcome == ai::WriterOutcome::kNeedsApiKey) {
                                     return Json{{"status", "needsApiKey"}};
                                   }
@@ -199,7 +222,7 @@ void registerAiCommands(CommandTable& table, HostServices& services) {
   table.add("stop_writing", {{}, [host](const Json&, CommandReply reply) {
                                const auto project = host->services().project->loop();
                                const bool writing = project && project->aiWriting();
-                               if (writing) host->requestStop();
+                               if (writing) host->requestStop(false);
                                reply.resolve({{"stopping", writing}});
                              }});
 

@@ -23,6 +23,7 @@
 #include "storage/backup_file.h"
 #include "storage/download_file.h"
 #include "storage/project_save_loop.h"
+#include "storage/save_history.h"
 #include "storage/startup_sequence.h"
 #include "text/user_error.h"
 
@@ -201,17 +202,7 @@ void registerProjectCommands(CommandTable& table, HostServices& services) {
 
   table.add("project_history", {{}, [session, svc](const Json&, CommandReply reply) {
                                   inBackground(
-                                      *svc, std::move(reply),
-                                      [session] {
-                                        Json rows = Json::array();
-                                        for (const auto& info : session->store()->history()) {
-                                          rows.push_back({{"revision", info.revision},
-                                                          {"savedAt", info.savedAt},
-                                                          {"articleCount", info.articleCount},
-                                                          {"checkpoint", info.checkpoint}});
-                                        }
-                                        return rows;
-                                      },
+                                      *svc, std::move(reply), [session] { return storage::saveHistoryRows(*session->store()); },
                                       kHistoryUnreadableMessage);
                                 }});
 
@@ -224,20 +215,35 @@ void registerProjectCommands(CommandTable& table, HostServices& services) {
                return std::nullopt;
              },
              [session, svc](const Json& args, CommandReply reply) {
-               auto project = session->requireOpen();
+               auto replacements = session->requireReplacements();
                const auto revision = args["revision"].get<std::int64_t>();
-               inBackground(*svc, std::move(reply), [session, project, revision] {
-                 try {
-                   project->checkpoint().get();
-                 } catch (const UserError&) {
-                   throw UserError(kVersionBackupFailedMessage);
-                 }
+               inBackground(*svc, std::move(reply), [session, replacements, revision] {
                  // Only the articles come back; the settings stay as they are.
                  storage::ProjectSnapshot version = session->store()->snapshot(revision);
                  const Json activeId =
                      version.data.articles.empty() ? Json(nullptr) : Json(version.data.articles[0].id);
-                 project->setArticles(std::move(version.data.articles));
-                 return Json{{"activeArticleId", activeId}};
+                 const std::uint64_t undoId = replacements->replaceLibrary(
+                     [&](const std::vector<project::Article>&) { return version.data.articles; },
+                     kVersionBackupFailedMessage);
+                 return Json{{"activeArticleId", activeId}, {"undoId", undoId}};
+               });
+             }});
+
+  // Puts back what the latest replacement from outside the editor replaced (an applied
+  // rewrite, an outline run, a restored version): {articleId} for an article, {articleId:
+  // null} for the library.
+  table.add("project_undo_replacement",
+            {[](const Json& args) -> std::optional<std::string> {
+               if (!args.contains("undoId") || !args["undoId"].is_number_unsigned()) {
+                 return "`undoId` must be a whole number";
+               }
+               return std::nullopt;
+             },
+             [session, svc](const Json& args, CommandReply reply) {
+               auto replacements = session->requireReplacements();
+               inBackground(*svc, std::move(reply), [replacements, undoId = args["undoId"].get<std::uint64_t>()] {
+                 const storage::UndoResult undone = replacements->undo(undoId);
+                 return Json{{"articleId", undone.articleId ? Json(*undone.articleId) : Json(nullptr)}};
                });
              }});
 
@@ -297,19 +303,29 @@ void registerProjectCommands(CommandTable& table, HostServices& services) {
              }});
 
   // The window's close request, after the page has cancelled the default close: destroy
-  // only once everything is saved; never while the AI writes.
-  table.add("project_close_request", {{}, [session, svc](const Json&, CommandReply reply) {
-                                        auto project = session->loop();
-                                        if (!project) {
-                                          reply.resolve({{"destroy", true}});
-                                          return;
-                                        }
-                                        inBackground(*svc, std::move(reply), [project] {
-                                          const auto decision = project->decideClose();
-                                          return Json{{"destroy", decision ==
-                                                                      ProjectSaveLoop::CloseDecision::kDestroyWindow}};
-                                        });
-                                      }});
+  // only once everything is saved. While the AI writes the page is told to ask; with
+  // {stopWriting: true} (the user's answer) the run is stopped first, storing nothing.
+  table.add("project_close_request",
+            {[](const Json& args) -> std::optional<std::string> {
+               if (args.contains("stopWriting") && !args["stopWriting"].is_boolean()) {
+                 return "`stopWriting` must be true or false";
+               }
+               return std::nullopt;
+             },
+             [session, svc](const Json& args, CommandReply reply) {
+               auto project = session->loop();
+               if (!project) {
+                 reply.resolve({{"destroy", true}, {"askStopWriting", false}});
+                 return;
+               }
+               const auto intent = args.value("stopWriting", false) ? ProjectSaveLoop::CloseIntent::kStopWritingAndClose
+                                                                    : ProjectSaveLoop::CloseIntent::kClose;
+               inBackground(*svc, std::move(reply), [project, intent] {
+                 const auto decision = project->decideClose(intent);
+                 return Json{{"destroy", decision == ProjectSaveLoop::CloseDecision::kDestroyWindow},
+                             {"askStopWriting", decision == ProjectSaveLoop::CloseDecision::kAskToStopWriting}};
+               });
+             }});
 }
 
 VELLORA_HOST_COMMANDS(20, registerProjectCommands);

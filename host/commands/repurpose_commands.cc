@@ -8,6 +8,12 @@
 // sentence (the kind's no-content message, or its prefix and the failure). A key rotation
 // moves the active key in the live settings and tells the page "gemini-key-rotated" with the
 // two positions and the reason: the key itself never leaves the host.
+//
+// The rewrite goes back into the article in two steps, so that the writer is asked first:
+//   repurpose_rewrite_preview {articleId, markdown} → {title, words, newWords} (word counts as
+//       the SEO audit counts them, of the stored text and of the rewrite)
+//   repurpose_apply_rewrite {articleId, markdown}   → {undoId}: the article's text replaced
+//       after a checkpoint (project_undo_replacement puts it back)
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +25,7 @@
 #include "page_gemini_client.h"
 #include "project_session.h"
 #include "repurpose/article_repurposing.h"
+#include "seo/seo_figures.h"
 #include "storage/project_save_loop.h"
 #include "text/user_error.h"
 
@@ -51,6 +58,12 @@ std::optional<std::string> decodeArgs(const Json& args) {
   return std::nullopt;
 }
 
+std::optional<std::string> decodeRewrite(const Json& args) {
+  if (!args.is_object() || !args.contains("articleId") || !args["articleId"].is_string()) return "`articleId` must be text";
+  if (!args.contains("markdown") || !args["markdown"].is_string()) return "`markdown` must be text";
+  return std::nullopt;
+}
+
 }  // namespace
 
 void registerRepurposeCommands(CommandTable& table, HostServices& services) {
@@ -72,6 +85,28 @@ void registerRepurposeCommands(CommandTable& table, HostServices& services) {
                                                         requestOptionsFor(project));
                    },
                    kRepurposeFailedMessage);
+             }});
+
+  table.add("repurpose_rewrite_preview", {decodeRewrite, [svc](const Json& args, CommandReply reply) {
+                                            const auto article = svc->project->requireOpen()->article(
+                                                args["articleId"].get<std::string>());
+                                            if (!article) throw UserError(kArticleMissingMessage);
+                                            reply.resolve({{"title", article->title},
+                                                           {"words", seo::measureBody(article->content, {}).words},
+                                                           {"newWords", seo::measureBody(args["markdown"].get<std::string>(), {}).words}});
+                                          }});
+
+  table.add("repurpose_apply_rewrite",
+            {decodeRewrite, [svc](const Json& args, CommandReply reply) {
+               auto replacements = svc->project->requireReplacements();
+               answerInBackground(*svc, std::move(reply),
+                                  [replacements, id = args["articleId"].get<std::string>(),
+                                   markdown = args["markdown"].get<std::string>()] {
+                                    const auto replaced = replacements->replaceArticle(
+                                        id, [&](const project::Article&) { return Json{{"content", markdown}}; });
+                                    if (!replaced) throw UserError(kArticleMissingMessage);
+                                    return Json{{"undoId", replaced->undoId}};
+                                  });
              }});
 }
 

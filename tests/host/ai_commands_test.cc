@@ -122,14 +122,17 @@ class AiCommands : public ::testing::Test {
   std::vector<std::string> seenByPage_;
 };
 
-TEST_F(AiCommands, GenerateOutlineStoresTheOutlineAfterARotation) {
+TEST_F(AiCommands, GenerateOutlineStoresTheOutlineAfterARotationAndCanBeUndone) {
+  const project::Article before = *loop_->article("a1");
   gemini_->script = {"", R"({"titles":["Trà xanh cho người mới"],"outline":[{"heading":"A","level":2,"keyPoints":[]}]})"};
   const CommandOutcome outcome = call("generate_outline", {{"articleId", "a1"}});
   ASSERT_TRUE(outcome.value) << outcome.error;
   EXPECT_EQ((*outcome.value)["status"], "done");
-  EXPECT_EQ((*outcome.value)["article"]["title"], "Trà xanh cho người mới");
-  EXPECT_EQ(loop_->article("a1")->title, "Trà xanh cho người mới");
+  EXPECT_EQ((*outcome.value)["article"]["title"], "Trà xanh") << "the title the writer typed stays";
+  EXPECT_EQ(loop_->article("a1")->outline->titles, std::vector<std::string>{"Trà xanh cho người mới"});
   EXPECT_EQ(gemini_->keysTried, (std::vector<std::string>{kFirstKey, kSecondKey}));
+  services_.project->requireReplacements()->undo((*outcome.value)["undoId"].get<std::uint64_t>());
+  EXPECT_EQ(*loop_->article("a1"), before);
 
   const auto rotated = std::find_if(events_.begin(), events_.end(), [](const auto& e) { return e.first == "gemini-key-rotated"; });
   ASSERT_NE(rotated, events_.end());

@@ -1,4 +1,5 @@
-// The project commands that replace the library: the reset to the sample article.
+// The project commands that replace the library (the reset to the sample article), undo a
+// replacement, and decide a close request.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,7 +25,7 @@ storage::ProjectData twoArticles() {
   return data;
 }
 
-class ResetToSample : public ::testing::Test {
+class ProjectCommands : public ::testing::Test {
  protected:
   void SetUp() override {
     services_.emitEvent = [](const std::string&, const Json&) {};
@@ -37,7 +38,7 @@ class ResetToSample : public ::testing::Test {
   CommandTable table_;
 };
 
-TEST_F(ResetToSample, LeavesTheSampleArticleAloneAfterACheckpoint) {
+TEST_F(ProjectCommands, ResetLeavesTheSampleArticleAloneAfterACheckpoint) {
   const auto loop = testing::openInMemoryProject(services_, twoArticles());
   const CommandOutcome outcome = testing::callCommand(table_, "project_reset_sample", Json::object());
   ASSERT_TRUE(outcome.value) << outcome.error;
@@ -48,11 +49,37 @@ TEST_F(ResetToSample, LeavesTheSampleArticleAloneAfterACheckpoint) {
   EXPECT_EQ(articles[0].content, project::sampleArticle(0).content);
 }
 
-TEST_F(ResetToSample, ChangesNothingWhenTheCheckpointFails) {
+TEST_F(ProjectCommands, ResetChangesNothingWhenTheCheckpointFails) {
   const auto loop = testing::openInMemoryProject(services_, twoArticles(), "Không đủ dung lượng để lưu bài viết.");
   EXPECT_EQ(testing::callCommand(table_, "project_reset_sample", Json::object()).error,
             "Chưa thể lưu bản dự phòng. Hãy tải bản sao lưu trước khi đặt lại dữ liệu.");
   EXPECT_EQ(loop->articles().size(), 2u);
+}
+
+TEST_F(ProjectCommands, AnUndoPutsTheReplacedArticleBackOnce) {
+  const auto loop = testing::openInMemoryProject(services_, twoArticles());
+  const project::Article before = *loop->article("a1");
+  const auto replaced = services_.project->requireReplacements()->replaceArticle(
+      "a1", [](const project::Article&) { return Json{{"content", "Bản viết lại."}}; });
+  ASSERT_TRUE(replaced);
+  const Json undo = {{"undoId", replaced->undoId}};
+  EXPECT_EQ(testing::callCommand(table_, "project_undo_replacement", undo).value, Json({{"articleId", "a1"}}));
+  EXPECT_EQ(*loop->article("a1"), before);
+  EXPECT_EQ(testing::callCommand(table_, "project_undo_replacement", undo).error, storage::kUndoGoneMessage);
+  EXPECT_EQ(testing::callCommand(table_, "project_undo_replacement", {{"undoId", "1"}}).error,
+            "`undoId` must be a whole number");
+}
+
+TEST_F(ProjectCommands, ACloseWhileTheAiWritesAsksAndTheAnswerStopsTheRun) {
+  const auto loop = testing::openInMemoryProject(services_, twoArticles());
+  loop->setAiWriting(true, [&loop] { loop->setAiWriting(false); });
+  EXPECT_EQ(testing::callCommand(table_, "project_close_request", Json::object()).value,
+            Json({{"destroy", false}, {"askStopWriting", true}}));
+  EXPECT_TRUE(loop->aiWriting()) << "asking changes nothing";
+  EXPECT_EQ(loop->status().status, "saved");
+  EXPECT_EQ(testing::callCommand(table_, "project_close_request", {{"stopWriting", true}}).value,
+            Json({{"destroy", true}, {"askStopWriting", false}}));
+  EXPECT_FALSE(loop->aiWriting());
 }
 
 }  // namespace

@@ -71,9 +71,9 @@ class RepurposeCommand : public ::testing::Test {
   }
 
   // Dispatches one call, runs its background work, and returns the one outcome.
-  CommandOutcome call(const Json& args) {
+  CommandOutcome call(const Json& args, const std::string& name = "repurpose_article") {
     std::vector<CommandOutcome> outcomes;
-    table_.dispatch("repurpose_article", args, true,
+    table_.dispatch(name, args, true,
                     CommandReply([&outcomes](CommandOutcome o) { outcomes.push_back(std::move(o)); }));
     for (auto& job : std::exchange(jobs_, {})) job();
     EXPECT_EQ(outcomes.size(), 1u);
@@ -116,6 +116,20 @@ TEST_F(RepurposeCommand, AFailureReachesThePageWithTheKindsPrefixAndNoKey) {
   EXPECT_NE(outcome.error.find("[ẩn]"), std::string::npos);
   expectNoKeyIn(outcome.error);
   for (const auto& [name, payload] : events_) expectNoKeyIn(payload.dump());
+}
+
+TEST_F(RepurposeCommand, AnAppliedRewriteIsPreviewedWithWordCountsAndCanBeUndone) {
+  const project::Article before = *loop_->article("a1");
+  const Json rewrite = {{"articleId", "a1"}, {"markdown", "## Mới\n\nMột **hai** ba."}};
+  EXPECT_EQ(call(rewrite, "repurpose_rewrite_preview").value,
+            Json({{"title", "Trà xanh"}, {"words", 4}, {"newWords", 4}}));
+
+  const CommandOutcome applied = call(rewrite, "repurpose_apply_rewrite");
+  ASSERT_TRUE(applied.value) << applied.error;
+  EXPECT_EQ(loop_->article("a1")->content, "## Mới\n\nMột **hai** ba.");
+  services_.project->requireReplacements()->undo((*applied.value)["undoId"].get<std::uint64_t>());
+  EXPECT_EQ(*loop_->article("a1"), before);
+  EXPECT_EQ(call({{"articleId", "gone"}, {"markdown", "x"}}, "repurpose_apply_rewrite").error, "Không tìm thấy bài viết.");
 }
 
 TEST_F(RepurposeCommand, RefusesWhatItCannotRun) {

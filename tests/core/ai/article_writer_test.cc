@@ -167,6 +167,21 @@ TEST(WriteArticle, AStopEndsTheRunAfterTheRequestInFlightAndStoresNothing) {
   }
 }
 
+TEST(WriteArticle, ARequestThatFailsAfterAStopIsTheStopNotAFailure) {
+  // As when a close abandons the request in flight: its failure must not read as an error.
+  WriterRun r;
+  r.server.queue({textReply("a"), {500, "abandoned"}});
+  r.server.onRequest([&](const testing::RecordedRequest&) {
+    if (r.server.requests().size() == 2) r.stop = true;
+  });
+  project::Article article = outlinedArticle();
+  article.content = "Bản cũ";
+  r.run(article);
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(r.result.outcome, WriterOutcome::kStopped);
+  EXPECT_EQ(r.library->article().content, "Bản cũ");
+}
+
 TEST(WriteArticle, StopsAtTheFirstFailureAndLeavesTheContent) {
   struct Case {
     const char* name;

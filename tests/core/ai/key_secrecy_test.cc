@@ -73,7 +73,8 @@ TEST_F(KeySecrecy, NoKeyInMessagesLogLinesOrNotices) {
 
   const project::Article article = testing::makeArticle();
   failure([&] {
-    generateOutline(article, c, options({kCanary, kOther}), {[](const Json&) { return std::nullopt; }});
+    const OutlineAction none{[](const Json&) { return std::nullopt; }, [](const auto&) { return std::nullopt; }};
+    generateOutline(article, c, options({kCanary, kOther}), none);
   });
   project::Article outlined = article;
   outlined.outline = project::ArticleOutline{};

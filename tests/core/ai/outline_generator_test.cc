@@ -28,7 +28,8 @@ struct OutlineRun {
     GeminiRequestOptions options;
     options.apiKey = apiKey;
     options.apiKeys = {apiKey};
-    OutlineAction action{[this](const Json& partial) { return library->update(partial); }};
+    OutlineAction action{[this](const Json& partial) { return library->update(partial); },
+                         [this](const auto& resultFor) { return library->update(resultFor(library->article())); }};
     try {
       result = generateOutline(article, client, options, action);
     } catch (const UserError& e) {
@@ -37,24 +38,25 @@ struct OutlineRun {
   }
 };
 
-TEST(GenerateOutline, StoresTheParsedOutlineWithTitleMetaAndIntentInOneUpdate) {
+constexpr const char* kOutlineReply =
+    "```json\n{\"searchIntent\":\"Mua\",\"titles\":[\"Tiêu đề AI\",\"Khác\"],"
+    "\"metaDescription\":\"Mô tả AI\",\"outline\":[{\"heading\":\"## A\",\"level\":2,"
+    "\"keyPoints\":[\"x\"]}],\"faq\":[]}\n```";
+
+TEST(GenerateOutline, StoresTheParsedOutlineAndIntentInOneUpdate) {
   OutlineRun r;
-  r.server.queue({textReply("```json\n{\"searchIntent\":\"Mua\",\"titles\":[\"Tiêu đề AI\",\"Khác\"],"
-                            "\"metaDescription\":\"Mô tả AI\",\"outline\":[{\"heading\":\"## A\",\"level\":2,"
-                            "\"keyPoints\":[\"x\"]}],\"faq\":[]}\n```")});
+  r.server.queue({textReply(kOutlineReply)});
   project::Article article = makeArticle();
   article.tone = "";
-  article.metaDescription = "typed by the user";
   r.run(article);
 
   ASSERT_EQ(r.error, "");
   ASSERT_EQ(r.library->updates().size(), 1u);
   const project::Article stored = r.library->article();
-  EXPECT_EQ(stored.title, "Tiêu đề AI");
-  EXPECT_EQ(stored.metaDescription, "Mô tả AI");
   EXPECT_EQ(stored.searchIntent, "Mua");
   ASSERT_TRUE(stored.outline);
   EXPECT_EQ(stored.outline->outline.at(0).heading, "## A");
+  EXPECT_EQ(stored.outline->titles, (std::vector<std::string>{"Tiêu đề AI", "Khác"}));
   EXPECT_EQ(r.result.article, stored);
 
   const auto request = r.server.requests().at(0);
@@ -65,10 +67,45 @@ TEST(GenerateOutline, StoresTheParsedOutlineWithTitleMetaAndIntentInOneUpdate) {
   EXPECT_THAT(prompt, HasSubstr("mục tiêu: \"Độc giả tìm kiếm thông tin\""));
 }
 
+TEST(GenerateOutline, FillsOnlyTheTitleAndMetaTheWriterHasNotTyped) {
+  project::ArticleOutline earlier;
+  earlier.titles = {"Tiêu đề lần trước"};
+  earlier.metaDescription = "Mô tả lần trước";
+  struct Case {
+    const char* name;
+    std::string title, meta;          // as they are when the reply arrives
+    std::string storedTitle, storedMeta;
+  };
+  const Case cases[] = {
+      {"typed: both kept", "Tiêu đề tôi gõ", "Mô tả tôi gõ", "Tiêu đề tôi gõ", "Mô tả tôi gõ"},
+      {"blank: both filled", "  ", "", "Tiêu đề AI", "Mô tả AI"},
+      {"the earlier run's suggestions: replaced", "Tiêu đề lần trước", "Mô tả lần trước", "Tiêu đề AI", "Mô tả AI"},
+      {"the earlier fallback title: replaced", "Hướng Dẫn Toàn Diện Về cà phê", "Mô tả tôi gõ", "Tiêu đề AI",
+       "Mô tả tôi gõ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OutlineRun r;
+    r.server.queue({textReply(kOutlineReply)});
+    project::Article article = makeArticle();
+    article.outline = earlier;
+    // Typed while the model answered: what counts is the article when the reply is stored.
+    r.server.onRequest([&](const testing::RecordedRequest&) {
+      r.library->update({{"title", c.title}, {"metaDescription", c.meta}});
+    });
+    r.run(article);
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.library->article().title, c.storedTitle);
+    EXPECT_EQ(r.library->article().metaDescription, c.storedMeta);
+  }
+}
+
 TEST(GenerateOutline, AReplyOfProseFallsBackToTheKeywordTitleAndIntent) {
   OutlineRun r;
   r.server.queue({textReply("Tôi không hiểu yêu cầu.")});
-  r.run(makeArticle());
+  project::Article untitled = makeArticle();
+  untitled.title = "";
+  r.run(untitled);
   ASSERT_EQ(r.error, "");
   const project::Article stored = r.library->article();
   EXPECT_EQ(stored.title, "Hướng Dẫn Toàn Diện Về cà phê");

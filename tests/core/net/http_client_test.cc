@@ -98,5 +98,17 @@ TEST(HttpClient, HostileServersEndTheCallWithinItsLimits) {
   }
 }
 
+TEST(HttpClient, ACancelledCallEndsAtOnceWithoutAnAnswer) {
+  testing::HostileServer server(testing::HostileServer::Mode::kSilent);
+  const auto started = std::chrono::steady_clock::now();
+  HttpRequest request{"POST", server.url(), {}, "{}", {}};
+  request.cancelled = [&] { return std::chrono::steady_clock::now() - started > std::chrono::milliseconds(200); };
+  const auto outcome = makeCurlHttpClient()->send(request);
+  EXPECT_FALSE(outcome.ok());
+  EXPECT_EQ(outcome.transportError, kCancelledMessage);
+  // Well before the 60 s limit of the request: the silent server was not waited out.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+}
+
 }  // namespace
 }  // namespace vellora::net

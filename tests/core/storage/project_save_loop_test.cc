@@ -371,7 +371,8 @@ TEST_F(ProjectSaveLoopTest, CloseIsDecidedBySavingFirst) {
   const Case cases[] = {
       {"saved: the window may go", false, false, ProjectSaveLoop::CloseDecision::kDestroyWindow,
        "saved"},
-      {"AI writing: refused", true, false, ProjectSaveLoop::CloseDecision::kKeepOpen, "error"},
+      // Asking is no failure: the status keeps saving the edit as before.
+      {"AI writing: ask first", true, false, ProjectSaveLoop::CloseDecision::kAskToStopWriting, "saved"},
       {"failed save: stays open", false, true, ProjectSaveLoop::CloseDecision::kKeepOpen, "error"},
   };
   for (const Case& c : cases) {
@@ -382,19 +383,36 @@ TEST_F(ProjectSaveLoopTest, CloseIsDecidedBySavingFirst) {
     storage.snapshotFailure =
         c.saveFails ? std::function<void()>([] { throw UserError("Không đủ dung lượng để lưu bài viết."); })
                     : std::function<void()>();
-    loop->setAiWriting(c.aiWriting);
+    bool stopped = false;
+    loop->setAiWriting(c.aiWriting, [&stopped] { stopped = true; });
     loop->updateArticle("art-1", {{"content", "chưa lưu"}});
-    // A save of the current data that succeeds after the refusal clears it, as any error; the
-    // edit's own save settles first so that the refusal is what the status shows.
     if (c.aiWriting) loop->retry().get();
 
     EXPECT_EQ(loop->decideClose(), c.decision);
     EXPECT_EQ(loop->status().status, c.status);
-    if (c.aiWriting) {
-      EXPECT_EQ(loop->status().error, kCloseWhileAiWritesMessage);
-    }
+    EXPECT_FALSE(stopped) << "the close button alone never ends a run";
     storage.snapshotFailure = {};
   }
+}
+
+TEST_F(ProjectSaveLoopTest, StopAndCloseEndsTheRunThenSavesEverything) {
+  std::thread run;
+  loop->setAiWriting(true, [&] {
+    // The run ends on its own thread a little later, storing nothing.
+    run = std::thread([&] {
+      std::this_thread::sleep_for(20ms);
+      loop->setAiWriting(false);
+    });
+  });
+  loop->updateArticle("art-2", {{"content", "sửa trong lúc AI viết"}});
+
+  EXPECT_EQ(loop->decideClose(ProjectSaveLoop::CloseIntent::kStopWritingAndClose),
+            ProjectSaveLoop::CloseDecision::kDestroyWindow);
+  run.join();
+  EXPECT_FALSE(loop->aiWriting());
+  EXPECT_FALSE(loop->hasUnsavedChanges());
+  EXPECT_EQ(storage.snapshots().back().data.articles[1].content, "sửa trong lúc AI viết");
+  EXPECT_EQ(loop->status().status, "saved");
 }
 
 TEST_F(ProjectSaveLoopTest, ASecondCloseRequestWhileTheFirstSavesDoesNothing) {
