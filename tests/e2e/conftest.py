@@ -3,12 +3,14 @@ from __future__ import annotations
 
 import shutil
 import sys
+import tempfile
 from pathlib import Path
 
 import pytest
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
+from fake_gemini import FakeGemini  # noqa: E402
 from vellora_app import VelloraApp, Xvfb, binary_path, start_vellora  # noqa: E402
 
 
@@ -56,3 +58,18 @@ def start_app(xvfb, vellora_binary):
     for running in started:
         running.stop()
         shutil.rmtree(running.home, ignore_errors=True)
+
+
+@pytest.fixture
+def fake_gemini():
+    """A FakeGemini (fake_gemini.py) on 127.0.0.1; its base_url goes into VELLORA_GEMINI_BASE_URL."""
+    fake = FakeGemini()
+    yield fake
+    fake.stop()
+
+
+@pytest.fixture
+def shared_data():
+    """An XDG_DATA_HOME for programs that must find one another's data (a restart)."""
+    with tempfile.TemporaryDirectory(prefix="vellora-e2e-data-") as folder:
+        yield {"XDG_DATA_HOME": folder}

@@ -51,6 +51,15 @@ def page_text(app) -> str:
     return app.driver.execute_script(_PAGE_TEXT_SCRIPT)
 
 
+def stored_article(app, article_id: str = SAMPLE_ID) -> dict:
+    """An article as the host holds it, read through a backup file (reading changes nothing)."""
+    name = ok(app.invoke("project_export_backup"))["fileName"]
+    backup = Path(app.home) / "Downloads" / name
+    articles = json.loads(backup.read_text(encoding="utf-8"))["articles"]
+    backup.unlink()
+    return next(a for a in articles if a["id"] == article_id)
+
+
 def answer_box(app, accept: bool = True) -> str:
     """Waits for the page's message box, answers it, and hands back its text."""
     box = app.wait_for("message-box")

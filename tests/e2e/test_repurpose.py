@@ -1,13 +1,14 @@
 """The repurposing panel with a fake Gemini on 127.0.0.1: the four channels draw their results,
-the rewrite goes into the editor and is saved, and a quota reply on the first key rotates to
-the second with the workspace's notice."""
+the rewrite goes into the editor once the writer agrees, is saved and undone byte for byte, and
+a quota reply on the first key rotates to the second with the workspace's notice."""
 from __future__ import annotations
 
 import json
 
 import pytest
 
-from publishing import LocalServer, json_reply, update_article, wait_until
+from page_views import answer_box, stored_article
+from publishing import LocalServer, json_reply, wait_until
 
 FIRST_KEY = "AIzaE2eFirstKeyOutOfQuota-000001"
 SECOND_KEY = "AIzaE2eSecondKeyWorking-0000002"
@@ -65,11 +66,22 @@ def test_four_channels_apply_and_a_rotated_key(start_app, gemini):
     assert "Đã tự động chuyển sang API Key #2 dự phòng do Key #1 hết hạn ngạch." in notice.text
     assert "Kết quả bài viết mới (" in rewrite.text and "Nội dung viết lại." in rewrite.text
 
+    before = stored_article(app)
     app.click("btn-apply-rewritten-content")
+    question = answer_box(app)
+    assert question.startswith(f'Thay toàn bộ nội dung bài "{before["title"]}" (') and "bằng bản viết lại (17 từ)?" in question
     app.wait_for("rewrite-applied")
-    wait_until(lambda: "Trà Xanh Viết Lại" in app.find("workspace").text, 20, "the rewrite in the editor")
+    wait_until(lambda: "Trà Xanh Viết Lại" in app.find("editor-workspace-panel").text, 20, "the rewrite in the editor")
     wait_until(lambda: app.find("save-status").text.strip().endswith("Đã lưu"), 20, "the save")
-    assert update_article(app, {})["content"] == REWRITE
+    assert stored_article(app)["content"] == REWRITE
+
+    app.click("btn-undo-rewrite")
+    wait_until(lambda: "Trà Xanh Viết Lại" not in app.find("editor-workspace-panel").text, 20, "the article back in the editor")
+    wait_until(lambda: app.find("save-status").text.strip().endswith("Đã lưu"), 20, "the save")
+    assert stored_article(app) == before, "the undo puts the article back exactly"
+    app.click("btn-apply-rewritten-content")
+    answer_box(app)
+    wait_until(lambda: stored_article(app)["content"] == REWRITE, 20, "the rewrite applied again")
 
     app.click("tab-repurpose-tiktok")
     app.click("duration-30")

@@ -5,17 +5,14 @@ from __future__ import annotations
 import os
 import re
 import subprocess
-import tempfile
 import time
 from pathlib import Path
 
-import pytest
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.common.exceptions import StaleElementReferenceException
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-from fake_gemini import FakeGemini
 from vellora_app import REPO, SYNTHETIC_CLOSE, wait_until
 
 KEY = "AIzaSyE2E-fake-key-000000000000000000"
@@ -107,21 +104,11 @@ def read_clipboard(app) -> str:
     return done.stdout
 
 
-@pytest.fixture
-def gemini():
-    fake = FakeGemini()
-    yield fake
-    fake.stop()
-
-
-@pytest.fixture
-def shared_data():
-    with tempfile.TemporaryDirectory(prefix="vellora-e2e-data-") as folder:
-        yield {"XDG_DATA_HOME": folder}
 
 
 @SYNTHETIC_CLOSE
-def test_keyword_to_word_document_and_back_after_a_restart(start_app, gemini, shared_data):
+def test_keyword_to_word_document_and_back_after_a_restart(start_app, fake_gemini, shared_data):
+    gemini = fake_gemini
     env = {"VELLORA_GEMINI_BASE_URL": gemini.base_url, **shared_data}
     app = start_app(env)
 

@@ -74,11 +74,22 @@ export interface StartupPayload {
   // What the page does to its local storage now that start-up has succeeded.
   localStorage: { rewrite: Record<string, string>; remove: string[] };
 }
+// An article that changed in a stored version, against the version before it; its words as
+// the SEO audit counts the stored Markdown.
+export interface VersionChange {
+  id: string;
+  title: string;
+  words: number;
+  previousWords: number | null; // null: the article was added in this version
+  removed: boolean;
+}
 export interface SavedVersion {
   revision: number;
   savedAt: number;
   articleCount: number;
   checkpoint: boolean;
+  changedCount: number;
+  changes: VersionChange[] | null; // at most three named; null for the oldest version
 }
 
 // The open article's on-page audit, computed by the host (core/seo) whenever the title, lead,
@@ -170,7 +181,7 @@ export interface KeyTestResult {
   message: string;
 }
 export type OutlineRunResult =
-  | { status: 'done'; article: Article | null }
+  | { status: 'done'; article: Article | null; undoId?: number }
   | { status: 'needsApiKey' }
   | { status: 'missing' };
 export type WriteRunResult =
@@ -300,11 +311,16 @@ export interface HostCommands {
   project_checkpoint: { args: Record<string, never>; result: SaveStatus };
   project_retry: { args: Record<string, never>; result: SaveStatus };
   project_history: { args: Record<string, never>; result: SavedVersion[] };
-  project_restore_version: { args: { revision: number }; result: { activeArticleId: string | null } };
+  // Replacements from outside the editor (a restored version, an applied rewrite, an outline
+  // run) save a checkpoint first and answer an undoId; the latest one can be undone once.
+  project_restore_version: { args: { revision: number }; result: { activeArticleId: string | null; undoId: number } };
+  project_undo_replacement: { args: { undoId: number }; result: { articleId: string | null } };
   project_export_backup: { args: Record<string, never>; result: { fileName: string } };
   project_read_backup: { args: { text: string }; result: { count: number } };
   project_restore_backup: { args: { text: string }; result: { count: number } };
-  project_close_request: { args: Record<string, never>; result: { destroy: boolean } };
+  // While the AI writes, a close asks first (askStopWriting); {stopWriting: true} is the
+  // user's answer: the run ends storing nothing, everything else is saved, then destroy.
+  project_close_request: { args: { stopWriting?: boolean }; result: { destroy: boolean; askStopWriting: boolean } };
   // One repurposing run on a stored article (host/commands/repurpose_commands.cc): a rewrite
   // answers { markdown }, the other kinds their record.
   repurpose_article: {
@@ -317,6 +333,11 @@ export interface HostCommands {
     };
     result: RepurposeResult;
   };
+  repurpose_rewrite_preview: {
+    args: { articleId: string; markdown: string };
+    result: { title: string; words: number; newWords: number };
+  };
+  repurpose_apply_rewrite: { args: { articleId: string; markdown: string }; result: { undoId: number } };
   // AI actions and key tools (host/commands/ai_commands.cc). Alerts and failures reject with
   // the sentence to show.
   generate_outline: { args: { articleId: string }; result: OutlineRunResult };

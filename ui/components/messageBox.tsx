@@ -8,8 +8,14 @@ import Dialog from './Dialog';
 
 type Request =
   | { kind: 'alert'; text: string; resolve: () => void }
-  | { kind: 'confirm'; text: string; resolve: (yes: boolean) => void }
+  | { kind: 'confirm'; text: string; labels?: ConfirmLabels; resolve: (yes: boolean) => void }
   | { kind: 'prompt'; text: string; initial: string; resolve: (value: string | null) => void };
+
+// Buttons that say what each answer does, in place of "Đồng ý" / "Hủy".
+export interface ConfirmLabels {
+  ok: string;
+  cancel: string;
+}
 
 let queue: readonly Request[] = [];
 const listeners = new Set<() => void>();
@@ -27,8 +33,8 @@ export function showAlert(text: string): Promise<void> {
   return new Promise((resolve) => ask({ kind: 'alert', text, resolve }));
 }
 
-export function showConfirm(text: string): Promise<boolean> {
-  return new Promise((resolve) => ask({ kind: 'confirm', text, resolve }));
+export function showConfirm(text: string, labels?: ConfirmLabels): Promise<boolean> {
+  return new Promise((resolve) => ask({ kind: 'confirm', text, labels, resolve }));
 }
 
 export function showPrompt(text: string, initial = ''): Promise<string | null> {
@@ -43,6 +49,7 @@ function subscribe(listener: () => void): () => void {
 function MessageBox({ request }: { request: Request }) {
   const t = useTexts();
   const [value, setValue] = useState(request.kind === 'prompt' ? request.initial : '');
+  const labels = request.kind === 'confirm' ? request.labels : undefined;
 
   const finish = (accepted: boolean) => {
     setQueue(queue.filter((r) => r !== request));
@@ -77,12 +84,12 @@ function MessageBox({ request }: { request: Request }) {
         <div className="flex justify-end gap-2">
           {request.kind !== 'alert' && (
             <Button data-testid="message-box-cancel" onClick={() => finish(false)}>
-              {t.frame.cancel}
+              {labels?.cancel ?? t.frame.cancel}
             </Button>
           )}
           <Button type="submit" variant="primary" data-testid="message-box-ok"
             data-autofocus={request.kind === 'prompt' ? undefined : true}>
-            {t.frame.ok}
+            {labels?.ok ?? t.frame.ok}
           </Button>
         </div>
       </form>

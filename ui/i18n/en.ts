@@ -164,6 +164,9 @@ export const en: Texts = {
     unknownError: 'Unknown error',
     stopWriting: 'Stop writing',
     brandTooltip: 'Back to the Editor Workspace',
+    closeWhileWriting: 'The AI is writing. Stop and close?',
+    stopAndClose: 'Stop and close',
+    keepWriting: 'Keep writing',
   },
   storage: {
     errorTitle: 'Changes have not been saved',
@@ -190,6 +193,29 @@ export const en: Texts = {
     restoreDoneOther: 'Restored {{count}} articles.',
     restoreFailed: 'Could not import the data: ',
     closeGuardFailed: 'Could not guard the window against closing: ',
+    historyCheckpoint: 'Checkpoint',
+    historyNoChange: 'No article changed',
+    historyChanged: '{{title}}: {{previousWords}} → {{words}} words',
+    historyEdited: '{{title}}: {{words}} words',
+    historyAdded: '{{title}} (new): {{words}} words',
+    historyRemoved: '{{title}} (deleted)',
+    historyMore: '+{{count}} more',
+    untitled: 'Untitled',
+  },
+  suggestions: {
+    title: 'AI suggestions',
+    titles: 'Title',
+    meta: 'Meta description',
+    use: 'Use',
+    inUse: 'In use',
+  },
+  replacement: {
+    confirmRewrite:
+      'Replace the whole text of "{{title}}" ({{words}} words) with the rewrite ({{newWords}} words)? The current text is kept in the history, and you can undo right after.',
+    rewriteDone: 'Replaced the text of "{{title}}" with the rewrite.',
+    outlineDone: 'Made a new outline for "{{title}}".',
+    versionDone: 'Restored the library to version {{revision}}.',
+    undo: 'Undo',
   },
   // The Settings page's texts given in two wordings outside the pages above.
   views: {

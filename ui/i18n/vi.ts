@@ -171,6 +171,9 @@ export const vi = {
     unknownError: 'Lỗi không xác định',
     stopWriting: 'Dừng viết',
     brandTooltip: 'Trở về Workspace Viết Bài',
+    closeWhileWriting: 'AI đang viết bài. Dừng viết và đóng?',
+    stopAndClose: 'Dừng và đóng',
+    keepWriting: 'Tiếp tục viết',
   },
   storage: {
     errorTitle: 'Chưa lưu được thay đổi',
@@ -198,6 +201,33 @@ export const vi = {
     restoreDoneOther: 'Đã khôi phục thành công {{count}} bài viết!',
     restoreFailed: 'Không thể nhập dữ liệu: ',
     closeGuardFailed: 'Không thể bảo vệ khi đóng cửa sổ: ',
+    historyCheckpoint: 'Bản dự phòng',
+    historyNoChange: 'Không bài nào thay đổi',
+    // {{title}}, {{words}}, {{previousWords}} and {{count}} are filled in by fillText.
+    historyChanged: '{{title}}: {{previousWords}} → {{words}} từ',
+    historyEdited: '{{title}}: {{words}} từ',
+    historyAdded: '{{title}} (mới): {{words}} từ',
+    historyRemoved: '{{title}} (đã xóa)',
+    historyMore: '+{{count}} bài khác',
+    untitled: 'Chưa đặt tiêu đề',
+  },
+  // The outline run's suggested title and meta description, offered beside the article's own.
+  suggestions: {
+    title: 'Gợi ý của AI',
+    titles: 'Tiêu đề',
+    meta: 'Mô tả meta',
+    use: 'Dùng',
+    inUse: 'Đang dùng',
+  },
+  // Replacements from outside the editor: the question before a rewrite, the notice after.
+  replacement: {
+    // {{title}}, {{words}}, {{newWords}} and {{revision}} are filled in by fillText.
+    confirmRewrite:
+      'Thay toàn bộ nội dung bài "{{title}}" ({{words}} từ) bằng bản viết lại ({{newWords}} từ)? Bản hiện tại được lưu vào lịch sử và có thể hoàn tác ngay sau đó.',
+    rewriteDone: 'Đã thay nội dung bài "{{title}}" bằng bản viết lại.',
+    outlineDone: 'Đã lập dàn ý mới cho bài "{{title}}".',
+    versionDone: 'Đã khôi phục thư viện về bản {{revision}}.',
+    undo: 'Hoàn tác',
   },
   // The Settings page's texts given in two wordings outside the pages above.
   views: {

@@ -147,6 +147,30 @@ describe('outline generation', () => {
   });
 });
 
+describe('the AI suggestions', () => {
+  const suggested: Article = {
+    ...article,
+    title: 'Tiêu đề tôi gõ',
+    metaDescription: 'Mô tả AI',
+    outline: { ...article.outline!, titles: ['Tiêu đề AI 1', 'Tiêu đề AI 2'], metaDescription: 'Mô tả AI' },
+  };
+
+  it('offers each suggested title beside the typed one, and marks the meta already in use', () => {
+    const { updates } = show({}, { article: suggested });
+    const box = screen.getByTestId('outline-ai-suggestions');
+    expect(box).toHaveTextContent('Tiêu đề AI 1');
+    expect(box).toHaveTextContent('Đang dùng');
+    expect(screen.queryByTestId('btn-use-meta')).toBeNull();
+    fireEvent.click(screen.getByTestId('btn-use-title-2'));
+    expect(updates()).toEqual([{ title: 'Tiêu đề AI 2' }]);
+  });
+
+  it('shows nothing when the outline suggests nothing', () => {
+    show();
+    expect(screen.queryByTestId('outline-ai-suggestions')).toBeNull();
+  });
+});
+
 describe('the collapsed strip', () => {
   it('expands once from its button and shows the number of sections', () => {
     const { onToggleCollapsed } = show({}, { collapsed: true });

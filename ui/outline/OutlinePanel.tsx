@@ -7,6 +7,7 @@ import { countText, fillText, useLanguage, useTexts } from '../i18n';
 import { useSentField } from '../components/useSentField';
 import { writingLabel, type WritingProgress } from '../components/writingLabel';
 import { equalButBody } from '../app/articleMemo';
+import AiSuggestions from './AiSuggestions';
 import { changeArticle, generateOutline, useOutlineBusy } from './outlineActions';
 import { headingText, searchIntentText, withKeyword, withoutKeyword, withSection } from './outlineRules';
 
@@ -170,6 +171,8 @@ export default memo(function OutlinePanel({ article, collapsed, onToggleCollapse
           </div>
           <p className="text-xs leading-relaxed text-slate-600">{searchIntentText(t, article)}</p>
         </section>
+
+        <AiSuggestions article={article} />
 
         <RelatedKeywords article={article} />
 

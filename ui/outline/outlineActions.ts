@@ -6,6 +6,7 @@ import { showView } from '../app/viewStore';
 import { showAlert, showConfirm } from '../components/messageBox';
 import { currentTexts } from '../i18n';
 import { messageOf, reportSaveError, updateArticle } from '../storage/projectStore';
+import { showReplacementNotice } from '../storage/replacementNotice';
 
 
 let outlineBusy = false;
@@ -26,15 +27,20 @@ export function useOutlineBusy(): boolean {
 }
 
 // The host picks the keyword (taking over a related keyword or the title), asks the model and
-// merges the outline, title, lead and search intent into the article; its refusals and
-// failures come back as the sentence to show.
+// merges the outline and search intent into the article, with the title and lead only where
+// the writer has typed none; its refusals and failures come back as the sentence to show.
+// What the run replaced can be undone from its notice.
 export async function generateOutline(articleId: string): Promise<void> {
   if (outlineBusy) return;
   setOutlineBusy(true);
   let needsApiKey = false;
   let failure: string | null = null;
   try {
-    needsApiKey = (await callHost('generate_outline', { articleId })).status === 'needsApiKey';
+    const result = await callHost('generate_outline', { articleId });
+    needsApiKey = result.status === 'needsApiKey';
+    if (result.status === 'done' && result.undoId !== undefined) {
+      showReplacementNotice({ undoId: result.undoId, kind: 'outline', subject: result.article?.title ?? '' });
+    }
   } catch (error) {
     const t = currentTexts();
     failure = messageOf(error, t.outline.outlineFailed + t.frame.unknownError);

@@ -29,7 +29,9 @@ function setup(handlers: FakeHandlers = {}, article = makeArticle('a')) {
     repurpose_article: (args): RepurposeResult =>
       args.kind === 'rewrite' ? { markdown: '# Bài mới\n\nHai ba bốn' } : args.kind === 'video' ? video : args.kind === 'social' ? social : mail,
     clipboard_write_text: () => null,
-    project_update_article: () => null,
+    repurpose_rewrite_preview: () => ({ title: 'Bài a', words: 2323, newWords: 294 }),
+    repurpose_apply_rewrite: () => ({ undoId: 7 }),
+    project_undo_replacement: () => ({ articleId: 'a' }),
     ...handlers,
   });
   openTestProject([article]);
@@ -148,20 +150,40 @@ describe('RepurposePanel', () => {
     ]);
   });
 
-  it('applies the rewrite to the article and says so for 3 seconds; the state outlives the dialog', async () => {
+  it('applies the rewrite once the writer agrees, says so for 3 seconds and offers the undo; the state outlives the dialog', async () => {
     const { host, article, view } = setup();
     fireEvent.click(screen.getByTestId('btn-do-semantic-rewrite'));
     await screen.findByTestId('rewrite-result');
-    vi.useFakeTimers();
     fireEvent.click(screen.getByTestId('btn-apply-rewritten-content'));
+    expect(await screen.findByText(
+      'Thay toàn bộ nội dung bài "Bài a" (2.323 từ) bằng bản viết lại (294 từ)? Bản hiện tại được lưu vào lịch sử và có thể hoàn tác ngay sau đó.',
+    )).toBeInTheDocument();
+    vi.useFakeTimers();
+    fireEvent.click(screen.getByTestId('message-box-ok'));
     await act(async () => {});
     expect(screen.getByTestId('rewrite-applied')).toHaveTextContent('✓ Đã thay thế nội dung bài viết trong Workspace thành công!');
-    expect(host.callsOf('project_update_article')).toEqual([{ id: 'a', changes: { content: '# Bài mới\n\nHai ba bốn' } }]);
+    expect(host.callsOf('repurpose_apply_rewrite')).toEqual([{ articleId: 'a', markdown: '# Bài mới\n\nHai ba bốn' }]);
     act(() => vi.advanceTimersByTime(3000));
     expect(screen.queryByTestId('rewrite-applied')).toBeNull();
+
+    fireEvent.click(screen.getByTestId('btn-undo-rewrite'));
+    await act(async () => {});
+    expect(host.callsOf('project_undo_replacement')).toEqual([{ undoId: 7 }]);
+    expect(screen.queryByTestId('rewrite-undo')).toBeNull();
 
     view.unmount();
     render(<RepurposePanel article={article} onClose={() => {}} />);
     expect(screen.getByTestId('rewrite-result')).toHaveTextContent('Hai ba bốn');
+  });
+
+  it('replaces nothing when the writer declines', async () => {
+    const { host } = setup();
+    fireEvent.click(screen.getByTestId('btn-do-semantic-rewrite'));
+    await screen.findByTestId('rewrite-result');
+    fireEvent.click(screen.getByTestId('btn-apply-rewritten-content'));
+    fireEvent.click(await screen.findByTestId('message-box-cancel'));
+    await act(async () => {});
+    expect(host.callsOf('repurpose_apply_rewrite')).toEqual([]);
+    expect(screen.queryByTestId('rewrite-applied')).toBeNull();
   });
 });

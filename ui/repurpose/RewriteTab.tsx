@@ -2,9 +2,27 @@ import type { Article, RepurposeTone } from '../bridge';
 import Button from '../components/Button';
 import { pieceCount } from '../components/pieceCount';
 import { fillText, useTexts } from '../i18n';
+import { undoReplacement } from '../storage/projectStore';
+import { useReplacementNotice } from '../storage/replacementNotice';
 import CopyButton from './CopyButton';
 import { applyRewrite, runRepurpose, setRepurposeState, type RepurposeState } from './repurposeActions';
 import RunButton from './RunButton';
+
+// The panel covers the window's notices, so the undo of an applied rewrite shows here too.
+function RewriteUndo() {
+  const t = useTexts();
+  const notice = useReplacementNotice();
+  if (notice?.kind !== 'rewrite') return null;
+  return (
+    <p data-testid="rewrite-undo" className="flex items-center gap-2 text-xs text-slate-600">
+      {fillText(t.replacement.rewriteDone, { title: notice.subject || t.storage.untitled })}
+      <button type="button" data-testid="btn-undo-rewrite" onClick={() => void undoReplacement(notice.undoId)}
+        className="rounded-md px-2 py-0.5 font-semibold text-indigo-700 ring-1 ring-indigo-300 hover:bg-indigo-50">
+        {t.replacement.undo}
+      </button>
+    </p>
+  );
+}
 
 export default function RewriteTab({ article, state }: { article: Article; state: RepurposeState }) {
   const t = useTexts();
@@ -43,6 +61,7 @@ export default function RewriteTab({ article, state }: { article: Article; state
               {r.applied}
             </p>
           )}
+          <RewriteUndo />
           <div className="flex items-center justify-between gap-2">
             <span className="text-xs font-semibold text-slate-700">{fillText(r.rewriteResult, { words: pieceCount(state.rewrite) })}</span>
             <div className="flex gap-2">

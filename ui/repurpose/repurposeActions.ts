@@ -12,9 +12,10 @@ import {
   type SocialPost,
   type VideoScript,
 } from '../bridge';
-import { showAlert } from '../components/messageBox';
-import { currentTexts } from '../i18n';
-import { messageOf, updateArticle } from '../storage/projectStore';
+import { showAlert, showConfirm } from '../components/messageBox';
+import { currentTexts, fillText } from '../i18n';
+import { getProject, messageOf } from '../storage/projectStore';
+import { showReplacementNotice } from '../storage/replacementNotice';
 
 export type RepurposeTab = 'rewrite' | 'tiktok' | 'social' | 'email';
 export type Duration = 30 | 60 | 90;
@@ -145,12 +146,24 @@ export async function copyText(text: string): Promise<void> {
   }
 }
 
-// The rewrite replaces the article's text; the host hands it to the editor as an outside change.
+// The rewrite replaces the article's text once the writer agrees, having seen what goes and
+// what comes; the host checkpoints the text first, hands the rewrite to the editor as an
+// outside change, and the notice offers to undo it.
 export async function applyRewrite(article: Article, markdown: string): Promise<void> {
+  const t = currentTexts();
+  const locale = getProject().settings?.language === 'en' ? 'en-US' : 'vi-VN';
   try {
-    await updateArticle(article.id, { content: markdown });
+    const { title, words, newWords } = await callHost('repurpose_rewrite_preview', { articleId: article.id, markdown });
+    const question = fillText(t.replacement.confirmRewrite, {
+      title: title || t.storage.untitled,
+      words: words.toLocaleString(locale),
+      newWords: newWords.toLocaleString(locale),
+    });
+    if (!(await showConfirm(question))) return;
+    const { undoId } = await callHost('repurpose_apply_rewrite', { articleId: article.id, markdown });
     flash('applied', APPLIED_MS);
+    showReplacementNotice({ undoId, kind: 'rewrite', subject: title });
   } catch (error) {
-    await showAlert(messageOf(error, currentTexts().repurpose.applyFailed));
+    await showAlert(messageOf(error, t.repurpose.applyFailed));
   }
 }

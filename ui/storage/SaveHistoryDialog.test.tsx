@@ -7,8 +7,27 @@ import { installFakeHost } from '../testing/fakeHost';
 import type { SavedVersion } from '../bridge';
 
 const versions: SavedVersion[] = [
-  { revision: 12, savedAt: Date.UTC(2026, 11, 19, 3, 0), articleCount: 3, checkpoint: true },
-  { revision: 9, savedAt: Date.UTC(2026, 11, 18, 22, 30), articleCount: 1, checkpoint: false },
+  {
+    revision: 12,
+    savedAt: Date.UTC(2026, 11, 19, 3, 0),
+    articleCount: 3,
+    checkpoint: true,
+    changedCount: 5,
+    changes: [
+      { id: 'a', title: 'Cà phê sạch', words: 294, previousWords: 2323, removed: false },
+      { id: 'b', title: '', words: 10, previousWords: null, removed: false },
+      { id: 'c', title: 'Trà', words: 40, previousWords: null, removed: true },
+    ],
+  },
+  {
+    revision: 10,
+    savedAt: Date.UTC(2026, 11, 19, 1, 0),
+    articleCount: 3,
+    checkpoint: false,
+    changedCount: 1,
+    changes: [{ id: 'a', title: 'Cà phê sạch', words: 2323, previousWords: 2323, removed: false }],
+  },
+  { revision: 9, savedAt: Date.UTC(2026, 11, 18, 22, 30), articleCount: 1, checkpoint: false, changedCount: 0, changes: null },
 ];
 
 function renderDialog(props: Partial<Parameters<typeof SaveHistoryDialog>[0]> = {}) {
@@ -35,8 +54,22 @@ it.each([
   expect(first).toHaveTextContent(new Date(versions[0].savedAt).toLocaleString(locale));
   expect(screen.getAllByRole('listitem').map((li) => li.dataset.testid)).toEqual([
     'save-history-row-12',
+    'save-history-row-10',
     'save-history-row-9',
   ]);
+});
+
+it.each([
+  ['vi', ['Cà phê sạch: 2.323 → 294 từ', 'Chưa đặt tiêu đề (mới): 10 từ', 'Trà (đã xóa)', '+2 bài khác'], 'Bản dự phòng'],
+  ['en', ['Cà phê sạch: 2,323 → 294 words', 'Untitled (new): 10 words', 'Trà (deleted)', '+2 more'], 'Checkpoint'],
+])('names the articles that changed in each version with their word counts, in %s', async (language, lines, badge) => {
+  installFakeHost({ project_history: () => versions });
+  renderDialog({ language });
+  await screen.findByTestId('save-history-row-12');
+  expect(screen.getAllByTestId('save-history-change-12').map((p) => p.textContent)).toEqual(lines);
+  expect(screen.getByTestId('save-history-row-12')).toHaveTextContent(badge);
+  expect(screen.getByTestId('save-history-change-10')).toHaveTextContent(/^Cà phê sạch: 2[.,]323 (từ|words)$/);
+  expect(screen.queryAllByTestId('save-history-change-9')).toEqual([]);
 });
 
 it.each([
@@ -53,7 +86,7 @@ it.each([
 it('restores a version after asking, then closes', async () => {
   installFakeHost({ project_history: () => versions });
   const { onClose, onRestore } = renderDialog();
-  await userEvent.click((await screen.findAllByRole('button', { name: 'Khôi phục' }))[1]);
+  await userEvent.click((await screen.findAllByRole('button', { name: 'Khôi phục' }))[2]);
   expect(screen.getByRole('alertdialog')).toHaveTextContent(
     'Khôi phục toàn bộ thư viện bài viết? Bản hiện tại sẽ được giữ trong lịch sử.',
   );

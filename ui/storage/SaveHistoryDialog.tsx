@@ -1,10 +1,11 @@
-// The stored versions of the library, newest first, each restorable. It reads the history
-// each time it opens and does not follow later saves while open.
+// The stored versions of the library, newest first, each restorable and naming the articles
+// that changed in it with their word counts (so that "before the rewrite" can be found). It
+// reads the history each time it opens and does not follow later saves while open.
 import { useEffect, useState } from 'react';
 import { callHost, type SavedVersion } from '../bridge';
 import Dialog from '../components/Dialog';
 import { showConfirm } from '../components/messageBox';
-import { textsFor, type Texts } from '../i18n';
+import { fillText, textsFor, type Texts } from '../i18n';
 
 export interface SaveHistoryDialogProps {
   open: boolean;
@@ -13,6 +14,24 @@ export interface SaveHistoryDialogProps {
   // The workspace's restore: a checkpoint first, then the version's articles; rejects when the
   // checkpoint could not be taken.
   onRestore: (revision: number) => Promise<void>;
+}
+
+function changeLines(version: SavedVersion, t: Texts['storage'], locale: string): string[] {
+  if (!version.changes) return [];
+  if (version.changedCount === 0) return [t.historyNoChange];
+  const lines = version.changes.map((change) => {
+    const values = {
+      title: change.title || t.untitled,
+      words: change.words.toLocaleString(locale),
+      previousWords: (change.previousWords ?? 0).toLocaleString(locale),
+    };
+    if (change.removed) return fillText(t.historyRemoved, values);
+    if (change.previousWords === null) return fillText(t.historyAdded, values);
+    return fillText(change.previousWords === change.words ? t.historyEdited : t.historyChanged, values);
+  });
+  const more = version.changedCount - version.changes.length;
+  if (more > 0) lines.push(fillText(t.historyMore, { count: more }));
+  return lines;
 }
 
 export default function SaveHistoryDialog({ open, onClose, language, onRestore }: SaveHistoryDialogProps) {
@@ -71,9 +90,19 @@ export default function SaveHistoryDialog({ open, onClose, language, onRestore }
           {versions.map((version) => (
             <li key={version.revision} data-testid={`save-history-row-${version.revision}`}
               className="flex items-center justify-between rounded-lg px-3 py-2 ring-1 ring-slate-200">
-              <div>
-                <p className="text-sm font-semibold text-slate-800">{new Date(version.savedAt).toLocaleString(locale)}</p>
+              <div className="min-w-0">
+                <p className="flex items-center gap-2 text-sm font-semibold text-slate-800">
+                  {new Date(version.savedAt).toLocaleString(locale)}
+                  {version.checkpoint && (
+                    <span className="rounded bg-amber-50 px-1.5 py-0.5 text-[10px] font-semibold text-amber-700">{t('historyCheckpoint')}</span>
+                  )}
+                </p>
                 <p className="text-xs text-slate-500">{`${version.articleCount} ${t('historyArticlesVersion')} ${version.revision}`}</p>
+                {changeLines(version, textsFor(language).storage, locale).map((line, i) => (
+                  <p key={i} data-testid={`save-history-change-${version.revision}`} className="truncate text-xs text-slate-600" title={line}>
+                    {line}
+                  </p>
+                ))}
               </div>
               <button type="button" disabled={busy} onClick={() => void restore(version.revision)}
                 className="rounded-md px-3 py-1 text-xs font-semibold text-indigo-700 ring-1 ring-indigo-300 hover:bg-indigo-50 disabled:opacity-50">

@@ -8,6 +8,7 @@ import { callHost, onHostEvent } from '../bridge';
 import type { Article, PageSettings, SaveStatus, StartupPayload } from '../bridge';
 import { showAlert, showConfirm } from '../components/messageBox';
 import { countText, currentTexts, languageOf } from '../i18n';
+import { dismissReplacementNotice, showReplacementNotice } from './replacementNotice';
 
 export interface ProjectState {
   ready: boolean; // start-up has opened the project
@@ -153,10 +154,23 @@ export async function restoreBackup(text: string): Promise<void> {
 }
 
 // Takes a checkpoint of the library as it is, then replaces it with a stored version's
-// articles. Completes with the id of the article to make current (none for an empty version).
+// articles, and offers to undo that. Completes with the id of the article to make current
+// (none for an empty version).
 export async function restoreVersion(revision: number): Promise<string | null> {
-  const { activeArticleId } = await callHost('project_restore_version', { revision });
+  const { activeArticleId, undoId } = await callHost('project_restore_version', { revision });
+  showReplacementNotice({ undoId, kind: 'version', subject: String(revision) });
   return activeArticleId;
+}
+
+// The notice's "Hoàn tác": the host puts back exactly what the replacement replaced (after a
+// checkpoint of anything edited since); a refusal says why.
+export async function undoReplacement(undoId: number): Promise<void> {
+  dismissReplacementNotice(undoId);
+  try {
+    await callHost('project_undo_replacement', { undoId });
+  } catch (error) {
+    await showAlert(messageOf(error));
+  }
 }
 
 // The sentence an error carries (the host's), else the fallback, else "unknown error" in the

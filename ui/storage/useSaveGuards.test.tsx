@@ -1,5 +1,6 @@
 import { afterEach, expect, it } from 'vitest';
-import { fireEvent, render, waitFor } from '@testing-library/react';
+import { fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { MessageBoxHost } from '../components/messageBox';
 import { useSaveGuards } from './useSaveGuards';
 import { openProject, resetProject } from './projectStore';
 import { installFakeHost } from '../testing/fakeHost';
@@ -21,14 +22,16 @@ function open(saveStatus: SaveStatus) {
   openProject(payload);
 }
 
-function fakeHost(closeReply: { destroy: boolean } = { destroy: true }) {
+type CloseReply = { destroy: boolean; askStopWriting: boolean };
+
+function fakeHost(closeReply: CloseReply = { destroy: true, askStopWriting: false }) {
   return installFakeHost({
     register_close_handler: () => null,
     unregister_close_handler: () => null,
     destroy_window: () => null,
     project_checkpoint: () => ({ status: 'saved', error: '' }),
     project_retry: () => ({ status: 'saved', error: '' }),
-    project_close_request: () => closeReply,
+    project_close_request: ({ stopWriting }) => (stopWriting ? { destroy: true, askStopWriting: false } : closeReply),
   });
 }
 
@@ -74,8 +77,8 @@ it.each([
 });
 
 it.each([
-  [{ destroy: true }, true],
-  [{ destroy: false }, false],
+  [{ destroy: true, askStopWriting: false }, true],
+  [{ destroy: false, askStopWriting: false }, false],
 ])('a close request asks the host first (%j), and destroys the window only when told', async (reply, destroyed) => {
   const host = fakeHost(reply);
   render(<Guarded />);
@@ -84,4 +87,25 @@ it.each([
   await waitFor(() => expect(host.calls.map((c) => c.name)).toContain('project_close_request'));
   await new Promise((resolve) => setTimeout(resolve, 0));
   expect(host.calls.map((c) => c.name).includes('destroy_window')).toBe(destroyed);
+});
+
+it.each([
+  ['Dừng và đóng', true],
+  ['Tiếp tục viết', false],
+])('a close while the AI writes asks first; "%s" closes: %s', async (answer, closes) => {
+  const host = fakeHost({ destroy: false, askStopWriting: true });
+  render(
+    <>
+      <Guarded />
+      <MessageBoxHost />
+    </>,
+  );
+  await waitFor(() => expect(host.calls.map((c) => c.name)).toContain('register_close_handler'));
+  host.emit('window-close-requested', {});
+  expect(await screen.findByText('AI đang viết bài. Dừng viết và đóng?')).toBeInTheDocument();
+  fireEvent.click(screen.getByRole('button', { name: answer }));
+  await new Promise((resolve) => setTimeout(resolve, 0));
+  expect(host.callsOf('project_close_request')).toEqual(closes ? [{}, { stopWriting: true }] : [{}]);
+  await waitFor(() => expect(host.calls.map((c) => c.name).includes('destroy_window')).toBe(closes));
+  expect(screen.queryByText(/Chưa lưu được/)).not.toBeInTheDocument();
 });

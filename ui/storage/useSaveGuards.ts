@@ -1,9 +1,11 @@
 // What keeps the project saved while the workspace is showing: Ctrl+S / Cmd+S (without Alt or
 // Shift) takes a checkpoint, a hidden page retries the save, leaving the page while unsaved
 // asks first, and in the desktop host every close request goes to the host, which destroys
-// the window only once everything is saved (never while the AI writes).
+// the window only once everything is saved. While the AI writes, the user is asked whether to
+// stop it and close; keeping on writing changes nothing.
 import { useEffect } from 'react';
 import { callHost, destroyWindow, isDesktopHost, onCloseRequested } from '../bridge';
+import { showConfirm } from '../components/messageBox';
 import { currentTexts } from '../i18n';
 import { checkpoint, hasUnsavedChanges, messageOf, reportSaveError, retrySave } from './projectStore';
 
@@ -48,7 +50,13 @@ export function useSaveGuards(): void {
     let gone = false;
     onCloseRequested(async (event) => {
       event.preventDefault();
-      const { destroy } = await callHost('project_close_request');
+      const asked = await callHost('project_close_request');
+      let { destroy } = asked;
+      if (asked.askStopWriting) {
+        const t = currentTexts().frame;
+        if (!(await showConfirm(t.closeWhileWriting, { ok: t.stopAndClose, cancel: t.keepWriting }))) return;
+        ({ destroy } = await callHost('project_close_request', { stopWriting: true }));
+      }
       if (destroy) await destroyWindow();
     }).then(
       (remove) => {

@@ -5,6 +5,7 @@ import { removeFakeHost } from './fakeHost';
 import { resetView } from '../app/viewStore';
 import { resetMessageBoxes } from '../components/messageBox';
 import { resetProject } from '../storage/projectStore';
+import { resetReplacementNotice } from '../storage/replacementNotice';
 import { resetAiWriting } from '../workspace/aiWriting';
 import { resetWorkspaceFlags } from '../workspace/actions';
 import { resetLibraryFigures } from '../library/actions';
@@ -23,6 +24,7 @@ afterEach(() => {
   cleanup();
   removeFakeHost();
   resetProject();
+  resetReplacementNotice();
   resetView();
   resetMessageBoxes();
   resetAiWriting();
