@@ -2,6 +2,9 @@
 
 #include <functional>
 
+#include "text/utf16.h"
+#include "text/vietnamese_text.h"
+
 namespace vellora::seo {
 namespace {
 
@@ -25,12 +28,19 @@ std::size_t fingerprintOf(const SeoInput& input) {
   return std::hash<std::string>{}(joined);
 }
 
-ArticleFigures figuresOf(const LibraryArticle& article) {
-  const SeoReport report = ScoreArticleChecks(article.input);
-  return {article.id, report.totalScore, static_cast<std::int64_t>(report.wordCount)};
-}
+// A text as a search reads it: normalised and lower-cased, as the score reads text.
+std::string searchedForm(std::string_view text) { return text::toLower(text::normalizeVietnamese(text)); }
 
 }  // namespace
+
+LibraryFigures::Kept LibraryFigures::keptOf(const LibraryArticle& article, std::size_t fingerprint) {
+  const SeoReport report = ScoreArticleChecks(article.input);
+  const SeoInput& in = article.input;
+  return {fingerprint,
+          {article.id, report.totalScore, static_cast<std::int64_t>(report.wordCount)},
+          {searchedForm(in.title), searchedForm(in.focusKeyword), searchedForm(in.metaDescription)},
+          {text::foldVietnameseMarks(in.title), text::foldVietnameseMarks(in.focusKeyword)}};
+}
 
 Json toJson(const ArticleFigures& figures) {
   return {{"id", figures.id}, {"seoScore", figures.seoScore}, {"wordCount", figures.wordCount}};
@@ -64,8 +74,7 @@ void LibraryFigures::replaceAll(const std::vector<LibraryArticle>& articles) {
   for (const auto& article : articles) {
     const std::size_t fingerprint = fingerprintOf(article.input);
     const auto it = kept.find(article.id);
-    Kept entry = it != kept.end() && it->second.fingerprint == fingerprint ? it->second
-                                                                            : Kept{fingerprint, figuresOf(article)};
+    Kept entry = it != kept.end() && it->second.fingerprint == fingerprint ? it->second : keptOf(article, fingerprint);
     order.push_back(article.id);
     next.insert_or_assign(article.id, std::move(entry));
   }
@@ -84,16 +93,16 @@ std::optional<ArticleFigures> LibraryFigures::update(const LibraryArticle& artic
     const auto it = byId_.find(article.id);
     if (it == byId_.end() || it->second.fingerprint == fingerprint) return std::nullopt;
   }
-  const ArticleFigures fresh = figuresOf(article);
+  Kept fresh = keptOf(article, fingerprint);
   std::lock_guard lock(mutex_);
   const auto it = byId_.find(article.id);
   if (it == byId_.end()) return std::nullopt;
-  const bool same = it->second.figures == fresh;
+  const bool same = it->second.figures == fresh.figures;
   add(it->second.figures, -1);
-  it->second = {fingerprint, fresh};
-  add(fresh, +1);
+  add(fresh.figures, +1);
+  it->second = std::move(fresh);
   if (same) return std::nullopt;
-  return fresh;
+  return it->second.figures;
 }
 
 std::vector<ArticleFigures> LibraryFigures::figures() const {
@@ -102,6 +111,28 @@ std::vector<ArticleFigures> LibraryFigures::figures() const {
   out.reserve(order_.size());
   for (const auto& id : order_) out.push_back(byId_.at(id).figures);
   return out;
+}
+
+std::vector<LibraryMatch> LibraryFigures::search(std::string_view query) const {
+  const std::string searched = searchedForm(query);
+  const std::string folded = text::foldVietnameseMarks(query);
+  const auto holds = [](const std::vector<std::string>& texts, const std::string& q) {
+    for (const std::string& t : texts) {
+      if (t.find(q) != std::string::npos) return true;
+    }
+    return false;
+  };
+  std::lock_guard lock(mutex_);
+  std::vector<LibraryMatch> matches;
+  for (const auto& id : order_) {
+    const Kept& kept = byId_.at(id);
+    if (holds(kept.searched, searched)) {
+      matches.push_back({id, true});
+    } else if (holds(kept.folded, folded)) {
+      matches.push_back({id, false});
+    }
+  }
+  return matches;
 }
 
 LibraryTotals LibraryFigures::totals() const {

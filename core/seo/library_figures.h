@@ -1,5 +1,5 @@
 // The library's figures: each article's SEO score and word count, and the totals over the
-// whole list, as the library page and the audit centre show them.
+// whole list, as the library page and the audit centre show them; and the library's search.
 //
 // LibraryFigures keeps the figures of the current list in store order, with running sums, so
 // that one article's change costs that article (scoring it) and the totals cost nothing. A
@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "seo/seo_score.h"
@@ -41,6 +42,14 @@ struct LibraryTotals {
 Json toJson(const ArticleFigures& figures);
 Json toJson(const LibraryTotals& totals);
 
+// An article a library search found: `exact` when the query is written in it as typed (tone
+// placement and composition aside), not only once marks are dropped.
+struct LibraryMatch {
+  std::string id;
+  bool exact = false;
+  bool operator==(const LibraryMatch&) const = default;
+};
+
 struct LibraryArticle {
   std::string id;
   SeoInput input;
@@ -58,11 +67,21 @@ class LibraryFigures {
   std::vector<ArticleFigures> figures() const;
   LibraryTotals totals() const;
 
+  // The articles a search finds, in store order. Exact: the query, lower-cased and normalised
+  // (text/vietnamese_text.h), is in the title, focus keyword or meta description read the same
+  // way. Otherwise folded: with every mark dropped on both sides and đ read as d, it is in the
+  // title or focus keyword ("loc khong khi" finds "Lọc không khí"). The query is not trimmed;
+  // an empty one finds every article, exactly.
+  std::vector<LibraryMatch> search(std::string_view query) const;
+
  private:
   struct Kept {
     std::size_t fingerprint = 0;  // of the five scored fields
     ArticleFigures figures;
+    std::vector<std::string> searched;  // title, keyword and meta description as a search reads them
+    std::vector<std::string> folded;    // title and keyword without marks
   };
+  static Kept keptOf(const LibraryArticle& article, std::size_t fingerprint);
   void add(const ArticleFigures& f, int sign);
 
   mutable std::mutex mutex_;

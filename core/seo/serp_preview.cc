@@ -82,6 +82,20 @@ std::string shownText(std::string_view field) {
   return out;
 }
 
+// Letters and digits without marks, each other run joined by one "-".
+std::string slugOf(std::string_view title) {
+  std::string slug;
+  for (char c : text::foldVietnameseMarks(title)) {
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+      slug.push_back(c);
+    } else if (!slug.empty() && slug.back() != '-') {
+      slug.push_back('-');
+    }
+  }
+  if (!slug.empty() && slug.back() == '-') slug.pop_back();
+  return slug;
+}
+
 double tenths(double px) { return std::round(px * 10) / 10; }
 
 SerpLine line(const std::string& text, double px, double limitPx, const SerpFont* font) {
@@ -174,12 +188,14 @@ SerpPreview previewSerp(std::string_view title, std::string_view description, co
   const std::string shownDescription = shownText(description);
   return {line(shownTitle, t.titleFontPx, t.titleLimitPx, font),
           line(shownDescription, t.descriptionFontPx, t.descriptionLimitPx, font),
-          line(shownDescription, t.descriptionFontPx, t.mobileDescriptionLimitPx, font)};
+          line(shownDescription, t.descriptionFontPx, t.mobileDescriptionLimitPx, font),
+          slugOf(shownTitle)};
 }
 
 Json toJson(const SerpPreview& preview) {
   return {{"desktop", {{"title", toJson(preview.desktopTitle)}, {"description", toJson(preview.desktopDescription)}}},
-          {"mobile", {{"description", toJson(preview.mobileDescription)}}}};
+          {"mobile", {{"description", toJson(preview.mobileDescription)}}},
+          {"slug", preview.slug}};
 }
 
 }  // namespace vellora::seo

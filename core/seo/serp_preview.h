@@ -59,6 +59,7 @@ struct SerpPreview {
   SerpLine desktopTitle;
   SerpLine desktopDescription;
   SerpLine mobileDescription;
+  std::string slug;  // the title as the last part of an address: "may-loc-khong-khi"
   bool operator==(const SerpPreview&) const = default;
 };
 
@@ -66,8 +67,8 @@ struct SerpPreview {
 // space shown as one space), measured in `font`, or figure-less when `font` is null.
 SerpPreview previewSerp(std::string_view title, std::string_view description, const SerpFont* font);
 
-// {"desktop": {"title": LINE, "description": LINE}, "mobile": {"description": LINE}}, each
-// LINE {"shown", "widthPx" (null without the font), "limitPx", "cut"}.
+// {"desktop": {"title": LINE, "description": LINE}, "mobile": {"description": LINE}, "slug"},
+// each LINE {"shown", "widthPx" (null without the font), "limitPx", "cut"}.
 Json toJson(const SerpPreview& preview);
 
 }  // namespace vellora::seo

@@ -6,6 +6,8 @@
 //   project_delete_article {id}     → null, once a checkpoint has been saved (else the refusal)
 //   library_summary {}              → {figures: [{id, seoScore, wordCount}], totals}
 //   article_seo_report {articleId}  → SeoReport, or null for no such article
+//   library_search {query}          → {matches: [{id, exact}]}: the articles the query finds, in
+//                                     store order (seo::LibraryFigures::search)
 //
 // Events: "article-figures" {figures, totals} after one article's scored fields changed, and
 // "library-summary" {figures, totals} after the list was replaced. The figures are kept from
@@ -158,6 +160,18 @@ void registerLibraryCommands(CommandTable& table, HostServices& services) {
                                   session->requireOpen();
                                   library->jobs->post([library, reply] { reply.resolve(summaryJson(library->figures)); });
                                 }});
+
+  table.add("library_search", {[](const Json& args) { return decodeText(args, "query"); },
+                               [session, library](const Json& args, CommandReply reply) {
+                                 session->requireOpen();
+                                 library->jobs->post([library, reply, query = args["query"].get<std::string>()] {
+                                   Json matches = Json::array();
+                                   for (const auto& m : library->figures.search(query)) {
+                                     matches.push_back({{"id", m.id}, {"exact", m.exact}});
+                                   }
+                                   reply.resolve({{"matches", std::move(matches)}});
+                                 });
+                               }});
 
   table.add("article_seo_report",
             {[](const Json& args) { return decodeText(args, "articleId"); },

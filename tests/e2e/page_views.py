@@ -127,3 +127,12 @@ def restore_backup(app, field: str, path: Path, count: int) -> None:
     choose_file(app, field, path)
     assert answer_box(app) == f"Tìm thấy {count} bài viết trong file sao lưu. Bạn có muốn khôi phục không?"
     assert answer_box(app) == f"Đã khôi phục thành công {count} bài viết!"
+
+
+def choose_language(app, code: str) -> None:
+    """Switches the interface language on the settings page and goes back to the workspace."""
+    app.click("btn-settings")
+    app.wait_for("tab-language-config").click()
+    app.wait_for(f"lang-option-{code}").click()
+    app.click("nav-item-workspace")
+    app.wait_for("editor-workspace-panel")

@@ -78,6 +78,13 @@ def test_search_filter_and_sort(app, tmp_path):
     search = app.find("input-articles-search")
     search.send_keys("CÀ PHÊ")
     listed(["art-strong", "art-medium"])
+    # Typed without marks, the search finds the same articles.
+    clear_field(app, "input-articles-search")
+    search.send_keys("ca phe")
+    listed(["art-strong", "art-medium"])
+    clear_field(app, "input-articles-search")
+    search.send_keys("CÀ PHÊ")
+    listed(["art-strong", "art-medium"])
     app.click("btn-filter-med")
     listed(["art-medium"])
     clear_field(app, "input-articles-search")

@@ -13,6 +13,7 @@ from selenium.common.exceptions import StaleElementReferenceException
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
+from page_views import choose_language
 from vellora_app import REPO, SYNTHETIC_CLOSE, wait_until
 
 KEY = "AIzaSyE2E-fake-key-000000000000000000"
@@ -82,14 +83,6 @@ def sidebar_texts(app) -> list[str]:
               ("btn-new-project", "nav-item-workspace", "btn-my-articles", "btn-sidebar-seo", "btn-settings", "btn-about")]
     labels[2] = labels[2].removesuffix(app.find("article-count").get_attribute("textContent"))
     return labels
-
-
-def choose_language(app, code: str) -> None:
-    app.click("btn-settings")
-    app.wait_for("tab-language-config").click()
-    app.wait_for(f"lang-option-{code}").click()
-    app.click("nav-item-workspace")
-    app.wait_for("editor-workspace-panel")
 
 
 def answer_ok(app) -> None:

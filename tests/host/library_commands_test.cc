@@ -135,5 +135,14 @@ TEST_F(LibraryCommands, TheAuditChecklistOfAnyArticle) {
   EXPECT_EQ(h.call("article_seo_report", {{"articleId", "gone"}}).value, Json(nullptr));
 }
 
+TEST_F(LibraryCommands, SearchFindsArticlesWithOrWithoutMarksAfterTheEditsBeforeIt) {
+  const auto matches = [&](const std::string& query) { return (*h.call("library_search", {{"query", query}}).value)["matches"]; };
+  EXPECT_EQ(matches("tra xanh"), Json::parse(R"([{"id": "art-1", "exact": false}])"));
+  EXPECT_EQ(matches("CÀ PHÊ"), Json::parse(R"([{"id": "art-2", "exact": true}])"));
+  loop->updateArticle("art-2", {{"title", "Trà đá"}});
+  EXPECT_EQ(matches("tra"), Json::parse(R"([{"id": "art-1", "exact": false}, {"id": "art-2", "exact": false}])"));
+  EXPECT_EQ(h.call("library_search", {{"query", 5}}).error, "`query` must be text");
+}
+
 }  // namespace
 }  // namespace vellora::host

@@ -6,10 +6,12 @@ import { MessageBoxHost } from '../components/messageBox';
 import { installFrameHost } from '../testing/frameHost';
 import { makeArticle, makeSettings, openTestProject } from '../testing/project';
 import { vietnameseTextsOf } from '../testing/vietnameseText';
+import { noInsights } from '../testing/seoReport';
 import AppFrame from './AppFrame';
 
 // The checks' titles and feedback are the host's and stay Vietnamese in both languages.
 const report: SeoReport = {
+  ...noInsights,
   totalScore: 35,
   wordCount: 6,
   checklist: [

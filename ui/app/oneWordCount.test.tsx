@@ -6,12 +6,14 @@ import { MessageBoxHost } from '../components/messageBox';
 import { installFrameHost } from '../testing/frameHost';
 import { makeArticle, openTestProject } from '../testing/project';
 import AppFrame from './AppFrame';
+import { noInsights } from '../testing/seoReport';
 import { showView } from './viewStore';
 
 // The host's count of the stored body, as its audit and the library's figures carry it. The
 // body itself holds three pieces, so a screen that counted on its own would show another number.
 const article = makeArticle('a', { content: '## a b c' });
 const reportOf = (wordCount: number): SeoReport => ({
+  ...noInsights,
   totalScore: 10,
   wordCount,
   checklist: [

@@ -5,6 +5,7 @@ import type { Article, LibraryTotals, SeoCheck, SeoReport } from '../bridge';
 import { getView, selectArticle, showView } from '../app/viewStore';
 import { installFrameHost } from '../testing/frameHost';
 import { makeArticle, openTestProject } from '../testing/project';
+import { noInsights } from '../testing/seoReport';
 import SeoAuditPage from './SeoAuditPage';
 
 function check(id: string, group: SeoCheck['group'], passed: boolean, weight: number, points: number): SeoCheck {
@@ -12,6 +13,7 @@ function check(id: string, group: SeoCheck['group'], passed: boolean, weight: nu
 }
 
 const report = (totalScore: number): SeoReport => ({
+  ...noInsights,
   totalScore,
   wordCount: 0,
   checklist: [
@@ -19,6 +21,12 @@ const report = (totalScore: number): SeoReport => ({
     check('META_LENGTH', 'onpage', true, 10, 10),
     check('WORD_COUNT', 'content', true, 15, 15),
     check('KEYWORD_DENSITY', 'density', false, 10, 0),
+  ],
+  insights: [
+    {
+      id: 'IMAGE_ALT', group: 'content', passed: false, message: 'host wording',
+      figures: { state: 'altMissing', images: 3, withoutAlt: 1, withKeyword: 2 },
+    },
   ],
 });
 
@@ -115,5 +123,12 @@ describe('the SEO audit centre', () => {
     act(() => showView('audit'));
     await userEvent.click(await screen.findByTestId('btn-audit-open-workspace'));
     expect(getView().view).toBe('workspace');
+  });
+
+  it('shows the insights of the article on show beside its checklist', async () => {
+    setup(three, { a: 80 }, totals({ articleCount: 3 }));
+    const row = await screen.findByTestId('insight-IMAGE_ALT');
+    expect(within(screen.getByTestId('audit-insights')).getByTestId('insight-IMAGE_ALT')).toBe(row);
+    expect(row).toHaveTextContent('Văn bản thay thế của hình1/3 hình chưa có văn bản thay thế (alt).');
   });
 });

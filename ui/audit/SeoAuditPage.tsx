@@ -1,5 +1,5 @@
-// The SEO audit centre: statistics over every stored article, and the full checklist, gauge
-// and fixed advice for the one selected. It changes no article.
+// The SEO audit centre: statistics over every stored article, and the full checklist, gauge,
+// insights and fixed advice for the one selected. It changes no article.
 import type { ReactNode } from 'react';
 import { ArrowRight, Lightbulb } from 'lucide-react';
 import Button from '../components/Button';
@@ -9,6 +9,7 @@ import { useLibraryFigures } from '../library/actions';
 import { bandTones, scoreBand } from '../library/scoreBands';
 import { useProjectSelector } from '../storage/projectStore';
 import { useSeoReport } from './actions';
+import InsightRow from '../seo/InsightRow';
 import AuditChecklist from './AuditChecklist';
 import ScoreGauge from './ScoreGauge';
 
@@ -110,6 +111,17 @@ export default function SeoAuditPage() {
             </div>
             <AuditChecklist report={report} />
           </div>
+
+          {report.insights.length > 0 && (
+            <div data-testid="audit-insights" className="mt-6 rounded-2xl bg-white p-6 ring-1 ring-slate-200">
+              <h2 className="text-base font-bold text-slate-900">{t.seoPanel.insightsHeading}</h2>
+              <ul className="mt-4 grid grid-cols-2 gap-3">
+                {report.insights.map((insight) => (
+                  <InsightRow key={insight.id} insight={insight} />
+                ))}
+              </ul>
+            </div>
+          )}
 
           <div data-testid="audit-recommendations" className="mt-6 rounded-2xl bg-white p-6 ring-1 ring-slate-200">
             <h2 className="flex items-center gap-2 text-base font-bold text-slate-900">

@@ -103,12 +103,47 @@ export interface SeoCheck {
   feedback: string;
   group: 'onpage' | 'content' | 'density';
 }
+// A finding beside the checks, which earns no points. `figures.state` names which of its
+// messages applies; the page words it in the interface language from the figures, and
+// `message` is the host's Vietnamese wording.
+export type SeoInsightId =
+  | 'KEYWORD_WITHOUT_MARKS'
+  | 'KEYWORD_SPELLING_VARIANT'
+  | 'SENTENCE_LENGTH'
+  | 'PARAGRAPH_LENGTH'
+  | 'SUBHEADING_DISTRIBUTION'
+  | 'IMAGE_ALT'
+  | 'SERP_TITLE_WIDTH'
+  | 'SERP_DESCRIPTION_WIDTH';
+export interface SeoInsight {
+  id: SeoInsightId;
+  passed: boolean;
+  message: string;
+  figures: { state: string } & Record<string, string | number | null>;
+  group: 'onpage' | 'content' | 'readability' | 'density';
+}
+// One line of a search result: shown is cut at the last whole word that fits, "…" included;
+// widthPx is the whole text's width in Arial's metrics, null when the host has no font to
+// measure with.
+export interface SerpLine {
+  shown: string;
+  widthPx: number | null;
+  limitPx: number;
+  cut: boolean;
+}
+export interface SerpPreview {
+  desktop: { title: SerpLine; description: SerpLine };
+  mobile: { description: SerpLine };
+  slug: string; // the title as the end of an address
+}
 export interface SeoReport {
   totalScore: number;
   checklist: SeoCheck[];
   // The body's words as the checks count them: the one word count the editor's footer, the
   // library, the publish panel and the checks' own feedback show.
   wordCount: number;
+  insights: SeoInsight[];
+  serp: SerpPreview;
 }
 
 // The editor's body as the host mirrors it (host/commands/editor_commands.cc). The host keeps,
@@ -400,6 +435,10 @@ export interface HostCommands {
   // Selection stays the page's: after a delete the page makes the first remaining article
   // active. The list change reaches the page as "project-articles" and "library-summary".
   library_summary: { args: Record<string, never>; result: LibrarySummary };
+  // The articles a library search finds, in store order: exact when the query (tone placement
+  // and composition aside) is in the title, focus keyword or meta description as written, else
+  // found with marks dropped on both sides (đ as d) in the title or focus keyword.
+  library_search: { args: { query: string }; result: { matches: { id: string; exact: boolean }[] } };
   // The audit centre's checklist of any stored article (null: no such article).
   article_seo_report: { args: { articleId: string }; result: SeoReport | null };
   // The key pool (Gemini tab). Keys go in and never come out: every answer carries the

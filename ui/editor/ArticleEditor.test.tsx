@@ -7,8 +7,9 @@ import * as messageBox from '../components/messageBox';
 import ArticleEditor from './ArticleEditor';
 import { openProject, resetProject } from '../storage/projectStore';
 import { setSeoReport } from '../seo/seoReportStore';
+import { noInsights } from '../testing/seoReport';
 
-const report: SeoReport = { totalScore: 28, checklist: [], wordCount: 3 };
+const report: SeoReport = { ...noInsights, totalScore: 28, checklist: [], wordCount: 3 };
 
 const article: Article = {
   id: 'a1',

@@ -387,14 +387,9 @@ export const vi = {
     expandColumnHint: 'Nhấp để mở rộng cột Kiểm toán SEO',
     expandColumn: 'Mở rộng cột SEO Auditor',
     collapseColumn: 'Thu gọn cột SEO Auditor',
-    paragraphLength: 'Độ dài đoạn văn < 150 từ:',
-    headingStructure: 'Cấu trúc đề mục H2/H3:',
     passed: 'Đạt',
-    optimal: 'Tối ưu',
     toImprove: 'Cần tối ưu',
     failed: 'Chưa đạt',
-    suggestionHeading: 'Bổ sung thêm thẻ H2 chứa từ khóa chính để tối ưu hóa SEO On-page.',
-    suggestionDensity: 'Mật độ từ khóa và độ trôi chảy nội dung đang được chấm điểm tốt.',
     detailsTitle: 'Chi Tiết Kiểm Toán SEO On-Page',
     detailsTotal: 'Tổng điểm chất lượng On-Page',
     detailsExcellent: 'Chuẩn SEO Xuất Sắc',
@@ -402,6 +397,68 @@ export const vi = {
     // A check's points: {{points}} earned, or none of {{weight}}.
     pointsEarned: '+{{points}}đ',
     pointsMissed: '0/{{weight}}đ',
+    insightsHeading: 'Phân tích thêm (không tính điểm)',
+    // Quick Suggestions when no check fails.
+    allPassed: 'Mọi tiêu chí đều đạt: bài viết đã được tối ưu On-page.',
+    // The search-result preview: the page of results as a computer or a phone shows it.
+    serpTitle: 'Xem trước trên trang kết quả',
+    serpDesktop: 'Máy tính',
+    serpMobile: 'Điện thoại',
+    serpTitleWidth: 'Tiêu đề: {{width}}/{{limit}} px',
+    serpDescriptionWidth: 'Mô tả: {{width}}/{{limit}} px',
+    serpNoTitle: 'Chưa có tiêu đề',
+    serpNoDescription: 'Chưa có mô tả.',
+    serpUnmeasured: 'Chưa đo được độ rộng: máy chưa có phông Liberation Sans (gói fonts-liberation2).',
+  },
+  // The insights beside the checks: a label each, and a message for each of its states, filled
+  // from the figures the host judged (their names between double braces).
+  seoInsights: {
+    KEYWORD_WITHOUT_MARKS: 'Từ khóa gõ đủ dấu',
+    'KEYWORD_WITHOUT_MARKS.noKeyword': 'Chưa có từ khóa chính.',
+    'KEYWORD_WITHOUT_MARKS.marked': 'Từ khóa chính được gõ có dấu.',
+    'KEYWORD_WITHOUT_MARKS.unmarkedThroughout': 'Từ khóa “{{keyword}}” không dấu, và bài viết cũng viết không dấu.',
+    'KEYWORD_WITHOUT_MARKS.markedInText':
+      'Từ khóa “{{keyword}}” không có dấu, nhưng bài viết viết “{{markedForm}}” ({{markedCount}} lần). Cụm có dấu không được tính là khớp: hãy gõ từ khóa có dấu.',
+    KEYWORD_SPELLING_VARIANT: 'Một cách viết từ khóa',
+    'KEYWORD_SPELLING_VARIANT.absent': 'Bài viết chưa có từ khóa chính để so cách viết.',
+    'KEYWORD_SPELLING_VARIANT.asTyped': 'Bài viết viết từ khóa đúng như khi gõ ({{occurrences}} lần).',
+    'KEYWORD_SPELLING_VARIANT.variant':
+      'Bài viết có {{variants}}/{{occurrences}} chỗ viết “{{keyword}}” theo cách khác (dấu thanh đặt khác hoặc mã Unicode khác). Các chỗ ấy vẫn được tính là khớp; nên thống nhất một cách viết trong toàn bài.',
+    SENTENCE_LENGTH: 'Độ dài câu',
+    'SENTENCE_LENGTH.noSentences': 'Chưa có câu nào để đo.',
+    'SENTENCE_LENGTH.fits':
+      '{{longSentences}}/{{sentences}} câu dài quá {{limitSyllables}} âm tiết, trong mức cho phép {{maxSharePercent}}%.',
+    'SENTENCE_LENGTH.tooMany':
+      '{{longSentences}}/{{sentences}} câu dài quá {{limitSyllables}} âm tiết, vượt mức {{maxSharePercent}}%: hãy tách bớt các câu dài.',
+    PARAGRAPH_LENGTH: 'Độ dài đoạn văn',
+    'PARAGRAPH_LENGTH.noParagraphs': 'Chưa có đoạn văn nào để đo.',
+    'PARAGRAPH_LENGTH.fits': 'Đoạn dài nhất có {{longestSyllables}} âm tiết (tối đa {{limitSyllables}}).',
+    'PARAGRAPH_LENGTH.tooLong':
+      '{{longParagraphs}}/{{paragraphs}} đoạn dài quá {{limitSyllables}} âm tiết (dài nhất {{longestSyllables}}): hãy chia nhỏ.',
+    SUBHEADING_DISTRIBUTION: 'Phân bố đề mục phụ',
+    'SUBHEADING_DISTRIBUTION.fits':
+      'Quãng văn dài nhất không có đề mục phụ có {{longestStretch}} âm tiết (tối đa {{limitSyllables}}).',
+    'SUBHEADING_DISTRIBUTION.tooLong':
+      'Có quãng văn {{longestStretch}} âm tiết liền không có đề mục phụ (tối đa {{limitSyllables}}): hãy thêm thẻ H2 hoặc H3.',
+    IMAGE_ALT: 'Văn bản thay thế của hình',
+    'IMAGE_ALT.noImages': 'Bài viết chưa có hình ảnh.',
+    'IMAGE_ALT.altMissing': '{{withoutAlt}}/{{images}} hình chưa có văn bản thay thế (alt).',
+    'IMAGE_ALT.keywordMissing': 'Các hình đều có alt, nhưng chưa alt nào chứa từ khóa chính.',
+    'IMAGE_ALT.fits': '{{images}} hình đều có alt, {{withKeyword}} alt chứa từ khóa chính.',
+    SERP_TITLE_WIDTH: 'Độ rộng tiêu đề trên trang kết quả',
+    'SERP_TITLE_WIDTH.unmeasured': 'Chưa đo được độ rộng: máy chưa có phông Liberation Sans (gói fonts-liberation2).',
+    'SERP_TITLE_WIDTH.empty': 'Chưa có tiêu đề để hiện trên trang kết quả tìm kiếm.',
+    'SERP_TITLE_WIDTH.fits': 'Tiêu đề rộng {{widthPx}} px, vừa giới hạn {{limitPx}} px.',
+    'SERP_TITLE_WIDTH.cut': 'Tiêu đề rộng {{widthPx}} px, quá giới hạn {{limitPx}} px: trang kết quả sẽ cắt còn “{{shown}}”.',
+    SERP_DESCRIPTION_WIDTH: 'Độ rộng mô tả trên trang kết quả',
+    'SERP_DESCRIPTION_WIDTH.unmeasured':
+      'Chưa đo được độ rộng: máy chưa có phông Liberation Sans (gói fonts-liberation2).',
+    'SERP_DESCRIPTION_WIDTH.empty': 'Chưa có mô tả để hiện trên trang kết quả tìm kiếm.',
+    'SERP_DESCRIPTION_WIDTH.fits':
+      'Mô tả rộng {{widthPx}} px, vừa giới hạn {{limitPx}} px trên máy tính và {{mobileLimitPx}} px trên điện thoại.',
+    'SERP_DESCRIPTION_WIDTH.fitsDesktop':
+      'Mô tả rộng {{widthPx}} px, vừa giới hạn {{limitPx}} px trên máy tính; trên điện thoại ({{mobileLimitPx}} px) sẽ bị cắt.',
+    'SERP_DESCRIPTION_WIDTH.cut': 'Mô tả rộng {{widthPx}} px, quá giới hạn {{limitPx}} px: trang kết quả sẽ cắt phần cuối.',
   },
   // The repurposing panel.
   repurpose: {

@@ -35,8 +35,21 @@ const figures: ArticleFigures[] = [
   { id: 'c', seoScore: 20, wordCount: 0 },
 ];
 
+// The host's search in the small: what holds the query, all found exactly.
+function searchOf(list: Article[]) {
+  return ({ query }: { query: string }) => ({
+    matches: list
+      .filter((a) => [a.title, a.focusKeyword, a.metaDescription].some((text) => (text ?? '').toLowerCase().includes(query.toLowerCase())))
+      .map((a) => ({ id: a.id, exact: true })),
+  });
+}
+
 function setup(handlers = {}, list = articles, settings = makeSettings()) {
-  const host = installFrameHost({ library_summary: () => summaryOf(figures.filter((f) => list.some((a) => a.id === f.id))), ...handlers });
+  const host = installFrameHost({
+    library_summary: () => summaryOf(figures.filter((f) => list.some((a) => a.id === f.id))),
+    library_search: searchOf(list),
+    ...handlers,
+  });
   openTestProject(list, settings);
   render(
     <>
@@ -89,11 +102,12 @@ describe('the library page', () => {
   });
 
   it('searches, filters by band and sorts; the reset empties search and band but keeps the sort', async () => {
-    setup();
+    const host = setup();
     await screen.findByTestId('article-score-c');
     const search = screen.getByTestId('input-articles-search');
     await userEvent.type(search, 'TRÂN');
-    expect(rowIds()).toEqual(['b']);
+    await waitFor(() => expect(rowIds()).toEqual(['b']));
+    expect(host.callsOf('library_search').at(-1)).toEqual({ query: 'TRÂN' });
     await userEvent.clear(search);
     await userEvent.click(screen.getByTestId('btn-filter-high'));
     expect(rowIds()).toEqual(['a']);
@@ -102,11 +116,18 @@ describe('the library page', () => {
     expect(rowIds()).toEqual(['c', 'a', 'b']);
     await userEvent.type(search, 'phở');
     await userEvent.click(screen.getByTestId('btn-filter-low'));
-    expect(rowIds()).toEqual([]);
+    await waitFor(() => expect(rowIds()).toEqual([]));
     await userEvent.click(screen.getByTestId('btn-reset-filters'));
     expect(search).toHaveValue('');
     expect(screen.getByTestId('btn-filter-all')).toHaveAttribute('aria-pressed', 'true');
     expect(rowIds()).toEqual(['c', 'a', 'b']);
+  });
+
+  it('lists what the search finds exactly before what it finds only without marks', async () => {
+    setup({ library_search: () => ({ matches: [{ id: 'a', exact: false }, { id: 'c', exact: true }] }) });
+    await screen.findByTestId('article-score-c');
+    await userEvent.type(screen.getByTestId('input-articles-search'), 'ca phe');
+    await waitFor(() => expect(rowIds()).toEqual(['c', 'a']));
   });
 
   it('reads its bands and headings in English, with the same thresholds', async () => {

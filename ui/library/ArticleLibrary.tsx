@@ -11,7 +11,7 @@ import { selectArticle, showView, useCurrentArticle } from '../app/viewStore';
 import { exportBackup, useProjectSelector } from '../storage/projectStore';
 import RestoreBackupButton from '../storage/RestoreBackupButton';
 import { exportWord, useWorkspaceFlags } from '../workspace/actions';
-import { useLibraryFigures } from './actions';
+import { useLibraryFigures, useLibrarySearch } from './actions';
 import LibraryTable, { type RowActions } from './LibraryTable';
 import { grouped, listEntries, type BandFilter, type LibraryEntry, type SortKey } from './listing';
 
@@ -44,7 +44,8 @@ export default function ArticleLibrary() {
     () => articles.map((article) => ({ article, figures: byId.get(article.id) })),
     [articles, byId],
   );
-  const listed = useMemo(() => listEntries(entries, search, band, sort, language), [entries, search, band, sort, language]);
+  const matches = useLibrarySearch(search, articles);
+  const listed = useMemo(() => listEntries(entries, matches, band, sort, language), [entries, matches, band, sort, language]);
 
   const actions = useMemo<RowActions>(
     () => ({

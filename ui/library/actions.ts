@@ -1,7 +1,9 @@
 // The figures the library follows: every article's SEO score and word count with the totals
-// over the whole list, as the host computes them. The audit centre shows the same totals.
-import { useEffect, useSyncExternalStore } from 'react';
-import { callHost, onHostEvent, type ArticleFigures, type LibraryTotals } from '../bridge';
+// over the whole list, as the host computes them (the audit centre shows the same totals), and
+// the library's search, which the host answers.
+import { useEffect, useState, useSyncExternalStore } from 'react';
+import { callHost, onHostEvent, type Article, type ArticleFigures, type LibraryTotals } from '../bridge';
+import type { SearchMatches } from './listing';
 
 export interface LibraryFigures {
   byId: ReadonlyMap<string, ArticleFigures>;
@@ -59,6 +61,26 @@ export function useLibraryFigures(): LibraryFigures {
     void loadSummary();
   }, []);
   return useSyncExternalStore(subscribe, () => figures);
+}
+
+// What the host finds for the search text (null for an empty one: everything), asked again
+// when the text or the articles change. Until the newest answer arrives the last one stays; a
+// refused search finds nothing.
+export function useLibrarySearch(query: string, articles: readonly Article[]): SearchMatches | null {
+  const [answer, setAnswer] = useState<{ query: string; matches: SearchMatches } | null>(null);
+  useEffect(() => {
+    if (query === '') return;
+    let current = true;
+    callHost('library_search', { query }).then(
+      ({ matches }) => current && setAnswer({ query, matches: new Map(matches.map((m) => [m.id, m.exact])) }),
+      () => current && setAnswer({ query, matches: new Map() }),
+    );
+    return () => {
+      current = false;
+    };
+  }, [query, articles]);
+  if (query === '') return null;
+  return answer?.matches ?? null;
 }
 
 // A test's fresh start.

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { Article } from '../bridge';
 import { makeArticle } from '../testing/project';
 import { scoreBand } from './scoreBands';
-import { listEntries, shownDate, type BandFilter, type LibraryEntry, type SortKey } from './listing';
+import { listEntries, shownDate, type BandFilter, type LibraryEntry, type SearchMatches, type SortKey } from './listing';
 
 // A blank article: the listing's rules read only what a case gives.
 function article(id: string, members: Partial<Article> = {}): Article {
@@ -25,41 +25,43 @@ const library: LibraryEntry[] = [
 const ids = (entries: LibraryEntry[]) => entries.map((e) => e.article.id);
 
 describe('listEntries', () => {
-  it.each<[string, string, BandFilter, SortKey, string[]]>([
-    ['everything, newest first (missing time last, ties in store order)', '', 'all', 'updated', ['a', 'c', 'b', 'e', 'd']],
-    ['search in the title, any letter case', 'CÀ PHÊ', 'all', 'updated', ['a']],
-    ['search in the focus keyword', 'sài gòn', 'all', 'updated', ['c']],
-    ['search in the meta description only', 'trân châu', 'all', 'updated', ['b']],
-    ['the search is not trimmed', ' mì', 'all', 'updated', ['c']],
-    ['nothing matches', 'phở', 'all', 'updated', []],
-    ['band high is 80 and above', '', 'high', 'updated', ['a', 'd']],
-    ['band med is 60 to 79', '', 'med', 'updated', ['b', 'e']],
-    ['band low is under 60', '', 'low', 'updated', ['c']],
-    ['search and band together', 'à', 'med', 'updated', ['b']],
-    ['by score, highest first', '', 'all', 'score', ['a', 'd', 'b', 'e', 'c']],
-    ['by words, equal counts in store order', '', 'all', 'words', ['c', 'a', 'b', 'd', 'e']],
-    ['by title: the untitled first, Vietnamese letters in their places', '', 'all', 'title', ['d', 'e', 'c', 'a', 'b']],
-  ])('%s', (_name, search, band, sort, expected) => {
-    expect(ids(listEntries(library, search, band, sort, 'vi'))).toEqual(expected);
+  // What the host's search found: id → whether exactly.
+  const found = (entries: [string, boolean][]): SearchMatches => new Map(entries);
+
+  it.each<[string, SearchMatches | null, BandFilter, SortKey, string[]]>([
+    ['everything, newest first (missing time last, ties in store order)', null, 'all', 'updated', ['a', 'c', 'b', 'e', 'd']],
+    ['only what the search found', found([['c', true], ['b', true]]), 'all', 'updated', ['c', 'b']],
+    ['exact finds before those found without marks', found([['a', false], ['b', true], ['c', false]]), 'all', 'updated', ['b', 'a', 'c']],
+    ['nothing found', found([]), 'all', 'updated', []],
+    ['band high is 80 and above', null, 'high', 'updated', ['a', 'd']],
+    ['band med is 60 to 79', null, 'med', 'updated', ['b', 'e']],
+    ['band low is under 60', null, 'low', 'updated', ['c']],
+    ['search and band together', found([['a', true], ['b', true]]), 'med', 'updated', ['b']],
+    ['by score, highest first', null, 'all', 'score', ['a', 'd', 'b', 'e', 'c']],
+    ['a search keeps the sort within exact and marked finds', found([['a', false], ['c', false], ['e', true]]), 'all', 'score', ['e', 'a', 'c']],
+    ['by words, equal counts in store order', null, 'all', 'words', ['c', 'a', 'b', 'd', 'e']],
+    ['by title: the untitled first, Vietnamese letters in their places', null, 'all', 'title', ['d', 'e', 'c', 'a', 'b']],
+  ])('%s', (_name, matches, band, sort, expected) => {
+    expect(ids(listEntries(library, matches, band, sort, 'vi'))).toEqual(expected);
   });
 
   it('orders titles by the Vietnamese alphabet: A, Ă, Â, then D before Đ', () => {
     const titles = ['Đa', 'Dz', 'Âa', 'Ăz', 'Ab', 'Ba'];
     const entries = titles.map((title, i) => entry(String(i), 0, 0, { title }));
-    const sorted = listEntries(entries, '', 'all', 'title', 'vi').map((e) => e.article.title);
+    const sorted = listEntries(entries, null, 'all', 'title', 'vi').map((e) => e.article.title);
     // A plain accent-folding order would give Âa, Ab, Ăz and Đa before Dz.
     expect(sorted).toEqual(['Ab', 'Ăz', 'Âa', 'Ba', 'Dz', 'Đa']);
   });
 
   it('keeps the article list unchanged', () => {
     const before = ids(library);
-    listEntries(library, '', 'all', 'score', 'vi');
+    listEntries(library, null, 'all', 'score', 'vi');
     expect(ids(library)).toEqual(before);
   });
 
   it('counts an article whose figures have not arrived as scoring 0', () => {
     const waiting: LibraryEntry = { article: article('x', { title: 'x' }), figures: undefined };
-    expect(ids(listEntries([waiting, ...library], '', 'low', 'updated', 'vi'))).toEqual(['c', 'x']);
+    expect(ids(listEntries([waiting, ...library], null, 'low', 'updated', 'vi'))).toEqual(['c', 'x']);
   });
 });
 

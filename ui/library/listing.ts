@@ -1,5 +1,6 @@
-// What the library table lists: the articles that match the search and the score band, in the
-// chosen order. Scores and word counts are the host's; this only filters and orders them.
+// What the library table lists: the articles the search found and in the score band, in the
+// chosen order. Scores, word counts and the search are the host's; this only filters and
+// orders them.
 import type { Article, ArticleFigures } from '../bridge';
 import type { Language } from '../i18n';
 import { scoreBand, type ScoreBand } from './scoreBands';
@@ -12,24 +13,9 @@ export interface LibraryEntry {
   figures: ArticleFigures | undefined; // undefined until the host has sent them
 }
 
-// The three searched members, lower-cased once per article version: a keystroke in a library
-// of a thousand articles then costs a thousand substring tests, not three thousand lower-casings.
-const haystacks = new WeakMap<Article, string[]>();
-
-function haystackOf(article: Article): string[] {
-  let found = haystacks.get(article);
-  if (!found) {
-    found = [article.title, article.focusKeyword, article.metaDescription].map((text) => (text ?? '').toLowerCase());
-    haystacks.set(article, found);
-  }
-  return found;
-}
-
-export function matchesSearch(article: Article, search: string): boolean {
-  if (search === '') return true;
-  const needle = search.toLowerCase();
-  return haystackOf(article).some((text) => text.includes(needle));
-}
+// What a search of the library found, as the host answers it (library_search): each found
+// article's id, with whether the query is in it as typed rather than only without marks.
+export type SearchMatches = ReadonlyMap<string, boolean>;
 
 function inBand(score: number, band: BandFilter): boolean {
   return band === 'all' || scoreBand(score) === band;
@@ -58,16 +44,20 @@ function comparator(sort: SortKey, language: Language): (a: LibraryEntry, b: Lib
   }
 }
 
-// Equal keys keep the list's order (Array.prototype.sort is stable).
+// Equal keys keep the list's order (Array.prototype.sort is stable). With a search (matches not
+// null), only what it found is listed, exact matches first, each part in the chosen order.
 export function listEntries(
   entries: readonly LibraryEntry[],
-  search: string,
+  matches: SearchMatches | null,
   band: BandFilter,
   sort: SortKey,
   language: Language,
 ): LibraryEntry[] {
-  const listed = entries.filter((entry) => inBand(scoreOf(entry), band) && matchesSearch(entry.article, search));
-  return listed.sort(comparator(sort, language));
+  const found = (entry: LibraryEntry) => !matches || matches.has(entry.article.id);
+  const listed = entries.filter((entry) => inBand(scoreOf(entry), band) && found(entry)).sort(comparator(sort, language));
+  if (!matches) return listed;
+  const exact = (entry: LibraryEntry) => matches.get(entry.article.id) === true;
+  return [...listed.filter(exact), ...listed.filter((entry) => !exact(entry))];
 }
 
 const dateFormats: Record<Language, Intl.DateTimeFormat> = {

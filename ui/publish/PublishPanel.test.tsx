@@ -5,6 +5,7 @@ import type { PublishResult } from '../bridge';
 import { MessageBoxHost } from '../components/messageBox';
 import { installFakeHost, type FakeHandlers } from '../testing/fakeHost';
 import { makeArticle, makeSettings, openTestProject } from '../testing/project';
+import { noInsights } from '../testing/seoReport';
 import PublishPanel from './PublishPanel';
 
 const wordpress = { siteUrl: 'https://blog.example', username: 'admin', applicationPassword: 'abcd efgh' };
@@ -32,7 +33,7 @@ const alertText = () => screen.getByTestId('message-box').textContent;
 describe('PublishPanel', () => {
   it('fills the fields from the vault and shows the article summary', async () => {
     // The length is the host's count of the stored body ("# Bài a\n\nNội dung." holds 4 words).
-    setSeoReport('a', { totalScore: 0, checklist: [], wordCount: 4 });
+    setSeoReport('a', { ...noInsights, totalScore: 0, checklist: [], wordCount: 4 });
     setup();
     await waitFor(() => expect(field('input-wp-site-url').value).toBe('https://blog.example'));
     expect(field('input-wp-app-password').type).toBe('password');

@@ -1,12 +1,18 @@
-// The right-hand column: the open article's live audit as the host computed it, grouped, with
-// a verdict, two fixed suggestions and the way to publishing. It owns the details dialog.
+// The right-hand column: the open article's live audit as the host computed it, grouped with
+// its insights, with a verdict, the search-result preview, the suggestions of the failing
+// checks worth most, and the way to publishing. It owns the details dialog. Each section is a
+// ColumnSection, so another (internal links, say) is one more in the list.
 import { memo, useEffect, useState } from 'react';
-import { AlertTriangle, ArrowRight, BarChart3, Check, ChevronDown, ChevronUp, PanelRightClose, PanelRightOpen, SearchCheck } from 'lucide-react';
+import { ArrowRight, BarChart3, PanelRightClose, PanelRightOpen, SearchCheck } from 'lucide-react';
+import type { SeoReport } from '../bridge';
 import { useTexts } from '../i18n';
+import ColumnSection from './ColumnSection';
+import InsightRow from './InsightRow';
 import SeoDetailsDialog from './SeoDetailsDialog';
 import SeoGauge from './SeoGauge';
-import { listenToSeoReports } from './seoActions';
-import { bandOf, seoGroups, verdicts, type GroupKey, type SeoGroup } from './seoGroups';
+import SerpPreviewBox from './SerpPreviewBox';
+import { connectedSiteAddress, listenToSeoReports } from './seoActions';
+import { bandOf, quickSuggestions, seoGroups, verdicts, type GroupKey, type SeoGroup } from './seoGroups';
 import { useSeoReport } from './seoReportStore';
 
 export interface SeoAuditorPanelProps {
@@ -16,59 +22,56 @@ export interface SeoAuditorPanelProps {
   onOpenPublish: () => void;
 }
 
-// On-page and content show grey until a member passes; density warns; readability is always green.
-function StatusMark({ group }: { group: SeoGroup }) {
-  const passedAny = group.passed > 0;
-  if (group.key === 'density' && !passedAny) {
-    return (
-      <span className="flex h-5 w-5 items-center justify-center rounded-full bg-amber-500 text-white">
-        <AlertTriangle size={11} />
-      </span>
-    );
-  }
-  const green = group.key === 'readability' || passedAny;
-  return (
-    <span className={`flex h-5 w-5 items-center justify-center rounded-full text-white ${green ? 'bg-emerald-500' : 'bg-slate-300'}`}>
-      <Check size={12} />
-    </span>
-  );
+function StatusWord({ passed, amber }: { passed: boolean; amber: boolean }) {
+  const t = useTexts();
+  if (passed) return <span className="shrink-0 font-semibold text-emerald-600">{t.seoPanel.passed}</span>;
+  if (amber) return <span className="shrink-0 font-semibold text-amber-600">{t.seoPanel.toImprove}</span>;
+  return <span className="shrink-0 font-semibold text-rose-600">{t.seoPanel.failed}</span>;
 }
 
+// A section's checks (density ones with their feedback), then its insights.
 function GroupRows({ group }: { group: SeoGroup }) {
-  const t = useTexts();
-  if (group.key === 'readability') {
-    return (
-      <>
-        {[
-          [t.seoPanel.paragraphLength, t.seoPanel.passed],
-          [t.seoPanel.headingStructure, t.seoPanel.optimal],
-        ].map(([label, verdict]) => (
-          <li key={label} className="flex items-center justify-between gap-2 py-1">
-            <span className="truncate text-slate-600">{label}</span>
-            <span className="shrink-0 font-semibold text-emerald-600">{verdict}</span>
-          </li>
-        ))}
-      </>
-    );
-  }
   return (
     <>
-      {group.members.map((check) => (
+      {group.checks.map((check) => (
         <li key={check.id} className="py-1">
           <div className="flex items-center justify-between gap-2">
             <span className="truncate text-slate-600" title={check.title}>{check.title}</span>
-            {check.passed ? (
-              <span className="shrink-0 font-semibold text-emerald-600">{t.seoPanel.passed}</span>
-            ) : group.key === 'density' ? (
-              <span className="shrink-0 font-semibold text-amber-600">{t.seoPanel.toImprove}</span>
-            ) : (
-              <span className="shrink-0 font-semibold text-rose-600">{t.seoPanel.failed}</span>
-            )}
+            <StatusWord passed={check.passed} amber={group.key === 'density'} />
           </div>
           {group.key === 'density' && check.feedback && <p className="mt-0.5 text-[11px] leading-snug text-slate-500">{check.feedback}</p>}
         </li>
       ))}
+      {group.insights.map((insight) => (
+        <InsightRow key={insight.id} insight={insight} compact />
+      ))}
     </>
+  );
+}
+
+function QuickSuggestions({ report }: { report: SeoReport | null }) {
+  const t = useTexts();
+  const lines = quickSuggestions(report);
+  if (!lines) return null;
+  return (
+    <div data-testid="seo-quick-suggestions" className="mx-4 mt-4 rounded-lg bg-slate-50 px-3 py-3">
+      <h3 className="text-xs font-bold text-slate-800">Quick Suggestions</h3>
+      <ul className="mt-2 flex flex-col gap-1.5 text-[11px] leading-snug text-slate-600">
+        {lines.length === 0 ? (
+          <li className="flex gap-2">
+            <span className="mt-1 h-1.5 w-1.5 shrink-0 rounded-full bg-emerald-500" />
+            {t.seoPanel.allPassed}
+          </li>
+        ) : (
+          lines.map((line) => (
+            <li key={line} className="flex gap-2">
+              <span className="mt-1 h-1.5 w-1.5 shrink-0 rounded-full bg-amber-500" />
+              {line}
+            </li>
+          ))
+        )}
+      </ul>
+    </div>
   );
 }
 
@@ -78,7 +81,15 @@ export default memo(function SeoAuditorPanel({ articleId, collapsed, onToggleCol
   const shown = useSeoReport(articleId);
   const [openGroup, setOpenGroup] = useState<GroupKey | null>(null);
   const [detailsOpen, setDetailsOpen] = useState(false);
+  const [site, setSite] = useState('');
   useEffect(listenToSeoReports, []);
+  useEffect(() => {
+    let current = true;
+    void connectedSiteAddress().then((address) => current && setSite(address));
+    return () => {
+      current = false;
+    };
+  }, []);
 
   const report = shown?.report ?? null;
   const score = report?.totalScore ?? 0;
@@ -149,38 +160,17 @@ export default memo(function SeoAuditorPanel({ articleId, collapsed, onToggleCol
           {seoGroups(report).map((group) => {
             const open = openGroup === group.key;
             return (
-              <section key={group.key} className="rounded-lg ring-1 ring-slate-100">
-                <button type="button" data-testid={`btn-toggle-seo-${group.key}`} aria-expanded={open}
-                  onClick={() => setOpenGroup(open ? null : group.key)}
-                  className="flex w-full items-center gap-2 px-3 py-2 text-left hover:bg-slate-50">
-                  <StatusMark group={group} />
-                  <span className="flex-1 text-xs font-semibold text-slate-800">{group.title}</span>
-                  <span className="text-[11px] font-semibold text-slate-500">{`${group.passed}/${group.total}`}</span>
-                  {open ? <ChevronUp size={14} className="text-slate-400" /> : <ChevronDown size={14} className="text-slate-400" />}
-                </button>
-                {open && (
-                  <ul className="border-t border-slate-100 px-3 py-1.5 text-[11px]">
-                    <GroupRows group={group} />
-                  </ul>
-                )}
-              </section>
+              <ColumnSection key={group.key} testId={`btn-toggle-seo-${group.key}`} title={group.title} mark={group.mark}
+                count={`${group.passed}/${group.total}`} open={open} onToggle={() => setOpenGroup(open ? null : group.key)}>
+                <GroupRows group={group} />
+              </ColumnSection>
             );
           })}
         </div>
 
-        <div className="mx-4 mt-4 rounded-lg bg-slate-50 px-3 py-3">
-          <h3 className="text-xs font-bold text-slate-800">Quick Suggestions</h3>
-          <ul className="mt-2 flex flex-col gap-1.5 text-[11px] leading-snug text-slate-600">
-            <li className="flex gap-2">
-              <span className="mt-1 h-1.5 w-1.5 shrink-0 rounded-full bg-amber-500" />
-              {t.seoPanel.suggestionHeading}
-            </li>
-            <li className="flex gap-2">
-              <span className="mt-1 h-1.5 w-1.5 shrink-0 rounded-full bg-emerald-500" />
-              {t.seoPanel.suggestionDensity}
-            </li>
-          </ul>
-        </div>
+        {report && <SerpPreviewBox serp={report.serp} site={site} />}
+
+        <QuickSuggestions report={report} />
 
         <div className="m-4 rounded-xl bg-gradient-to-br from-slate-900 to-indigo-950 p-4 text-white">
           <div className="flex items-center gap-3">

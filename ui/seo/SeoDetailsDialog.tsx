@@ -1,9 +1,11 @@
-// The whole checklist of the open article. The checks' titles and feedback are the host's,
-// Vietnamese in both languages; the dialog's own texts follow the interface language.
+// The whole checklist of the open article, then its insights. The checks' titles and feedback
+// are the host's, Vietnamese in both languages; the dialog's own texts and the insights follow
+// the interface language.
 import { Check, X } from 'lucide-react';
 import type { SeoReport } from '../bridge';
 import Dialog from '../components/Dialog';
 import { fillText, useTexts } from '../i18n';
+import InsightRow from './InsightRow';
 
 export default function SeoDetailsDialog({ report, onClose }: { report: SeoReport; onClose: () => void }) {
   const t = useTexts();
@@ -48,6 +50,16 @@ export default function SeoDetailsDialog({ report, onClose }: { report: SeoRepor
             </li>
           ))}
         </ul>
+        {report.insights.length > 0 && (
+          <>
+            <h3 className="mt-5 mb-2 text-xs font-bold tracking-wide text-slate-500 uppercase">{t.seoPanel.insightsHeading}</h3>
+            <ul data-testid="seo-details-insights" className="flex flex-col gap-2">
+              {report.insights.map((insight) => (
+                <InsightRow key={insight.id} insight={insight} />
+              ))}
+            </ul>
+          </>
+        )}
       </div>
       <footer className="flex justify-end border-t border-slate-100 px-6 py-3">
         <button type="button" data-testid="btn-close-seo-details-bottom" onClick={onClose}

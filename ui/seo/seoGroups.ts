@@ -1,37 +1,51 @@
-// How the auditor panel reads a report: four sections over the checklist and a verdict band.
-import type { SeoCheck, SeoReport } from '../bridge';
+// How the auditor panel reads a report: four sections over the checklist and the insights, the
+// quick suggestions, and a verdict band.
+import type { SeoCheck, SeoInsight, SeoReport } from '../bridge';
 
 export type GroupKey = 'onpage' | 'content' | 'readability' | 'density';
+
+// A section's mark: every member passed, some did, or none did.
+export type GroupMark = 'all' | 'some' | 'none';
 
 export interface SeoGroup {
   key: GroupKey;
   title: string;
-  members: SeoCheck[];
+  checks: SeoCheck[];
+  insights: SeoInsight[]; // shown beside the checks; they earn no points
   passed: number;
   total: number;
+  mark: GroupMark;
 }
 
-function fromChecklist(checklist: SeoCheck[], key: 'onpage' | 'content' | 'density', title: string, emptyTotal: number): SeoGroup {
-  const members = checklist.filter((check) => check.group === key);
-  return {
-    key,
-    title,
-    members,
-    passed: members.filter((check) => check.passed).length,
-    total: members.length || emptyTotal,
-  };
-}
+// Readability has no checks: its members are its insights. The others count their checks.
+const sections: { key: GroupKey; title: string; emptyTotal: number }[] = [
+  { key: 'onpage', title: 'On-Page SEO', emptyTotal: 4 },
+  { key: 'content', title: 'Content Quality', emptyTotal: 3 },
+  { key: 'readability', title: 'Readability', emptyTotal: 3 },
+  { key: 'density', title: 'Keyword Density', emptyTotal: 2 },
+];
 
-// Readability has no checks of its own: it follows the single-H1 rule.
 export function seoGroups(report: SeoReport | null): SeoGroup[] {
-  const checklist = report?.checklist ?? [];
-  const h1 = checklist.find((check) => check.id === 'HEADING_H1');
-  return [
-    fromChecklist(checklist, 'onpage', 'On-Page SEO', 4),
-    fromChecklist(checklist, 'content', 'Content Quality', 3),
-    { key: 'readability', title: 'Readability', members: [], passed: h1?.passed ? 1 : 0, total: 1 },
-    fromChecklist(checklist, 'density', 'Keyword Density', 2),
-  ];
+  return sections.map(({ key, title, emptyTotal }) => {
+    const checks = (report?.checklist ?? []).filter((check) => check.group === key);
+    const insights = (report?.insights ?? []).filter((insight) => insight.group === key);
+    const members: { passed: boolean }[] = key === 'readability' ? insights : checks;
+    const passed = members.filter((member) => member.passed).length;
+    const total = members.length || emptyTotal;
+    const mark: GroupMark = members.length > 0 && passed === members.length ? 'all' : passed > 0 ? 'some' : 'none';
+    return { key, title, checks, insights, passed, total, mark };
+  });
+}
+
+// The feedback of the two failing checks worth the most points (checklist order between equal
+// weights); none when every check passes, null without a report.
+export function quickSuggestions(report: SeoReport | null): string[] | null {
+  if (!report) return null;
+  return report.checklist
+    .filter((check) => !check.passed)
+    .sort((a, b) => b.weight - a.weight)
+    .slice(0, 2)
+    .map((check) => check.feedback);
 }
 
 export type Band = 'excellent' | 'good' | 'needsWork';

@@ -87,5 +87,28 @@ TEST(LibraryFigures, OneArticlesChangeMovesTheTotalsByThatArticle) {
   EXPECT_EQ(library.totals().articleCount, 1u);
 }
 
+TEST(LibraryFigures, SearchFindsTextsWithOrWithoutTheirMarksExactOnesMarked) {
+  LibraryFigures library;
+  library.replaceAll({
+      {"air", {.title = "Máy lọc không khí", .focusKeyword = "lọc không khí"}},
+      {"road", {.title = "Con đường", .metaDescription = "Đi dạo"}},
+      {"peace", {.title = "Hoà bình", .metaDescription = "khát vọng"}},
+      {"plain", {.title = "Loc khong khi gia re"}},
+  });
+  using M = LibraryMatch;
+  EXPECT_EQ(library.search("loc khong khi"), (std::vector<M>{{"air", false}, {"plain", true}}));
+  EXPECT_EQ(library.search("LỌC KHÔNG"), (std::vector<M>{{"air", true}, {"plain", false}}));
+  EXPECT_EQ(library.search("duong"), (std::vector<M>{{"road", false}}));
+  EXPECT_EQ(library.search("hòa"), (std::vector<M>{{"peace", true}}));  // either tone placement
+  EXPECT_EQ(library.search("dao"), (std::vector<M>{}));                  // a meta description only as written
+  EXPECT_EQ(library.search("dạo"), (std::vector<M>{{"road", true}}));
+  EXPECT_EQ(library.search("").size(), 4u);
+
+  // An edit is searched as it now stands.
+  library.update({"road", {.title = "Dương cầm"}});
+  EXPECT_EQ(library.search("duong"), (std::vector<M>{{"road", false}}));
+  EXPECT_EQ(library.search("đường"), (std::vector<M>{{"road", false}}));  // folded both sides: found, not exact
+}
+
 }  // namespace
 }  // namespace vellora::seo

@@ -96,6 +96,8 @@ TEST(SerpPreview, ShowsTheTextAsTheResultsPageDoes) {
   EXPECT_EQ(p.desktopTitle.limitPx, 580);
   EXPECT_EQ(p.desktopDescription.limitPx, 920);
   EXPECT_EQ(p.mobileDescription.limitPx, 680);
+  EXPECT_EQ(p.slug, "hoa-binh");
+  EXPECT_EQ(previewSerp("Đường phố: 10 điều – “đẹp”!", "", &font()).slug, "duong-pho-10-dieu-dep");
 }
 
 TEST(SerpPreview, CutsAWordTooWideAloneAtACharacter) {
