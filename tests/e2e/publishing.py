@@ -95,19 +95,6 @@ def wordpress():
 
 # --- the page ---------------------------------------------------------------------------
 
-_SET_VALUE = """
-const [testId, value] = arguments;
-const input = document.querySelector(`[data-testid="${testId}"]`);
-const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
-setter.call(input, value);
-input.dispatchEvent(new Event('input', {bubbles: true}));
-"""
-
-
-def set_value(app, test_id: str, value: str) -> None:
-    """Sets a field the way typing does (for inputs such as datetime-local that keys cannot fill)."""
-    app.driver.execute_script(_SET_VALUE, test_id, value)
-
 
 def update_article(app, changes: dict) -> dict:
     """Changes the sample article as an outside change would (once the workspace shows)."""

@@ -9,9 +9,10 @@ from zoneinfo import ZoneInfo
 
 import pytest
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.select import Select
 
 from publishing import (PNG, LocalServer, close_publish_panel, fill, open_publish_panel,  # noqa: F401
-                        run_and_read_result, set_value, update_article, wait_until, wordpress)
+                        run_and_read_result, update_article, wait_until, wordpress)
 
 POST_ID = re.compile(r"\(ID: (\d+)\)")
 
@@ -118,11 +119,19 @@ def test_a_post_scheduled_for_tomorrow_in_the_users_time(start_app, wordpress):
     assert wordpress.rest("settings", "POST", {"timezone": "Asia/Ho_Chi_Minh"}).get("timezone") == "Asia/Ho_Chi_Minh"
     user_zone = "America/New_York"
     app = start_app({"TZ": user_zone})
-    tomorrow = datetime.now(ZoneInfo(user_zone)).date() + timedelta(days=1)
+    today = datetime.now(ZoneInfo(user_zone)).date()
+    tomorrow = today + timedelta(days=1)
     local = datetime(tomorrow.year, tomorrow.month, tomorrow.day, 9, 30, tzinfo=ZoneInfo(user_zone))
     open_publish_panel(app)
     connect(app, wordpress)
-    set_value(app, "input-wp-schedule", local.strftime("%Y-%m-%dT%H:%M"))
+    assert app.find("input-wp-schedule").text == "Chưa hẹn giờ"
+    app.click("input-wp-schedule")
+    if tomorrow.month != today.month:
+        app.click("btn-schedule-next-month")
+    app.click(f"schedule-day-{tomorrow.isoformat()}")
+    Select(app.find("select-schedule-hour")).select_by_value("9")
+    Select(app.find("select-schedule-minute")).select_by_value("30")
+    assert app.find("input-wp-schedule").text == local.strftime("%d/%m/%Y 09:30")
     assert not app.find("btn-publish-status-publish").is_enabled()
     message = run_and_read_result(app, "btn-publish-now")
     assert 'ở trạng thái "FUTURE"' in message, message

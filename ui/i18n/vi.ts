@@ -292,6 +292,14 @@ export const vi = {
     scheduleAt: 'Hẹn giờ đăng (giờ trên máy của bạn)',
     scheduleNote: 'Bài được hẹn giờ (trạng thái "future") thay cho trạng thái đã chọn.',
     scheduleInPast: 'Thời điểm hẹn giờ đăng phải ở sau thời điểm hiện tại.',
+    scheduleNone: 'Chưa hẹn giờ',
+    scheduleClear: 'Bỏ hẹn giờ',
+    schedulePreviousMonth: 'Tháng trước',
+    scheduleNextMonth: 'Tháng sau',
+    scheduleTime: 'Giờ đăng',
+    scheduleHour: 'Giờ',
+    scheduleMinute: 'Phút',
+    scheduleDone: 'Xong',
   },
   // The workspace's top bar, its "more" menu and the notices at the bottom right.
   topBar: {

@@ -1,7 +1,7 @@
-import { describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { setSeoReport } from '../seo/seoReportStore';
-import type { PublishResult } from '../bridge';
+import type { Article, PublishResult } from '../bridge';
 import { MessageBoxHost } from '../components/messageBox';
 import { installFakeHost, type FakeHandlers } from '../testing/fakeHost';
 import { makeArticle, makeSettings, openTestProject } from '../testing/project';
@@ -20,12 +20,21 @@ function setup(handlers: FakeHandlers = {}, article = makeArticle('a', { focusKe
   openTestProject([article]);
   const view = render(
     <>
-      <PublishPanel article={article} onClose={() => {}} />
+      <PublishPanel article={article} onClose={() => view.unmount()} />
       <MessageBoxHost />
     </>,
   );
   return { host, article, view };
 }
+
+// The panel opened again, as the workspace does after it was closed.
+function reopen(article: Article) {
+  render(<PublishPanel article={article} onClose={() => {}} />);
+}
+
+afterEach(() => {
+  vi.useRealTimers();
+});
 
 const field = (id: string) => screen.getByTestId(id) as HTMLInputElement;
 const alertText = () => screen.getByTestId('message-box').textContent;
@@ -42,22 +51,41 @@ describe('PublishPanel', () => {
     expect(field('input-haravan-shop-domain').value).toBe('');
   });
 
-  it('switching tabs clears the result; tab, status and result outlive closing the panel', async () => {
-    const { host, article, view } = setup({ test_wordpress_connection: () => ok });
+  it('switching tabs clears the result; tab and status outlive closing the panel, a result seen does not', async () => {
+    const { host, article } = setup({ test_wordpress_connection: () => ok });
     await waitFor(() => expect(field('input-wp-username').value).toBe('admin'));
     fireEvent.click(screen.getByTestId('btn-publish-status-publish'));
     fireEvent.click(screen.getByTestId('btn-test-connection'));
     await screen.findByTestId('publish-result');
     expect(host.callsOf('test_wordpress_connection')).toEqual([{ record: wordpress }]);
-
-    view.unmount();
-    render(<PublishPanel article={article} onClose={() => {}} />);
-    expect(screen.getByTestId('publish-result')).toHaveTextContent('Thành công!');
-    expect(screen.getByTestId('btn-publish-status-publish')).toHaveAttribute('aria-pressed', 'true');
     fireEvent.click(screen.getByTestId('tab-publish-webhook'));
     expect(screen.queryByTestId('publish-result')).toBeNull();
     fireEvent.click(screen.getByTestId('tab-publish-wordpress'));
+    fireEvent.click(screen.getByTestId('btn-test-connection'));
+    await screen.findByTestId('publish-result');
+
+    fireEvent.click(screen.getByTestId('btn-close-publish-modal'));
+    reopen(article);
     expect(screen.queryByTestId('publish-result')).toBeNull();
+    expect(screen.getByTestId('tab-publish-wordpress')).toHaveAttribute('aria-selected', 'true');
+    expect(screen.getByTestId('btn-publish-status-publish')).toHaveAttribute('aria-pressed', 'true');
+  });
+
+  it('shows at the next opening a result that arrived after the panel was closed, and brings a result into view', async () => {
+    const scrolled = vi.fn();
+    Element.prototype.scrollIntoView = scrolled;
+    let finish: (result: PublishResult) => void = () => {};
+    const { article } = setup({ publish_wordpress: () => new Promise<PublishResult>((resolve) => (finish = resolve)) });
+    await waitFor(() => expect(field('input-wp-site-url').value).not.toBe(''));
+    fireEvent.click(screen.getByTestId('btn-publish-now'));
+    await waitFor(() => expect(screen.getByTestId('btn-publish-now')).toHaveTextContent('Đang đẩy bài viết...'));
+    fireEvent.click(screen.getByTestId('btn-close-publish-modal'));
+    await act(async () => finish(ok));
+
+    reopen(article);
+    expect(screen.getByTestId('publish-result')).toHaveTextContent('Thành công!');
+    expect(scrolled.mock.contexts).toContain(screen.getByTestId('publish-result'));
+    delete (Element.prototype as Partial<Element>).scrollIntoView;
   });
 
   it('an empty required field or an article without text is a message box and nothing is sent', async () => {
@@ -169,6 +197,7 @@ describe('PublishPanel', () => {
     await screen.findByTestId('publish-update-choice');
     expect(screen.getByTestId('publish-update-choice')).toHaveTextContent('Bài viết này đã được đăng lên trang này (ID: 7).');
     expect(field('choice-update-post').checked).toBe(true);
+    expect(screen.getByTestId('btn-publish-now')).toHaveTextContent('Cập nhật bài');
     fireEvent.click(screen.getByTestId('btn-publish-now'));
     await screen.findByTestId('btn-publish-as-new');
     fireEvent.click(screen.getByTestId('btn-publish-as-new'));
@@ -176,12 +205,15 @@ describe('PublishPanel', () => {
     expect(host.callsOf('publish_wordpress').map((args) => args.update)).toEqual([true, undefined]);
 
     fireEvent.click(screen.getByTestId('choice-new-post'));
+    expect(screen.getByTestId('btn-publish-now')).toHaveTextContent('Xuất bản ngay');
     fireEvent.click(screen.getByTestId('btn-publish-now'));
     await waitFor(() => expect(host.callsOf('publish_wordpress')).toHaveLength(3));
     expect(host.callsOf('publish_wordpress')[2].update).toBeUndefined();
   });
 
   it('sends categories and tags by id or as new names, reads the site once, and schedules in the future only', async () => {
+    vi.useFakeTimers({ toFake: ['Date'] });
+    vi.setSystemTime(new Date(2099, 4, 31, 10, 0));
     const { host } = setup(
       {
         wordpress_site_terms: () => ({ categories: [{ id: 3, name: 'Tin tức' }], tags: [{ id: 9, name: 'SEO' }] }),
@@ -203,7 +235,10 @@ describe('PublishPanel', () => {
     expect(host.callsOf('wordpress_site_terms')).toHaveLength(1);
     fireEvent.click(screen.getByTestId('checkbox-featured-image'));
 
-    fireEvent.change(field('input-wp-schedule'), { target: { value: '2001-01-01T08:00' } });
+    // Today at 08:00, two hours ago.
+    fireEvent.click(screen.getByTestId('input-wp-schedule'));
+    fireEvent.click(screen.getByTestId('schedule-day-2099-05-31'));
+    fireEvent.change(screen.getByTestId('select-schedule-hour'), { target: { value: '8' } });
     expect(screen.getByTestId('btn-publish-status-draft')).toBeDisabled();
     fireEvent.click(screen.getByTestId('btn-publish-now'));
     await screen.findByTestId('message-box');
@@ -211,7 +246,10 @@ describe('PublishPanel', () => {
     expect(host.callsOf('publish_wordpress')).toEqual([]);
     fireEvent.click(screen.getByTestId('message-box-ok'));
 
-    fireEvent.change(field('input-wp-schedule'), { target: { value: '2099-06-01T08:30' } });
+    fireEvent.click(screen.getByTestId('btn-schedule-next-month'));
+    fireEvent.click(screen.getByTestId('schedule-day-2099-06-01'));
+    fireEvent.change(screen.getByTestId('select-schedule-minute'), { target: { value: '30' } });
+    expect(screen.getByTestId('input-wp-schedule')).toHaveTextContent('01/06/2099 08:30');
     fireEvent.click(screen.getByTestId('btn-publish-now'));
     await waitFor(() => expect(host.callsOf('publish_wordpress')).toHaveLength(1));
     expect(host.callsOf('publish_wordpress')[0]).toEqual({
@@ -223,6 +261,51 @@ describe('PublishPanel', () => {
       tags: [{ id: 9, name: 'SEO' }],
       featuredImage: true,
     });
+  });
+
+  it('offers again the categories and tags last published with on the same site', async () => {
+    const { host, article } = setup({
+      wordpress_site_terms: () => ({ categories: [{ id: 3, name: 'Tin tức' }], tags: [] }),
+      publish_wordpress: () => ok,
+    });
+    await waitFor(() => expect(field('input-wp-site-url').value).not.toBe(''));
+    const categories = field('input-wp-categories');
+    fireEvent.focus(categories);
+    await waitFor(() => expect(host.callsOf('wordpress_site_terms')).toHaveLength(1));
+    fireEvent.change(categories, { target: { value: 'Tin tức' } });
+    fireEvent.keyDown(categories, { key: 'Enter' });
+    fireEvent.change(field('input-wp-tags'), { target: { value: 'Mới,' } });
+    fireEvent.click(screen.getByTestId('btn-publish-now'));
+    await screen.findByTestId('publish-result');
+    fireEvent.click(screen.getByTestId('btn-close-publish-modal'));
+
+    reopen(article);
+    await waitFor(() => expect(screen.getAllByTestId('input-wp-categories-chip').map((chip) => chip.textContent)).toEqual(['Tin tức×']));
+    expect(screen.getAllByTestId('input-wp-tags-chip').map((chip) => chip.textContent)).toEqual(['Mới(mới)×']);
+    fireEvent.click(screen.getByTestId('btn-publish-now'));
+    await waitFor(() => expect(host.callsOf('publish_wordpress')).toHaveLength(2));
+    expect(host.callsOf('publish_wordpress')[1]).toMatchObject({ categories: [{ id: 3, name: 'Tin tức' }], tags: [{ name: 'Mới' }] });
+
+  });
+
+  it('offers none of one site’s categories and tags on another', async () => {
+    const { host, article } = setup({ publish_wordpress: () => ok });
+    await waitFor(() => expect(field('input-wp-site-url').value).not.toBe(''));
+    fireEvent.change(field('input-wp-tags'), { target: { value: 'Mới,' } });
+    fireEvent.click(screen.getByTestId('btn-publish-now'));
+    await screen.findByTestId('publish-result');
+    fireEvent.click(screen.getByTestId('btn-close-publish-modal'));
+
+    host.handlers.publish_connection_records = () => ({
+      wordpress: { ...wordpress, siteUrl: 'https://other.example' },
+      haravan: null,
+      webhook: null,
+    });
+    reopen(article);
+    await waitFor(() => expect(field('input-wp-site-url').value).toBe('https://other.example'));
+    expect(screen.queryAllByTestId('input-wp-tags-chip')).toEqual([]);
+    fireEvent.change(field('input-wp-site-url'), { target: { value: 'HTTPS://blog.example/' } });
+    expect(screen.getAllByTestId('input-wp-tags-chip').map((chip) => chip.textContent)).toEqual(['Mới(mới)×']);
   });
 
   it('offers the featured image only for an article that has one', async () => {

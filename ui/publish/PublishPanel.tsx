@@ -20,7 +20,7 @@ import {
   type TabRecords,
 } from './publishActions';
 import { missingRequiredField, runPublish, runTest } from './publishFlow';
-import { setPublishState, usePublishState } from './publishState';
+import { closePublishPanel, lastSiteTerms, setPublishState, usePublishState } from './publishState';
 import SeoMetaNote from './SeoMetaNote';
 import WordPressOptions, { noExtras, type WordPressExtras } from './WordPressOptions';
 
@@ -53,6 +53,11 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
   const termsRead = useRef(false);
   const [remembered, setRemembered] = useState<RememberedPost | null>(null);
   const [updateChosen, setUpdateChosen] = useState(true);
+  const resultBox = useRef<HTMLDivElement>(null);
+  const close = () => {
+    closePublishPanel();
+    onClose();
+  };
 
   // Each opening starts from what the vault holds.
   useEffect(() => {
@@ -82,6 +87,20 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
     // Of the records only the site matters here, and it is a dependency itself.
   }, [tab, site, article.id, publishedPosts]);
 
+  // The categories and tags last published with on this site are offered again, unless some
+  // are chosen already.
+  const wordpressSite = records.wordpress.siteUrl;
+  useEffect(() => {
+    const last = lastSiteTerms(wordpressSite);
+    if (!last) return;
+    setExtras((current) => (current.categories.length > 0 || current.tags.length > 0 ? current : { ...current, ...last }));
+  }, [wordpressSite]);
+
+  // A result below the fold is brought into view as it arrives.
+  useEffect(() => {
+    if (result) resultBox.current?.scrollIntoView?.({ block: 'nearest', behavior: 'smooth' });
+  }, [result]);
+
   // The site's categories and tags are read once per opening, when a term field is first used.
   const wantTerms = () => {
     if (termsRead.current || missingRequiredField('wordpress', records)) return;
@@ -96,6 +115,7 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
   };
 
   const scheduled = tab === 'wordpress' && extras.scheduleAt !== '';
+  const willUpdate = remembered !== null && updateChosen && tab !== 'webhook';
   const busy = running !== null;
 
   const publish = (asNewPost: boolean) => {
@@ -118,7 +138,7 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
   };
 
   return (
-    <Dialog labelledBy="publish-panel-title" onClose={onClose} testId="modal-publish-cms" className="max-w-2xl">
+    <Dialog labelledBy="publish-panel-title" onClose={close} testId="modal-publish-cms" className="max-w-2xl">
       <header className="flex items-start justify-between gap-4 border-b border-slate-100 px-6 py-4">
         <div>
           <h2 id="publish-panel-title" className="text-base font-bold text-slate-800">
@@ -126,7 +146,7 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
           </h2>
           <p className="text-xs text-slate-500">{t.publish.subtitle}</p>
         </div>
-        <Button variant="ghost" size="sm" aria-label={t.frame.close} data-testid="btn-close-publish-modal" onClick={onClose}>
+        <Button variant="ghost" size="sm" aria-label={t.frame.close} data-testid="btn-close-publish-modal" onClick={close}>
           ✕
         </Button>
       </header>
@@ -197,7 +217,7 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
         </div>
 
         {result && (
-          <div data-testid="publish-result" role="status"
+          <div ref={resultBox} data-testid="publish-result" role="status"
             className={`rounded-xl px-4 py-3 text-sm ring-1 ${result.success ? 'bg-emerald-50 text-emerald-800 ring-emerald-200' : 'bg-red-50 text-red-800 ring-red-200'}`}>
             <p className="font-bold">{result.success ? t.publish.resultSuccess : t.publish.resultFailure}</p>
             <p data-testid="publish-result-message" className="break-words">{result.message}</p>
@@ -223,11 +243,11 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
           {running === 'testing' ? t.publish.testing : t.publish.test}
         </Button>
         <div className="flex gap-2">
-          <Button variant="ghost" data-testid="btn-cancel-publish" disabled={running === 'publishing'} onClick={onClose}>
+          <Button variant="ghost" data-testid="btn-cancel-publish" disabled={running === 'publishing'} onClick={close}>
             {t.frame.cancel}
           </Button>
           <Button variant="primary" data-testid="btn-publish-now" disabled={busy} onClick={() => publish(false)}>
-            {running === 'publishing' ? t.publish.publishing : t.publish.publishNow}
+            {running === 'publishing' ? t.publish.publishing : willUpdate ? t.publish.updatePost : t.publish.publishNow}
           </Button>
         </div>
       </footer>

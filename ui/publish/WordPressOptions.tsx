@@ -2,13 +2,14 @@
 // scheduled time. Left alone, the post goes out as the fields and status say.
 import type { SiteTerm, TermChoice } from '../bridge';
 import { useTexts } from '../i18n';
+import ScheduleField from './ScheduleField';
 import TermField from './TermField';
 
 export interface WordPressExtras {
   categories: TermChoice[];
   tags: TermChoice[];
   featuredImage: boolean;
-  scheduleAt: string; // the datetime-local value ("" when not scheduled), the user's local time
+  scheduleAt: string; // "YYYY-MM-DDTHH:mm" in the user's local time, "" when not scheduled
 }
 
 export const noExtras: WordPressExtras = { categories: [], tags: [], featuredImage: false, scheduleAt: '' };
@@ -42,13 +43,11 @@ export default function WordPressOptions({ extras, onChange, hasFeaturedImage, t
           {t.publish.featuredImage}
         </label>
       )}
-      <label className="flex flex-col gap-1.5 text-xs font-semibold text-slate-600">
-        {t.publish.scheduleAt}
-        <input type="datetime-local" data-testid="input-wp-schedule" value={extras.scheduleAt}
-          onChange={(event) => set({ scheduleAt: event.target.value })}
-          className="h-9 w-64 rounded-lg px-3 text-sm font-normal text-slate-800 ring-1 ring-slate-300 outline-none focus:ring-2 focus:ring-indigo-500" />
+      <div className="flex flex-col gap-1.5 text-xs font-semibold text-slate-600">
+        <span id="wp-schedule-label">{t.publish.scheduleAt}</span>
+        <ScheduleField value={extras.scheduleAt} onChange={(scheduleAt) => set({ scheduleAt })} labelId="wp-schedule-label" />
         {extras.scheduleAt && <span className="text-[11px] font-normal text-slate-500">{t.publish.scheduleNote}</span>}
-      </label>
+      </div>
     </fieldset>
   );
 }

@@ -6,7 +6,7 @@ import type { Article, PublishResult, PublishStatus, WordPressPublishChoices } f
 import { showAlert } from '../components/messageBox';
 import { currentTexts } from '../i18n';
 import { publishArticle, testConnection, type PublishTarget, type TabRecords } from './publishActions';
-import { getPublishState, setPublishState } from './publishState';
+import { getPublishState, rememberSiteTerms, setPublishState } from './publishState';
 
 const REQUIRED: Record<PublishTarget, string[]> = {
   wordpress: ['siteUrl', 'username', 'applicationPassword'],
@@ -75,6 +75,9 @@ export async function runPublish(
     }
     const result = await publishArticle(target, records, article.id, status, choices);
     setPublishState({ result });
+    if (target === 'wordpress' && result.success) {
+      rememberSiteTerms(records.wordpress.siteUrl, { categories: choices.categories ?? [], tags: choices.tags ?? [] });
+    }
   } catch (error) {
     setPublishState({ result: failed(target, currentTexts().publish.publishFailed + messageOf(error)) });
   } finally {
