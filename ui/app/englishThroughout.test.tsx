@@ -1,6 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { render, screen, waitFor } from '@testing-library/react';
-import userEvent from '@testing-library/user-event';
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import type { SeoReport } from '../bridge';
 import { MessageBoxHost } from '../components/messageBox';
 import { installFrameHost } from '../testing/frameHost';
@@ -8,6 +7,9 @@ import { makeArticle, makeSettings, openTestProject } from '../testing/project';
 import { vietnameseTextsOf } from '../testing/vietnameseText';
 import { noInsights } from '../testing/seoReport';
 import AppFrame from './AppFrame';
+// The lazily loaded panels, loaded up front so that opening them waits for no module.
+import '../publish/PublishPanel';
+import '../repurpose/RepurposePanel';
 
 // The checks' titles and feedback are the host's and stay Vietnamese in both languages.
 const report: SeoReport = {
@@ -55,10 +57,11 @@ function renderEnglishWorkspace() {
 }
 
 const vietnamese = () => vietnameseTextsOf(document.body, hostTexts);
-const click = (testId: string) => userEvent.click(screen.getByTestId(testId));
+// Clicks that let the page settle (lazily shown panels, the host's replies) before going on.
+const click = (testId: string) => act(async () => void fireEvent.click(screen.getByTestId(testId)));
 
 describe('the workspace in English', () => {
-  it('shows no Vietnamese of its own in the columns, menus, dialogs and message boxes', async () => {
+  it('shows no Vietnamese of its own in the columns, the SEO details, the menus and the save history', async () => {
     renderEnglishWorkspace();
     await waitFor(() => expect(screen.getByTestId('btn-toggle-seo-onpage')).toBeInTheDocument());
     const seen: string[] = [...vietnamese()];
@@ -76,26 +79,6 @@ describe('the workspace in English', () => {
     seen.push(...vietnamese());
     await click('btn-model-picker');
 
-    await click('btn-topbar-publish');
-    await screen.findByTestId('modal-publish-cms');
-    for (const tab of ['wordpress', 'haravan', 'webhook']) {
-      await click(`tab-publish-${tab}`);
-      seen.push(...vietnamese());
-    }
-    await click('btn-publish-now');
-    await screen.findByTestId('message-box');
-    seen.push(...vietnamese());
-    await click('message-box-ok');
-    await click('btn-close-publish-modal');
-
-    await click('btn-topbar-repurpose');
-    await screen.findByTestId('modal-multi-channel-repurposing');
-    for (const tab of ['rewrite', 'tiktok', 'social', 'email']) {
-      await click(`tab-repurpose-${tab}`);
-      seen.push(...vietnamese());
-    }
-    await click('btn-close-repurposing-modal');
-
     await click('btn-open-history');
     await screen.findByText('No saved versions yet.');
     seen.push(...vietnamese());
@@ -104,7 +87,33 @@ describe('the workspace in English', () => {
     await click('btn-collapse-outline');
     await click('btn-collapse-seo');
     seen.push(...vietnamese());
+    expect(seen).toEqual([]);
+  });
 
+  it('shows no Vietnamese of its own in the publish panel and its message box', async () => {
+    renderEnglishWorkspace();
+    await click('btn-topbar-publish');
+    await screen.findByTestId('modal-publish-cms');
+    const seen: string[] = [];
+    for (const tab of ['wordpress', 'haravan', 'webhook']) {
+      await click(`tab-publish-${tab}`);
+      seen.push(...vietnamese());
+    }
+    await click('btn-publish-now');
+    await screen.findByTestId('message-box');
+    seen.push(...vietnamese());
+    expect(seen).toEqual([]);
+  });
+
+  it('shows no Vietnamese of its own in the repurposing panel', async () => {
+    renderEnglishWorkspace();
+    await click('btn-topbar-repurpose');
+    await screen.findByTestId('modal-multi-channel-repurposing');
+    const seen: string[] = [];
+    for (const tab of ['rewrite', 'tiktok', 'social', 'email']) {
+      await click(`tab-repurpose-${tab}`);
+      seen.push(...vietnamese());
+    }
     expect(seen).toEqual([]);
   });
 

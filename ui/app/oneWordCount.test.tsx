@@ -1,13 +1,14 @@
 import { describe, expect, it } from 'vitest';
-import { act, render, screen, waitFor } from '@testing-library/react';
-import userEvent from '@testing-library/user-event';
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import type { LibrarySummary, SeoReport } from '../bridge';
 import { MessageBoxHost } from '../components/messageBox';
 import { installFrameHost } from '../testing/frameHost';
 import { makeArticle, openTestProject } from '../testing/project';
+import ArticleLibrary from '../library/ArticleLibrary';
 import AppFrame from './AppFrame';
 import { noInsights } from '../testing/seoReport';
-import { showView } from './viewStore';
+// The lazily loaded panel, loaded up front so that opening it waits for no module.
+import '../publish/PublishPanel';
 
 // The host's count of the stored body, as its audit and the library's figures carry it. The
 // body itself holds three pieces, so a screen that counted on its own would show another number.
@@ -33,6 +34,8 @@ const summaryOf = (wordCount: number): LibrarySummary => ({
   totals: { articleCount: 1, averageScore: 10, totalWords: wordCount, excellentCount: 0, needsWorkCount: 1 },
 });
 
+const click = (element: HTMLElement) => act(async () => void fireEvent.click(element));
+
 describe('one word count', () => {
   it('shows the host’s count in the editor footer, the SEO report, the publish panel and the library', async () => {
     const host = installFrameHost({
@@ -49,19 +52,18 @@ describe('one word count', () => {
         <MessageBoxHost />
       </>,
     );
+    // The library beside the workspace (its own view is loaded lazily, which only slows this).
+    render(<ArticleLibrary />);
 
     const shown = async () => {
       const footer = screen.getByTestId('editor-footer-stats').textContent;
-      await userEvent.click(screen.getByTestId('btn-view-seo-details'));
+      await click(screen.getByTestId('btn-view-seo-details'));
       const report = screen.getByTestId('seo-detail-CONTENT_LENGTH').textContent;
-      await userEvent.click(screen.getByTestId('btn-close-seo-details'));
-      await userEvent.click(screen.getByTestId('btn-topbar-publish'));
+      await click(screen.getByTestId('btn-close-seo-details'));
+      await click(screen.getByTestId('btn-topbar-publish'));
       const publish = (await screen.findByTestId('publish-article-summary')).textContent;
-      await userEvent.click(screen.getByTestId('btn-close-publish-modal'));
-      act(() => showView('articles'));
-      const library = (await screen.findByTestId('article-words-a')).textContent;
-      act(() => showView('workspace'));
-      await screen.findByTestId('editor-footer-stats');
+      await click(screen.getByTestId('btn-close-publish-modal'));
+      const library = screen.getByTestId('article-words-a').textContent;
       return { footer, report, publish, library };
     };
 

@@ -1,6 +1,6 @@
 import '@testing-library/jest-dom/vitest';
 import { afterEach } from 'vitest';
-import { cleanup } from '@testing-library/react';
+import { cleanup, configure } from '@testing-library/react';
 import { removeFakeHost } from './fakeHost';
 import { resetView } from '../app/viewStore';
 import { resetMessageBoxes } from '../components/messageBox';
@@ -19,6 +19,11 @@ const noRect = (): DOMRect =>
   ({ x: 0, y: 0, width: 0, height: 0, top: 0, right: 0, bottom: 0, left: 0, toJSON: () => ({}) }) as DOMRect;
 Range.prototype.getClientRects ??= () => [] as unknown as DOMRectList;
 Range.prototype.getBoundingClientRect ??= noRect;
+
+// A lazily loaded view's first showing waits for its module, which took up to 4.4 s on a
+// loaded machine (three suites at once); the default of 1 s for findBy and waitFor then failed
+// tests that pass. A test that passes is not slowed by this; one that fails reports later.
+configure({ asyncUtilTimeout: 5000 });
 
 afterEach(() => {
   cleanup();
