@@ -1,14 +1,16 @@
-"""The interface in English in the real window: the workspace, its menus and dialogs show none
-of the page's own Vietnamese. Article text and the nine SEO checks (the host's, Vietnamese in
-both languages) are not the page's: the article here is written in English, and the checks'
-texts are read from the host and left out."""
+"""The interface in English in the real window: the workspace, its menus and dialogs, and the
+other views show none of the page's own Vietnamese. Article text and the nine SEO checks (the
+host's, Vietnamese in both languages) are not the page's: the only article here is written in
+English, and the checks' texts are read from the host and left out. So is the Vietnamese
+language's own name on the language tab."""
 from __future__ import annotations
 
 import json
+import re
 
 from selenium.webdriver.common.keys import Keys
 
-from page_views import answer_box, article, ok, show_view, wait_until
+from page_views import SAMPLE_ID, answer_box, article, ok, show_view, text_of, wait_until
 
 ENGLISH_ARTICLE = article(
     "art-english", "Air purifier guide",
@@ -18,6 +20,8 @@ ENGLISH_ARTICLE = article(
     outline={"searchIntent": "Choosing a purifier", "metaDescription": "", "titles": [], "faq": [],
              "outline": [{"heading": "Why filters matter", "level": 2, "keyPoints": ["HEPA grades"]}]},
 )
+
+VIETNAMESE_LETTER = re.compile(r"[àáâãèéêìíòóôõùúýăđĩũơưạ-ỹ]", re.IGNORECASE)
 
 # Every shown text, and every title, aria-label, placeholder and alt, holding a letter that
 # Vietnamese writes and English does not (a marked vowel, ă, â, đ, ê, ô, ơ, ư), less the
@@ -50,6 +54,7 @@ def test_the_workspace_in_english_shows_no_vietnamese_of_its_own(app):
                what="the English article is current")
     report = ok(app.invoke("article_seo_report", {"articleId": "art-english"}))
     checks = [text for check in report["checklist"] for text in (check["title"], check["feedback"])]
+    allowed = checks + ["Tiếng Việt (Vietnamese)"]
     assert any("từ" in text for text in checks)  # the checks are Vietnamese, and left out below
 
     show_view(app, "btn-settings", "page-settings")
@@ -61,7 +66,7 @@ def test_the_workspace_in_english_shows_no_vietnamese_of_its_own(app):
     seen: dict[str, list[str]] = {}
 
     def look(state: str) -> None:
-        found = app.driver.execute_script(VIETNAMESE_SHOWN, checks)
+        found = app.driver.execute_script(VIETNAMESE_SHOWN, allowed)
         if found:
             seen[state] = found
 
@@ -109,5 +114,24 @@ def test_the_workspace_in_english_shows_no_vietnamese_of_its_own(app):
     app.click("btn-collapse-outline")
     app.click("btn-collapse-seo")
     look("both side columns folded")
+
+    # The other views, once the (Vietnamese) sample article is gone.
+    show_view(app, "btn-my-articles", "page-my-articles")
+    sample_title = text_of(app, f"article-title-{SAMPLE_ID}")
+    app.click(f"btn-delete-article-{SAMPLE_ID}")
+    question = answer_box(app)
+    if VIETNAMESE_LETTER.search(question.replace(sample_title, "")):  # it may name the article
+        seen["delete question"] = [question]
+    wait_until(lambda: not app.find_all(f"article-row-{SAMPLE_ID}"), what="the sample deleted")
+    look("library")
+    show_view(app, "btn-sidebar-seo", "page-seo-audit")
+    app.wait_for("audit-score-card")
+    look("audit centre")
+    show_view(app, "btn-settings", "page-settings")
+    for tab in ("gemini", "language", "wordpress", "data"):
+        app.click(f"tab-{tab}-config")
+        look(f"settings, {tab}")
+    show_view(app, "btn-about", "page-about")
+    look("about")
 
     assert seen == {}

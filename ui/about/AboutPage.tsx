@@ -4,14 +4,13 @@ import { ArrowLeft, Keyboard, Layers, Sparkles } from 'lucide-react';
 import { platformKind } from '../bridge';
 import Button from '../components/Button';
 import { LogoMark } from '../components/icons';
-import { useLanguage, useTexts } from '../i18n';
+import { useTexts } from '../i18n';
 import { showView } from '../app/viewStore';
 import { shortcutsFor } from './shortcuts';
 import { techStack } from './techStack';
 
 export default function AboutPage() {
   const t = useTexts();
-  const language = useLanguage();
   const features = [
     [t.about.feature1Title, t.about.feature1Desc],
     [t.about.feature2Title, t.about.feature2Desc],
@@ -78,7 +77,7 @@ export default function AboutPage() {
             {t.about.techStackTitle}
           </h2>
           <ul data-testid="about-tech-stack" className="mt-3 divide-y divide-slate-100 rounded-2xl bg-white ring-1 ring-slate-200">
-            {techStack[language].map(({ name, role, description }) => (
+            {techStack(t).map(({ name, role, description }) => (
               <li key={name} className="px-5 py-2.5">
                 <p className="flex items-center gap-2 text-sm font-bold text-slate-900">
                   {name}

@@ -602,6 +602,18 @@ export const vi = {
     shortcutUndo: 'Hoàn tác thao tác (Undo)',
     shortcutRedo: 'Làm lại thao tác (Redo)',
     shortcutSave: 'Lưu bài viết vào bộ nhớ',
+    techDesktopRole: 'Nền tảng máy tính',
+    techDesktopDesc: 'Một chương trình C++20 gọn nhẹ giữ cửa sổ, kho bí mật được mã hóa và toàn bộ xử lý dữ liệu.',
+    techInterfaceRole: 'Giao diện',
+    techInterfaceDesc: 'Các màn hình được vẽ lại tức thì theo dữ liệu mà chương trình gửi lên.',
+    techEditorRole: 'Trình soạn thảo',
+    techEditorDesc: 'Soạn thảo văn bản định dạng trực quan, lưu lại dưới dạng Markdown sạch.',
+    techAiRole: 'Mô hình AI',
+    techAiDesc: 'Viết dàn ý, từng phân đoạn bài viết và nội dung đa kênh bằng khóa API của chính bạn.',
+    techStylingRole: 'Giao diện & phong cách',
+    techStylingDesc: 'Hệ thống lớp tiện ích cho bố cục gọn gàng, nhất quán trên mọi màn hình.',
+    techTestsRole: 'Kiểm thử',
+    techTestsDesc: 'Kiểm thử từng màn hình, từng mô-đun C++ và cả cửa sổ thật từ đầu đến cuối.',
   },
   // The start-up gate (before the settings are read, so in Vietnamese unless they were).
   startup: {
