@@ -1,8 +1,10 @@
 #include "content/html_to_markdown.h"
 
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
+#include "content/inline_spans.h"
 #include "content/utf8_text.h"
 
 namespace vellora::content {
@@ -100,9 +102,9 @@ class TagScanner {
 };
 
 // Every element opened by one of `names` up to the nearest following closing tag of one of
-// them (lazy, not nested) is replaced by what `emit` appends for its inner HTML.
+// them (lazy, not nested) is replaced by what `emit(out, openingTag, inner)` appends.
 template <typename Emit>
-string replaceElements(string_view s, Names names, Emit&& emit) {
+string replaceTaggedElements(string_view s, Names names, Emit&& emit) {
   string out;
   out.reserve(s.size());
   TagScanner tags(s);
@@ -116,11 +118,17 @@ string replaceElements(string_view s, Names names, Emit&& emit) {
       continue;
     }
     out.append(s.substr(copied, i - copied));
-    emit(out, s.substr(openEnd, close - openEnd));
+    emit(out, s.substr(i, openEnd - i), s.substr(openEnd, close - openEnd));
     copied = i = close + tags.closeLength(close, names);
   }
   out.append(s.substr(copied));
   return out;
+}
+
+// The same, `emit(out, inner)` given the inner HTML alone.
+template <typename Emit>
+string replaceElements(string_view s, Names names, Emit&& emit) {
+  return replaceTaggedElements(s, names, [&](string& out, string_view, string_view inner) { emit(out, inner); });
 }
 
 // `<\/?[^>]+(>|$)` removed: a "<" followed by anything but ">" goes with everything up to and
@@ -144,6 +152,99 @@ string stripTags(string_view s) {
   return out;
 }
 
+// The six entities, left to right in one pass.
+string decodeEntities(string_view s) {
+  static constexpr std::pair<string_view, char> kEntities[] = {
+      {"&amp;", '&'}, {"&lt;", '<'},     {"&gt;", '>'},
+      {"&quot;", '"'}, {"&#039;", '\''}, {"&nbsp;", ' '},
+  };
+  string out;
+  out.reserve(s.size());
+  std::size_t copied = 0;
+  std::size_t i = 0;
+  while ((i = s.find('&', i)) != kNone) {
+    bool decoded = false;
+    for (const auto& [name, c] : kEntities) {
+      if (s.substr(i, name.size()) == name) {
+        out.append(s.substr(copied, i - copied));
+        out.push_back(c);
+        copied = i = i + name.size();
+        decoded = true;
+        break;
+      }
+    }
+    if (!decoded) ++i;
+  }
+  out.append(s.substr(copied));
+  return out;
+}
+
+// The value of the href attribute of an opening tag (`<a ...>`), entities decoded, or nullopt
+// when it has none.
+std::optional<string> hrefOf(string_view tag) {
+  for (std::size_t i = 0; (i = tag.find('=', i)) != kNone; ++i) {
+    std::size_t nameEnd = i;
+    while (nameEnd > 0 && utf8::spaceAt(tag, nameEnd - 1) > 0) --nameEnd;
+    if (nameEnd < 5 || !namedAt(tag, nameEnd - 4, "href") || utf8::spaceAt(tag, nameEnd - 5) == 0) continue;
+    std::size_t v = utf8::spaceEnd(tag, i + 1);
+    if (v >= tag.size()) return std::nullopt;
+    std::size_t valueEnd;
+    if (tag[v] == '"' || tag[v] == '\'') {
+      valueEnd = tag.find(tag[v], v + 1);
+      if (valueEnd == kNone) return std::nullopt;
+      ++v;
+    } else {
+      valueEnd = v;
+      while (valueEnd < tag.size() && tag[valueEnd] != '>' && utf8::spaceAt(tag, valueEnd) == 0) ++valueEnd;
+    }
+    return decodeEntities(tag.substr(v, valueEnd - v));
+  }
+  return std::nullopt;
+}
+
+// A link's address as the stored Markdown writes it: an http(s) address with every
+// character the link form leaves out written as %XX, and "&" as "&amp;" so that the decoding
+// of the whole text gives it back. nullopt for any other address.
+std::optional<string> markdownAddress(string_view href) {
+  const string_view address = utf8::trim(href);
+  const std::size_t scheme = linkSchemeLength(address);
+  if (scheme == 0 || address.size() == scheme) return std::nullopt;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  string out;
+  for (const char c : address) {
+    if (c == '&') {
+      out.append("&amp;");
+    } else if (isLinkAddressUnit(c)) {
+      out.push_back(c);
+    } else {
+      const auto byte = static_cast<unsigned char>(c);
+      out.push_back('%');
+      out.push_back(kHex[byte >> 4]);
+      out.push_back(kHex[byte & 0xF]);
+    }
+  }
+  return out;
+}
+
+// Every `a` element with an http(s) href becomes "[inner](address)"; one without, or whose
+// text is empty or holds a square bracket (which would end the link early), its inner HTML.
+string links(string_view s) {
+  return replaceTaggedElements(s, {"a"}, [](string& out, string_view tag, string_view inner) {
+    const std::optional<string> href = hrefOf(tag);
+    const std::optional<string> address = href ? markdownAddress(*href) : std::nullopt;
+    const string text = stripTags(inner);
+    if (address && !utf8::trim(text).empty() && text.find_first_of("[]") == kNone) {
+      out.push_back('[');
+      out.append(inner);
+      out.append("](");
+      out.append(*address);
+      out.push_back(')');
+    } else {
+      out.append(inner);
+    }
+  });
+}
+
 void appendWrapped(string& out, string_view mark, string_view inner) {
   out.append(mark);
   out.append(inner);
@@ -159,7 +260,7 @@ string inlineMarkdown(string_view html) {
                       [](string& out, string_view in) { appendWrapped(out, "*", in); });
   s = replaceElements(s, {"span"}, [](string& out, string_view in) { out.append(in); });
   s = replaceElements(s, {"mark"}, [](string& out, string_view in) { out.append(in); });
-  return stripTags(s);
+  return stripTags(links(s));
 }
 
 void appendInline(string& out, string_view html) { out.append(inlineMarkdown(html)); }
@@ -322,33 +423,6 @@ string lineBreaks(string_view s) {
     if (j < s.size() && s[j] == '/') ++j;
     return j < s.size() && s[j] == '>' ? j + 1 : kNone;
   });
-}
-
-// The six entities, left to right in one pass.
-string decodeEntities(string_view s) {
-  static constexpr std::pair<string_view, char> kEntities[] = {
-      {"&amp;", '&'}, {"&lt;", '<'},     {"&gt;", '>'},
-      {"&quot;", '"'}, {"&#039;", '\''}, {"&nbsp;", ' '},
-  };
-  string out;
-  out.reserve(s.size());
-  std::size_t copied = 0;
-  std::size_t i = 0;
-  while ((i = s.find('&', i)) != kNone) {
-    bool decoded = false;
-    for (const auto& [name, c] : kEntities) {
-      if (s.substr(i, name.size()) == name) {
-        out.append(s.substr(copied, i - copied));
-        out.push_back(c);
-        copied = i = i + name.size();
-        decoded = true;
-        break;
-      }
-    }
-    if (!decoded) ++i;
-  }
-  out.append(s.substr(copied));
-  return out;
 }
 
 string collapseLineFeeds(string_view s) {

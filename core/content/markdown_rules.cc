@@ -244,22 +244,37 @@ std::optional<std::string_view> numberedItemText(std::string_view line) {
 void appendInlineHtml(std::string& out, std::string_view text, std::string& scratch) {
   const std::size_t start = out.size();
   bool marks = false;
-  std::size_t plain = 0;  // start of the characters not yet copied
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char* entity = nullptr;
-    switch (text[i]) {
-      case '&': entity = "&amp;"; break;
-      case '<': entity = "&lt;"; break;
-      case '>': entity = "&gt;"; break;
-      case '"': entity = "&quot;"; break;
-      case '*': marks = true; continue;
-      default: continue;
+  const auto escaped = [&](std::string_view piece) {
+    std::size_t plain = 0;  // start of the characters not yet copied
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+      const char* entity = nullptr;
+      switch (piece[i]) {
+        case '&': entity = "&amp;"; break;
+        case '<': entity = "&lt;"; break;
+        case '>': entity = "&gt;"; break;
+        case '"': entity = "&quot;"; break;
+        case '*': marks = true; continue;
+        default: continue;
+      }
+      out.append(piece.substr(plain, i - plain));
+      out.append(entity);
+      plain = i + 1;
     }
-    out.append(text.substr(plain, i - plain));
-    out.append(entity);
-    plain = i + 1;
+    out.append(piece.substr(plain));
+  };
+  if (text.find('[') == std::string_view::npos) {
+    escaped(text);
+  } else {
+    // Links first: their addresses hold no asterisk, so the emphasis passes below only ever
+    // pair the asterisks of the text.
+    forEachLinkPiece(text, escaped, [&](std::string_view inner, std::string_view address) {
+      out.append("<a href=\"");
+      escaped(address);
+      out.append("\">");
+      escaped(inner);
+      out.append("</a>");
+    });
   }
-  out.append(text.substr(plain));
   if (!marks) return;
   // Bold first over the escaped text, then emphasis over that result.
   scratch.clear();

@@ -36,8 +36,9 @@ std::optional<HeadingSplit> splitAfterQuestion(std::u16string_view h);
 // `^\d+\.\s+(.+)$` on a trimmed line: the captured item text, or nullopt.
 std::optional<std::string_view> numberedItemText(std::string_view line);
 
-// Appends the inline conversion of a piece of Markdown text: the four entities, then
-// `\*\*([^*]+)\*\*` as strong, then isolated single-asterisk spans as em.
+// Appends the inline conversion of a piece of Markdown text: links ("[text](http…)", see
+// inline_spans.h) as <a href>, the four entities, then `\*\*([^*]+)\*\*` as strong, then
+// isolated single-asterisk spans as em.
 // `scratch` is working space, reused across calls to save allocations.
 void appendInlineHtml(std::string& out, std::string_view text, std::string& scratch);
 

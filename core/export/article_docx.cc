@@ -20,6 +20,14 @@ Run run(std::string text, int size, bool bold = false, std::string color = {}) {
   return Run{std::move(text), bold, false, size, std::move(color)};
 }
 
+// Links as their text: the document keeps the words, not the addresses.
+std::string withLinkTexts(std::string_view line) {
+  std::string out;
+  content::forEachLinkPiece(
+      line, [&](std::string_view plain) { out += plain; }, [&](std::string_view inner, std::string_view) { out += inner; });
+  return out;
+}
+
 // Bold spans become bold runs, the text between them plain runs; empty pieces are left out.
 std::vector<Run> inlineRuns(std::string_view text) {
   std::vector<Run> runs;
@@ -44,14 +52,14 @@ Paragraph heading(const char* style, std::string text, int size, const char* col
 
 // One paragraph for a trimmed, non-blank line of the body.
 Paragraph bodyParagraph(const std::string& line) {
-  const auto rest = [&](std::size_t marker) { return text::trim(std::string_view(line).substr(marker)); };
+  const auto rest = [&](std::size_t marker) { return withLinkTexts(text::trim(std::string_view(line).substr(marker))); };
   if (startsWith(line, "# ")) return heading("Heading1", rest(1), 28, kNavy, 240, 120);
   if (startsWith(line, "## ")) return heading("Heading2", rest(2), 24, kBlue, 200, 100);
   if (startsWith(line, "### ")) return heading("Heading3", rest(3), 22, "0F172A", 160, 80);
   if (startsWith(line, "- ") || startsWith(line, "* ")) {
     return Paragraph{"ListParagraph", std::nullopt, 60, true, inlineRuns(rest(1))};
   }
-  return Paragraph{"Normal", std::nullopt, 120, false, inlineRuns(line)};
+  return Paragraph{"Normal", std::nullopt, 120, false, inlineRuns(withLinkTexts(line))};
 }
 
 }  // namespace

@@ -11,10 +11,23 @@ bool startsWith(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
 }
 
+// The text escaped, with each link "[text](address)" as <a href>.
+std::string escapedWithLinks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  content::forEachLinkPiece(
+      text, [&](std::string_view plain) { out += escapeHtml(plain); },
+      [&](std::string_view inner, std::string_view address) {
+        out += "<a href=\"" + escapeHtml(address) + "\">" + escapeHtml(inner) + "</a>";
+      });
+  return out;
+}
+
+// Headings get escaping and links only: asterisks in them stay as they are.
 void appendHeading(std::string& out, std::string_view line, int level) {
   const std::string l(1, static_cast<char>('0' + level));
   out += "<!-- wp:heading {\"level\":" + l + "} -->\n<h" + l + " class=\"wp-block-heading\">";
-  out += escapeHtml(text::trim(line.substr(static_cast<std::size_t>(level))));
+  out += escapedWithLinks(text::trim(line.substr(static_cast<std::size_t>(level))));
   out += "</h" + l + ">\n<!-- /wp:heading -->";
 }
 
@@ -37,7 +50,7 @@ std::string escapeHtml(std::string_view text) {
 }
 
 std::string inlineEmphasis(std::string_view text) {
-  const std::string escaped = escapeHtml(text);
+  const std::string escaped = escapedWithLinks(text);
   std::string bold;
   bold.reserve(escaped.size() + 16);
   content::appendReplacingSpans(bold, std::string_view(escaped), content::findBoldSpan<char>,

@@ -116,6 +116,14 @@ describe('the body kept in step with the host', () => {
     expect(editorOf().getText()).toBe('abXc\n\ndef');
   });
 
+  it('keeps a stored link as a bare <a href>; another scheme stays text', async () => {
+    const host = openEditor('<p>Xem <a href="https://blog.example/a">bài A</a> và <a href="javascript:alert(1)">x</a></p>');
+    await opened(host);
+    expect(callsOf(host, 'editor_sync')[0]).toMatchObject({
+      blocks: ['<p>Xem <a href="https://blog.example/a">bài A</a> và x</p>'],
+    });
+  });
+
   it('takes a newer body that overtook the open’s reply', async () => {
     let answer: (opened: EditorOpened) => void = () => undefined;
     const host = installFakeHost({ editor_open: () => new Promise((resolve) => (answer = resolve)), editor_sync: () => null });

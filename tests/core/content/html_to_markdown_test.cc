@@ -60,14 +60,26 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"nestedNumberedListNumbersOnwards",
              "<ol><li>một<ul><li>hai</li></ul></li><li>ba</li></ol>", "1. một\n2. hai\n3. ba"},
         Case{"unclosedNestedListRunsToTheEnd", "<ul><li>a<ul><li>b</li></ul><p>tail</p>",
-             "- a\n- b\n- tail"}),
+             "- a\n- b\n- tail"},
+        Case{"links",
+             "<p>Xem <a target=\"_blank\" rel=\"noopener\" href=\"https://blog.example/may-loc/?a=1&amp;b=2\">máy "
+             "<strong>lọc</strong></a> nhé</p><h2>Về <A HREF='http://a.example'>A</A></h2>"
+             "<ul><li><p><a href=https://b.example>B</a></p></li></ul>",
+             "Xem [máy **lọc**](https://blog.example/may-loc/?a=1&b=2) nhé\n\n## Về [A](http://a.example)\n\n"
+             "- [B](https://b.example)"},
+        Case{"linkAddressCharactersEncoded", "<p><a href=\"https://x.example/a (b)*[c]&quot;d\">t</a></p>",
+             "[t](https://x.example/a%20%28b%29%2A%5Bc%5D%22d)"},
+        Case{"unsafeOrEmptyLinksKeepTheirText",
+             "<p><a href=\"javascript:alert(1)\">x</a> <a data-href=\"https://d.example\">d</a> "
+             "<a href=\"https://e.example\"> </a> <a href=\"https://p.example\">[PDF]</a></p>",
+             "x d   [PDF]"}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 // What the editor shows of stored Markdown comes back as the same Markdown.
 TEST(HtmlToMarkdown, ReadsBackWhatMarkdownToHtmlWrites) {
   const std::string markdown =
       "# Tiêu đề\n\nĐoạn **đậm** và *nghiêng* a &lt; b & \"c\".\n\n## Mục hai\n\n- một\n- hai\n\n"
-      "1. x\n2. y\n\n> trích dẫn\n\n### Ba";
+      "1. x\n2. y\n\n> trích dẫn [liên kết](https://blog.example/bai-viet/?p=1&c=2)\n\n### Ba";
   EXPECT_EQ(HtmlToMarkdown(MarkdownToHtml(markdown)), markdown);
 }
 

@@ -74,7 +74,21 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"indentedLinesAreTrimmed", "   - item  \n\n\t para ", "<ul><li>item</li></ul><p>para</p>"},
         Case{"illFormedBytes", "a\xff ## b\xe1\xba", "<p>a\uFFFD</p><h2>b\uFFFD</h2>"},
         Case{"unicodeSpaceTrimmed", "\u3000- m\u00a0\u2028", "<ul><li>m</li></ul>"},
-        Case{"headingInsideBulletItem", "- a ## b", "<ul><li>a</li></ul><h2>b</h2>"}),
+        Case{"headingInsideBulletItem", "- a ## b", "<ul><li>a</li></ul><h2>b</h2>"},
+        Case{"links",
+             "Xem [máy **lọc** không khí](https://blog.example/may-loc/?a=1&b=2) và **[B](http://b.example)**",
+             "<p>Xem <a href=\"https://blog.example/may-loc/?a=1&amp;b=2\">máy <strong>lọc</strong> không khí</a> và "
+             "<strong><a href=\"http://b.example\">B</a></strong></p>"},
+        Case{"linksInItemsQuotesAndHeadings", "## Về [A](https://a.example)\n- [B](https://b.example)\n> [C](https://c.example)",
+             "<h2>Về <a href=\"https://a.example\">A</a></h2><ul><li><a href=\"https://b.example\">B</a></li></ul>"
+             "<blockquote><p><a href=\"https://c.example\">C</a></p></blockquote>"},
+        // Only http(s) addresses without the characters the form leaves out make a link.
+        Case{"notLinks",
+             "[x](javascript:alert(1)) [](https://e.example) [y](https://) [z](https://a b) [w] (https://w.example) "
+             "[a [b](https://b.example)",
+             "<p>[x](javascript:alert(1)) [](https://e.example) [y](https://) [z](https://a b) [w] (https://w.example) "
+             "[a <a href=\"https://b.example\">b</a></p>"},
+        Case{"quoteInAddressEndsIt", "[q](https://q.example/\"onmouseover=\"x)", "<p>[q](https://q.example/&quot;onmouseover=&quot;x)</p>"}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 }  // namespace

@@ -118,7 +118,8 @@ TEST_F(ReadBack, StylesRunsBulletsAndFaqPairs) {
   a.focusKeyword = "seo";
   a.metaDescription = "Mô tả";
   a.content =
-      "# Tiêu đề **một**\n\n## Hai\n### Ba\n**Lưu ý:** nội dung *nghiêng*\n- mục **đậm**\n* mục hai\n"
+      "# Tiêu đề **một**\n\n## Hai [và ba](https://a.example)\n### Ba\n**Lưu ý:** nội dung *nghiêng* [xem](https://a.example/x)\n"
+      "- mục **đậm**\n* mục hai\n"
       "1. Bước một\n> Trích dẫn\n#### Bốn";
   a.outline = project::ArticleOutline{};
   a.outline->faq = {{"Hỏi một?", "Đáp một.", {}}, {"Hỏi hai?", "Đáp hai.", {}}};
@@ -156,11 +157,11 @@ TEST_F(ReadBack, StylesRunsBulletsAndFaqPairs) {
                     runJson("Mô tả", {}, {}, 10, nullptr)}),
        {}, 10},
       {"Heading 1", Json::array({runJson("Tiêu đề **một**", true, {}, 14, "1E3A8A")}), 12, 6},
-      {"Heading 2", Json::array({runJson("Hai", true, {}, 12, "2563EB")}), 10, 5},
+      {"Heading 2", Json::array({runJson("Hai và ba", true, {}, 12, "2563EB")}), 10, 5},
       {"Heading 3", Json::array({runJson("Ba", true, {}, 11, "0F172A")}), 8, 4},
       {"Normal",
        Json::array({runJson("Lưu ý:", true, {}, 10.5, nullptr),
-                    runJson(" nội dung *nghiêng*", {}, {}, 10.5, nullptr)}),
+                    runJson(" nội dung *nghiêng* xem", {}, {}, 10.5, nullptr)}),
        {}, 6},
       {"List Paragraph",
        Json::array({runJson("mục ", {}, {}, 10.5, nullptr), runJson("đậm", true, {}, 10.5, nullptr)}), {}, 3,
