@@ -36,6 +36,8 @@ struct Prepared {
   std::vector<std::string> secrets;
 };
 
+bool isShortToken(const std::string& token) { return text::utf16Length(token) < vault::kShortestRedactedSecret; }
+
 // The token travels trimmed, so the trimmed form is hidden as well as the stored one.
 Prepared prepare(const HaravanConnection& connection, const HaravanPublisher& publisher) {
   Prepared p;
@@ -101,6 +103,7 @@ PublishResult HaravanPublisher::publishToHaravan(const HaravanConnection& connec
                                                  kHaravanShopDomainSuffix + ").");
   }
   if (p.token.empty()) return PublishResult::failure(kPlatform, "Vui lòng cung cấp Access Token của Haravan API.");
+  if (isShortToken(p.token)) return PublishResult::failure(kPlatform, kShortHaravanTokenMessage);
   // The blog id is one path segment: encoded, it cannot reach another endpoint of the API.
   const std::string blogId = text::trim(connection.blogId);
   const std::string builtUrl =
@@ -199,6 +202,7 @@ PublishResult HaravanPublisher::testHaravanConnection(const HaravanConnection& c
   if (p.host.empty() || p.token.empty()) {
     return PublishResult::failure(kPlatform, "Vui lòng nhập đầy đủ Shop Domain và Access Token Haravan.");
   }
+  if (isShortToken(p.token)) return PublishResult::failure(kPlatform, kShortHaravanTokenMessage);
   const auto url = credentialedAddress(p.base + "/com/blogs.json");
   if (!url) return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
 

@@ -3,8 +3,9 @@
 //
 // Requests go to the public API host (identified by the token alone), or straight to the
 // shop's own address when that is written with a scheme or is a loopback host (local testing).
-// Both calls refuse, before any request, an address the HTTPS rule for credentials refuses.
-// They follow no redirect, never throw, and return results redacted of the token.
+// Both calls refuse, before any request, an address the HTTPS rule for credentials refuses,
+// and a token shorter than a redactable secret (no Haravan token is; a shorter one could not be
+// hidden in what the shop answers). They follow no redirect, never throw, and return results redacted of the token.
 // Blocking; safe from any thread.
 #pragma once
 
@@ -36,6 +37,9 @@ struct HaravanConnection {
 // The shop's host name in lower case (scheme and path removed; a bare name gets the
 // platform's suffix), or empty.
 std::string normaliseShopDomain(std::string_view shopDomain);
+
+inline constexpr const char* kShortHaravanTokenMessage =
+    "Access Token Haravan quá ngắn. Hãy dán đầy đủ mã Access Token lấy từ Haravan.";
 
 inline constexpr const char* kHaravanArticleMissingMessage =
     "Bài viết đã đăng trước đó không còn trên blog Haravan (có thể đã bị xóa). "

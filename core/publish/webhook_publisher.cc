@@ -45,7 +45,8 @@ struct Prepared {
 };
 
 // The address and the token travel trimmed, so their trimmed forms are hidden as well as the
-// stored ones.
+// stored ones. So are the address's path and query on their own: a receiver's error may echo
+// them without the host.
 Prepared prepare(const WebhookConnection& connection) {
   Prepared p;
   p.url = text::trim(connection.webhookUrl);
@@ -59,6 +60,7 @@ Prepared prepare(const WebhookConnection& connection) {
   }
   p.secrets = {connection.webhookUrl, p.url, connection.secretToken, token};
   if (p.sentUrl) p.secrets.push_back(*p.sentUrl);
+  for (auto& part : vault::addressPartSecrets(p.url)) p.secrets.push_back(std::move(part));
   for (const auto& header : connection.customHeaders) p.secrets.push_back(header.second);
   return p;
 }

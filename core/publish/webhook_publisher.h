@@ -5,7 +5,8 @@
 // is set, Authorization and X-Webhook-Token; a later header replaces an earlier one whose name
 // matches without regard to letter case. Both calls refuse, before any request, an address
 // the HTTPS rule for credentials refuses; they follow no redirect, never throw, and return
-// results redacted of the address, the token and every custom header value.
+// results redacted of the address (and of its path and query, whole and piece by piece:
+// hook services keep their secret there), the token and every custom header value.
 // Blocking; safe from any thread.
 #pragma once
 

@@ -16,7 +16,7 @@ constexpr net::HttpLimits kMediaUploadLimits{std::chrono::seconds(10), std::chro
 
 WordPressAuth checkedAuth(const WordPressConnection& connection) {
   WordPressAuth auth = wordPressAuth(connection);
-  if (auth.refused) throw UserError(vault::kInsecureCredentialUrlMessage);
+  if (auth.refusal) throw UserError(*auth.refusal);
   return auth;
 }
 

@@ -60,16 +60,18 @@ Json idList(const std::vector<std::int64_t>& ids) {
 WordPressAuth wordPressAuth(const WordPressConnection& connection) {
   const std::string credential =
       wordPressBasicCredential(connection.username, connection.applicationPassword);
+  const std::string password = withoutWhiteSpace(connection.applicationPassword);
   WordPressAuth auth{wordPressSiteBase(connection.siteUrl), "Basic " + credential,
-                     {connection.applicationPassword, withoutWhiteSpace(connection.applicationPassword),
-                      credential}};
-  auth.refused = anyInsecureAddress({connection.siteUrl});
+                     {connection.applicationPassword, password, credential}, std::nullopt};
   // Every request address is this base and a path: the base is sent as the rule read it.
-  if (auto sent = credentialedAddress(auth.base)) {
+  auto sent = credentialedAddress(auth.base);
+  if (anyInsecureAddress({connection.siteUrl}) || !sent) {
+    auth.refusal = vault::kInsecureCredentialUrlMessage;
+  } else if (text::utf16Length(password) < vault::kShortestRedactedSecret) {
+    auth.refusal = kShortApplicationPasswordMessage;
+  } else {
     while (sent->ends_with('/')) sent->pop_back();
     auth.base = std::move(*sent);
-  } else {
-    auth.refused = true;
   }
   return auth;
 }
@@ -114,7 +116,7 @@ PublishResult WordPressPublisher::publishToWordPress(const WordPressConnection& 
                                                      const PublishRequest& request,
                                                      const WordPressPostOptions& options) const {
   const WordPressAuth p = wordPressAuth(connection);
-  if (p.refused) return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
+  if (p.refusal) return PublishResult::failure(kPlatform, *p.refusal);
   const bool update = !options.updatePostId.is_null();
   const std::string status = options.scheduledGmt ? "future" : request.status.empty() ? "draft" : request.status;
   Json body = Json::object();
@@ -178,7 +180,7 @@ PublishResult WordPressPublisher::publishToWordPress(const WordPressConnection& 
 
 PublishResult WordPressPublisher::testWordPressConnection(const WordPressConnection& connection) const {
   const WordPressAuth p = wordPressAuth(connection);
-  if (p.refused) return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
+  if (p.refusal) return PublishResult::failure(kPlatform, *p.refusal);
   const auto outcome = http_->send(
       {"GET", p.base + "/wp-json/wp/v2/users/me", {{"Authorization", p.authorization}}, std::nullopt,
        kConnectionTestLimits});

@@ -2,7 +2,9 @@
 // connection by asking the site whose credential it is.
 //
 // Both calls refuse, before any request, an address the HTTPS rule for credentials refuses
-// (plain http only to localhost, 127.0.0.1 or [::1]). Requests carry the Basic credential of
+// (plain http only to localhost, 127.0.0.1 or [::1]), and an application password shorter
+// than a redactable secret (WordPress issues 24 characters; a shorter one could not be hidden
+// in what the site answers). Requests carry the Basic credential of
 // the user name and the application password (spaces dropped, UTF-8), follow no redirect,
 // and never throw: every outcome is a PublishResult, redacted of the password as stored, the
 // password without white space and the Basic credential. Blocking; safe from any thread.
@@ -43,12 +45,17 @@ struct WordPressAuth {
   std::string base;           // wordPressSiteBase, as vault::browserUrl reads it
   std::string authorization;  // "Basic " + the credential
   std::vector<std::string> secrets;
-  bool refused = false;       // the HTTPS rule refuses siteUrl or the base: send nothing
+  // Why nothing may be sent: the HTTPS rule refuses siteUrl or the base, or the password is
+  // too short (kShortApplicationPasswordMessage). nullopt: send.
+  std::optional<std::string> refusal;
 };
 WordPressAuth wordPressAuth(const WordPressConnection& connection);
 
 // Why WordPress refused: the reply's `message`, or "Lỗi HTTP {status} ({statusText})".
 std::string wordPressErrorText(const net::HttpResponse& reply);
+
+inline constexpr const char* kShortApplicationPasswordMessage =
+    "Mật khẩu ứng dụng WordPress quá ngắn. WordPress cấp mật khẩu ứng dụng dài 24 ký tự: hãy dán đúng mật khẩu đó.";
 
 inline constexpr const char* kWordPressPostMissingMessage =
     "Bài viết đã đăng trước đó không còn trên trang WordPress (có thể đã bị xóa). "

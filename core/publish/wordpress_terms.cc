@@ -101,14 +101,14 @@ WordPressTerms::WordPressTerms(std::shared_ptr<net::HttpClient> http) : http_(st
 
 SiteTerms WordPressTerms::read(const WordPressConnection& connection) const {
   const WordPressAuth auth = wordPressAuth(connection);
-  if (auth.refused) throw UserError(vault::kInsecureCredentialUrlMessage);
+  if (auth.refusal) throw UserError(*auth.refusal);
   return {readTaxonomy(*http_, auth, Taxonomy::kCategories), readTaxonomy(*http_, auth, Taxonomy::kTags)};
 }
 
 std::vector<std::int64_t> WordPressTerms::resolve(const WordPressConnection& connection, Taxonomy taxonomy,
                                                   const std::vector<TermChoice>& choices) const {
   const WordPressAuth auth = wordPressAuth(connection);
-  if (auth.refused) throw UserError(vault::kInsecureCredentialUrlMessage);
+  if (auth.refusal) throw UserError(*auth.refusal);
   std::vector<std::int64_t> ids;
   std::vector<std::string> created;
   for (const TermChoice& choice : choices) {

@@ -94,6 +94,39 @@ std::string encodeUriComponent(std::string_view text, const char* hex) {
   return percentEncoded(text, hex, [](unsigned char c) { return !isUnreserved(c); });
 }
 
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// %XX as its byte, and '+' as a space in a query; anything else as it is.
+std::string percentDecoded(std::string_view text, bool plusIsSpace) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+      out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+      i += 2;
+    } else {
+      out += plusIsSpace && text[i] == '+' ? ' ' : text[i];
+    }
+  }
+  return out;
+}
+
+// The pieces of `text` between `separators`, empty ones dropped.
+std::vector<std::string_view> piecesOf(std::string_view text, std::string_view separators) {
+  std::vector<std::string_view> pieces;
+  std::size_t from = 0;
+  while (from <= text.size()) {
+    const std::size_t to = std::min(text.find_first_of(separators, from), text.size());
+    if (to > from) pieces.push_back(text.substr(from, to - from));
+    from = to + 1;
+  }
+  return pieces;
+}
+
 }  // namespace
 
 std::string redactSecrets(std::string_view text, const std::vector<std::string>& secrets) {
@@ -102,7 +135,7 @@ std::string redactSecrets(std::string_view text, const std::vector<std::string>&
     if (std::find(forms.begin(), forms.end(), form) == forms.end()) forms.push_back(std::move(form));
   };
   for (const auto& secret : secrets) {
-    if (secret.empty()) continue;
+    if (text::utf16Length(secret) < kShortestRedactedSecret) continue;
     addForm(secret);
     addForm(encodeUriComponent(secret, "0123456789ABCDEF"));
     addForm(encodeUriComponent(secret, "0123456789abcdef"));
@@ -113,6 +146,36 @@ std::string redactSecrets(std::string_view text, const std::vector<std::string>&
   std::string result(text);
   for (const auto& form : forms) replaceAll(result, form);
   return result;
+}
+
+std::vector<std::string> addressPartSecrets(std::string_view address) {
+  const auto normalised = browserUrl(address);
+  if (!normalised) return {};
+  const std::string_view url = *normalised;
+  const std::size_t authorityStart = url.find("://") + 3;
+  const std::size_t pathStart = std::min(url.find_first_of("/?#", authorityStart), url.size());
+  const std::size_t queryStart = std::min(url.find_first_of("?#", pathStart), url.size());
+  const std::size_t fragmentStart = std::min(url.find('#', queryStart), url.size());
+  const std::string_view path = url.substr(pathStart, queryStart - pathStart);
+  const std::string_view query =
+      queryStart < fragmentStart ? url.substr(queryStart + 1, fragmentStart - queryStart - 1) : std::string_view();
+
+  std::vector<std::string> parts;
+  const auto add = [&parts](std::string_view piece, bool inQuery) {
+    parts.emplace_back(piece);
+    std::string decoded = percentDecoded(piece, inQuery);
+    if (decoded != piece) parts.push_back(std::move(decoded));
+  };
+  if (!query.empty()) add(url.substr(pathStart, fragmentStart - pathStart), false);  // the request's target
+  add(path, false);
+  for (const std::string_view segment : piecesOf(path, "/")) add(segment, false);
+  add(query, true);
+  for (const std::string_view parameter : piecesOf(query, "&")) {
+    add(parameter, true);
+    for (const std::string_view side : piecesOf(parameter, "=")) add(side, true);
+  }
+  std::erase_if(parts, [](const std::string& part) { return part.empty(); });
+  return parts;
 }
 
 std::optional<std::string> browserUrl(std::string_view address) {

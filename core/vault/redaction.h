@@ -2,12 +2,16 @@
 //
 // redactSecrets replaces every occurrence of a secret, and of its percent-encoded forms, by
 // "[ẩn]"; longer forms are replaced first so that a secret containing another one is hidden
-// whole. isInsecureCredentialUrl tells whether an address that will carry credentials must be
+// whole. A secret shorter than kShortestRedactedSecret is left alone: replacing every "b" of a
+// text would hide nothing and show which letter the secret is. The publishers refuse such
+// secrets where the service would too (WordPress application passwords, Haravan tokens); a
+// webhook's own token may be that short, and is then not hidden in what its receiver answers. isInsecureCredentialUrl tells whether an address that will carry credentials must be
 // refused: it must be https (http only for the loopback hosts) and carry no user name or
 // password; it judges the address as browserUrl reads it, and that string is the one sent.
 // All are pure functions, safe from any thread.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,12 +20,23 @@
 namespace vellora::vault {
 
 inline constexpr const char* kRedactionMarker = "[ẩn]";
+// In UTF-16 units, as the secret is stored.
+inline constexpr std::size_t kShortestRedactedSecret = 8;
 
-// Each non-empty secret is hidden as itself and as its URI-component percent-encoding
+// Each secret of kShortestRedactedSecret units or more is hidden as itself and as its URI-component percent-encoding
 // (unreserved: letters, digits and - _ . ! ~ * ' ( ); every other byte as %XX), written with
 // upper-case and with lower-case hex digits.
 // Forms are replaced longest first (length in UTF-16 units; equal lengths in first-seen order).
 std::string redactSecrets(std::string_view text, const std::vector<std::string>& secrets);
+
+// What of an address a receiver may echo without the rest: hook services put their secret in
+// the path or the query, and an error such as "Cannot POST /hooks/…" shows the path alone.
+// The path with its query (the request's target), the path and the query each as a whole,
+// each path segment, each query parameter and each
+// of its name and value, raw and percent-decoded, as browserUrl reads the address. Pieces
+// shorter than kShortestRedactedSecret come back too; redactSecrets leaves them alone.
+// Empty for an address browserUrl refuses.
+std::vector<std::string> addressPartSecrets(std::string_view address);
 
 // The address as a browser's address parser reads it, which is also the string to send: read
 // as "https://" + address when it has no "://"; surrounding spaces and control characters

@@ -69,7 +69,7 @@ TEST(HostileInputCli, ADeeplyNestedServerReplyIsAnUnreadableReply) {
   };
   const std::vector<Case> cases = {
       {"wordpress", {{"siteUrl", target.url()}, {"username", "admin"}, {"applicationPassword", "aaaa bbbb"}}},
-      {"haravan", {{"shopDomain", target.url()}, {"accessToken", "tok"}}},
+      {"haravan", {{"shopDomain", target.url()}, {"accessToken", "hrv-token-1"}}},
       {"webhook", {{"webhookUrl", target.url("/hook")}, {"secretToken", "whk-token-1"}}},
   };
   const Json request = {{"title", "Tiêu đề"}, {"content", "B"}, {"status", "draft"}};

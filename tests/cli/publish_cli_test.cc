@@ -37,7 +37,7 @@ TEST(PublishCli, PublishesToEachTargetAndPrintsTheRedactedResult) {
         {"message", "Đã đẩy bài viết thành công lên WordPress ở trạng thái \"PUBLISH\" (ID: 12)!"},
         {"seoMetaSent", false}}},
       {"haravan",
-       {{"shopDomain", target.url()}, {"accessToken", "tok"}},
+       {{"shopDomain", target.url()}, {"accessToken", "hrv-token-1"}},
        {{"article", {{"id", 5}, {"handle", "a"}}}},
        {{"platform", "haravan"}, {"success", true}, {"postId", 5},
         {"postUrl", "http://" + target.hostAndPort() + "/blogs/all/a"},
@@ -68,11 +68,20 @@ TEST(PublishCli, AFailedOperationExitsOneWithItsRedactedMessage) {
   EXPECT_EQ(r.out.find("rawResponse"), std::string::npos);
 }
 
+TEST(PublishCli, AWebhookErrorEchoingTheAddressPathShowsNoneOfIt) {
+  FakeTarget target;
+  target.answer({404, "Cannot POST /hooks/zq8Hk2pLm4411", "text/html"});
+  const auto r = runCli({"publish", "webhook"}, input({{"webhookUrl", target.url("/hooks/zq8Hk2pLm4411")}}, kRequest).dump());
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "Webhook phản hồi lỗi: HTTP 404 Not Found - Cannot POST [ẩn]\n");
+  EXPECT_EQ(r.out.find("zq8Hk2pLm4411"), std::string::npos) << r.out;
+}
+
 TEST(PublishCli, TestsAConnection) {
   FakeTarget target;
   target.answer({200, R"({"blogs":[{"id":1}]})"});
   const auto haravan = runCli({"test-connection", "haravan"},
-                              input({{"shopDomain", target.url()}, {"accessToken", "tok"}}).dump());
+                              input({{"shopDomain", target.url()}, {"accessToken", "hrv-token-1"}}).dump());
   EXPECT_EQ(haravan.exitCode, 0) << haravan.err;
   EXPECT_EQ(Json::parse(haravan.out)["message"],
             "Kết nối Haravan thành công! Cửa hàng \"" + target.hostAndPort() + "\" có 1 danh mục blog.");

@@ -9,9 +9,9 @@ using testing::runCli;
 
 TEST(RedactCli, WritesTheRedactedTextExactly) {
   const auto result =
-      runCli({"redact"}, R"({"text":"token=abc-long, abc, abc%20x\n","secrets":["abc","abc-long","abc x",""]})");
+      runCli({"redact"}, R"({"text":"token=abcdefgh-long, abcdefgh, abcdefgh%20x, b\n","secrets":["abcdefgh","abcdefgh-long","abcdefgh x","","b"]})");
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.out, "token=[ẩn], [ẩn], [ẩn]\n");
+  EXPECT_EQ(result.out, "token=[ẩn], [ẩn], [ẩn], b\n");
 }
 
 TEST(RedactCli, UnusableInputIsAUsageError) {

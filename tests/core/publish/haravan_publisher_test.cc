@@ -238,6 +238,16 @@ TEST_F(HaravanPublisherTest, MissingShopOrTokenIsRefusedBeforeAnyRequest) {
   EXPECT_TRUE(sent().empty());
 }
 
+// A token under eight characters could not be hidden in the shop's answers; no Haravan token is that short.
+TEST_F(HaravanPublisherTest, ATokenTooShortToHideIsRefusedBeforeAnyRequest) {
+  for (const std::string token : {"b", " abcdefg "}) {
+    const HaravanConnection c{target.url(), token, ""};
+    EXPECT_EQ(publisher.publishToHaravan(c, request()).message, kShortHaravanTokenMessage) << token;
+    EXPECT_EQ(publisher.testHaravanConnection(c).message, kShortHaravanTokenMessage) << token;
+  }
+  EXPECT_TRUE(sent().empty());
+}
+
 TEST_F(HaravanPublisherTest, PlainHttpToAnotherHostIsRefusedBeforeAnyRequest) {
   // The last one only looks like a loopback host; its token would go out over plain http.
   for (const std::string shop : {"http://shop.example.vn", "http://10.0.0.2:3000", "localhost.example.vn"}) {

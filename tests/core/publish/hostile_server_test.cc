@@ -31,7 +31,7 @@ std::vector<Call> everyCall() {
   request.title = "Tiêu đề";
   request.content = "Nội dung";
   const auto wordpress = [](const HostileServer& s) { return WordPressConnection{s.url(""), "admin", "aaaa bbbb"}; };
-  const auto haravan = [](const HostileServer& s) { return HaravanConnection{s.url(""), "tok", ""}; };
+  const auto haravan = [](const HostileServer& s) { return HaravanConnection{s.url(""), "hrv-token-1", ""}; };
   const auto webhook = [](const HostileServer& s) { return WebhookConnection{s.url("/hook"), "whk", {}}; };
   return {
       {"WordPress publish", "Lỗi kết nối WordPress: ", kPublishLimits,

@@ -75,7 +75,7 @@ TEST_F(PublishPanelActionsTest, SavesTheRecordThenRunsTheTarget) {
   EXPECT_EQ(store->get("wordpress"), wordpress());
 
   target.answer({200, R"({"blogs":[]})"});
-  const Json haravan = {{"shopDomain", target.url()}, {"accessToken", "tok-1"}, {"blogId", ""}};
+  const Json haravan = {{"shopDomain", target.url()}, {"accessToken", "hrv-token-1"}, {"blogId", ""}};
   const PanelOutcome tested = actions.testConnection(PublishTarget::kHaravan, haravan);
   EXPECT_TRUE(tested.result.success) << tested.result.message;
   EXPECT_EQ(store->get("haravan"), haravan);
@@ -114,7 +114,7 @@ TEST_F(PublishPanelActionsTest, AnErrorOnTheWayIsAFailedResultWithTheActionsPref
 
 TEST_F(PublishPanelActionsTest, ANumericBlogIdFromAnOlderRecordIsUsed) {
   target.answer({201, R"({"article":{"id":3}})"});
-  const Json haravan = {{"shopDomain", target.url()}, {"accessToken", "tok-1"}, {"blogId", 1005}};
+  const Json haravan = {{"shopDomain", target.url()}, {"accessToken", "hrv-token-1"}, {"blogId", 1005}};
   EXPECT_TRUE(actions.publish(PublishTarget::kHaravan, haravan, request()).result.success);
   EXPECT_EQ(http->sent.at(0).url, target.url("/com/blogs/1005/articles.json"));
 }

@@ -20,8 +20,8 @@ PublishResult sample() {
 
 TEST(RedactResult, HidesSecretsInTheMessageAndDropsTheRawReply) {
   PublishResult r = sample();
-  r.message = "server said s3cret and s3cr%20et";
-  const PublishResult out = redactResult(r, {"s3cret", "", "s3cr et"});
+  r.message = "server said s3cret-1 and s3cr%20et-1";
+  const PublishResult out = redactResult(r, {"s3cret-1", "", "s3cr et-1"});
   EXPECT_EQ(out.message, "server said [ẩn] and [ẩn]");
   EXPECT_FALSE(out.rawResponse.has_value());
   EXPECT_EQ(out.postUrl, "https://site.example/?p=42");
@@ -29,10 +29,10 @@ TEST(RedactResult, HidesSecretsInTheMessageAndDropsTheRawReply) {
 }
 
 TEST(RedactResult, DropsAPostUrlHoldingASecretInEitherForm) {
-  for (const std::string url : {"https://site.example/?k=s3cr et", "https://site.example/?k=s3cr%20et"}) {
+  for (const std::string url : {"https://site.example/?k=s3cr et-1", "https://site.example/?k=s3cr%20et-1"}) {
     PublishResult r = sample();
     r.postUrl = url;
-    EXPECT_FALSE(redactResult(r, {"s3cr et"}).postUrl.has_value()) << url;
+    EXPECT_FALSE(redactResult(r, {"s3cr et-1"}).postUrl.has_value()) << url;
   }
 }
 

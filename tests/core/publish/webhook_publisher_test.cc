@@ -275,6 +275,19 @@ TEST_F(WebhookPublisherTest, TheAddressTokenAndHeaderValuesEchoedBackAreHidden) 
   EXPECT_FALSE(posted.postUrl.has_value());
 }
 
+// Hook services keep their secret in the address; an Express-style 404 echoes the path
+// without the host, and others the query's value.
+TEST_F(WebhookPublisherTest, TheAddressPathAndQueryEchoedWithoutTheHostAreHidden) {
+  const WebhookConnection c{target.url("/hooks/catch/4411/zq8Hk2pLm?sig=9fQ2xLw7TuV"), "", {}};
+  target.answer({404, "Cannot POST /hooks/catch/4411/zq8Hk2pLm?sig=9fQ2xLw7TuV", "text/html"});
+  EXPECT_EQ(publisher.publishToWebhook(c, request()).message, "Webhook phản hồi lỗi: HTTP 404 Not Found - Cannot POST [ẩn]");
+  target.answer({404, "Cannot POST /hooks/catch/4411/zq8Hk2pLm", "text/html"});
+  EXPECT_EQ(publisher.publishToWebhook(c, request()).message, "Webhook phản hồi lỗi: HTTP 404 Not Found - Cannot POST [ẩn]");
+  target.answer({403, "no hook zq8Hk2pLm (sig 9fQ2xLw7TuV) in catch/4411", "text/plain"});
+  EXPECT_EQ(publisher.publishToWebhook(c, request()).message,
+            "Webhook phản hồi lỗi: HTTP 403 Forbidden - no hook [ẩn] (sig [ẩn]) in catch/4411");
+}
+
 TEST_F(WebhookPublisherTest, ARefusedConnectionIsAFailureOfBothOperations) {
   const WebhookConnection c{testing::refusedUrl() + "/hook", "", {}};
   const PublishResult published = publisher.publishToWebhook(c, request());

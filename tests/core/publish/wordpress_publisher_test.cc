@@ -182,6 +182,19 @@ TEST_F(WordPressPublisherTest, PlainHttpToAnotherHostIsRefusedBeforeAnyRequest) 
   EXPECT_TRUE(http->sent.empty());
 }
 
+// WordPress issues 24-character application passwords; one under eight characters (spaces
+// dropped) could not be hidden in the site's answers: "b" would turn every "b" into the marker.
+TEST_F(WordPressPublisherTest, APasswordTooShortToHideIsRefusedBeforeAnyRequest) {
+  for (const char* password : {"b", "abcd efg", ""}) {
+    for (const PublishResult& result :
+         {publisher.publishToWordPress(connection(password), request()), publisher.testWordPressConnection(connection(password))}) {
+      EXPECT_FALSE(result.success);
+      EXPECT_EQ(result.message, kShortApplicationPasswordMessage) << password;
+    }
+  }
+  EXPECT_TRUE(http->sent.empty());
+}
+
 TEST_F(WordPressPublisherTest, ThePasswordTypedWithSpacesAuthenticatesLikeTheOneWithout) {
   target.requireAuthorization(std::string("Basic ") + kCredential);
   target.answer({200, R"({"id":1,"name":"Quản trị"})"});

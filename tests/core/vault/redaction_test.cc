@@ -26,29 +26,56 @@ TEST_P(RedactSecretsTest, HidesEveryForm) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RedactSecretsTest,
     ::testing::Values(
-        RedactCase{"plain", "key=abc123 end", {"abc123"}, "key=[ẩn] end"},
-        RedactCase{"every_occurrence", "abc abc", {"abc"}, "[ẩn] [ẩn]"},
+        RedactCase{"plain", "key=abc12345 end", {"abc12345"}, "key=[ẩn] end"},
+        RedactCase{"every_occurrence", "abcdefgh abcdefgh", {"abcdefgh"}, "[ẩn] [ẩn]"},
         // The shorter secret listed first must not leave the longer one's tail behind.
-        RedactCase{"longer_containing_shorter_hidden_whole", "token=secret-long!", {"secret", "secret-long"},
+        RedactCase{"longer_containing_shorter_hidden_whole", "token=secret-1-long!", {"secret-1", "secret-1-long"},
                    "token=[ẩn]!"},
-        RedactCase{"space_hidden_percent_encoded", "url?p=my%20pass&x", {"my pass"}, "url?p=[ẩn]&x"},
-        RedactCase{"both_forms_in_one_text", "my pass / my%20pass", {"my pass"}, "[ẩn] / [ẩn]"},
+        RedactCase{"space_hidden_percent_encoded", "url?p=my%20passwd&x", {"my passwd"}, "url?p=[ẩn]&x"},
+        RedactCase{"both_forms_in_one_text", "my passwd / my%20passwd", {"my passwd"}, "[ẩn] / [ẩn]"},
         // Servers echo percent-encoding in either case.
-        RedactCase{"either_hex_case", "a%2fb a%2Fb", {"a/b"}, "[ẩn] [ẩn]"},
-        RedactCase{"lower_case_hex_non_ascii", "k=m%e1%ba%adt", {"mật"}, "k=[ẩn]"},
+        RedactCase{"either_hex_case", "a%2fbcdefg a%2Fbcdefg", {"a/bcdefg"}, "[ẩn] [ẩn]"},
+        RedactCase{"lower_case_hex_non_ascii", "k=m%e1%ba%adt-khau", {"mật-khau"}, "k=[ẩn]"},
         RedactCase{"unreserved_marks_stay", "x-_.!~*'()y", {"x-_.!~*'()y"}, "[ẩn]"},
-        RedactCase{"non_ascii_as_utf8_bytes", "k=m%E1%BA%ADt", {"mật"}, "k=[ẩn]"},
+        RedactCase{"non_ascii_as_utf8_bytes", "k=m%E1%BA%ADt-khau", {"mật-khau"}, "k=[ẩn]"},
         RedactCase{"empty_secrets_dropped", "nothing here", {"", ""}, "nothing here"},
         RedactCase{"no_secrets", "text", {}, "text"},
-        RedactCase{"secret_absent", "text", {"zzz"}, "text"},
-        RedactCase{"equal_lengths_keep_first_seen_order", "abc", {"ab", "bc"}, "[ẩn]c"},
-        RedactCase{"equal_lengths_other_order", "abc", {"bc", "ab"}, "a[ẩn]"}),
+        RedactCase{"secret_absent", "text", {"zzzzzzzz"}, "text"},
+        RedactCase{"equal_lengths_keep_first_seen_order", "abcdefghi", {"abcdefgh", "bcdefghi"}, "[ẩn]i"},
+        RedactCase{"equal_lengths_other_order", "abcdefghi", {"bcdefghi", "abcdefgh"}, "a[ẩn]"},
+        // Under eight units a secret is not hidden inside text: every "b" turned into the
+        // marker would show which letter it is. Eight units are hidden, in UTF-16 units.
+        RedactCase{"one_letter_left_alone", "basic bob", {"b"}, "basic bob"},
+        RedactCase{"seven_units_left_alone", "pass abcdefg!", {"abcdefg"}, "pass abcdefg!"},
+        RedactCase{"eight_units_hidden", "pass abcdefgh!", {"abcdefgh"}, "pass [ẩn]!"},
+        RedactCase{"seven_units_of_twenty_one_bytes_left_alone", "ậậậậậậậ", {"ậậậậậậậ"}, "ậậậậậậậ"},
+        // A short secret whose percent-encoding is long is still left alone.
+        RedactCase{"short_secret_long_encoding_left_alone", "k=%E1%BA%AD", {"ậ"}, "k=%E1%BA%AD"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The UTF-16 length decides the order, not the byte length: "ậậ" is 2 units (6 bytes) and
-// "abc" 3 units, so "abc" is replaced first even though it is shorter in bytes.
+// The UTF-16 length decides the order, not the byte length: "ậậậậậậậậ" is 8 units (24 bytes)
+// and "ậbcdefghi" 9 units, so the second is replaced first though it is shorter in bytes.
 TEST(RedactSecretsOrder, SortsByUtf16LengthNotBytes) {
-  EXPECT_EQ(redactSecrets("ậậbc", {"ậậ", "ậbc"}), "ậ[ẩn]");
+  EXPECT_EQ(redactSecrets("ậậậậậậậậbcdefghi", {"ậậậậậậậậ", "ậbcdefghi"}), "ậậậậậậậ[ẩn]");
+}
+
+TEST(AddressPartSecrets, ThePathAndQueryWholeAndPieceByPieceRawAndDecoded) {
+  using Parts = std::vector<std::string>;
+  EXPECT_EQ(addressPartSecrets("https://hooks.example/hooks/Ab%2Fcd?token=s3cr+et&x#frag"),
+            (Parts{"/hooks/Ab%2Fcd?token=s3cr+et&x", "/hooks/Ab/cd?token=s3cr+et&x", "/hooks/Ab%2Fcd", "/hooks/Ab/cd", "hooks", "Ab%2Fcd", "Ab/cd", "token=s3cr+et&x", "token=s3cr et&x",
+                   "token=s3cr+et", "token=s3cr et", "token", "s3cr+et", "s3cr et", "x", "x"}));
+  // Read as it is sent: no scheme means https, and the host is no part of the path.
+  EXPECT_EQ(addressPartSecrets("hooks.example/in"), (Parts{"/in", "in"}));
+  EXPECT_EQ(addressPartSecrets("https://hooks.example"), Parts{});
+  EXPECT_EQ(addressPartSecrets("http://bad host/x"), Parts{});
+}
+
+// What a hook service's error shows of its address: the path without the host.
+TEST(AddressPartSecrets, HideAnEchoedPathAndQueryValue) {
+  const std::string url = "https://hooks.example/hooks/T0k3nInPath99?key=Q5ecretQuery";
+  const auto secrets = addressPartSecrets(url);
+  EXPECT_EQ(redactSecrets("Cannot POST /hooks/T0k3nInPath99", secrets), "Cannot POST [ẩn]");
+  EXPECT_EQ(redactSecrets("bad key Q5ecretQuery for hooks", secrets), "bad key [ẩn] for hooks");
 }
 
 struct UrlCase {
