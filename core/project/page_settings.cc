@@ -7,11 +7,11 @@ namespace vellora::project {
 
 Json settingsForPage(const AppSettings& settings, const KeyRestLookup& restingUntil) {
   Json page = settings;
-  page["geminiApiKey"] = vault::maskApiKey(settings.geminiApiKey);
+  page["geminiApiKey"] = vault::maskSecret(settings.geminiApiKey);
   Json pool = Json::array();
   for (std::size_t i = 0; i < settings.geminiApiKeys.size(); ++i) {
     const std::string& key = settings.geminiApiKeys[i];
-    Json entry = {{"position", i}, {"masked", vault::maskApiKey(key)}};
+    Json entry = {{"position", i}, {"masked", vault::maskSecret(key)}};
     if (restingUntil) {
       if (const auto until = restingUntil(key)) entry["restingUntil"] = *until;
     }

@@ -16,7 +16,7 @@ namespace vellora::project {
 // When a key rests after its per-day quota (ms since the epoch), nullopt when it does not.
 using KeyRestLookup = std::function<std::optional<std::int64_t>(const std::string& key)>;
 
-// Every member as stored, except `geminiApiKey` → its masked text (vault::maskApiKey) and
+// Every member as stored, except `geminiApiKey` → its masked text (vault::maskSecret) and
 // `geminiApiKeys` → a list of {"position", "masked"}, with "restingUntil" on a resting key.
 Json settingsForPage(const AppSettings& settings, const KeyRestLookup& restingUntil = {});
 

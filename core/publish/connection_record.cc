@@ -1,6 +1,7 @@
 #include "publish/connection_record.h"
 
 #include "vault/credential_store.h"
+#include "vault/page_vault_view.h"
 
 namespace vellora::publish {
 
@@ -13,14 +14,28 @@ bool anyFieldEmpty(const Json& record, std::initializer_list<const char*> names)
   return false;
 }
 
-Json saveConnectionRecord(vault::CredentialStore& credentials, const std::string& section, const Json& record) {
-  Json merged = record;
-  if (record.is_object()) {
-    if (auto stored = credentials.get(section); stored && stored->is_object()) {
-      merged = std::move(*stored);
-      for (const auto& [name, value] : record.items()) merged[name] = value;
-    }
+Json connectionForPage(const std::string& section, const std::optional<Json>& stored,
+                       std::initializer_list<const char*> fields) {
+  if (!stored || !stored->is_object()) return nullptr;
+  Json record = Json::object();
+  for (const char* name : fields) {
+    const Json value = stored->value(name, Json());
+    record[name] = value.is_string() ? value.get<std::string>() : value.is_number() ? value.dump() : std::string();
   }
+  return {{"record", vault::sectionForPage(section, record)}, {"stored", vault::storedSecretFlags(section, *stored)}};
+}
+
+Json resolvedConnectionRecord(const vault::CredentialStore& credentials, const std::string& section, const Json& record) {
+  const std::optional<Json> stored = credentials.get(section);
+  const Json typed = vault::sectionFromPage(section, record, stored.value_or(Json()));
+  if (!typed.is_object() || !stored || !stored->is_object()) return typed;
+  Json merged = *stored;
+  for (const auto& [name, value] : typed.items()) merged[name] = value;
+  return merged;
+}
+
+Json saveConnectionRecord(vault::CredentialStore& credentials, const std::string& section, const Json& record) {
+  Json merged = resolvedConnectionRecord(credentials, section, record);
   credentials.save(section, merged).get();
   return merged;
 }

@@ -1,8 +1,12 @@
-// A connection tab's record: its required fields, and saving it with the fields as typed laid over the stored section, so that
-// members the tab does not edit (a webhook's customHeaders) survive.
+// A connection tab's record as the page sends it: its required fields, the record it stands
+// for, and saving that. The page holds stored secrets only in their masked form; a record
+// stands for the stored section with the fields as typed laid over it (members the tab does
+// not edit, a webhook's customHeaders, survive) and each masked secret taken back to the
+// stored one (vault/page_vault_view.h).
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "text/json.h"
@@ -17,8 +21,19 @@ namespace vellora::publish {
 // of spaces is not empty).
 bool anyFieldEmpty(const Json& record, std::initializer_list<const char*> names);
 
-// Saves `record` over the stored `section` and waits for the write; returns what was saved.
-// Throws UserError with the store's sentence when it refuses.
+// What the page gets of a stored section: {"record", "stored"}, or null when there is none.
+// `record` holds the named fields as texts (an older record may hold a number), each secret
+// masked; `stored` says of each secret field whether a secret is stored (vault::storedSecretFlags).
+Json connectionForPage(const std::string& section, const std::optional<Json>& stored,
+                       std::initializer_list<const char*> fields);
+
+// The record `record` stands for over the stored `section`. Throws UserError: the store's
+// sentence before it is ready, or vault::kMaskedSecretMessage /
+// vault::kStoredSecretElsewhereMessage for a masked form it cannot take back.
+Json resolvedConnectionRecord(const vault::CredentialStore& credentials, const std::string& section, const Json& record);
+
+// Saves the record `record` stands for and waits for the write; returns what was saved.
+// Throws UserError as resolvedConnectionRecord does, or with the store's sentence when it refuses.
 Json saveConnectionRecord(vault::CredentialStore& credentials, const std::string& section, const Json& record);
 
 }  // namespace vellora::publish

@@ -120,7 +120,7 @@ PanelOutcome PublishPanelActions::publish(PublishTarget target, const Json& reco
 
 SiteTerms PublishPanelActions::siteTerms(const Json& record) const {
   if (anyRequiredEmpty(PublishTarget::kWordPress, record)) throw UserError(rulesFor(PublishTarget::kWordPress).publishMessage);
-  return WordPressTerms(http_).read(WordPressConnection::fromJson(record));
+  return WordPressTerms(http_).read(WordPressConnection::fromJson(resolvedConnectionRecord(*credentials_, "wordpress", record)));
 }
 
 std::optional<RememberedPost> PublishPanelActions::rememberedFor(PublishTarget target, const Json& record,

@@ -1,8 +1,10 @@
 // PublishPanelActions: the publish panel's two actions, "Kiểm tra kết nối" and "Xuất bản ngay",
 // for each target, each as one step: check the tab's required fields as typed, save the tab's
 // record into the credential store and wait for the write, then run the target's test or
-// publish. The record saved is the stored one with the tab's members laid over it, so members
-// the tab does not edit (a webhook's customHeaders) survive.
+// publish. The record saved is the one the tab's record stands for (publish/connection_record.h):
+// the stored one with the tab's members laid over it, so members the tab does not edit (a
+// webhook's customHeaders) survive, and each secret the tab holds masked taken back to the
+// stored one.
 //
 // An empty required field or an article without text ends the action with an alert, before
 // anything is saved or sent. An error on the way (a refused save, a store not ready) becomes
@@ -74,8 +76,8 @@ class PublishPanelActions {
   PanelOutcome publish(PublishTarget target, const Json& record, const PublishRequest& request,
                        const Json& publishedPosts = Json::array(), const PublishChoices& choices = {}) const;
 
-  // The site's categories and tags for the panel's suggestions, with the record as typed (not
-  // saved: reading them is no action of the panel's). Throws UserError: the WordPress publish
+  // The site's categories and tags for the panel's suggestions, with the record the tab's
+  // stands for (not saved: reading them is no action of the panel's). Throws UserError: the WordPress publish
   // alert when a required field is empty, else the read's redacted failure.
   SiteTerms siteTerms(const Json& record) const;
 

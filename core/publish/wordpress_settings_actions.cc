@@ -18,22 +18,25 @@ WordPressSettingsActions::WordPressSettingsActions(std::shared_ptr<vault::Creden
                                                    std::shared_ptr<net::HttpClient> http)
     : credentials_(std::move(credentials)), http_(std::move(http)) {}
 
-std::optional<Json> WordPressSettingsActions::storedRecord() const { return credentials_->get(kSection); }
+Json WordPressSettingsActions::recordForPage() const {
+  return connectionForPage(kSection, credentials_->get(kSection), {"siteUrl", "username", "applicationPassword"});
+}
 
 PublishResult WordPressSettingsActions::testThenSave(const Json& record) const {
   if (anyFieldEmpty(record, {"siteUrl", "username", "applicationPassword"})) throw UserError(kWordPressFieldsMissingMessage);
-  PublishResult result = WordPressPublisher(http_).testWordPressConnection(WordPressConnection::fromJson(record));
-  if (result.success) saveConnectionRecord(*credentials_, kSection, record);
+  const Json resolved = resolvedConnectionRecord(*credentials_, kSection, record);
+  PublishResult result = WordPressPublisher(http_).testWordPressConnection(WordPressConnection::fromJson(resolved));
+  if (result.success) credentials_->save(kSection, resolved).get();
   return result;
 }
 
 void WordPressSettingsActions::save(const Json& record) const { saveConnectionRecord(*credentials_, kSection, record); }
 
 std::optional<bool> WordPressSettingsActions::hasSeoMetaPlugin() const {
-  const std::optional<Json> stored = storedRecord();
+  const std::optional<Json> stored = credentials_->get(kSection);
   if (!stored || anyFieldEmpty(*stored, {"siteUrl", "username", "applicationPassword"})) return std::nullopt;
   const WordPressAuth auth = wordPressAuth(WordPressConnection::fromJson(*stored));
-  if (auth.refused) throw UserError(vault::kInsecureCredentialUrlMessage);
+  if (auth.refusal) throw UserError(*auth.refusal);
   const SeoMetaSchema schema = readSeoMetaSchema(*http_, auth);
   if (!schema.failure.empty()) throw UserError(kSeoMetaSchemaFailurePrefix + schema.failure);
   return schema.listed.size() == kSeoMetaKeys.size();

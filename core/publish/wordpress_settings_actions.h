@@ -1,10 +1,11 @@
-// The Settings page's WordPress tab: the stored record for its fields, a test that saves the
-// record only once it passed, and a save alone. (The publish panel saves before it tests.)
+// The Settings page's WordPress tab: the stored record for its fields (its password masked), a
+// test that saves the record only once it passed, and a save alone. (The publish panel saves
+// before it tests.) The records it takes are the tab's fields as typed, the password masked when
+// it was left as stored (publish/connection_record.h).
 // Blocking (the vault and the network); safe from any thread.
 #pragma once
 
 #include <memory>
-#include <optional>
 
 #include "net/http_client.h"
 #include "publish/publish_result.h"
@@ -23,12 +24,13 @@ class WordPressSettingsActions {
  public:
   WordPressSettingsActions(std::shared_ptr<vault::CredentialStore> credentials, std::shared_ptr<net::HttpClient> http);
 
-  // The stored `wordpress` section, or nullopt when there is none.
-  std::optional<Json> storedRecord() const;
+  // {"record", "stored"} for the tab's three fields (publish::connectionForPage), or null when
+  // nothing is stored.
+  Json recordForPage() const;
 
-  // Throws UserError(kWordPressFieldsMissingMessage) when a field is empty (nothing is sent).
-  // Otherwise the test's result; a successful one has saved the record first, and a refused
-  // save throws the store's sentence.
+  // Throws UserError(kWordPressFieldsMissingMessage) when a field is empty (nothing is sent),
+  // or the sentence of a masked password it cannot take back. Otherwise the test's result; a
+  // successful one has saved the record, and a refused save throws the store's sentence.
   PublishResult testThenSave(const Json& record) const;
 
   // Saves the record; throws UserError with the store's sentence when it refuses.

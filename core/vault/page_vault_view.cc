@@ -1,56 +1,159 @@
 #include "vault/page_vault_view.h"
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "text/user_error.h"
 #include "text/utf16.h"
+#include "vault/redaction.h"
 
 namespace vellora::vault {
 namespace {
 
-constexpr const char* kGemini = "gemini";
+constexpr std::string_view kGemini = "gemini";
 constexpr std::string_view kMaskBullets = "••••••••";
+constexpr const char* kCustomHeaders = "customHeaders";
 
-bool isMasked(const Json& key) {
-  return key.is_string() && key.get_ref<const std::string&>().starts_with(kMaskBullets);
+// Where a connection section's secrets go, and which of its members are secrets.
+struct ConnectionSecrets {
+  std::string_view section;
+  const char* address;                 // the member naming the address the secrets are sent to
+  std::vector<const char*> members;    // text members holding a secret (the address may be one)
+  bool headerValues = false;           // every value of customHeaders is a secret too
+};
+
+const ConnectionSecrets* connectionSecrets(std::string_view section) {
+  static const std::vector<ConnectionSecrets> kConnections = {
+      {"wordpress", "siteUrl", {"applicationPassword"}},
+      {"haravan", "shopDomain", {"accessToken"}},
+      {"webhook", "webhookUrl", {"webhookUrl", "secretToken"}, true},
+  };
+  for (const auto& connection : kConnections) {
+    if (connection.section == section) return &connection;
+  }
+  return nullptr;
 }
 
-Json maskedGemini(Json section) {
-  if (!section.is_object()) return section;
-  if (auto key = section.find("geminiApiKey"); key != section.end() && key->is_string()) {
-    *key = maskApiKey(key->get_ref<const std::string&>());
+const std::string* textMember(const Json& object, const char* name) {
+  if (!object.is_object()) return nullptr;
+  const auto it = object.find(name);
+  return it != object.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
+}
+
+void maskIfText(Json& value) {
+  if (value.is_string()) value = maskSecret(value.get_ref<const std::string&>());
+}
+
+// Every secret text of a section, in member order (header values last).
+template <typename Visit>
+void forEachSecret(std::string_view section, const Json& value, Visit visit) {
+  if (!value.is_object()) return;
+  if (section == kGemini) {
+    if (const std::string* key = textMember(value, "geminiApiKey")) visit(*key);
+    if (auto pool = value.find("geminiApiKeys"); pool != value.end() && pool->is_array()) {
+      for (const Json& key : *pool) {
+        if (key.is_string()) visit(key.get_ref<const std::string&>());
+      }
+    }
+    return;
   }
-  if (auto pool = section.find("geminiApiKeys"); pool != section.end() && pool->is_array()) {
-    for (Json& key : *pool) {
-      if (key.is_string()) key = maskApiKey(key.get_ref<const std::string&>());
+  const ConnectionSecrets* secrets = connectionSecrets(section);
+  if (!secrets) return;
+  for (const char* member : secrets->members) {
+    if (const std::string* secret = textMember(value, member)) visit(*secret);
+  }
+  if (auto headers = value.find(kCustomHeaders); secrets->headerValues && headers != value.end() && headers->is_object()) {
+    for (const Json& header : *headers) {
+      if (header.is_string()) visit(header.get_ref<const std::string&>());
     }
   }
-  return section;
 }
 
-bool holdsMaskedKey(const Json& section) {
-  if (!section.is_object()) return false;
-  if (auto key = section.find("geminiApiKey"); key != section.end() && isMasked(*key)) return true;
-  if (auto pool = section.find("geminiApiKeys"); pool != section.end() && pool->is_array()) {
-    for (const Json& key : *pool) {
-      if (isMasked(key)) return true;
+Json maskedSection(std::string_view section, Json value) {
+  if (!value.is_object()) return value;
+  if (section == kGemini) {
+    if (auto key = value.find("geminiApiKey"); key != value.end()) maskIfText(*key);
+    if (auto pool = value.find("geminiApiKeys"); pool != value.end() && pool->is_array()) {
+      for (Json& key : *pool) maskIfText(key);
     }
+    return value;
   }
-  return false;
+  const ConnectionSecrets* secrets = connectionSecrets(section);
+  if (!secrets) return value;
+  for (const char* member : secrets->members) {
+    if (auto it = value.find(member); it != value.end()) maskIfText(*it);
+  }
+  if (auto headers = value.find(kCustomHeaders); secrets->headerValues && headers != value.end() && headers->is_object()) {
+    for (Json& header : *headers) maskIfText(header);
+  }
+  return value;
 }
 
-const Json* sectionOf(const Json& data) {
-  if (!data.is_object()) return nullptr;
-  const auto it = data.find(kGemini);
-  return it == data.end() || it->is_null() ? nullptr : &*it;
+bool geminiHoldsMask(const Json& section) {
+  bool masked = false;
+  forEachSecret(kGemini, section, [&masked](const std::string& key) { masked = masked || holdsMask(key); });
+  return masked;
+}
+
+Json geminiFromPage(const Json& written, const Json& stored) {
+  if (!geminiHoldsMask(written)) return written;
+  if (stored.is_null()) throw UserError(kMaskedSecretMessage);
+  // Compared in canonical form: the page may send the members in another order.
+  try {
+    const std::string gemini(kGemini);
+    if (canonicalSecrets(Json{{gemini, maskedSection(kGemini, stored)}}) != canonicalSecrets(Json{{gemini, written}})) {
+      throw UserError(kMaskedSecretMessage);
+    }
+  } catch (const std::invalid_argument&) {
+    throw UserError(kMaskedSecretMessage);
+  }
+  return stored;
+}
+
+// An address as the publishers send it, so that the same address typed differently matches.
+std::string addressKey(const Json& value) {
+  if (!value.is_string()) return value.dump();
+  const std::string typed = text::trim(value.get_ref<const std::string&>());
+  std::string key = browserUrl(typed).value_or(typed);
+  while (key.ends_with('/')) key.pop_back();
+  return key;
+}
+
+// `value` as the page wrote it, or the stored secret it stands for.
+void resolveSecret(Json& value, const std::string* storedSecret, bool sameAddress) {
+  if (!value.is_string() || !holdsMask(value.get_ref<const std::string&>())) return;
+  if (!storedSecret || storedSecret->empty() || value != maskSecret(*storedSecret)) throw UserError(kMaskedSecretMessage);
+  if (!sameAddress) throw UserError(kStoredSecretElsewhereMessage);
+  value = *storedSecret;
+}
+
+Json connectionFromPage(const ConnectionSecrets& secrets, const Json& written, const Json& stored) {
+  Json resolved = written;
+  // A webhook's address is a secret itself: masked, it is the stored one.
+  const bool addressIsSecret = std::find(secrets.members.begin(), secrets.members.end(),
+                                         std::string_view(secrets.address)) != secrets.members.end();
+  if (auto address = resolved.find(secrets.address); addressIsSecret && address != resolved.end()) {
+    resolveSecret(*address, textMember(stored, secrets.address), true);
+  }
+  const bool sameAddress =
+      stored.is_object() && addressKey(resolved.value(secrets.address, Json())) == addressKey(stored.value(secrets.address, Json()));
+  for (const char* member : secrets.members) {
+    if (auto it = resolved.find(member); it != resolved.end()) resolveSecret(*it, textMember(stored, member), sameAddress);
+  }
+  if (auto headers = resolved.find(kCustomHeaders); secrets.headerValues && headers != resolved.end() && headers->is_object()) {
+    const Json storedHeaders = stored.is_object() ? stored.value(kCustomHeaders, Json()) : Json();
+    for (auto& [name, header] : headers->items()) resolveSecret(header, textMember(storedHeaders, name.c_str()), sameAddress);
+  }
+  return resolved;
 }
 
 }  // namespace
 
-std::string maskApiKey(std::string_view key) {
-  if (key.empty()) return "";
+std::string maskSecret(std::string_view secret) {
+  if (secret.empty()) return "";
   constexpr std::size_t kTail = 4;
   constexpr std::size_t kShortestWithTail = 8;
-  const std::u16string units = text::toUtf16(key);
+  const std::u16string units = text::toUtf16(secret);
   std::string masked(kMaskBullets);
   if (units.size() >= kShortestWithTail) {
     masked += text::toUtf8(std::u16string_view(units).substr(units.size() - kTail));
@@ -58,27 +161,62 @@ std::string maskApiKey(std::string_view key) {
   return masked;
 }
 
+bool holdsMask(std::string_view text) { return text.find(kMaskBullets) != std::string_view::npos; }
+
+std::vector<std::string> storedSecrets(const Json& data) {
+  std::vector<std::string> secrets;
+  if (!data.is_object()) return secrets;
+  for (const auto& [section, value] : data.items()) {
+    forEachSecret(section, value, [&secrets](const std::string& secret) {
+      if (secret.empty()) return;
+      secrets.push_back(secret);
+      // Sent trimmed, and may be quoted so.
+      if (std::string trimmed = text::trim(secret); trimmed != secret) secrets.push_back(std::move(trimmed));
+    });
+  }
+  return secrets;
+}
+
+Json sectionForPage(std::string_view section, const Json& stored) { return maskedSection(section, stored); }
+
+Json storedSecretFlags(std::string_view section, const Json& stored) {
+  Json flags = Json::object();
+  const ConnectionSecrets* secrets = connectionSecrets(section);
+  if (!secrets) return flags;
+  for (const char* member : secrets->members) {
+    const std::string* secret = textMember(stored, member);
+    flags[member] = secret != nullptr && !secret->empty();
+  }
+  return flags;
+}
+
+Json sectionFromPage(std::string_view section, const Json& written, const Json& stored) {
+  if (!written.is_object()) return written;
+  if (section == kGemini) return geminiFromPage(written, stored);
+  const ConnectionSecrets* secrets = connectionSecrets(section);
+  return secrets ? connectionFromPage(*secrets, written, stored) : written;
+}
+
 VaultDocument documentForPage(const VaultDocument& stored) {
   VaultDocument page = stored;
-  if (const Json* gemini = sectionOf(stored.data)) page.data[kGemini] = maskedGemini(*gemini);
+  if (page.data.is_object()) {
+    for (auto& [section, value] : page.data.items()) value = sectionForPage(section, value);
+  }
   return page;
 }
 
 std::optional<Json> dataFromPage(const Json& written, const Json& stored) {
-  const Json* pageGemini = sectionOf(written);
-  if (!pageGemini || !holdsMaskedKey(*pageGemini)) return written;
-  const Json* storedGemini = sectionOf(stored);
-  if (!storedGemini) return std::nullopt;
-  // Compared in canonical form: the page may send the members in another order.
-  try {
-    if (canonicalSecrets(Json{{kGemini, maskedGemini(*storedGemini)}}) != canonicalSecrets(Json{{kGemini, *pageGemini}})) {
+  if (!written.is_object()) return written;
+  Json data = written;
+  for (auto& [section, value] : data.items()) {
+    if (value.is_null()) continue;
+    const Json storedSection = stored.is_object() ? stored.value(section, Json()) : Json();
+    try {
+      value = sectionFromPage(section, value, storedSection);
+    } catch (const UserError&) {
       return std::nullopt;
     }
-  } catch (const std::invalid_argument&) {
-    return std::nullopt;
   }
-  Json data = written;
-  data[kGemini] = *storedGemini;
   return data;
 }
 

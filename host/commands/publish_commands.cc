@@ -5,7 +5,7 @@
 //       → the PublishResult {platform, success, postId?, postUrl?, message, postMissing?}
 //     publish_wordpress also takes {update?, categories?, tags?, featuredImage?, scheduledAt?},
 //     publish_haravan {update?}: see ui/bridge/protocol.ts
-//   publish_connection_records {} → each tab's stored fields, null for a missing section
+//   publish_connection_records {} → each tab's stored {record, stored}, secrets masked; null for a missing section
 //   publish_remembered_post {platform, record, articleId} → the post to offer updating, or null
 //   wordpress_site_terms {record} → {categories, tags}, each [{id, name}]
 //   open_external_url {url} → {} once the browser was asked to open it
@@ -30,6 +30,7 @@
 #include "host_services.h"
 #include "project_session.h"
 #include "system_browser.h"
+#include "publish/connection_record.h"
 #include "publish/external_link.h"
 #include "publish/publish_http.h"
 #include "publish/publish_panel_actions.h"
@@ -125,17 +126,6 @@ Json publishedPostsOf(const project::Article& article) {
   return article.extra.value(publish::kPublishedPostsMember, Json::array());
 }
 
-// The tab's own members of a stored record, as texts (an older record may hold a number).
-Json tabFields(const std::optional<Json>& stored, std::initializer_list<const char*> names) {
-  if (!stored || !stored->is_object()) return nullptr;
-  Json fields = Json::object();
-  for (const char* name : names) {
-    const Json value = stored->value(name, Json());
-    fields[name] = value.is_string() ? value.get<std::string>() : value.is_number() ? value.dump() : std::string();
-  }
-  return fields;
-}
-
 Json siteTermsJson(const std::vector<publish::SiteTerm>& terms) {
   Json list = Json::array();
   for (const auto& term : terms) list.push_back({{"id", term.id}, {"name", term.name}});
@@ -211,12 +201,13 @@ void registerPublishCommands(CommandTable& table, HostServices& services) {
 
   table.add("publish_connection_records", {{}, [svc](const Json&, CommandReply reply) {
                                              const auto credentials = requireCredentials(*svc);
+                                             const auto page = [&credentials](const char* section, std::initializer_list<const char*> fields) {
+                                               return publish::connectionForPage(section, credentials->get(section), fields);
+                                             };
                                              reply.resolve({
-                                                 {"wordpress", tabFields(credentials->get("wordpress"),
-                                                                         {"siteUrl", "username", "applicationPassword"})},
-                                                 {"haravan", tabFields(credentials->get("haravan"),
-                                                                       {"shopDomain", "accessToken", "blogId"})},
-                                                 {"webhook", tabFields(credentials->get("webhook"), {"webhookUrl", "secretToken"})},
+                                                 {"wordpress", page("wordpress", {"siteUrl", "username", "applicationPassword"})},
+                                                 {"haravan", page("haravan", {"shopDomain", "accessToken", "blogId"})},
+                                                 {"webhook", page("webhook", {"webhookUrl", "secretToken"})},
                                              });
                                            }});
 

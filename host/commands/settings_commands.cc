@@ -5,7 +5,7 @@
 //   key_pool_add_bulk {text}       → {settings, added, lines}
 //   key_pool_delete {position}     → settings
 //   key_pool_set_active {position} → settings
-//   wordpress_record {}            → the stored wordpress section, or null
+//   wordpress_record {}            → {record, stored}: the tab's fields, the password masked; or null
 //   settings_test_wordpress {record} → PublishResult; the record saved only when it passed
 //   wordpress_save {record}        → null
 //   storage_mode_note {language}   → {note}
@@ -131,8 +131,7 @@ void registerSettingsCommands(CommandTable& table, HostServices& services) {
 
   table.add("wordpress_record", {{}, [svc](const Json&, CommandReply reply) {
                                    const publish::WordPressSettingsActions actions(requireCredentials(*svc), svc->http);
-                                   const std::optional<Json> stored = actions.storedRecord();
-                                   reply.resolve(stored ? *stored : Json(nullptr));
+                                   reply.resolve(actions.recordForPage());
                                  }});
 
   table.add("settings_test_wordpress", {decodeRecord, [svc](const Json& args, CommandReply reply) {

@@ -7,10 +7,11 @@
 // waited for without limit). The host's CredentialStore works over the same SecretVault
 // (HostServices), so that the store and the commands share one VaultLock.
 //
-// Gemini keys stay in the host: both commands answer the gemini section with masked keys
-// (vault/page_vault_view.h). A write whose gemini section is the masked one as read keeps the
-// stored keys; one that would store a masked key is refused with kMaskedKeysMessage, and so is
-// a write based on a revision other than the stored one, before the masked section is compared.
+// Stored secrets stay in the host: both commands answer with every secret masked, in the
+// document's own shape (vault/page_vault_view.h), so that a document read and written back
+// keeps every secret. A masked form written unchanged keeps the stored secret; a write that
+// would store a masked form is refused with kMaskedSecretsMessage, and so is a write based on a
+// revision other than the stored one, before the masked forms are compared.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -33,8 +34,8 @@ struct WriteArguments {
 };
 
 // Like the decoding texts, never shown: the page's store replaces every write failure by its own sentence.
-constexpr const char* kMaskedKeysMessage =
-    "write_secret_vault: \"data.gemini\" holds masked keys; keys go in through the key pool commands";
+constexpr const char* kMaskedSecretsMessage =
+    "write_secret_vault: \"data\" holds a masked secret that is not the stored one, unchanged, for its address";
 
 // The decoded arguments, or the text naming the argument that is wrong.
 std::variant<WriteArguments, std::string> decodeWriteArguments(const Json& args) {
@@ -85,10 +86,10 @@ void registerVaultCommands(CommandTable& table, HostServices& services) {
                auto decoded = std::get<WriteArguments>(decodeWriteArguments(args));
                answerInBackground(services, std::move(reply), [secretVault, decoded = std::move(decoded)] {
                  const vault::VaultDocument stored = secretVault->read();
-                 // The masked section is only meaningful against the revision it was read at.
+                 // The masked forms are only meaningful against the revision they were read at.
                  if (stored.revision != decoded.expectedRevision) throw UserError(vault::kVaultConflictMessage);
                  const std::optional<Json> data = vault::dataFromPage(decoded.data, stored.data);
-                 if (!data) throw UserError(kMaskedKeysMessage);
+                 if (!data) throw UserError(kMaskedSecretsMessage);
                  return vault::documentForPage(secretVault->write(*data, decoded.expectedRevision));
                });
              }});

@@ -60,6 +60,16 @@ def stored_article(app, article_id: str = SAMPLE_ID) -> dict:
     return next(a for a in articles if a["id"] == article_id)
 
 
+def shown_secrets(app, secrets) -> list[str]:
+    """Which of `secrets` the page holds (its markup or a field) or received (a reply or an
+    event), each as "page: …" or "traffic: …". REQUIRES: record_traffic(app) earlier."""
+    text = page_text(app)
+    traffic = "\n".join(seen_traffic(app))
+    assert traffic, "the traffic was recorded"
+    return [f"{where}: {secret}" for secret in secrets for where, held in (("page", text), ("traffic", traffic))
+            if secret in held]
+
+
 def answer_box(app, accept: bool = True) -> str:
     """Waits for the page's message box, answers it, and hands back its text."""
     box = app.wait_for("message-box")

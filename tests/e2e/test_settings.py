@@ -8,7 +8,7 @@ from pathlib import Path
 import pytest
 from selenium.webdriver.common.keys import Keys
 
-from page_views import (answer_box, clear_field, ok, page_text, record_traffic, restore_backup, seen_traffic, show_view,
+from page_views import (answer_box, clear_field, ok, record_traffic, restore_backup, show_view, shown_secrets,
                         text_of, wait_until)
 from publishing import LocalServer, json_reply
 from wordpress_site import wordpress_site
@@ -60,14 +60,8 @@ def mask(key: str) -> str:
 
 
 def assert_no_full_key(app) -> None:
-    """Neither the page nor anything the host told it holds a whole key."""
-    text = page_text(app)
-    traffic = "\n".join(seen_traffic(app))
-    assert traffic, "the traffic was recorded"
-    for key in KEYS:
-        assert key not in text, f"a key in the page: {key}"
-        assert key not in traffic, f"a key in a reply or an event: {key}"
-        assert key[:-4] not in traffic and key[:-4] not in text
+    """Neither the page nor anything the host told it holds a whole key, nor all of it but its tail."""
+    assert shown_secrets(app, KEYS + [key[:-4] for key in KEYS]) == []
 
 
 def test_the_key_pool_models_and_the_language(start_app, gemini):
@@ -155,14 +149,15 @@ def test_a_wordpress_connection_tested_then_saved(app):
         app.click("btn-test-wordpress")
         wait_until(lambda: app.find_all("wp-test-result") and "bg-emerald-50" in app.find("wp-test-result").get_attribute("class"),
                    timeout=30, what="a passed test")
+        password = site["WP_APP_PASSWORD"]
         record = {"siteUrl": site["WP_BASE_URL"], "username": site["WP_USERNAME"],
-                  "applicationPassword": site["WP_APP_PASSWORD"]}
-        assert ok(app.invoke("wordpress_record")) == record
+                  "applicationPassword": "•" * 8 + password[-4:]}
+        assert ok(app.invoke("wordpress_record")) == {"record": record, "stored": {"applicationPassword": True}}
 
         app.type("input-wp-user", "editor")
         app.click("btn-save-wordpress")
         assert answer_box(app) == "Đã lưu cấu hình WordPress thành công!"
-        assert ok(app.invoke("wordpress_record"))["username"] == "editor"
+        assert ok(app.invoke("wordpress_record"))["record"]["username"] == "editor"
 
 
 def test_backup_restore_and_reset_from_the_data_tab(app):

@@ -44,12 +44,16 @@ def test_page_reads_and_writes_the_vault(app):
     assert written["ok"], written
     document = written["value"]
     # Member order does not survive WebKit's hand-over of the reply to the page; the order
-    # the host writes is checked where the host builds it.
+    # the host writes is checked where the host builds it. The secrets come back masked.
     del data["haravan"]
-    assert document == {"revision": revision + 1, "data": data, "mode": "protected"}
+    masked = dict(data, webhook=dict(data["webhook"], webhookUrl="•" * 8 + "e/in", secretToken="•" * 8 + "d09b"))
+    assert document == {"revision": revision + 1, "data": masked, "mode": "protected"}
     assert app.invoke("read_secret_vault") == {"ok": True, "value": document}
+    # Written back as read, the stored secrets stay.
+    kept = app.invoke("write_secret_vault", {"data": document["data"], "expectedRevision": revision + 1})
+    assert kept["ok"] and kept["value"]["data"] == masked, kept
 
-    stale = app.invoke("write_secret_vault", {"data": {}, "expectedRevision": revision})
+    stale = app.invoke("write_secret_vault", {"data": {}, "expectedRevision": revision + 1})
     assert stale == {"ok": False, "error": CONFLICT}
 
     folder = vault_folder(app)

@@ -18,6 +18,7 @@
 #include "support/fake_wordpress.h"
 #include "vault/credential_store.h"
 #include "vault/memory_vault_backend.h"
+#include "vault/page_vault_view.h"
 
 namespace vellora::host {
 
@@ -116,11 +117,13 @@ TEST_F(PublishCommands, TheFeaturedImageIsTheStoredArticlesAndAPastScheduleIsRef
 TEST_F(PublishCommands, RecordsAndTermsReachThePanel) {
   EXPECT_EQ(*call("publish_connection_records", Json::object()).value,
             (Json{{"wordpress", nullptr}, {"haravan", nullptr}, {"webhook", nullptr}}));
-  services_.credentials->save("haravan", {{"shopDomain", "shop"}, {"accessToken", "tok"}, {"blogId", 12}}).get();
+  services_.credentials->save("haravan", {{"shopDomain", "shop"}, {"accessToken", "hrv-token-77"}, {"blogId", 12}}).get();
   services_.credentials->save("webhook", {{"webhookUrl", "https://hook.example"}, {"customHeaders", {{"X-A", "1"}}}}).get();
   const Json records = *call("publish_connection_records", Json::object()).value;
-  EXPECT_EQ(records["haravan"], (Json{{"shopDomain", "shop"}, {"accessToken", "tok"}, {"blogId", "12"}}));
-  EXPECT_EQ(records["webhook"], (Json{{"webhookUrl", "https://hook.example"}, {"secretToken", ""}}));
+  EXPECT_EQ(records["haravan"], (Json{{"record", {{"shopDomain", "shop"}, {"accessToken", "••••••••n-77"}, {"blogId", "12"}}},
+                                      {"stored", {{"accessToken", true}}}}));
+  EXPECT_EQ(records["webhook"], (Json{{"record", {{"webhookUrl", "••••••••mple"}, {"secretToken", ""}}},
+                                      {"stored", {{"webhookUrl", true}, {"secretToken", false}}}}));
 
   site_.addTerm("categories", "Trà &amp; Bánh");
   site_.addTerm("tags", "xanh");
@@ -133,6 +136,41 @@ TEST_F(PublishCommands, RecordsAndTermsReachThePanel) {
   wrong["applicationPassword"] = "wrong pass";
   const CommandOutcome refused = call("wordpress_site_terms", {{"record", wrong}});
   EXPECT_EQ(refused.error, "Không đọc được chuyên mục của trang WordPress: Sorry, you are not allowed to do that.");
+}
+
+// After a restart the panel holds the password only masked: every action with it left so uses
+// the stored one, and no reply carries it.
+TEST_F(PublishCommands, ThePasswordLeftMaskedIsTheStoredOneForEveryActionAndNeverComesBack) {
+  services_.credentials->save("wordpress", record()).get();
+  const Json page = *call("publish_connection_records", Json::object()).value;
+  const Json typed = page["wordpress"]["record"];
+  EXPECT_EQ(typed["applicationPassword"], "••••••••1234");
+  EXPECT_EQ(page["wordpress"]["stored"], (Json{{"applicationPassword", true}}));
+
+  site_.addTerm("tags", "xanh");
+  std::vector<std::string> seen;
+  for (const auto& [name, args] : std::vector<std::pair<std::string, Json>>{
+           {"test_wordpress_connection", {{"record", typed}}},
+           {"wordpress_site_terms", {{"record", typed}}},
+           {"publish_wordpress", {{"record", typed}, {"articleId", "a1"}, {"status", "draft"}}}}) {
+    const CommandOutcome outcome = call(name, args);
+    ASSERT_TRUE(outcome.value) << name << ": " << outcome.error;
+    EXPECT_NE((*outcome.value).value("success", true), false) << name << ": " << outcome.value->dump();
+    seen.push_back(outcome.value->dump());
+  }
+  EXPECT_EQ(site_.posts().size(), 1u);
+  EXPECT_EQ((*services_.credentials->get("wordpress"))["applicationPassword"], kPassword);
+
+  // The same masked password named for another site is refused before anything is sent there.
+  Json elsewhere = typed;
+  elsewhere["siteUrl"] = "https://evil.example";
+  const CommandOutcome refused = call("test_wordpress_connection", {{"record", elsewhere}});
+  EXPECT_EQ((*refused.value)["message"], std::string("Lỗi kiểm tra kết nối: ") + vault::kStoredSecretElsewhereMessage);
+  EXPECT_EQ((*services_.credentials->get("wordpress"))["siteUrl"], site_.url());
+  for (const auto& text : seen) {
+    EXPECT_EQ(text.find("abcd EFGH"), std::string::npos) << text;
+    EXPECT_EQ(text.find("abcdEFGH"), std::string::npos) << text;
+  }
 }
 
 }  // namespace

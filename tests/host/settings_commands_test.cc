@@ -126,10 +126,16 @@ TEST_F(SettingsCommands, TheWordPressTabSavesATestedRecordOnlyOnceItPassed) {
   EXPECT_EQ(settingsAfter("wordpress_record", Json::object()), Json(nullptr));
 
   EXPECT_EQ(settingsAfter("settings_test_wordpress", {{"record", right}})["success"], true);
-  EXPECT_EQ(settingsAfter("wordpress_record", Json::object()), right);
+  Json masked = right;
+  masked["applicationPassword"] = "••••••••efgh";
+  EXPECT_EQ(settingsAfter("wordpress_record", Json::object()),
+            (Json{{"record", masked}, {"stored", {{"applicationPassword", true}}}}));
+  // Tested again as the fields show it, masked: the stored password is the one sent.
+  EXPECT_EQ(settingsAfter("settings_test_wordpress", {{"record", masked}})["success"], true);
 
   EXPECT_EQ(h.call("wordpress_save", {{"record", wrong}}).value, Json(nullptr));
-  EXPECT_EQ(settingsAfter("wordpress_record", Json::object()), wrong);
+  EXPECT_EQ(settingsAfter("wordpress_record", Json::object())["record"]["applicationPassword"], "••••••••");
+  EXPECT_EQ(*h.services.credentials->get("wordpress"), wrong);
   EXPECT_EQ(h.call("wordpress_save", {{"record", {{"siteUrl", 1}}}}).error,
             "Cấu hình bảo mật không hợp lệ. Chưa thay đổi dữ liệu gốc.");
 }

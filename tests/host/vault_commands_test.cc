@@ -1,5 +1,5 @@
-// The vault commands as the page reaches them: the gemini section comes masked, and a write
-// can never put a masked key in place of a real one.
+// The vault commands as the page reaches them: every stored secret comes masked, and a write
+// can never put a masked form in place of a real secret, nor send a stored one elsewhere.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,6 +16,10 @@ namespace {
 
 const std::string kKeyA = "AIzaVaultKeyA-real-0001";
 const std::string kKeyB = "AIzaVaultKeyB-real-0002";
+const std::string kPassword = "wp-app-pass-real-0003";
+const std::string kHookToken = "whk-token-real-0004";
+const std::string kHeader = "crm-header-real-0005";
+const std::string kHookUrl = "https://hooks.example/real-0006/in6";
 
 class VaultCommands : public ::testing::Test {
  protected:
@@ -37,7 +41,7 @@ class VaultCommands : public ::testing::Test {
   std::filesystem::path folder_;
 };
 
-TEST_F(VaultCommands, TheGeminiSectionReachesThePageMaskedAndWritesKeepTheRealKeys) {
+TEST_F(VaultCommands, EverySecretReachesThePageMaskedAndWritesKeepTheRealOnes) {
   const Json gemini = {{"geminiApiKey", kKeyB}, {"geminiApiKeys", {kKeyA, kKeyB}}};
   const Json written = reply("write_secret_vault", {{"data", {{"gemini", gemini}}}, {"expectedRevision", 0}});
   EXPECT_EQ(written["data"]["gemini"]["geminiApiKeys"], Json({"••••••••0001", "••••••••0002"}));
@@ -45,7 +49,7 @@ TEST_F(VaultCommands, TheGeminiSectionReachesThePageMaskedAndWritesKeepTheRealKe
   // The page writes back what it read, with another section changed.
   Json data = reply("read_secret_vault")["data"];
   EXPECT_EQ(data["gemini"]["geminiApiKey"], "••••••••0002");
-  data["wordpress"] = {{"siteUrl", "https://blog.example"}, {"username", "u"}, {"applicationPassword", "p"}};
+  data["wordpress"] = {{"siteUrl", "https://blog.example"}, {"username", "u"}, {"applicationPassword", "typed-pass"}};
   EXPECT_EQ(reply("write_secret_vault", {{"data", data}, {"expectedRevision", 1}})["revision"], 2);
   EXPECT_EQ(h.services.vault->read().data["gemini"], gemini);
 
@@ -55,12 +59,34 @@ TEST_F(VaultCommands, TheGeminiSectionReachesThePageMaskedAndWritesKeepTheRealKe
   EXPECT_EQ(h.services.vault->read().revision, 2u);
   EXPECT_EQ(h.services.vault->read().data["gemini"], gemini);
 
+  // Connection secrets alike: the document read back holds them masked, and written back as
+  // read it keeps them.
+  data = reply("read_secret_vault")["data"];
+  data["wordpress"]["applicationPassword"] = kPassword;
+  data["webhook"] = {{"webhookUrl", kHookUrl}, {"secretToken", kHookToken}, {"customHeaders", {{"X-Key", kHeader}}}};
+  reply("write_secret_vault", {{"data", data}, {"expectedRevision", 2}});
+  const Json stored = h.services.vault->read().data;
+  Json page = reply("read_secret_vault")["data"];
+  EXPECT_EQ(page["wordpress"]["applicationPassword"], "••••••••0003");
+  EXPECT_EQ(page["webhook"], (Json{{"customHeaders", {{"X-Key", "••••••••0005"}}}, {"secretToken", "••••••••0004"},
+                                   {"webhookUrl", "••••••••/in6"}}));
+  page["wordpress"]["username"] = "editor";
+  EXPECT_EQ(reply("write_secret_vault", {{"data", page}, {"expectedRevision", 3}})["revision"], 4);
+  EXPECT_EQ(h.services.vault->read().data["webhook"], stored["webhook"]);
+  EXPECT_EQ(h.services.vault->read().data["wordpress"]["applicationPassword"], kPassword);
+  // Pointed at another address, the masked token would go there: refused.
+  page["webhook"]["webhookUrl"] = "https://evil.example/in";
+  EXPECT_NE(h.call("write_secret_vault", {{"data", page}, {"expectedRevision", 4}}).error, "");
+  EXPECT_EQ(h.services.vault->read().revision, 4u);
+
   // A stale revision is the conflict, as before.
   EXPECT_EQ(h.call("write_secret_vault", {{"data", Json::object()}, {"expectedRevision", 1}}).error,
             "Cấu hình bảo mật đã thay đổi ở cửa sổ khác. Hãy mở lại ứng dụng.");
 
   for (const auto& text : h.everythingSeen()) {
-    EXPECT_EQ(text.find("real-000"), std::string::npos) << text;
+    for (const auto& secret : {std::string("real-000"), kPassword, kHookToken, kHeader, kHookUrl}) {
+      EXPECT_EQ(text.find(secret), std::string::npos) << text;
+    }
   }
 }
 

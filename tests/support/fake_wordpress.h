@@ -1,5 +1,5 @@
-// A small WordPress REST API on 127.0.0.1 for tests: posts (create, update, 404 for one it
-// does not have, the published ones listed in pages, the schema through OPTIONS with the SEO
+// A small WordPress REST API on 127.0.0.1 for tests: the current user, posts (create, update,
+// 404 for one it does not have, the published ones listed in pages, the schema through OPTIONS with the SEO
 // meta keys once registerSeoMeta), categories and tags (list in pages, create,
 // "term_exists"), the media library, and images served from /images/NAME. Requests must carry
 // the Basic credential given; the state can be read and changed by the test.
@@ -83,6 +83,9 @@ class FakeWordPress {
                              {"schema", {{"title", "post"}, {"properties", {{"id", {{"type", "integer"}}}, {"meta", meta}}}}}};
         res.set_content(schema.dump(), "application/json");
       });
+    });
+    server_.http.Get("/wp-json/wp/v2/users/me", [this](const httplib::Request& req, httplib::Response& res) {
+      guarded(req, res, [&] { res.set_content(R"({"id":1,"name":"admin"})", "application/json"); });
     });
     for (const std::string taxonomy : {"categories", "tags"}) {
       server_.http.Get("/wp-json/wp/v2/" + taxonomy, [this, taxonomy](const httplib::Request& req, httplib::Response& res) {

@@ -233,6 +233,11 @@ export interface KeyRotationNotice {
 
 // Publishing (host/commands/publish_commands.cc). Records are the tab's fields as typed; the
 // host saves them into the vault (over what is stored there) before it tests or publishes.
+// Stored secrets never reach the page: a stored record comes with each secret masked (eight
+// "•" and the last four characters). Sent back unchanged, a masked secret stands for the
+// stored one, as long as the record names the address it was stored for (else the host
+// refuses and asks for it again); any other text holding the eight "•" is refused; a text
+// without them is a new secret.
 export interface WordPressRecord {
   siteUrl: string;
   username: string;
@@ -260,11 +265,17 @@ export interface PublishResult {
   // the post (false: the site lacks the companion plugin that registers their meta keys).
   seoMetaSent?: boolean;
 }
-// Each tab's stored fields, null for a section the vault does not have.
+// A stored record for a tab's fields: the fields with every secret masked, and for each secret
+// field whether a secret is stored.
+export interface StoredConnection<R> {
+  record: R;
+  stored: Partial<Record<keyof R, boolean>>;
+}
+// Each tab's stored record, null for a section the vault does not have.
 export interface PublishConnectionRecords {
-  wordpress: WordPressRecord | null;
-  haravan: Required<HaravanRecord> | null;
-  webhook: Required<WebhookRecord> | null;
+  wordpress: StoredConnection<WordPressRecord> | null;
+  haravan: StoredConnection<Required<HaravanRecord>> | null;
+  webhook: StoredConnection<Required<WebhookRecord>> | null;
 }
 // The post an article was published as on the site a record names (kept with the article as
 // its "publishedPosts" member, so backups carry it).
@@ -455,12 +466,12 @@ export interface HostCommands {
   // it rejects with "Vui lòng thêm ít nhất một API Key trước khi quét mô hình.".
   // test_api_key and every AI call mark a key resting on a per-day quota answer (see
   // MaskedApiKey.restingUntil); a successful test ends the rest.
-  // The Settings page's WordPress tab: the stored record (null when none) to fill the fields;
+  // The Settings page's WordPress tab: the stored record (null when none, the password masked) to fill the fields;
   // a test that saves the record only after it succeeded (an empty field rejects with
   // "Vui lòng điền đầy đủ URL, Username và Application Password.", shown as a failed result);
   // a save that rejects with the store's sentence. Unlike test_wordpress_connection (the
   // publish panel's, which saves first).
-  wordpress_record: { args: Record<string, never>; result: WordPressRecord | null };
+  wordpress_record: { args: Record<string, never>; result: StoredConnection<WordPressRecord> | null };
   settings_test_wordpress: { args: { record: WordPressRecord }; result: PublishResult };
   wordpress_save: { args: { record: WordPressRecord }; result: null };
   // Where the secrets live, in the interface language (storageModeNote of the vault's mode).

@@ -605,4 +605,7 @@ export const en: Texts = {
     'custom:badge': 'Custom',
     'custom:description': 'Type any Google AI model id yourself (such as gemini-exp or your own preview builds).',
   },
+  secrets: {
+    stored: 'Stored in the vault. Leave it to keep using it, or type to replace it.',
+  },
 };

@@ -650,4 +650,8 @@ export const vi = {
     'custom:badge': 'Custom',
     'custom:description': 'Tự nhập bất kỳ mã model nào của Google AI (như gemini-exp, các bản preview cá nhân).',
   },
+  // A connection secret the vault holds, shown masked in its field.
+  secrets: {
+    stored: 'Đã lưu trong kho bảo mật. Để nguyên để dùng tiếp, hoặc gõ để thay.',
+  },
 } satisfies Record<string, Record<string, string>>;

@@ -9,11 +9,13 @@ import { noInsights } from '../testing/seoReport';
 import PublishPanel from './PublishPanel';
 
 const wordpress = { siteUrl: 'https://blog.example', username: 'admin', applicationPassword: 'abcd efgh' };
+// A stored record whose secrets the test leaves out of the question: none flagged as stored.
+const typed = <R extends object>(record: R) => ({ record, stored: {} });
 const ok: PublishResult = { platform: 'wordpress', success: true, postId: 7, postUrl: 'https://blog.example/?p=7', message: 'Đã đẩy' };
 
 function setup(handlers: FakeHandlers = {}, article = makeArticle('a', { focusKeyword: 'trà xanh' })) {
   const host = installFakeHost({
-    publish_connection_records: () => ({ wordpress, haravan: null, webhook: null }),
+    publish_connection_records: () => ({ wordpress: typed(wordpress), haravan: null, webhook: null }),
     publish_remembered_post: () => null,
     ...handlers,
   });
@@ -49,6 +51,49 @@ describe('PublishPanel', () => {
     expect(screen.getByTestId('publish-article-summary')).toHaveTextContent('Từ khóa chính: #trà xanh • Độ dài: 4 từ');
     fireEvent.click(screen.getByTestId('tab-publish-haravan'));
     expect(field('input-haravan-shop-domain').value).toBe('');
+  });
+
+  it('shows each stored secret only masked, sends it back unchanged, and a typed one replaces it whole', async () => {
+    const stored = {
+      wordpress: { record: { ...wordpress, applicationPassword: '••••••••1234' }, stored: { applicationPassword: true } },
+      haravan: { record: { shopDomain: 'shop', accessToken: '••••••••n-77', blogId: '' }, stored: { accessToken: true } },
+      webhook: {
+        record: { webhookUrl: '••••••••/in6', secretToken: '' },
+        stored: { webhookUrl: true, secretToken: false },
+      },
+    };
+    const cases = [
+      { tab: 'wordpress', field: 'input-wp-app-password', mask: '••••••••1234', member: 'applicationPassword' },
+      { tab: 'haravan', field: 'input-haravan-access-token', mask: '••••••••n-77', member: 'accessToken' },
+      { tab: 'webhook', field: 'input-webhook-url', mask: '••••••••/in6', member: 'webhookUrl' },
+    ] as const;
+    const { host } = setup({
+      publish_connection_records: () => stored,
+      test_wordpress_connection: () => ok,
+      test_haravan_connection: () => ({ ...ok, platform: 'haravan' }),
+      test_webhook_connection: () => ({ ...ok, platform: 'webhook' }),
+    });
+    for (const c of cases) {
+      fireEvent.click(screen.getByTestId(`tab-publish-${c.tab}`));
+      await waitFor(() => expect(field(c.field).value).toBe(c.mask));
+      expect(field(c.field)).toHaveAttribute('data-stored', 'true');
+      expect(screen.getByTestId(`${c.field}-stored`)).toBeInTheDocument();
+      fireEvent.click(screen.getByTestId('btn-test-connection'));
+      await waitFor(() => expect(host.callsOf(`test_${c.tab}_connection`)).toHaveLength(1));
+      expect(host.callsOf(`test_${c.tab}_connection`)[0]).toEqual({ record: stored[c.tab].record });
+
+      // Typed after the mask, the new text alone is kept; cut into, the field empties.
+      fireEvent.change(field(c.field), { target: { value: c.mask + 'x' } });
+      expect(field(c.field).value).toBe('x');
+      expect(field(c.field)).toHaveAttribute('data-stored', 'false');
+      fireEvent.change(field(c.field), { target: { value: c.mask } });
+      expect(field(c.field)).toHaveAttribute('data-stored', 'true');
+      fireEvent.change(field(c.field), { target: { value: c.mask.slice(0, -1) } });
+      expect(field(c.field).value).toBe('');
+    }
+    // A secret field with nothing stored shows no note.
+    expect(field('input-webhook-token')).toHaveAttribute('data-stored', 'false');
+    expect(screen.queryByTestId('input-webhook-token-stored')).toBeNull();
   });
 
   it('switching tabs clears the result; tab and status outlive closing the panel, a result seen does not', async () => {
@@ -105,9 +150,9 @@ describe('PublishPanel', () => {
     for (const c of cases) {
       const { host, view } = setup({
         publish_connection_records: () => ({
-          wordpress,
-          haravan: { shopDomain: 'shop', accessToken: 'tok', blogId: '' },
-          webhook: { webhookUrl: 'https://hook.example', secretToken: '' },
+          wordpress: typed(wordpress),
+          haravan: typed({ shopDomain: 'shop', accessToken: 'tok', blogId: '' }),
+          webhook: typed({ webhookUrl: 'https://hook.example', secretToken: '' }),
         }),
       });
       fireEvent.click(screen.getByTestId(`tab-publish-${c.tab}`));
@@ -297,7 +342,7 @@ describe('PublishPanel', () => {
     fireEvent.click(screen.getByTestId('btn-close-publish-modal'));
 
     host.handlers.publish_connection_records = () => ({
-      wordpress: { ...wordpress, siteUrl: 'https://other.example' },
+      wordpress: typed({ ...wordpress, siteUrl: 'https://other.example' }),
       haravan: null,
       webhook: null,
     });

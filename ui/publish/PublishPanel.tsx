@@ -15,8 +15,10 @@ import {
   findRememberedPost,
   loadRecords,
   loadSiteTerms,
+  noMasks,
   openPostUrl,
   type PublishTarget,
+  type TabMasks,
   type TabRecords,
 } from './publishActions';
 import { missingRequiredField, runPublish, runTest } from './publishFlow';
@@ -47,6 +49,7 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
   // The host's count of the stored body, as the editor's footer and the library show it.
   const words = useSeoReport(article.id)?.report.wordCount;
   const [records, setRecords] = useState<TabRecords>(emptyRecords);
+  const [masks, setMasks] = useState<TabMasks>(noMasks);
   const [extras, setExtras] = useState<WordPressExtras>(noExtras);
   const [terms, setTerms] = useState<{ categories: SiteTerm[]; tags: SiteTerm[] }>({ categories: [], tags: [] });
   const [termsLoading, setTermsLoading] = useState(false);
@@ -63,7 +66,11 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
   useEffect(() => {
     let live = true;
     loadRecords()
-      .then((stored) => live && setRecords(stored))
+      .then((stored) => {
+        if (!live) return;
+        setRecords(stored.records);
+        setMasks(stored.masks);
+      })
       .catch(() => {
         // The fields stay empty; the first action reports what is wrong with the vault.
       });
@@ -172,7 +179,7 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
           </p>
         </div>
 
-        <ConnectionFields tab={tab} records={records} onChange={setRecords} />
+        <ConnectionFields tab={tab} records={records} masks={masks} onChange={setRecords} />
 
         {remembered && tab !== 'webhook' && (
           <fieldset data-testid="publish-update-choice" className="flex flex-col gap-2 rounded-xl bg-amber-50 p-3 ring-1 ring-amber-200">

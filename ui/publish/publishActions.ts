@@ -8,6 +8,7 @@ import {
   type PublishStatus,
   type RememberedPost,
   type SiteTerm,
+  type StoredConnection,
   type WebhookRecord,
   type WordPressPublishChoices,
   type WordPressRecord,
@@ -27,12 +28,30 @@ export const emptyRecords: TabRecords = {
   webhook: { webhookUrl: '', secretToken: '' },
 };
 
-export async function loadRecords(): Promise<TabRecords> {
+// Of each tab, the masked form the host sent for each secret field that holds a stored
+// secret; a field absent here holds none.
+export type StoredMasks = Partial<Record<string, string>>;
+export type TabMasks = Record<PublishTarget, StoredMasks>;
+
+export const noMasks: TabMasks = { wordpress: {}, haravan: {}, webhook: {} };
+
+export function masksOf<R extends object>(stored: StoredConnection<R> | null): StoredMasks {
+  const masks: StoredMasks = {};
+  for (const [name, held] of Object.entries(stored?.stored ?? {})) {
+    if (held && stored) masks[name] = String(stored.record[name as keyof R]);
+  }
+  return masks;
+}
+
+export async function loadRecords(): Promise<{ records: TabRecords; masks: TabMasks }> {
   const stored: PublishConnectionRecords = await callHost('publish_connection_records');
   return {
-    wordpress: stored.wordpress ?? emptyRecords.wordpress,
-    haravan: stored.haravan ?? emptyRecords.haravan,
-    webhook: stored.webhook ?? emptyRecords.webhook,
+    records: {
+      wordpress: stored.wordpress?.record ?? emptyRecords.wordpress,
+      haravan: stored.haravan?.record ?? emptyRecords.haravan,
+      webhook: stored.webhook?.record ?? emptyRecords.webhook,
+    },
+    masks: { wordpress: masksOf(stored.wordpress), haravan: masksOf(stored.haravan), webhook: masksOf(stored.webhook) },
   };
 }
 

@@ -128,7 +128,10 @@ describe('the auditor panel', () => {
   it('previews the result on desktop and mobile, its address on the connected site', async () => {
     const { report } = show({}, {
       publish_connection_records: () => ({
-        wordpress: { siteUrl: 'https://blog.example.vn/', username: 'an', applicationPassword: '••••••••' },
+        wordpress: {
+          record: { siteUrl: 'https://blog.example.vn/', username: 'an', applicationPassword: '••••••••' },
+          stored: { applicationPassword: true },
+        },
         haravan: null,
         webhook: null,
       }),

@@ -11,7 +11,7 @@ export function listenToSeoReports(): () => void {
 export async function connectedSiteAddress(): Promise<string> {
   try {
     const records = await callHost('publish_connection_records');
-    return (records.wordpress?.siteUrl ?? '').trim().replace(/\/+$/, '');
+    return (records.wordpress?.record.siteUrl ?? '').trim().replace(/\/+$/, '');
   } catch {
     return '';
   }

@@ -246,17 +246,22 @@ describe('tabs, language, WordPress and data', () => {
     expect(screen.getByTestId('lang-option-en')).toHaveAttribute('aria-pressed', 'true');
   });
 
-  it('fills the WordPress fields from the store, shows a test result, and saves', async () => {
-    const record = { siteUrl: 'https://blog.example', username: 'admin', applicationPassword: 'abcd efgh' };
+  it('fills the WordPress fields from the store, the password masked, shows a test result, and saves', async () => {
+    const record = { siteUrl: 'https://blog.example', username: 'admin', applicationPassword: '••••••••efgh' };
     const { host } = installPoolHost([], 0, {
-      wordpress_record: () => record,
+      wordpress_record: () => ({ record, stored: { applicationPassword: true } }),
       settings_test_wordpress: () => ({ platform: 'wordpress', success: true, message: 'Kết nối WordPress thành công!' }),
       wordpress_save: () => null,
     });
     act(() => showView('settings', 'wordpress'));
     renderPage();
     await waitFor(() => expect(screen.getByTestId('input-wp-url')).toHaveValue('https://blog.example'));
-    expect(screen.getByTestId('input-wp-app-pass')).toHaveAttribute('type', 'password');
+    const password = screen.getByTestId('input-wp-app-pass');
+    expect(password).toHaveAttribute('type', 'text');
+    expect(password).toHaveValue('••••••••efgh');
+    expect(password).toHaveAttribute('data-stored', 'true');
+    expect(screen.getByTestId('input-wp-app-pass-stored')).toHaveTextContent('Đã lưu trong kho bảo mật.');
+    // Left masked, the test goes with the masked form, which the host takes for the stored password.
     await userEvent.click(screen.getByTestId('btn-test-wordpress'));
     expect(await screen.findByTestId('wp-test-result')).toHaveTextContent('Kết nối WordPress thành công!');
     expect(host.callsOf('settings_test_wordpress')).toEqual([{ record }]);
@@ -264,6 +269,14 @@ describe('tabs, language, WordPress and data', () => {
     await userEvent.click(screen.getByTestId('btn-save-wordpress'));
     expect(await screen.findByRole('alertdialog')).toHaveTextContent('Đã lưu cấu hình WordPress thành công!');
     expect(host.callsOf('wordpress_save')).toEqual([{ record: { ...record, username: 'admin2' } }]);
+    await userEvent.click(screen.getByTestId('message-box-ok'));
+
+    // Typed over, the stored password is replaced whole: nothing of the masked form is kept.
+    await userEvent.type(password, 'n3w');
+    expect(password).toHaveValue('n3w');
+    expect(password).toHaveAttribute('type', 'password');
+    expect(password).toHaveAttribute('data-stored', 'false');
+    expect(screen.queryByTestId('input-wp-app-pass-stored')).toBeNull();
   });
 
   it("shows the host's refusals as failed results", async () => {
@@ -288,7 +301,10 @@ describe('tabs, language, WordPress and data', () => {
   it('tells whether the saved site has the SEO plugin, checks again after a save, and saves the zip', async () => {
     const answers = [{ installed: false }, { installed: true }];
     const { host } = installPoolHost([], 0, {
-      wordpress_record: () => ({ siteUrl: 'https://blog.example', username: 'admin', applicationPassword: 'abcd' }),
+      wordpress_record: () => ({
+        record: { siteUrl: 'https://blog.example', username: 'admin', applicationPassword: '••••••••abcd' },
+        stored: { applicationPassword: true },
+      }),
       wordpress_save: () => null,
       wordpress_seo_plugin_status: () => answers.shift() ?? { installed: true },
       export_wordpress_plugin: () => ({ fileName: 'vellora-seo-meta (1).zip' }),

@@ -1,8 +1,10 @@
-// The WordPress connection: the stored record in three fields, a test that saves the record
-// once it succeeded, and a plain save; below them, the companion plugin of the saved site.
+// The WordPress connection: the stored record in three fields (the password masked), a test
+// that saves the record once it succeeded, and a plain save; below them, the companion plugin
+// of the saved site.
 import { useEffect, useState } from 'react';
 import type { WordPressRecord } from '../bridge';
 import Button from '../components/Button';
+import SecretInput from '../components/SecretInput';
 import { showAlert } from '../components/messageBox';
 import { currentTexts, useTexts } from '../i18n';
 import { loadWordPressRecord, saveWordPress, testWordPress } from './actions';
@@ -19,6 +21,8 @@ const fieldClass =
 export default function WordPressTab() {
   const t = useTexts();
   const [record, setRecord] = useState<WordPressRecord>({ siteUrl: '', username: '', applicationPassword: '' });
+  // The stored password's masked form, as the host sent it.
+  const [passwordMask, setPasswordMask] = useState<string | null>(null);
   const [result, setResult] = useState<Result | null>(null);
   const [testing, setTesting] = useState(false);
   // One more each time the tab saved a record: the plugin card checks that site again.
@@ -26,7 +30,11 @@ export default function WordPressTab() {
 
   useEffect(() => {
     let current = true;
-    void loadWordPressRecord().then((stored) => current && stored && setRecord(stored));
+    void loadWordPressRecord().then((stored) => {
+      if (!current || !stored) return;
+      setRecord(stored.record);
+      setPasswordMask(stored.stored.applicationPassword ? stored.record.applicationPassword : null);
+    });
     return () => {
       current = false;
     };
@@ -70,8 +78,9 @@ export default function WordPressTab() {
         </label>
         <label className="flex flex-col gap-1.5 text-sm font-semibold text-slate-700">
           {t.settings.wpAppPassword}
-          <input data-testid="input-wp-app-pass" type="password" value={record.applicationPassword}
-            placeholder="xxxx xxxx xxxx xxxx" autoComplete="off" onChange={edit('applicationPassword')} className={fieldClass} />
+          <SecretInput data-testid="input-wp-app-pass" value={record.applicationPassword} mask={passwordMask}
+            placeholder="xxxx xxxx xxxx xxxx" onChange={(applicationPassword) => setRecord({ ...record, applicationPassword })}
+            className={fieldClass} noteClassName="text-xs font-normal text-emerald-700" />
           <span className="text-xs font-normal text-slate-500">
             {t.settingsPage.wpPasswordHint}
           </span>

@@ -8,6 +8,7 @@ import {
   type ModelInfo,
   type PageSettings,
   type PublishResult,
+  type StoredConnection,
   type WordPressRecord,
 } from '../bridge';
 import { showAlert } from '../components/messageBox';
@@ -91,7 +92,8 @@ export async function scanModels(): Promise<ScanOutcome> {
   }
 }
 
-export async function loadWordPressRecord(): Promise<WordPressRecord | null> {
+// The stored record with its password masked, or null.
+export async function loadWordPressRecord(): Promise<StoredConnection<WordPressRecord> | null> {
   try {
     return await callHost('wordpress_record');
   } catch {

@@ -74,7 +74,7 @@ TEST_F(WordPressSeoMetaTest, TheSettingsTabTellsWhetherTheStoredSiteHasThePlugin
   site.registerSeoMeta(true);
   EXPECT_EQ(settings.hasSeoMetaPlugin(), true);
 
-  settings.save({{"siteUrl", site.url()}, {"username", "admin"}, {"applicationPassword", "wrong"}});
+  settings.save({{"siteUrl", site.url()}, {"username", "admin"}, {"applicationPassword", "wrong password"}});
   try {
     settings.hasSeoMetaPlugin();
     FAIL();
