@@ -141,9 +141,16 @@ std::unique_ptr<SerpFont> SerpFont::fromFile(const std::string& path) {
 }
 
 const SerpFont* SerpFont::liberationSans() {
-  static const std::unique_ptr<SerpFont> font = [] {
-    const std::string path = fontFile("Liberation Sans");
-    return path.empty() ? nullptr : fromFile(path);
+  static const std::unique_ptr<SerpFont> font = []() -> std::unique_ptr<SerpFont> {
+    if (const std::string path = fontFile("Liberation Sans"); !path.empty()) {
+      if (auto found = fromFile(path)) return found;
+    }
+    // Where Debian puts it, for a fontconfig that cannot be read.
+    for (const char* path : {"/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
+                             "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"}) {
+      if (auto found = fromFile(path)) return found;
+    }
+    return nullptr;
   }();
   return font.get();
 }

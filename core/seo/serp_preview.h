@@ -6,8 +6,9 @@
 // line too wide for its limit is shown cut at the last whole word that fits with "…"
 // appended, the "…" counting inside the limit.
 //
-// The font is looked up through fontconfig and loaded once, on first use. Without it the
-// preview still shows the texts, uncut, with no widths: it never fails. Thread-safe.
+// The font is looked up through fontconfig (else at Debian's paths) and loaded once, on first
+// use. Without it the preview still shows the texts, uncut, with no widths: it never fails.
+// Thread-safe.
 #pragma once
 
 #include <memory>
@@ -25,8 +26,8 @@ class SerpFont {
   struct Loaded {};  // a key only fromFile holds
 
  public:
-  // Liberation Sans Regular as fontconfig finds it (Debian's fonts-liberation2), loaded on
-  // the first call; null when the machine has no such font.
+  // Liberation Sans Regular as fontconfig finds it (Debian's fonts-liberation2), else at
+  // Debian's own paths, loaded on the first call; null when the machine has no such font.
   static const SerpFont* liberationSans();
   // A font file; null when it cannot be read as a font.
   static std::unique_ptr<SerpFont> fromFile(const std::string& path);
