@@ -85,22 +85,44 @@ def article_markdown(words: int, seed: int = 7) -> str:
     return "\n".join(lines)
 
 
-# Wall-clock marks the page takes: each key event as it arrives, and the end of each frame that
-# follows a change of the body or a new report drawn by the gauge (a task posted from the
-# frame's animation callback runs after its rendering).
+# Wall-clock marks the page takes: each key event as it arrives, the animation callback of the
+# frame that follows a change of the body (its style, layout and paint come after it), and the
+# end of the frame that draws a change of the body or a new report drawn by the gauge (a task
+# posted from the frame's animation callback runs after its rendering). A change made inside a
+# frame's animation callbacks (the page draws the host's answers so) is drawn by that frame.
 INSTRUMENT_SCRIPT = """
 const style = document.createElement('style');
 style.textContent = '.ProseMirror { caret-color: transparent !important; }';
 document.head.appendChild(style);
-const marks = window.__benchMarks = {keys: [], body: [], score: []};
+const marks = window.__benchMarks = {keys: [], frame: [], body: [], score: []};
 const now = () => performance.timeOrigin + performance.now();
 document.addEventListener('keydown', () => marks.keys.push(now()), true);
-function afterFrame(list) {
-  const channel = new MessageChannel();
-  channel.port1.onmessage = () => list.push(now());
-  return () => requestAnimationFrame(() => channel.port2.postMessage(0));
+let frameOpen = false;
+const waiting = [];
+const frameEnd = new MessageChannel();
+frameEnd.port1.onmessage = () => {
+  frameOpen = false;
+  const t = now();
+  for (const list of waiting.splice(0)) list.push(t);
+};
+const animationFrame = window.requestAnimationFrame.bind(window);
+window.requestAnimationFrame = (callback) => animationFrame((t) => {
+  if (!frameOpen) {
+    frameOpen = true;
+    frameEnd.port2.postMessage(0);
+  }
+  callback(t);
+});
+function afterFrame(list, frames) {
+  return () => {
+    if (frameOpen) return void waiting.push(list);
+    requestAnimationFrame(() => {
+      if (frames) frames.push(now());
+      waiting.push(list);
+    });
+  };
 }
-new MutationObserver(afterFrame(marks.body))
+new MutationObserver(afterFrame(marks.body, marks.frame))
   .observe(document.querySelector('.ProseMirror'), {subtree: true, childList: true, characterData: true});
 const gauge = document.querySelector('[data-testid="seo-donut-score"]');
 if (gauge) new MutationObserver(afterFrame(marks.score)).observe(gauge, {attributes: true, attributeFilter: ['data-revision']});
@@ -346,6 +368,7 @@ def main() -> int:
                         help="vellora; bench/bare_editor and cli/vellora-cli are taken from the same build")
     parser.add_argument("--no-chromium", action="store_true")
     parser.add_argument("--floor", action="store_true", help="also time vellora with its reporting off")
+    parser.add_argument("--vellora-css", default="", help="a style sheet added to vellora's page (for experiments)")
     args = parser.parse_args()
     build = args.binary.resolve().parents[1]
     markdown = article_markdown(args.words)
@@ -363,6 +386,9 @@ def main() -> int:
             programs.append(stack.enter_context(chromium(page, width)))
         for p in programs:
             p.prepare()
+        if args.vellora_css:
+            ours.driver.execute_script("const s = document.createElement('style'); s.textContent = arguments[0];"
+                                       " document.head.appendChild(s)", args.vellora_css)
         time.sleep(1)
 
         kinds = [(ours, "editor")] + ([(ours, "floor")] if args.floor else []) + [(p, p.name) for p in programs[1:]]
@@ -391,6 +417,7 @@ def main() -> int:
         label = {"editor": "vellora", "floor": "vellora, reporting off"}.get(kind, kind)
         page_marks = marks[program.name]
         rows += [(f"  key event in the page, {label}", after_each(program.pressed[kind], page_marks["keys"])),
+                 (f"  body's frame begun, {label}", after_each(program.pressed[kind], page_marks["frame"])),
                  (f"  body's frame rendered, {label}", after_each(program.pressed[kind], page_marks["body"]))]
     for name, values in rows:
         print(f"{name:44}{statistics.median(values):>8.1f}ms{percentile(values, 95):>8.1f}ms{max(values):>8.1f}ms")

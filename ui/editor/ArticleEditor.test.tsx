@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import type { Editor } from '@tiptap/react';
 import type { Article, EditorOpened, PageSettings, SeoReport } from '../bridge';
 import { installFakeHost, type FakeHost } from '../testing/fakeHost';
@@ -59,13 +59,35 @@ describe('the body kept in step with the host', () => {
     expect(editorOf().can().undo()).toBe(false);
   });
 
-  it('sends a keystroke as the one block it changed', async () => {
+  it('sends a keystroke as the one block it changed, once its frame is drawn', async () => {
     const host = openEditor();
     await opened(host);
     act(() => {
       editorOf().chain().focus('end').insertContent('n').run();
     });
-    expect(callsOf(host, 'editor_change')).toEqual([{ articleId: 'a1', version: 1, from: 1, to: 2, blocks: ['<p>Một hai ban</p>'] }]);
+    expect(callsOf(host, 'editor_change')).toEqual([]);
+    await waitFor(() =>
+      expect(callsOf(host, 'editor_change')).toEqual([{ articleId: 'a1', version: 1, from: 1, to: 2, blocks: ['<p>Một hai ban</p>'] }]),
+    );
+  });
+
+  it('sends the changes made before the frame as one splice, and one still waiting when the pane goes', async () => {
+    const host = openEditor('<p>a</p><p>b</p><p>c</p>');
+    await opened(host);
+    act(() => {
+      editorOf().chain().focus().setTextSelection(2).insertContent('1').run();
+      editorOf().chain().focus('end').insertContent('3').run();
+    });
+    await waitFor(() =>
+      expect(callsOf(host, 'editor_change')).toEqual([
+        { articleId: 'a1', version: 1, from: 0, to: 3, blocks: ['<p>a1</p>', '<p>b</p>', '<p>c3</p>'] },
+      ]),
+    );
+    act(() => {
+      editorOf().chain().focus('end').insertContent('!').run();
+    });
+    cleanup();
+    expect(callsOf(host, 'editor_change').at(-1)).toEqual({ articleId: 'a1', version: 1, from: 2, to: 3, blocks: ['<p>c3!</p>'] });
   });
 
   it('sends Enter at the end of a paragraph as one new block', async () => {
@@ -74,7 +96,7 @@ describe('the body kept in step with the host', () => {
     act(() => {
       editorOf().chain().focus('end').splitBlock().run();
     });
-    expect(callsOf(host, 'editor_change')).toEqual([{ articleId: 'a1', version: 1, from: 2, to: 2, blocks: ['<p></p>'] }]);
+    await waitFor(() => expect(callsOf(host, 'editor_change')).toEqual([{ articleId: 'a1', version: 1, from: 2, to: 2, blocks: ['<p></p>'] }]));
   });
 
   it('shows a body replaced outside the editor without sending it back, and edits on the new version', async () => {
@@ -90,7 +112,9 @@ describe('the body kept in step with the host', () => {
     act(() => {
       editorOf().chain().focus('end').insertContent('!').run();
     });
-    expect(callsOf(host, 'editor_change')).toEqual([{ articleId: 'a1', version: 2, from: 1, to: 2, blocks: ['<p>Nội dung AI!</p>'] }]);
+    await waitFor(() =>
+      expect(callsOf(host, 'editor_change')).toEqual([{ articleId: 'a1', version: 2, from: 1, to: 2, blocks: ['<p>Nội dung AI!</p>'] }]),
+    );
   });
 
   it.each([
@@ -225,7 +249,7 @@ describe('the toolbar', () => {
     fireEvent.click(screen.getByTestId('btn-tiptap-heading-dropdown'));
     fireEvent.click(screen.getByTestId('btn-tiptap-format-h2'));
     expect(screen.queryByTestId('btn-tiptap-format-h2')).toBeNull();
-    expect(callsOf(host, 'editor_change').at(-1)).toMatchObject({ from: 0, to: 1, blocks: ['<h2>abc</h2>', '<p></p>'] }); // the trailing paragraph
+    await waitFor(() => expect(callsOf(host, 'editor_change').at(-1)).toMatchObject({ from: 0, to: 1, blocks: ['<h2>abc</h2>', '<p></p>'] })); // the trailing paragraph
     fireEvent.click(screen.getByTestId('btn-tiptap-heading-dropdown'));
     fireEvent.mouseDown(document.body);
     expect(screen.queryByTestId('btn-tiptap-format-h1')).toBeNull();
@@ -244,7 +268,7 @@ describe('the toolbar', () => {
         if (!handled) editor.view.dispatch(editor.state.tr.insertText(ch, from, to));
       }
     });
-    expect(callsOf(host, 'editor_change').at(-1)).toMatchObject({ blocks: ['<p><mark>sáng</mark></p>'] });
+    await waitFor(() => expect(callsOf(host, 'editor_change').at(-1)).toMatchObject({ blocks: ['<p><mark>sáng</mark></p>'] }));
   });
 
   it.each([

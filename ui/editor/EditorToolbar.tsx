@@ -2,6 +2,7 @@
 // focus back to the editor first, then acts.
 import { memo, useCallback, useRef, useState, type ReactNode } from 'react';
 import { useEditorState, type Editor } from '@tiptap/react';
+import { redoDepth, undoDepth } from '@tiptap/pm/history';
 import {
   AlignCenter,
   AlignLeft,
@@ -44,6 +45,8 @@ function blockLabel(editor: Editor): string {
 
 // What the buttons show, read after every transaction. One function for the pane's life, so a
 // re-render of the pane (one per keystroke, with the stored article) does not read it again.
+// Undo and redo read the history's depth: editor.can() builds a whole chain of commands, twice
+// a keystroke, and what it allocates brought the page's garbage collection round sooner.
 function toolbarState({ editor: e }: { editor: Editor }) {
   return {
     label: blockLabel(e),
@@ -51,8 +54,8 @@ function toolbarState({ editor: e }: { editor: Editor }) {
     h1: e.isActive('heading', { level: 1 }),
     h2: e.isActive('heading', { level: 2 }),
     h3: e.isActive('heading', { level: 3 }),
-    canUndo: e.can().undo(),
-    canRedo: e.can().redo(),
+    canUndo: undoDepth(e.state) > 0,
+    canRedo: redoDepth(e.state) > 0,
     bold: e.isActive('bold'),
     italic: e.isActive('italic'),
     highlight: e.isActive('highlight'),

@@ -4,6 +4,7 @@ import { callHost, onHostEvent, type Article, type EditorOpened, type EditorSpli
 import { currentTexts } from '../i18n';
 import { messageOf, reportSaveError, updateArticle } from '../storage/projectStore';
 import { setSeoReport } from '../seo/seoReportStore';
+import { withNextFrame } from '../components/frameBatch';
 
 export async function openBody(articleId: string): Promise<EditorOpened> {
   const opened = await callHost('editor_open', { articleId });
@@ -21,10 +22,11 @@ export function syncBody(articleId: string, version: number, blocks: string[]): 
   callHost('editor_sync', { articleId, version, blocks }).catch(reportUnsaved);
 }
 
-// One transaction's blocks, sent at once: no delay, no batching.
+// One change's blocks. Its report is drawn with the next frame, with the article and the save
+// status the change brings.
 export function sendBodyChange(splice: EditorSplice): void {
   callHost('editor_change', splice).then((result) => {
-    if (result.applied) setSeoReport(splice.articleId, result.report);
+    if (result.applied) withNextFrame(() => setSeoReport(splice.articleId, result.report));
   }, reportUnsaved);
 }
 

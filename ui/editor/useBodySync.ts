@@ -1,6 +1,7 @@
 // Keeps the editor's document and the host's copy of the body in step:
 // - on mount the stored body is loaded (not an edit) and its blocks handed over;
-// - every change made in the editor is sent as the run of blocks it replaced;
+// - the changes made in the editor are sent, once the frame that shows them is on screen, as
+//   the run of blocks they replaced (the keystroke's pixels never wait for the host);
 // - a newer body from outside the editor (AI writing, a rewrite, a restored version) replaces
 //   the document without being reported back.
 // Nothing the host sends in answer to an edit touches the document, so the cursor never moves.
@@ -10,6 +11,7 @@ import type { Node as PmNode } from '@tiptap/pm/model';
 import { blocksHtml, changedBlocks } from './editorSync';
 import { onBodyReplaced, openBody, sendBodyChange, syncBody } from './editorActions';
 import { typingFloor } from './typingFloor';
+import { afterNextPaint } from '../components/afterPaint';
 import { showAlert } from '../components/messageBox';
 import { messageOf } from '../storage/projectStore';
 
@@ -46,8 +48,10 @@ export function useBodySync(editor: Editor, articleId: string): boolean {
       }
     });
 
-    const onUpdate = () => {
-      if (version === null || typingFloor()) return;
+    let sendNow: (() => void) | null = null; // while a send waits for the frame
+    const send = () => {
+      sendNow = null;
+      if (version === null) return;
       const doc = editor.state.doc;
       const change = changedBlocks(synced, doc);
       if (!change) return;
@@ -59,6 +63,10 @@ export function useBodySync(editor: Editor, articleId: string): boolean {
         to: change.to,
         blocks: blocksHtml(doc, change.from, change.newTo),
       });
+    };
+    const onUpdate = () => {
+      if (version === null || typingFloor()) return;
+      sendNow ??= afterNextPaint(send);
     };
     editor.on('update', onUpdate);
 
@@ -78,6 +86,7 @@ export function useBodySync(editor: Editor, articleId: string): boolean {
       closed = true;
       stopReplacements();
       editor.off('update', onUpdate);
+      sendNow?.(); // an edit still waiting for its frame is not lost with the pane
     };
   }, [editor, articleId]);
 

@@ -1,6 +1,6 @@
 import { afterEach, expect, it } from 'vitest';
-import { act, render, screen } from '@testing-library/react';
-import { openProject, resetProject, updateArticle, useProjectSelector, useSaveStatus } from './projectStore';
+import { act, render, screen, waitFor } from '@testing-library/react';
+import { getProject, openProject, resetProject, updateArticle, useProjectSelector, useSaveStatus } from './projectStore';
 import { installFakeHost } from '../testing/fakeHost';
 import type { Article, StartupPayload } from '../bridge';
 
@@ -19,7 +19,7 @@ function Titles() {
 
 afterEach(() => resetProject());
 
-it('follows the host: one article, the whole list, the save status', () => {
+it('follows the host: one article, the whole list, the save status', async () => {
   const host = installFakeHost();
   const untouched = article('b', 'B');
   openProject({
@@ -31,9 +31,12 @@ it('follows the host: one article, the whole list, the save status', () => {
   } as StartupPayload);
   render(<Titles />);
 
+  // A keystroke's events: current at once, drawn together with the next frame.
   act(() => host.emit('project-article', { article: article('a', 'A2') }));
   act(() => host.emit('save-status', { status: 'saving', error: '' }));
-  expect(screen.getByTestId('titles')).toHaveTextContent('A2,B|saving');
+  expect(getProject().articles[0].title).toBe('A2');
+  expect(screen.getByTestId('titles')).toHaveTextContent('A,B|saved');
+  await waitFor(() => expect(screen.getByTestId('titles')).toHaveTextContent('A2,B|saving'));
 
   act(() => host.emit('project-articles', { articles: [article('c', 'C')] }));
   expect(screen.getByTestId('titles')).toHaveTextContent('C|saving');

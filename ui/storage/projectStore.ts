@@ -2,10 +2,12 @@
 // module holds the copy the screens draw, kept current by the host's change events (one
 // article, the whole list, the settings, the save status), and the actions that ask the host
 // to change it. Screens read the slice they draw through useProjectSelector(), so an event
-// redraws only what shows the part it changed (every keystroke brings three of them).
+// redraws only what shows the part it changed; a keystroke's events are drawn with the next
+// frame, in one render (frameBatch.ts).
 import { useSyncExternalStore } from 'react';
 import { callHost, onHostEvent } from '../bridge';
 import type { Article, PageSettings, SaveStatus, StartupPayload } from '../bridge';
+import { withNextFrame } from '../components/frameBatch';
 import { showAlert, showConfirm } from '../components/messageBox';
 import { countText, currentTexts, languageOf } from '../i18n';
 import { dismissReplacementNotice, showReplacementNotice } from './replacementNotice';
@@ -30,9 +32,20 @@ let state = initialState;
 const listeners = new Set<() => void>();
 let stopListening: (() => void) | null = null;
 
+function notify(): void {
+  for (const listener of [...listeners]) listener();
+}
+
 function setState(next: ProjectState): void {
   state = next;
-  for (const listener of [...listeners]) listener();
+  notify();
+}
+
+// What a keystroke changes (the article, the save status): current at once, drawn with the
+// next frame, together with the keystroke's report.
+function follow(next: ProjectState): void {
+  state = next;
+  withNextFrame(notify);
 }
 
 function subscribe(listener: () => void): () => void {
@@ -69,14 +82,14 @@ function listenToHost(): void {
   if (stopListening) return;
   const stops = [
     onHostEvent('project-article', ({ article }) =>
-      setState({
+      follow({
         ...state,
         articles: state.articles.map((a) => (a.id === article.id ? sharingUnchanged(a, article) : a)),
       }),
     ),
     onHostEvent('project-articles', ({ articles }) => setState({ ...state, articles })),
     onHostEvent('project-settings', ({ settings }) => setState({ ...state, settings })),
-    onHostEvent('save-status', (saveStatus) => setState({ ...state, saveStatus })),
+    onHostEvent('save-status', (saveStatus) => follow({ ...state, saveStatus })),
   ];
   stopListening = () => stops.forEach((stop) => stop());
 }
