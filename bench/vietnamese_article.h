@@ -1,5 +1,6 @@
-// The benchmarks' Vietnamese article: headings, paragraphs with bold, lists with emphasis,
-// quotations and an FAQ, the same text on every run and machine.
+// The benchmarks' Vietnamese articles, the same text on every run and machine: mostly prose
+// (headings, paragraphs with a bold phrase, a short list and a quotation a section, an FAQ),
+// one with marks in nearly every sentence, and a whole file of the first kind.
 #pragma once
 
 #include <cstddef>
@@ -12,13 +13,18 @@ namespace vellora::bench {
 // A fixed pseudo-random article: the same text on every run and machine.
 class ArticleGenerator {
  public:
-  std::string markdown(std::size_t words) {
+  static const std::vector<std::string>& vocabulary() {
     static const std::vector<std::string> kWords = {
         "tối",   "ưu",   "hóa",   "công",  "cụ",    "tìm",  "kiếm",  "nội",   "dung",  "bài",
         "viết",  "chất", "lượng", "người", "đọc",   "Google", "từ",  "khóa",  "chính", "phụ",
         "thứ",   "hạng", "trang", "web",   "doanh", "nghiệp", "khách", "hàng", "sản",   "phẩm",
         "dịch",  "vụ",   "hiệu",  "quả",   "chiến", "lược", "xây",   "dựng",  "liên",  "kết",
         "đường", "dẫn",  "thẻ",   "mô",    "tả",    "tiêu", "đề",    "năm",   "2025",  "SEO"};
+    return kWords;
+  }
+
+  std::string markdown(std::size_t words) {
+    const std::vector<std::string>& kWords = vocabulary();
     std::string out = "# Hướng dẫn SEO toàn diện cho người mới bắt đầu năm 2025\n\n";
     std::size_t written = 0;
     std::size_t section = 0;
@@ -45,6 +51,9 @@ class ArticleGenerator {
     return out;
   }
 
+  // `n` words, joined by spaces.
+  std::string phrase(int n) { return sentence(vocabulary(), n); }
+
  private:
   std::string sentence(const std::vector<std::string>& words, int n) {
     std::string s;
@@ -59,5 +68,34 @@ class ArticleGenerator {
 };
 
 inline std::string vietnameseArticle(std::size_t words) { return ArticleGenerator().markdown(words); }
+
+// The same words with marks in nearly every sentence: bold, emphasis, bullet and numbered
+// lists, quotations and links (text to the dialect: they pass through as they are written).
+inline std::string markupRichArticle(std::size_t words) {
+  ArticleGenerator g;
+  std::string out = "# Hướng dẫn SEO toàn diện cho người mới bắt đầu năm 2025\n\n";
+  std::size_t written = 0;
+  for (int section = 1; written < words; ++section) {
+    out += "## Phần " + std::to_string(section) + ": **" + g.phrase(5) + "**\n\n";
+    for (int s = 0; s < 4; ++s) {
+      out += "**" + g.phrase(3) + "** " + g.phrase(5) + " *" + g.phrase(2) + "* " + g.phrase(4) + " [" + g.phrase(2) +
+             "](https://vi.example.com/bai-viet-" + std::to_string(section * 10 + s) + ") " + g.phrase(3) + ". ";
+    }
+    out += "\n\n";
+    for (int item = 0; item < 5; ++item) out += "- **" + g.phrase(2) + "**: " + g.phrase(6) + " *" + g.phrase(2) + "*\n";
+    out += "\n";
+    for (int item = 1; item <= 4; ++item) out += std::to_string(item) + ". " + g.phrase(4) + " **" + g.phrase(2) + "**\n";
+    out += "\n> *" + g.phrase(8) + "* **" + g.phrase(3) + "**\n\n";
+    written += 8 + 4 * 19 + 5 * 10 + 4 * 6 + 11;
+  }
+  return out;
+}
+
+// At least `bytes` of the first article's kind: a whole Markdown file's worth.
+inline std::string vietnameseFile(std::size_t bytes) {
+  std::string out = vietnameseArticle(bytes / 6);
+  while (out.size() < bytes) out += "\n\n" + vietnameseArticle(10000);
+  return out;
+}
 
 }  // namespace vellora::bench

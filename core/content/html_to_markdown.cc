@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "content/byte_scan.h"
 #include "content/inline_spans.h"
 #include "content/utf8_text.h"
 
@@ -87,7 +88,7 @@ class TagScanner {
   // The nearest closing tag of one of `names` at or after `from`.
   std::size_t nextClose(std::size_t from, Names names) {
     return close_.find(from, [&](std::size_t at) {
-      while ((at = s_.find("</", at)) != kNone) {
+      while ((at = findTagStart(s_, at, '/', '/')) != kNone) {
         if (closeLength(at, names) > 0) return at;
         at += 2;
       }
@@ -101,82 +102,101 @@ class TagScanner {
   ForwardSearch close_;
 };
 
+// The conversion is a row of whole-text passes, each reading what the one before it wrote: two
+// buffers in turn, and nothing copied by a pass that finds nothing to do.
+class Passes {
+ public:
+  explicit Passes(string_view text) : text_(text) {}
+  string_view text() const { return text_; }
+
+  // pass(text, out) reads the text and writes its replacements through `out`.
+  template <typename Pass>
+  void run(Pass&& pass) {
+    const int target = holder_ == 0 ? 1 : 0;
+    Rewrite out(text_, buffers_[target]);
+    pass(text_, out);
+    if (out.changed()) holder_ = target;
+    text_ = out.result();
+  }
+
+ private:
+  string buffers_[2];
+  int holder_ = -1;  // the buffer text_ is in (-1: the caller's text)
+  string_view text_;
+};
+
 // Every element opened by one of `names` up to the nearest following closing tag of one of
 // them (lazy, not nested) is replaced by what `emit(out, openingTag, inner)` appends.
 template <typename Emit>
-string replaceTaggedElements(string_view s, Names names, Emit&& emit) {
-  string out;
-  out.reserve(s.size());
+void replaceTaggedElements(string_view s, Names names, Rewrite& out, Emit&& emit) {
   TagScanner tags(s);
-  std::size_t copied = 0;
+  // Only a "<" followed by a name's first letter can open one (at most two names are asked for).
+  const char first = names.begin()[0][0];
+  const char second = names.size() > 1 ? names.begin()[1][0] : first;
   std::size_t i = 0;
-  while ((i = s.find('<', i)) != kNone) {
+  while ((i = findTagStart(s, i, first, second)) != kNone) {
     const std::size_t openEnd = tags.openAny(i, names).second;
     const std::size_t close = openEnd == kNone ? kNone : tags.nextClose(openEnd, names);
     if (close == kNone) {
       ++i;
       continue;
     }
-    out.append(s.substr(copied, i - copied));
-    emit(out, s.substr(i, openEnd - i), s.substr(openEnd, close - openEnd));
-    copied = i = close + tags.closeLength(close, names);
+    emit(out.open(i), s.substr(i, openEnd - i), s.substr(openEnd, close - openEnd));
+    i = close + tags.closeLength(close, names);
+    out.close(i);
   }
-  out.append(s.substr(copied));
-  return out;
 }
 
 // The same, `emit(out, inner)` given the inner HTML alone.
 template <typename Emit>
-string replaceElements(string_view s, Names names, Emit&& emit) {
-  return replaceTaggedElements(s, names, [&](string& out, string_view, string_view inner) { emit(out, inner); });
+void replaceElements(string_view s, Names names, Rewrite& out, Emit&& emit) {
+  replaceTaggedElements(s, names, out, [&](string& o, string_view, string_view inner) { emit(o, inner); });
 }
 
 // `<\/?[^>]+(>|$)` removed: a "<" followed by anything but ">" goes with everything up to and
 // including the next ">", or to the end.
-string stripTags(string_view s) {
-  string out;
-  out.reserve(s.size());
-  std::size_t copied = 0;
+void stripTags(string_view s, Rewrite& out) {
   std::size_t i = 0;
   while ((i = s.find('<', i)) != kNone) {
     if (i + 1 >= s.size() || s[i + 1] == '>') {
       ++i;
       continue;
     }
-    out.append(s.substr(copied, i - copied));
     const std::size_t gt = s.find('>', i + 2);
-    if (gt == kNone) return out;
-    copied = i = gt + 1;
+    const std::size_t end = gt == kNone ? s.size() : gt + 1;
+    out.replace(i, end, "");
+    i = end;
   }
-  out.append(s.substr(copied));
-  return out;
 }
 
 // The six entities, left to right in one pass.
-string decodeEntities(string_view s) {
+void decodeEntities(string_view s, Rewrite& out) {
   static constexpr std::pair<string_view, char> kEntities[] = {
       {"&amp;", '&'}, {"&lt;", '<'},     {"&gt;", '>'},
       {"&quot;", '"'}, {"&#039;", '\''}, {"&nbsp;", ' '},
   };
-  string out;
-  out.reserve(s.size());
-  std::size_t copied = 0;
   std::size_t i = 0;
   while ((i = s.find('&', i)) != kNone) {
     bool decoded = false;
     for (const auto& [name, c] : kEntities) {
       if (s.substr(i, name.size()) == name) {
-        out.append(s.substr(copied, i - copied));
-        out.push_back(c);
-        copied = i = i + name.size();
+        out.replace(i, i + name.size(), string_view(&c, 1));
+        i += name.size();
         decoded = true;
         break;
       }
     }
     if (!decoded) ++i;
   }
-  out.append(s.substr(copied));
-  return out;
+}
+
+// What a pass makes of a piece of text, as a text of its own.
+template <typename Pass>
+string passedOnce(string_view s, Pass&& pass) {
+  string storage;
+  Rewrite out(s, storage);
+  pass(s, out);
+  return string(out.result());
 }
 
 // The value of the href attribute of an opening tag (`<a ...>`), entities decoded, or nullopt
@@ -197,7 +217,7 @@ std::optional<string> hrefOf(string_view tag) {
       valueEnd = v;
       while (valueEnd < tag.size() && tag[valueEnd] != '>' && utf8::spaceAt(tag, valueEnd) == 0) ++valueEnd;
     }
-    return decodeEntities(tag.substr(v, valueEnd - v));
+    return passedOnce(tag.substr(v, valueEnd - v), decodeEntities);
   }
   return std::nullopt;
 }
@@ -228,19 +248,19 @@ std::optional<string> markdownAddress(string_view href) {
 
 // Every `a` element with an http(s) href becomes "[inner](address)"; one without, or whose
 // text is empty or holds a square bracket (which would end the link early), its inner HTML.
-string links(string_view s) {
-  return replaceTaggedElements(s, {"a"}, [](string& out, string_view tag, string_view inner) {
+void links(string_view s, Rewrite& out) {
+  replaceTaggedElements(s, {"a"}, out, [](string& o, string_view tag, string_view inner) {
     const std::optional<string> href = hrefOf(tag);
     const std::optional<string> address = href ? markdownAddress(*href) : std::nullopt;
-    const string text = stripTags(inner);
+    const string text = passedOnce(inner, stripTags);
     if (address && !utf8::trim(text).empty() && text.find_first_of("[]") == kNone) {
-      out.push_back('[');
-      out.append(inner);
-      out.append("](");
-      out.append(*address);
-      out.push_back(')');
+      o.push_back('[');
+      o.append(inner);
+      o.append("](");
+      o.append(*address);
+      o.push_back(')');
     } else {
-      out.append(inner);
+      o.append(inner);
     }
   });
 }
@@ -251,30 +271,46 @@ void appendWrapped(string& out, string_view mark, string_view inner) {
   out.append(mark);
 }
 
-// The inline conversion of a piece of HTML.
-string inlineMarkdown(string_view html) {
-  if (html.find('<') == kNone) return string(html);
-  string s = replaceElements(html, {"strong", "b"},
-                                [](string& out, string_view in) { appendWrapped(out, "**", in); });
-  s = replaceElements(s, {"em", "i"},
-                      [](string& out, string_view in) { appendWrapped(out, "*", in); });
-  s = replaceElements(s, {"span"}, [](string& out, string_view in) { out.append(in); });
-  s = replaceElements(s, {"mark"}, [](string& out, string_view in) { out.append(in); });
-  return stripTags(links(s));
+// The inline conversion of a piece of HTML, appended to `out`.
+void appendInline(string& out, string_view html) {
+  if (html.find('<') == kNone) {
+    out.append(html);
+    return;
+  }
+  Passes passes(html);
+  passes.run([](string_view s, Rewrite& o) {
+    replaceElements(s, {"strong", "b"}, o, [](string& w, string_view in) { appendWrapped(w, "**", in); });
+  });
+  passes.run([](string_view s, Rewrite& o) {
+    replaceElements(s, {"em", "i"}, o, [](string& w, string_view in) { appendWrapped(w, "*", in); });
+  });
+  passes.run([](string_view s, Rewrite& o) {
+    replaceElements(s, {"span"}, o, [](string& w, string_view in) { w.append(in); });
+  });
+  passes.run([](string_view s, Rewrite& o) {
+    replaceElements(s, {"mark"}, o, [](string& w, string_view in) { w.append(in); });
+  });
+  passes.run(links);
+  passes.run(stripTags);
+  out.append(passes.text());
 }
-
-void appendInline(string& out, string_view html) { out.append(inlineMarkdown(html)); }
 
 void appendInlineTrimmed(string& out, string_view html) {
-  const string converted = inlineMarkdown(html);
-  out.append(utf8::trim(converted));
+  const std::size_t start = out.size();
+  appendInline(out, html);
+  const string_view converted = string_view(out).substr(start);
+  const string_view trimmed = utf8::trim(converted);
+  if (trimmed.size() == converted.size()) return;
+  const std::size_t lead = static_cast<std::size_t>(trimmed.data() - converted.data());
+  out.erase(start + lead + trimmed.size());
+  out.erase(start, lead);
 }
 
-string headings(string_view s, string_view name, string_view marker) {
-  return replaceElements(s, {name}, [&](string& out, string_view in) {
-    out.append(marker);
-    appendInline(out, in);
-    out.append("\n\n");
+void headings(string_view s, Rewrite& out, string_view name, string_view marker) {
+  replaceElements(s, {name}, out, [&](string& o, string_view in) {
+    o.append(marker);
+    appendInline(o, in);
+    o.append("\n\n");
   });
 }
 
@@ -290,11 +326,14 @@ void appendItemMarker(string& out, bool numbered, int& number) {
 // A single-level list's inner HTML: each li becomes a marker line; the rest stays.
 void appendListItems(string& out, string_view inner, bool numbered) {
   int number = 1;
-  out.append(replaceElements(inner, {"li"}, [&](string& o, string_view item) {
+  string items;
+  Rewrite rewrite(inner, items);
+  replaceElements(inner, {"li"}, rewrite, [&](string& o, string_view item) {
     appendItemMarker(o, numbered, number);
     appendInline(o, item);
     o.push_back('\n');
-  }));
+  });
+  out.append(rewrite.result());
 }
 
 // A list holding lists, from its opening tag at `begin`: every item of every depth becomes a
@@ -306,10 +345,12 @@ std::size_t appendFlattenedList(string& out, string_view s, std::size_t begin, b
   TagScanner tags(s);
   int number = 1;
   std::size_t segment = begin;  // start of the text not yet handled
+  string converted;
   const auto handleSegment = [&](std::size_t end) {
     const string_view piece = s.substr(segment, end - segment);
     if (!open.empty() && open.back() == Open::kItem) {
-      const string converted = inlineMarkdown(piece);
+      converted.clear();
+      appendInline(converted, piece);
       const string_view item = utf8::trim(converted);
       if (!item.empty()) {
         appendItemMarker(out, numbered, number);
@@ -347,15 +388,12 @@ std::size_t appendFlattenedList(string& out, string_view s, std::size_t begin, b
   return s.size();
 }
 
-string lists(string_view s) {
-  string out;
-  out.reserve(s.size());
+void lists(string_view s, Rewrite& out) {
   TagScanner tags(s);
   TagScanner ulCloses(s);  // one scanner per closing name: each remembers its own search
   TagScanner olCloses(s);
-  std::size_t copied = 0;
   std::size_t i = 0;
-  while ((i = s.find('<', i)) != kNone) {
+  while ((i = findTagStart(s, i, 'u', 'o')) != kNone) {
     const auto [kind, openEnd] = tags.openAny(i, {"ul", "ol"});
     const string_view name = kind == 0 ? "ul" : "ol";
     const std::size_t close =
@@ -370,44 +408,38 @@ string lists(string_view s) {
     for (std::size_t j = 0; !nested && (j = inner.find('<', j)) != kNone; ++j) {
       nested = innerTags.openAny(j, {"ul", "ol"}).second != kNone;
     }
-    out.append(s.substr(copied, i - copied));
+    string& o = out.open(i);
     if (nested) {
-      copied = i = appendFlattenedList(out, s, i, kind == 1);
+      i = appendFlattenedList(o, s, i, kind == 1);
     } else {
-      appendListItems(out, inner, kind == 1);
-      copied = i = close + name.size() + 3;
+      appendListItems(o, inner, kind == 1);
+      i = close + name.size() + 3;
     }
-    out.push_back('\n');
+    o.push_back('\n');
+    out.close(i);
   }
-  out.append(s.substr(copied));
-  return out;
 }
 
-// Every tag `tagEnd(i)` accepts at a "<" (returning its end, or kNone) becomes `replacement`.
+// Every tag `tagEnd(i)` accepts at a "<" followed by `letter` (returning its end, or kNone)
+// becomes `replacement`.
 template <typename TagEnd>
-string replaceTags(string_view s, string_view replacement, TagEnd&& tagEnd) {
-  string out;
-  out.reserve(s.size());
-  std::size_t copied = 0;
+void replaceTags(string_view s, Rewrite& out, char letter, string_view replacement, TagEnd&& tagEnd) {
   std::size_t i = 0;
-  while ((i = s.find('<', i)) != kNone) {
+  while ((i = findTagStart(s, i, letter, letter)) != kNone) {
     const std::size_t end = tagEnd(i);
     if (end == kNone) {
       ++i;
       continue;
     }
-    out.append(s.substr(copied, i - copied));
-    out.append(replacement);
-    copied = i = end;
+    out.replace(i, end, replacement);
+    i = end;
   }
-  out.append(s.substr(copied));
-  return out;
 }
 
 // `<hr(\s[^>]*)?\/?>`
-string horizontalRules(string_view s) {
+void horizontalRules(string_view s, Rewrite& out) {
   TagScanner tags(s);
-  return replaceTags(s, "\n\n", [&](std::size_t i) {
+  replaceTags(s, out, 'h', "\n\n", [&](std::size_t i) {
     const std::size_t end = tags.openEnd(i, "hr");
     if (end == kNone && namedAt(s, i + 1, "hr/>")) return i + 5;
     return end;
@@ -415,8 +447,8 @@ string horizontalRules(string_view s) {
 }
 
 // `<br\s*\/?>`
-string lineBreaks(string_view s) {
-  return replaceTags(s, "\n", [&](std::size_t i) {
+void lineBreaks(string_view s, Rewrite& out) {
+  replaceTags(s, out, 'b', "\n", [&](std::size_t i) {
     if (!namedAt(s, i + 1, "br")) return kNone;
     std::size_t j = i + 3;
     j = utf8::spaceEnd(s, j);
@@ -425,15 +457,14 @@ string lineBreaks(string_view s) {
   });
 }
 
-string collapseLineFeeds(string_view s) {
-  string out;
-  out.reserve(s.size());
-  std::size_t run = 0;
-  for (char c : s) {
-    run = c == '\n' ? run + 1 : 0;
-    if (run <= 2) out.push_back(c);
+// Every run of three or more line feeds becomes two.
+void collapseLineFeeds(string_view s, Rewrite& out) {
+  for (std::size_t i = s.find("\n\n\n"); i != kNone; i = s.find("\n\n\n", i)) {
+    std::size_t end = i + 3;
+    while (end < s.size() && s[end] == '\n') ++end;
+    out.replace(i + 2, end, "");
+    i = end;
   }
-  return out;
 }
 
 }  // namespace
@@ -441,40 +472,50 @@ string collapseLineFeeds(string_view s) {
 std::string HtmlToMarkdown(std::string_view html) {
   const utf8::WellFormed input(html);
   if (utf8::trim(input.view()).empty()) return "";
-  string s(input.view());
-  s = headings(s, "h1", "# ");
-  s = headings(s, "h2", "## ");
-  s = headings(s, "h3", "### ");
-  for (string_view deeper : {"h4", "h5", "h6"}) s = headings(s, deeper, "### ");
-  s = lists(s);
-  s = replaceElements(s, {"blockquote"}, [](string& out, string_view in) {
-    out.append("> ");
-    appendInlineTrimmed(out, in);
-    out.append("\n\n");
+  Passes passes(input.view());
+  passes.run([](string_view s, Rewrite& out) { headings(s, out, "h1", "# "); });
+  passes.run([](string_view s, Rewrite& out) { headings(s, out, "h2", "## "); });
+  passes.run([](string_view s, Rewrite& out) { headings(s, out, "h3", "### "); });
+  for (string_view deeper : {"h4", "h5", "h6"}) {
+    passes.run([deeper](string_view s, Rewrite& out) { headings(s, out, deeper, "### "); });
+  }
+  passes.run(lists);
+  passes.run([](string_view s, Rewrite& out) {
+    replaceElements(s, {"blockquote"}, out, [](string& o, string_view in) {
+      o.append("> ");
+      appendInlineTrimmed(o, in);
+      o.append("\n\n");
+    });
   });
-  s = replaceElements(s, {"pre"}, [](string& out, string_view in) {
-    const string code = inlineMarkdown(in);
-    const string_view all(code);
-    for (std::size_t start = 0; start <= all.size();) {
-      std::size_t end = all.find('\n', start);
-      if (end == kNone) end = all.size();
-      const string_view line = utf8::trim(all.substr(start, end - start));
-      if (!line.empty()) {
-        out.append(line);
-        out.append("\n\n");
+  passes.run([](string_view s, Rewrite& out) {
+    replaceElements(s, {"pre"}, out, [](string& o, string_view in) {
+      string code;
+      appendInline(code, in);
+      const string_view all(code);
+      for (std::size_t start = 0; start <= all.size();) {
+        std::size_t end = all.find('\n', start);
+        if (end == kNone) end = all.size();
+        const string_view line = utf8::trim(all.substr(start, end - start));
+        if (!line.empty()) {
+          o.append(line);
+          o.append("\n\n");
+        }
+        start = end + 1;
       }
-      start = end + 1;
-    }
+    });
   });
-  s = horizontalRules(s);
-  s = replaceElements(s, {"p"}, [](string& out, string_view in) {
-    const std::size_t before = out.size();
-    appendInlineTrimmed(out, in);
-    if (out.size() > before) out.append("\n\n");
+  passes.run(horizontalRules);
+  passes.run([](string_view s, Rewrite& out) {
+    replaceElements(s, {"p"}, out, [](string& o, string_view in) {
+      const std::size_t before = o.size();
+      appendInlineTrimmed(o, in);
+      if (o.size() > before) o.append("\n\n");
+    });
   });
-  s = lineBreaks(s);
-  s = collapseLineFeeds(decodeEntities(s));
-  return string(utf8::trim(s));
+  passes.run(lineBreaks);
+  passes.run(decodeEntities);
+  passes.run(collapseLineFeeds);
+  return string(utf8::trim(passes.text()));
 }
 
 }  // namespace vellora::content

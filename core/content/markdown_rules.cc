@@ -1,5 +1,6 @@
 #include "content/markdown_rules.h"
 
+#include "content/byte_scan.h"
 #include "content/inline_spans.h"
 #include "content/utf8_text.h"
 #include "text/utf16.h"
@@ -11,6 +12,7 @@ namespace {
 using text::isWhiteSpace;
 
 constexpr std::size_t kNone = std::u16string_view::npos;
+constexpr std::size_t kNoByte = std::string_view::npos;
 
 bool isLineTerminator(char16_t c) {
   return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029;
@@ -81,10 +83,8 @@ std::optional<HeadingSplit> splitLazy(std::u16string_view h, std::u16string_view
 
 }  // namespace
 
-std::string detachHeadings(std::string_view s) {
-  std::string out;
-  out.reserve(s.size() + 16);
-  std::size_t copied = 0;
+std::string_view detachHeadings(std::string_view s, std::string& storage) {
+  Rewrite out(s, storage);
   std::size_t resume = 0;  // matches start at or after the end of the previous one
   // Every match ends in a hash run of one to six "#" (not preceded by "#") and white space,
   // so the scan jumps from hash run to hash run and looks back for the first group.
@@ -120,21 +120,16 @@ std::string detachHeadings(std::string_view s) {
       k = m;
       continue;
     }
-    out.append(s.substr(copied, firstEnd - copied));
-    out.append("\n\n");
+    out.replace(firstEnd, k, "\n\n");
     const std::size_t end = utf8::spaceEnd(s, m);
-    out.append(s.substr(k, end - k));
-    copied = resume = end;
+    resume = end;
     k = end;
   }
-  out.append(s.substr(copied));
-  return out;
+  return out.result();
 }
 
-std::string separateHeadingLines(std::string_view s) {
-  std::string out;
-  out.reserve(s.size() + 16);
-  std::size_t copied = 0;
+std::string_view separateHeadingLines(std::string_view s, std::string& storage) {
+  Rewrite out(s, storage);
   const std::size_t n = s.size();
   // The third group's character: present and neither LF nor "#".
   const auto opensText = [&](std::size_t i) { return i < n && s[i] != '\n' && s[i] != '#'; };
@@ -174,13 +169,10 @@ std::string separateHeadingLines(std::string_view s) {
       ++p;
       continue;
     }
-    out.append(s.substr(copied, b + 1 - copied));
-    out.push_back('\n');
-    copied = b + 1;
+    out.replace(b + 1, b + 1, "\n");
     p = b + 2;  // the third group's character is consumed
   }
-  out.append(s.substr(copied));
-  return out;
+  return out.result();
 }
 
 std::optional<HeadingSplit> splitAfterSentence(std::u16string_view h) {
@@ -246,15 +238,15 @@ void appendInlineHtml(std::string& out, std::string_view text, std::string& scra
   bool marks = false;
   const auto escaped = [&](std::string_view piece) {
     std::size_t plain = 0;  // start of the characters not yet copied
-    for (std::size_t i = 0; i < piece.size(); ++i) {
+    for (std::size_t i = findAnyOf<'&', '<', '>', '"', '*'>(piece, 0); i != kNoByte;
+         i = findAnyOf<'&', '<', '>', '"', '*'>(piece, i + 1)) {
       const char* entity = nullptr;
       switch (piece[i]) {
         case '&': entity = "&amp;"; break;
         case '<': entity = "&lt;"; break;
         case '>': entity = "&gt;"; break;
         case '"': entity = "&quot;"; break;
-        case '*': marks = true; continue;
-        default: continue;
+        default: marks = true; continue;  // '*'
       }
       out.append(piece.substr(plain, i - plain));
       out.append(entity);

@@ -12,13 +12,16 @@
 
 namespace vellora::content::rules {
 
+// The two whole-text steps return `s` itself when they change nothing (the usual case: the
+// heading lines already stand alone), else the result, kept in `storage`.
+
 // `([^\n#])\s*(#{1,6}\s+)` replaced by "$1\n\n$2", left to right: a heading run into the
 // end of other text moves onto a line of its own.
-std::string detachHeadings(std::string_view s);
+std::string_view detachHeadings(std::string_view s, std::string& storage);
 
 // `(^|\n)(#{1,6}\s+[^\n]+)\n([^\n#])` replaced by "$1$2\n\n$3": a heading line directly
 // followed by text gets a blank line after it.
-std::string separateHeadingLines(std::string_view s);
+std::string_view separateHeadingLines(std::string_view s, std::string& storage);
 
 // A heading text cut into the heading proper and the start of a paragraph.
 struct HeadingSplit {

@@ -175,9 +175,9 @@ std::string MarkdownToHtml(std::string_view markdown) {
     }
     text = lf;
   }
-  const std::string prepared = rules::separateHeadingLines(rules::detachHeadings(text));
-  HtmlWriter writer(prepared.size());
-  const std::string_view all(prepared);
+  std::string detached, separated;
+  const std::string_view all = rules::separateHeadingLines(rules::detachHeadings(text, detached), separated);
+  HtmlWriter writer(all.size());
   std::size_t start = 0;
   while (true) {
     const std::size_t end = all.find('\n', start);

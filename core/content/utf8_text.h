@@ -70,6 +70,10 @@ inline std::string_view trim(std::string_view s) {
   return s.substr(b, e - b);
 }
 
+// How many pieces splitting `s` at runs of white space gives that are not empty. Sixteen bytes
+// at a time (SSE2) where they hold no byte pair that may begin a multi-byte white space.
+std::size_t wordCount(std::string_view s);
+
 // LF, CR, U+2028 or U+2029 starting at s[i].
 inline bool lineTerminatorAt(std::string_view s, std::size_t i) {
   const char c = s[i];
@@ -77,7 +81,12 @@ inline bool lineTerminatorAt(std::string_view s, std::size_t i) {
   return c == '\xE2' && i + 2 < s.size() && s[i + 1] == '\x80' && (s[i + 2] == '\xA8' || s[i + 2] == '\xA9');
 }
 
+// Whether `s` is well-formed UTF-8 (no overlong forms, surrogates, or values above U+10FFFF).
+// Sixteen bytes at a time where the processor can (SSSE3), else byte by byte.
 bool isWellFormed(std::string_view s);
+// The same answer byte by byte, whatever the processor: the reference the fast check is tested
+// against.
+bool isWellFormedByteByByte(std::string_view s);
 
 // Text that is certainly well-formed UTF-8: the input itself when it is, else its decoding
 // with U+FFFD for each ill-formed sequence (as the page's decoder does), re-encoded.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "content/byte_scan.h"
 #include "content/utf8_text.h"
 #include "seo/insight_thresholds.h"
 #include "text/utf16.h"
@@ -79,12 +80,10 @@ bool lineStartsAt(string_view s, std::size_t i) {
 // Appends `s` without "*", "_", "~" and "`".
 void appendWithoutMarks(string& out, string_view s) {
   std::size_t from = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const char c = s[i];
-    if (c == '*' || c == '_' || c == '~' || c == '`') {
-      out.append(s.substr(from, i - from));
-      from = i + 1;
-    }
+  for (std::size_t i = content::findAnyOf<'*', '_', '~', '`'>(s, 0); i != kNone;
+       i = content::findAnyOf<'*', '_', '~', '`'>(s, i + 1)) {
+    out.append(s.substr(from, i - from));
+    from = i + 1;
   }
   out.append(s.substr(from));
 }
@@ -144,12 +143,6 @@ void forEachWord(string_view s, Visit&& visit) {
     while (i < s.size() && utf8::spaceAt(s, i) == 0) ++i;
     if (i > start && !visit(s.substr(start, i - start))) return;
   }
-}
-
-std::size_t wordCount(string_view s) {
-  std::size_t n = 0;
-  forEachWord(s, [&](string_view) { return ++n, true; });
-  return n;
 }
 
 // Non-overlapping occurrences, left to right. REQUIRES: needle is not empty.
@@ -414,14 +407,11 @@ BodyFigures measureBody(string_view markdown, const SoughtTerms& terms) {
   // Lower-casing a word on its own gives what it gives inside the text: white space ends
   // the context a final sigma looks at.
   forEachWord(plainLower, [&](string_view w) {
-    if (body.leadingCount < kLeadingWords) {
-      if (body.leadingCount > 0) body.leadingWords.push_back(' ');
-      body.leadingWords.append(w);
-      ++body.leadingCount;
-    }
-    ++body.words;
-    return true;
+    if (body.leadingCount > 0) body.leadingWords.push_back(' ');
+    body.leadingWords.append(w);
+    return ++body.leadingCount < kLeadingWords;
   });
+  body.words = utf8::wordCount(plainLower);
   body.keywordOccurrences = keyword.empty() ? 0 : occurrences(plainLower, keyword);
 
   body.relatedFound.reserve(terms.related.size());
@@ -469,7 +459,7 @@ BodyFigures measureBody(string_view markdown, const SoughtTerms& terms) {
 SeoFigures measure(const SeoInput& input) {
   SeoFigures figures;
   figures.terms = soughtTerms(input);
-  figures.keywordWords = wordCount(figures.terms.keyword);
+  figures.keywordWords = utf8::wordCount(figures.terms.keyword);
   figures.title = fieldFigures(input.title, figures.terms.keyword);
   figures.meta = fieldFigures(input.metaDescription, figures.terms.keyword);
   figures.body = measureBody(input.content, figures.terms);

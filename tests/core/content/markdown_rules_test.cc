@@ -83,8 +83,9 @@ TEST(MarkdownRules, DetachAndSeparateMatchTheirPatterns) {
   for (int round = 0; round < kRounds; ++round) {
     const std::u16string s = gen.next(30);
     const std::string u8 = text::toUtf8(s);
-    ASSERT_EQ(detachHeadings(u8), text::toUtf8(detach.replaceAll(s, u"$1\n\n$2"))) << u8;
-    ASSERT_EQ(separateHeadingLines(u8), text::toUtf8(separate.replaceAll(s, u"$1$2\n\n$3"))) << u8;
+    std::string storage;
+    ASSERT_EQ(detachHeadings(u8, storage), text::toUtf8(detach.replaceAll(s, u"$1\n\n$2"))) << u8;
+    ASSERT_EQ(separateHeadingLines(u8, storage), text::toUtf8(separate.replaceAll(s, u"$1$2\n\n$3"))) << u8;
   }
 }
 
