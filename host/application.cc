@@ -94,7 +94,7 @@ HostServices buildServices(HostCommandBridge& bridge, WorkerPool& pool) {
   services.credentials = std::make_shared<vault::CredentialStore>(std::make_shared<vault::HostVaultBackend>(services.vault));
   services.dailyQuota = std::make_shared<ai::DailyQuotaBook>();
   services.gemini = makePageGeminiClient(services.http, endpoint("VELLORA_GEMINI_BASE_URL", ai::kGeminiApiBase),
-                                         services.emitEvent, services.dailyQuota);
+                                         services.emitEvent, services.dailyQuota, services.credentials);
   services.project = std::make_shared<ProjectSession>(services.dataDir, services.credentials,
                                                       restLookup(services.dailyQuota));
   return services;

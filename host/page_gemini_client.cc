@@ -3,15 +3,17 @@
 #include <utility>
 
 #include "ai/settings_request_options.h"
+#include "vault/credential_store.h"
 
 namespace vellora::host {
 
 std::shared_ptr<const ai::GeminiClient> makePageGeminiClient(
     std::shared_ptr<net::HttpClient> http, std::string baseUrl,
     std::function<void(const std::string& name, const Json& payload)> emitEvent,
-    std::shared_ptr<ai::DailyQuotaBook> dailyQuota) {
+    std::shared_ptr<ai::DailyQuotaBook> dailyQuota, std::shared_ptr<const vault::CredentialStore> credentials) {
   ai::GeminiClientHooks hooks;
   hooks.dailyQuota = std::move(dailyQuota);
+  if (credentials) hooks.storedSecrets = [credentials] { return credentials->secrets(); };
   hooks.keyRotated = [emit = std::move(emitEvent)](const ai::KeyRotation& rotation) {
     emit("gemini-key-rotated", ai::keyRotationNotice(rotation));
   };

@@ -132,7 +132,7 @@ std::string GeminiClient::generateText(const std::string& prompt, const GeminiRe
         failure = kNotJsonMessage;
       } else {
         std::string text = replyText(reply);
-        if (!text.empty()) return text;
+        if (!text.empty()) return redactReply(text, secrets);
         failure = kNoReplyTextMessage;
       }
     }
@@ -238,6 +238,13 @@ void GeminiClient::notifyKeyRotation(const GeminiRequestOptions& options, const 
       // Nor may a listener of the broadcast.
     }
   }
+}
+
+std::string GeminiClient::redactReply(const std::string& text, std::vector<std::string> keys) const {
+  if (hooks_.storedSecrets) {
+    for (std::string& secret : hooks_.storedSecrets()) keys.push_back(std::move(secret));
+  }
+  return vault::redactSecrets(text, keys);
 }
 
 void GeminiClient::log(const std::string& line) const {

@@ -8,7 +8,9 @@
 // client's keyRotated listener (the "gemini-key-rotated" broadcast), so the active key moves
 // on even when the next key fails too.
 //
-// Every text from the API that reaches a message is redacted with the call's keys ("[ẩn]").
+// Every text from the API that reaches a message is redacted with the call's keys ("[ẩn]"),
+// and so is the reply's text, of those keys and of every other secret the program stores
+// (GeminiClientHooks::storedSecrets), before it becomes an outline, article text or a rewrite.
 // All calls block on the network; run them off the GUI thread. The client keeps nothing
 // between calls and is safe to use from several threads at once.
 #pragma once
@@ -81,6 +83,9 @@ struct GeminiClientHooks {
   // Keys resting after their per-day quota: generateText skips them unless every key of the
   // pool rests, and every answer of generateText and testApiKey is recorded in it.
   std::shared_ptr<DailyQuotaBook> dailyQuota = nullptr;
+  // Every secret the program stores besides the call's keys (connection passwords, tokens,
+  // addresses): a reply that quotes one has it replaced by the marker. Unset: none.
+  std::function<std::vector<std::string>()> storedSecrets;
 };
 
 class GeminiClient {
@@ -105,6 +110,8 @@ class GeminiClient {
   void recordAnswer(const std::string& key, const net::HttpResponse& response) const;
   void notifyKeyRotation(const GeminiRequestOptions& options, const KeyRotation& rotation) const;
   void log(const std::string& line) const;
+  // The reply's text without the call's keys (`keys`) and the stored secrets.
+  std::string redactReply(const std::string& text, std::vector<std::string> keys) const;
 
   std::shared_ptr<net::HttpClient> http_;
   std::string baseUrl_;

@@ -1,5 +1,7 @@
 #include "vault/credential_store.h"
 
+#include "vault/page_vault_view.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -63,6 +65,11 @@ std::optional<Json> CredentialStore::get(std::string_view section) const {
   const auto it = cached_->data.find(section);
   if (it == cached_->data.end()) return std::nullopt;
   return *it;
+}
+
+std::vector<std::string> CredentialStore::secrets() const {
+  std::lock_guard lock(cacheMutex_);
+  return cached_ ? storedSecrets(cached_->data) : std::vector<std::string>{};
 }
 
 std::shared_future<void> CredentialStore::save(std::string section, Json value) {

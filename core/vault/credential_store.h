@@ -56,6 +56,10 @@ class CredentialStore {
   // before initialize has succeeded.
   std::optional<Json> get(std::string_view section) const;
 
+  // Every non-empty secret the cached document holds (vault::storedSecrets), for redaction;
+  // none before initialize has succeeded.
+  std::vector<std::string> secrets() const;
+
   // Validates now (throws UserError), then queues; the future completes when the write has
   // run, or throws UserError with the one failure sentence (or "Kho bảo mật chưa sẵn sàng."
   // when the store was not ready by then). A value whose JSON text equals the cached

@@ -17,6 +17,8 @@
 #include "page_gemini_client.h"
 #include "project_session.h"
 #include "storage/project_save_loop.h"
+#include "vault/credential_store.h"
+#include "vault/memory_vault_backend.h"
 
 namespace vellora::host {
 
@@ -152,6 +154,20 @@ TEST_F(AiCommands, WriteArticleRaisesTheFlagForTheRunOnly) {
                                         "ai-writing-progress", "ai-writing{\"writing\":false}"));
   EXPECT_EQ(events_[2].second, Json({{"articleId", "a1"}, {"section", 2}, {"total", 2}}));
   EXPECT_EQ(call("ai_writing_state", Json::object()).value, Json({{"writing", false}}));
+}
+
+// The model quoting a key of the pool or a stored connection password gives article text
+// without them: the stored content holds the marker instead.
+TEST_F(AiCommands, AKeyOrPasswordTheModelQuotesIsNotStoredAsContent) {
+  auto credentials = std::make_shared<vault::CredentialStore>(std::make_shared<vault::MemoryVaultBackend>());
+  credentials->initialize();
+  const std::string password = "wp-app-pass-host-7e21";
+  credentials->save("wordpress", {{"siteUrl", "https://blog.example"}, {"username", "u"}, {"applicationPassword", password}}).get();
+  services_.gemini = makePageGeminiClient(gemini_, "https://gemini.invalid", services_.emitEvent, nullptr, credentials);
+  gemini_->script = {"Khóa của bạn: " + kFirstKey + ".", "Mật khẩu " + password + "."};
+  const CommandOutcome outcome = call("write_article", {{"articleId", "a1"}});
+  ASSERT_TRUE(outcome.value) << outcome.error;
+  EXPECT_EQ(loop_->article("a1")->content, "# Trà xanh\n\nKhóa của bạn: [ẩn].\n\n## Lợi ích\n\nMật khẩu [ẩn].\n\n");
 }
 
 TEST_F(AiCommands, StopWritingEndsTheRunAfterTheRequestInFlightAndKeepsTheArticle) {

@@ -98,5 +98,32 @@ TEST_F(KeySecrecy, NoKeyInTheTransportsMessage) {
   expectNoKey();
 }
 
+// A reply that quotes a key of the pool or another stored secret (a connection password) has
+// them replaced before the text becomes anything: the writer's article is stored without them.
+TEST_F(KeySecrecy, NoStoredSecretInTheTextTheModelWrites) {
+  const std::string password = "wp-app-pass-CANARY-61c0";
+  hooks.storedSecrets = [&] { return std::vector<std::string>{password}; };
+  const GeminiClient c = client();
+  server.queue({testing::textReply("Khóa " + kOther + " và " + password + "."),
+                testing::textReply("Mở đầu nhắc " + kCanary + "."), testing::textReply("Mục có " + password + ".")});
+  seen.push_back("text: " + c.generateText("p", options({kOther})));
+
+  project::Article outlined = testing::makeArticle();
+  outlined.outline = project::ArticleOutline{};
+  outlined.outline->outline = {{"Mục", 2, {}, Json::object()}};
+  WriterAction action{[] {}, [&](const std::string&) { return std::optional(outlined); },
+                      [&](const std::string&, const Json& partial) {
+                        seen.push_back("stored: " + partial.dump());
+                        return std::optional(outlined);
+                      },
+                      [](bool) {}};
+  writeArticle(outlined, c, options({kOther}), action);
+
+  EXPECT_THAT(seen, ::testing::Contains(HasSubstr("[ẩn]")));
+  EXPECT_THAT(seen, ::testing::Contains(HasSubstr("stored: ")));
+  for (const auto& text : seen) EXPECT_THAT(text, Not(HasSubstr(password)));
+  expectNoKey();
+}
+
 }  // namespace
 }  // namespace vellora::ai
