@@ -8,9 +8,11 @@ from __future__ import annotations
 import json
 import re
 
+import pytest
 from selenium.webdriver.common.keys import Keys
 
 from page_views import SAMPLE_ID, answer_box, article, ok, show_view, text_of, wait_until
+from vellora_app import page_json
 
 ENGLISH_ARTICLE = article(
     "art-english", "Air purifier guide",
@@ -43,8 +45,11 @@ return found;
 """
 
 
-def test_the_workspace_in_english_shows_no_vietnamese_of_its_own(app):
+@pytest.mark.parametrize("width, height", [(1366, 768), (1280, 720)])
+def test_the_interface_in_english_shows_no_vietnamese_of_its_own(app, width, height):
     app.wait_for("workspace", timeout=20)
+    app.driver.set_window_rect(x=0, y=0, width=width, height=height)
+    wait_until(lambda: page_json(app, "return [innerWidth, innerHeight]") == [width, height], what="the window's size")
     backup = {"app": "vellora", "version": "0.1.7", "exportedAt": 0, "articleCount": 1, "articles": [ENGLISH_ARTICLE]}
     ok(app.invoke("project_restore_backup", {"text": json.dumps(backup)}))
     show_view(app, "btn-my-articles", "page-my-articles")
@@ -71,6 +76,14 @@ def test_the_workspace_in_english_shows_no_vietnamese_of_its_own(app):
             seen[state] = found
 
     look("workspace")
+    app.click("btn-tiptap-heading-dropdown")
+    look("paragraph format menu")
+    app.click("btn-tiptap-heading-dropdown")
+    # What the toolbar has no room for, in its own menu.
+    if app.find_all("btn-tiptap-more") and app.find_all("editor-toolbar-overflow") == []:
+        app.click("btn-tiptap-more")
+        look("toolbar overflow menu")
+        app.click("btn-tiptap-more")
     for group in ("onpage", "content", "readability", "density"):
         app.click(f"btn-toggle-seo-{group}")
     look("SEO groups open")
