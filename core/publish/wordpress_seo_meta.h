@@ -45,7 +45,7 @@ struct SeoMetaSchema {
 
 inline constexpr const char* kSeoMetaSchemaFailurePrefix = "Không đọc được cấu trúc bài viết của trang WordPress: ";
 
-// REQUIRES: auth not refused (the caller applied the HTTPS rule).
+// REQUIRES: auth.refusal is empty (the caller checked it).
 SeoMetaSchema readSeoMetaSchema(net::HttpClient& http, const WordPressAuth& auth);
 
 // The `meta` member of a post for the listed keys: the request's title, meta description and

@@ -92,3 +92,61 @@ def test_the_plugin_from_settings_lets_every_publish_write_the_seo_meta(app, wor
     note = app.wait_for("publish-seo-meta-note")
     assert note.text.startswith("Tiêu đề và mô tả SEO chưa được gửi: trang chưa có plugin Vellora SEO Meta."), note.text
     assert wordpress.post(published_id(message))["status"] == "publish"
+
+
+def editor_html(app) -> str:
+    return app.driver.execute_script("return document.querySelector('.ProseMirror').innerHTML")
+
+
+def test_internal_links_suggested_from_the_site_and_inserted_in_the_body(app, wordpress):
+    tag = secrets.token_hex(3)
+    keyword = f"máy lọc không khí {tag}"
+    posts = {name: wordpress.rest("posts", "POST", {"title": title, "content": "Nội dung.", "status": "publish"})
+             for name, title in (("marked", f"Cách chọn máy lọc không khí {tag} cho phòng ngủ"),
+                                 ("unmarked", f"Ve sinh may loc khong khi {tag} dung cach"),
+                                 ("unrelated", f"Công thức bánh mì {tag}"))}
+    article = update_article(app, {"title": f"Máy lọc không khí {tag} cho gia đình", "focusKeyword": keyword,
+                                   "lsiKeywords": [], "metaDescription": "",
+                                   "content": f"# Máy lọc không khí {tag}\n\n## Vì sao nên dùng\n\n"
+                                              f"Nhà bạn cần một {keyword} tốt."})
+
+    # A site saved in Settings brings the section to the SEO column.
+    show_view(app, "btn-settings", "page-settings")
+    app.click("tab-wordpress-config")
+    fill(app, {"input-wp-url": wordpress.url, "input-wp-user": wordpress.username, "input-wp-app-pass": wordpress.password})
+    app.click("btn-test-wordpress")
+    wait_until(lambda: app.find_all("wp-test-result") and "bg-emerald-50" in app.find("wp-test-result").get_attribute("class"),
+               30, "the saved connection")
+    show_view(app, "nav-item-workspace", "workspace")
+    app.wait_for("internal-links", timeout=15)
+
+    def shown() -> set[int]:
+        return {int(row.get_attribute("data-testid").rsplit("-", 1)[1])
+                for row in app.driver.find_elements("css selector", '[data-testid^="internal-link-suggestion-"]')}
+
+    app.click("btn-load-internal-links")
+    wait_until(lambda: {posts["marked"]["id"], posts["unmarked"]["id"]} <= shown(), 60, "the matching posts")
+    assert posts["unrelated"]["id"] not in shown()
+    row = app.find(f"internal-link-suggestion-{posts['marked']['id']}")
+    assert f"“{keyword}”" in row.get_attribute("textContent"), row.get_attribute("textContent")
+
+    # A click puts the link on the phrase in the body; it is saved as the article's Markdown.
+    link = posts["marked"]["link"]
+    app.click(f"btn-insert-internal-link-{posts['marked']['id']}")
+    wait_until(lambda: f'<a href="{link}">{keyword}</a>' in editor_html(app), 10, "the link in the editor")
+    stored = wait_until(lambda: (lambda c: c if f"[{keyword}]({link})" in c else None)(
+        update_article(app, {})["content"]), 15, "the link stored")
+    assert stored.endswith(f"Nhà bạn cần một [{keyword}]({link}) tốt."), stored
+
+    # Published, the post carries the link; read again, neither it nor the linked post is offered.
+    open_publish_panel(app)
+    fill(app, {"input-wp-site-url": wordpress.url, "input-wp-username": wordpress.username,
+               "input-wp-app-password": wordpress.password})
+    app.click("btn-publish-status-publish")
+    own = published_id(run_and_read_result(app, "btn-publish-now"))
+    assert f'<a href="{link}">{keyword}</a>' in wordpress.post(own)["content"]["raw"]
+    app.click("btn-close-publish-modal")
+    app.click("btn-refresh-internal-links")
+    wait_until(lambda: posts["marked"]["id"] not in shown() and posts["unmarked"]["id"] in shown(), 60, "the new ranking")
+    assert own not in shown()
+    assert article["id"] == "vellora-onboarding-guide"

@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "command_test_support.h"
+#include "project_session.h"
+#include "publish/internal_link_finder.h"
 #include "core/storage/storage_test_support.h"
 #include "export/wordpress_plugin_zip.h"
 #include "publish/wordpress_publisher.h"
@@ -31,12 +33,21 @@ class WordPressSiteCommands : public ::testing::Test {
     services.credentials = std::make_shared<vault::CredentialStore>(std::make_shared<vault::MemoryVaultBackend>());
     services.credentials->initialize();
     registerWordPressSiteCommands(table, services);
+    project::Article article;
+    article.id = "a1";
+    article.focusKeyword = "trà xanh";
+    article.content = "# Trà xanh\n\nUống trà xanh mỗi sáng.";
+    storage::ProjectData data;
+    data.articles = {article};
+    testing::openInMemoryProject(services, data);
   }
   void storeSite(const std::string& password = kPassword) {
     services.credentials->save("wordpress", {{"siteUrl", site.url()}, {"username", "admin"}, {"applicationPassword", password}})
         .get();
   }
-  CommandOutcome call(const std::string& name) { return testing::callCommand(table, name, Json::object()); }
+  CommandOutcome call(const std::string& name, const Json& args = Json::object()) {
+    return testing::callCommand(table, name, args);
+  }
 
   vellora::testing::FakeWordPress site{publish::wordPressBasicCredential("admin", kPassword)};
   storage::testing::TempDir downloads;
@@ -55,6 +66,31 @@ TEST_F(WordPressSiteCommands, ThePluginStatusIsTheStoredSitesAndAFailureIsItsSen
   const CommandOutcome refused = call("wordpress_seo_plugin_status");
   EXPECT_FALSE(refused.value);
   EXPECT_EQ(refused.error, "Không đọc được cấu trúc bài viết của trang WordPress: Sorry, you are not allowed to do that.");
+}
+
+TEST_F(WordPressSiteCommands, SuggestionsComeFromTheStoredSitesPostsReadOnceUntilRefreshed) {
+  EXPECT_EQ(call("internal_links_site").value, (Json{{"connected", false}}));
+  EXPECT_EQ(call("internal_link_suggestions", {{"articleId", "a1"}}).error, publish::kNoWordPressSiteMessage);
+  storeSite();
+  EXPECT_EQ(call("internal_links_site").value, (Json{{"connected", true}}));
+
+  const int id = site.addPublishedPost("Tra xanh va suc khoe", "");
+  site.addPublishedPost("Cà phê sáng", "");
+  const CommandOutcome found = call("internal_link_suggestions", {{"articleId", "a1"}});
+  ASSERT_TRUE(found.value) << found.error;
+  EXPECT_EQ(*found.value, (Json{{"suggestions", Json::array({{{"postId", id},
+                                                              {"title", "Tra xanh va suc khoe"},
+                                                              {"link", site.url("/?p=" + std::to_string(id))},
+                                                              {"phrase", "trà xanh"},
+                                                              {"anchor", "trà xanh"}}})},
+                                {"postCount", 2}}));
+  site.addPublishedPost("Trà xanh Thái Nguyên", "");
+  EXPECT_EQ((*call("internal_link_suggestions", {{"articleId", "a1"}}).value)["postCount"], 2);
+  EXPECT_EQ((*call("internal_link_suggestions", {{"articleId", "a1"}, {"refresh", true}}).value)["postCount"], 3);
+
+  EXPECT_EQ(call("internal_link_suggestions", {{"articleId", "gone"}}).error, kArticleMissingMessage);
+  EXPECT_EQ(call("internal_link_suggestions", {{"articleId", "a1"}, {"refresh", "yes"}}).error,
+            "`refresh` must be true or false");
 }
 
 TEST_F(WordPressSiteCommands, ThePluginZipGoesToDownloadsWithoutReplacingAFile) {

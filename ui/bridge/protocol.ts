@@ -302,6 +302,16 @@ export interface WordPressPublishChoices {
   scheduledAt?: number; // ms since the epoch, in the future: sent as a scheduled post
 }
 
+// A post of the writer's WordPress site to link to from an article (core/publish/internal_links.h):
+// at most 10, best first, never the post the article was published as.
+export interface InternalLinkSuggestion {
+  postId: number;
+  title: string; // plain text
+  link: string; // an http(s) address
+  phrase: string; // the article's phrase it matched (focus keyword, related keyword or H2)
+  anchor?: string; // the phrase's first plain occurrence in the body, as written there
+}
+
 // The other views: library, audit centre, settings (host/commands/library_commands.cc and
 // host/commands/settings_commands.cc).
 //
@@ -484,6 +494,14 @@ export interface HostCommands {
   // plugin as a zip written into Downloads under the next free name.
   wordpress_seo_plugin_status: { args: Record<string, never>; result: { installed: boolean | null } };
   export_wordpress_plugin: { args: Record<string, never>; result: { fileName: string } };
+  // Internal links from the stored WordPress site (same file): whether a site is stored, and
+  // the article's suggestions. The site's posts are read the first time and on refresh, and
+  // kept while the program runs; a failed read rejects with the publisher's sentence.
+  internal_links_site: { args: Record<string, never>; result: { connected: boolean } };
+  internal_link_suggestions: {
+    args: { articleId: string; refresh?: boolean };
+    result: { suggestions: InternalLinkSuggestion[]; postCount: number };
+  };
   // Opens a result's link in the system browser; only http(s) addresses.
   open_external_url: { args: { url: string }; result: Record<string, never> };
 }

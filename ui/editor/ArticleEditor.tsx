@@ -1,6 +1,6 @@
 // The centre pane: title, lead, featured image and the rich-text body of the open article,
 // with the word count and the save status below. The workspace mounts one pane per article.
-import { memo, useCallback, useState } from 'react';
+import { memo, useCallback, useEffect, useState } from 'react';
 import { EditorContent, useEditor, type Editor } from '@tiptap/react';
 import { Check } from 'lucide-react';
 import { featuredImageSource, type Article, type SaveStatus } from '../bridge';
@@ -12,6 +12,7 @@ import AiWritePromptBanner, { showsAiWriteBanner } from './AiWritePromptBanner';
 import EditorToolbar from './EditorToolbar';
 import { updateArticleField } from './editorActions';
 import { editorExtensions } from './editorExtensions';
+import { registerBodyEditor } from './bodyLinks';
 import { useBodySync } from './useBodySync';
 import { useSeoReport } from '../seo/seoReportStore';
 import { readingMinutes } from './wordCount';
@@ -86,6 +87,7 @@ export default function ArticleEditor({ article, aiWriting, writingProgress, onA
   const [options] = useState(() => ({ extensions: editorExtensions() }));
   const editor = useEditor(options);
   const loaded = useBodySync(editor, article.id);
+  useEffect(() => registerBodyEditor(article.id, editor), [article.id, editor]);
   const [title, setTitle] = useSentField(article.title, (value) => updateArticleField(article.id, { title: value }));
   const [lead, setLead] = useSentField(article.metaDescription, (value) =>
     updateArticleField(article.id, { metaDescription: value }),

@@ -78,6 +78,23 @@ export const en: Texts = {
     statsExcellentCount: 'Top Tier Articles',
     statsNeedsWorkCount: 'Action Needed',
   },
+  internalLinks: {
+    title: 'Internal links',
+    intro: "Posts on your WordPress site that match this article's focus keyword, related keywords and H2 headings.",
+    load: 'Suggest links',
+    loading: "Reading the site's posts...",
+    refresh: "Read the site's posts again",
+    postsRead: 'Read {{count}} posts from the site.',
+    none: "No post on the site matches this article's keywords or H2 headings yet.",
+    matched: 'Matches: “{{phrase}}”',
+    insert: 'Insert',
+    inserted: 'Inserted',
+    hint: 'Select some text in the article, then click Insert to put the link on it; otherwise the link goes on the first plain occurrence of the matched phrase.',
+    notFound:
+      '“{{phrase}}” does not appear in the body outside headings and existing links. Select some text in the article, then click Insert.',
+    noEditor: 'The editor is not ready yet. Try again in a moment.',
+    untitled: '(No title)',
+  },
   seoPlugin: {
     title: 'Vellora SEO Meta plugin (Yoast SEO, Rank Math)',
     desc: 'WordPress only accepts the SEO title, meta description and focus keyword over its REST API when a plugin registers them. Install this small plugin on your site and Vellora sends them with every post it publishes or updates.',

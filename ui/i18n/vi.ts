@@ -77,6 +77,26 @@ export const vi = {
     statsExcellentCount: 'Bài đạt chuẩn xuất sắc',
     statsNeedsWorkCount: 'Bài cần cải thiện',
   },
+  // The SEO column's internal links from the writer's WordPress site.
+  internalLinks: {
+    title: 'Liên kết nội bộ',
+    intro: 'Bài viết trên trang WordPress của bạn khớp với từ khóa chính, từ khóa phụ và tiêu đề H2 của bài này.',
+    load: 'Gợi ý liên kết',
+    loading: 'Đang đọc bài viết trên trang...',
+    refresh: 'Đọc lại bài viết từ trang',
+    // {{count}} is filled in by fillText.
+    postsRead: 'Đã đọc {{count}} bài viết từ trang.',
+    none: 'Chưa có bài viết nào trên trang khớp với từ khóa hoặc tiêu đề H2 của bài này.',
+    // {{phrase}} is filled in by fillText.
+    matched: 'Khớp: “{{phrase}}”',
+    insert: 'Chèn',
+    inserted: 'Đã chèn',
+    hint: 'Chọn một đoạn chữ trong bài rồi bấm Chèn để đặt liên kết lên đó; nếu không, liên kết được đặt lên lần xuất hiện đầu tiên của cụm từ khớp.',
+    notFound:
+      'Không tìm thấy “{{phrase}}” trong thân bài (ngoài tiêu đề và các liên kết có sẵn). Hãy chọn một đoạn chữ trong bài rồi bấm Chèn.',
+    noEditor: 'Trình soạn thảo chưa sẵn sàng. Hãy thử lại sau giây lát.',
+    untitled: '(Không có tiêu đề)',
+  },
   // The companion WordPress plugin: the Settings tab's card and the publish result's note.
   seoPlugin: {
     title: 'Plugin Vellora SEO Meta (Yoast SEO, Rank Math)',

@@ -6,6 +6,7 @@ import { memo, useEffect, useState } from 'react';
 import { ArrowRight, BarChart3, PanelRightClose, PanelRightOpen, SearchCheck } from 'lucide-react';
 import type { SeoReport } from '../bridge';
 import { useTexts } from '../i18n';
+import InternalLinksSection from '../internalLinks/InternalLinksSection';
 import ColumnSection from './ColumnSection';
 import InsightRow from './InsightRow';
 import SeoDetailsDialog from './SeoDetailsDialog';
@@ -166,6 +167,7 @@ export default memo(function SeoAuditorPanel({ articleId, collapsed, onToggleCol
               </ColumnSection>
             );
           })}
+          <InternalLinksSection articleId={articleId} />
         </div>
 
         {report && <SerpPreviewBox serp={report.serp} site={site} />}

@@ -12,6 +12,7 @@ import { resetLibraryFigures } from '../library/actions';
 import { resetPublishState } from '../publish/publishState';
 import { resetRepurposeState } from '../repurpose/repurposeActions';
 import { resetSeoReports } from '../seo/seoReportStore';
+import { resetInternalLinks } from '../internalLinks/actions';
 
 // jsdom lays nothing out and has no rectangles for a Range: the editor asks for the caret's
 // when it scrolls the selection into view, sometimes after a test has already finished.
@@ -38,4 +39,5 @@ afterEach(() => {
   resetPublishState();
   resetRepurposeState();
   resetSeoReports();
+  resetInternalLinks();
 });
