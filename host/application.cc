@@ -72,7 +72,7 @@ std::filesystem::path downloadsFolder() {
 }
 
 // Every service the command groups share, each built once here.
-HostServices buildServices(HostCommandBridge& bridge, WorkerPool& pool) {
+HostServices buildServices(HostCommandBridge& bridge, WorkerPool& pool, WorkerPool& networkPool) {
   HostServices services;
   services.dataDir = std::filesystem::path(g_get_user_data_dir()) / kAppIdentifier;
   services.downloadsDir = downloadsFolder();
@@ -81,6 +81,7 @@ HostServices buildServices(HostCommandBridge& bridge, WorkerPool& pool) {
     postToMainThread([&bridge, name, payload] { bridge.emitEvent(name, payload); });
   };
   services.runInBackground = [&pool](std::function<void()> job) { pool.post(std::move(job)); };
+  services.runNetworkRead = [&networkPool](std::function<void()> job) { networkPool.post(std::move(job)); };
   services.haravanApiBase = endpoint("VELLORA_HARAVAN_API_BASE", publish::kHaravanPublicApiBase);
 
   // The web view keeps its own data under the same folder and would create it with default
@@ -152,8 +153,10 @@ int runApplication(int argc, char** argv) {
   WindowControls controls;
 
   auto pool = std::make_unique<WorkerPool>(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
+  // A few reads of a slow site at once is all the page ever asks for.
+  auto networkPool = std::make_unique<WorkerPool>(2);
 
-  HostServices services = buildServices(bridge, *pool);
+  HostServices services = buildServices(bridge, *pool, *networkPool);
   PageScheme scheme(pageFiles, services.http, services.runInBackground);
   scheme.registerWith(context);
   runCommandRegistrars(table, services);
@@ -164,6 +167,7 @@ int runApplication(int argc, char** argv) {
   window.open();
   gtk_main();
 
+  networkPool.reset();
   pool.reset();
   g_object_unref(context);
   return 0;

@@ -1,10 +1,10 @@
 // What every command group shares, built once by the application (host/application.cc)
 // before the registrars run; command files only use it.
 //
-// emitEvent and runInBackground may be called from any thread. Events reach the page (only
-// while the window shows our own page) as onHostEvent(name, handler) in ui/bridge. Work given
-// to runInBackground runs on a worker pool; it answers through its CommandReply or emitEvent,
-// never by touching GTK itself.
+// emitEvent, runInBackground and runNetworkRead may be called from any thread. Events reach
+// the page (only while the window shows our own page) as onHostEvent(name, handler) in
+// ui/bridge. Work given to runInBackground or runNetworkRead runs on a worker pool; it answers
+// through its CommandReply or emitEvent, never by touching GTK itself.
 #pragma once
 
 #include <filesystem>
@@ -36,6 +36,10 @@ struct HostServices {
   std::shared_ptr<net::HttpClient> http;         // net::makeCurlHttpClient()
   std::function<void(const std::string& name, const Json& payload)> emitEvent;  // thread-safe
   std::function<void(std::function<void()>)> runInBackground;  // a worker thread pool / queue
+  // Reads from a site that may be slow to answer (a WordPress site's posts or schema): workers
+  // of their own, so such a read never holds up the editor's changes and the saves that run on
+  // runInBackground.
+  std::function<void(std::function<void()>)> runNetworkRead;
   std::string haravanApiBase;                    // "https://apis.haravan.com", or VELLORA_HARAVAN_API_BASE in a VELLORA_TEST_ENDPOINTS build
   // The protected vault file in dataDir, and the credential store over it (one VaultLock for
   // both); the store is initialised by the page's start-up.

@@ -10,8 +10,9 @@
 //       suggestion {postId, title, link, phrase, anchor?}; the posts are read the first time
 //       and on refresh, and kept while the program runs
 //
-// Reading the site goes to the network, so it runs in the background; a failure rejects with
-// its sentence, redacted of the stored secrets. Suggestions run one at a time, in order.
+// Reading the site goes to the network, so it runs on runNetworkRead, never holding up the
+// editor's changes; a failure rejects with its sentence, redacted of the stored secrets.
+// Suggestions run one at a time, in order.
 #include <optional>
 #include <string>
 
@@ -53,7 +54,7 @@ void registerWordPressSiteCommands(CommandTable& table, HostServices& services) 
 
   table.add("wordpress_seo_plugin_status", {{}, [svc](const Json&, CommandReply reply) {
                                               const publish::WordPressSettingsActions actions(requireCredentials(*svc), svc->http);
-                                              answerInBackground(*svc, std::move(reply), [actions] {
+                                              answerThrough(svc->runNetworkRead, std::move(reply), [actions] {
                                                 const std::optional<bool> installed = actions.hasSeoMetaPlugin();
                                                 return Json{{"installed", installed ? Json(*installed) : Json(nullptr)}};
                                               });
@@ -77,7 +78,7 @@ void registerWordPressSiteCommands(CommandTable& table, HostServices& services) 
   const auto linksOf = [svc, links] {
     if (!links->finder) {
       links->finder = std::make_shared<publish::InternalLinkFinder>(requireCredentials(*svc), svc->http);
-      links->jobs = std::make_shared<SerialJobs>(svc->runInBackground);
+      links->jobs = std::make_shared<SerialJobs>(svc->runNetworkRead);
     }
     return links;
   };

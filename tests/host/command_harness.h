@@ -21,6 +21,7 @@ class CommandHarness {
   CommandHarness() {
     services.emitEvent = [this](const std::string& name, const Json& payload) { events.emplace_back(name, payload); };
     services.runInBackground = [this](std::function<void()> job) { jobs_.push_back(std::move(job)); };
+    services.runNetworkRead = services.runInBackground;
   }
 
   // The one outcome of a call, after its background work has run.

@@ -31,9 +31,10 @@ inline std::shared_ptr<storage::ProjectSaveLoop> openInMemoryProject(HostService
   return services.project->open(std::move(data), 0, std::move(writers));
 }
 
-// Runs every job handed to runInBackground at once, on the calling thread.
+// Runs every job handed to runInBackground or runNetworkRead at once, on the calling thread.
 inline void runJobsAtOnce(HostServices& services) {
   services.runInBackground = [](std::function<void()> job) { job(); };
+  services.runNetworkRead = services.runInBackground;
 }
 
 // Dispatches one call from our own page and returns its one answer (with runJobsAtOnce, also

@@ -45,6 +45,10 @@ class WordPressSiteCommands : public ::testing::Test {
     services.credentials->save("wordpress", {{"siteUrl", site.url()}, {"username", "admin"}, {"applicationPassword", password}})
         .get();
   }
+  // Reads of the site must leave the editor's workers free.
+  void keepSiteReadsOffTheEditorsWorkers() {
+    services.runInBackground = [](std::function<void()>) { ADD_FAILURE() << "a site read ran on runInBackground"; };
+  }
   CommandOutcome call(const std::string& name, const Json& args = Json::object()) {
     return testing::callCommand(table, name, args);
   }
@@ -56,6 +60,7 @@ class WordPressSiteCommands : public ::testing::Test {
 };
 
 TEST_F(WordPressSiteCommands, ThePluginStatusIsTheStoredSitesAndAFailureIsItsSentence) {
+  keepSiteReadsOffTheEditorsWorkers();
   EXPECT_EQ(call("wordpress_seo_plugin_status").value, (Json{{"installed", nullptr}}));
   storeSite();
   EXPECT_EQ(call("wordpress_seo_plugin_status").value, (Json{{"installed", false}}));
@@ -69,6 +74,7 @@ TEST_F(WordPressSiteCommands, ThePluginStatusIsTheStoredSitesAndAFailureIsItsSen
 }
 
 TEST_F(WordPressSiteCommands, SuggestionsComeFromTheStoredSitesPostsReadOnceUntilRefreshed) {
+  keepSiteReadsOffTheEditorsWorkers();
   EXPECT_EQ(call("internal_links_site").value, (Json{{"connected", false}}));
   EXPECT_EQ(call("internal_link_suggestions", {{"articleId", "a1"}}).error, publish::kNoWordPressSiteMessage);
   storeSite();
