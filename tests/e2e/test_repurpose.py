@@ -88,7 +88,7 @@ def test_four_channels_apply_and_a_rotated_key(start_app, gemini):
     video = run(app, "tiktok", "btn-do-video-script", "video-result")
     assert "Video trà xanh" in video.text and "Trà xanh giúp tỉnh táo" in video.text and "nhạc nhẹ" not in video.text
     social = run(app, "social", "btn-do-social-post", "social-result")
-    assert "Mở đầu gây tò mò" in social.text and "👉 Bình luận nhé" in social.text
+    assert "Mở đầu gây tò mò" in social.text and "Bình luận nhé" in social.text
     mail = run(app, "email", "btn-do-email-newsletter", "email-result")
     assert "Tiêu đề B" in mail.text and "Pre-header: Xem trước thư" in mail.text and "Đọc ngay" in mail.text
 

@@ -39,6 +39,7 @@ version="$(dpkg-deb -f "$DEB" Version)"
 arch="$(dpkg-deb -f "$DEB" Architecture)"
 [[ "$(basename "$DEB")" == "${name}_${version}_${arch}.deb" ]] || fail "$(basename "$DEB") is not ${name}_${version}_${arch}.deb"
 step "$name $version ($arch), depends on: $(dpkg-deb -f "$DEB" Depends)"
+[[ "$(dpkg-deb -f "$DEB" Recommends)" == *fonts-noto-color-emoji* ]] || fail "the package does not recommend fonts-noto-color-emoji"
 
 step "lintian"
 lintian --fail-on error,warning --info "$DEB"

@@ -1,3 +1,4 @@
+import BehindModals from '../components/BehindModals';
 import { MessageBoxHost } from '../components/messageBox';
 import StartupGate from '../storage/StartupGate';
 import AppFrame from './AppFrame';
@@ -5,9 +6,11 @@ import AppFrame from './AppFrame';
 export default function App() {
   return (
     <>
-      <StartupGate>
-        <AppFrame />
-      </StartupGate>
+      <BehindModals>
+        <StartupGate>
+          <AppFrame />
+        </StartupGate>
+      </BehindModals>
       <MessageBoxHost />
     </>
   );

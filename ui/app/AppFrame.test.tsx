@@ -64,7 +64,7 @@ describe('tabs and columns', () => {
     openTestProject([makeArticle('a')]);
     renderFrame();
     const outline = screen.getByTestId('outline-column');
-    expect(outline).toHaveClass('w-72', 'xl:w-80');
+    expect(outline).toHaveClass('w-72', 'min-[1366px]:w-80');
     await userEvent.click(screen.getByTestId('tab-editor'));
     expect(outline).toHaveClass('w-12');
     expect(screen.getByTestId('seo-column').firstElementChild).toHaveAttribute('data-testid', 'seo-collapsed-strip');

@@ -2,7 +2,7 @@
 import type { ButtonHTMLAttributes } from 'react';
 
 type Variant = 'primary' | 'secondary' | 'ghost' | 'danger';
-type Size = 'sm' | 'md';
+type Size = 'sm' | 'md' | 'bar';
 
 const variants: Record<Variant, string> = {
   primary: 'bg-indigo-600 text-white hover:bg-indigo-700 disabled:bg-indigo-300',
@@ -13,6 +13,7 @@ const variants: Record<Variant, string> = {
 const sizes: Record<Size, string> = {
   sm: 'h-8 gap-1.5 px-3 text-xs',
   md: 'h-9 gap-2 px-4 text-sm',
+  bar: 'h-9 gap-2 px-3 text-sm min-[1624px]:px-4', // md, narrower below 1624 px: the workspace's top bar
 };
 
 export interface ButtonProps extends ButtonHTMLAttributes<HTMLButtonElement> {

@@ -1,6 +1,10 @@
 // A modal over the whole window: Escape closes it, Tab and Shift+Tab stay inside it, and the
-// element that had the focus gets it back when it closes.
+// element that had the focus gets it back when it closes. It is drawn outside the frame (in
+// document.body), so that the frame and any older modal behind it can be made inert and
+// blurred (modalStack.ts) without it.
 import { useEffect, useRef, type ReactNode } from 'react';
+import { createPortal } from 'react-dom';
+import { useModalLayer } from './modalStack';
 
 const FOCUSABLE =
   'a[href], button:not([disabled]), input:not([disabled]), select:not([disabled]), textarea:not([disabled]), [tabindex]:not([tabindex="-1"])';
@@ -23,6 +27,7 @@ function focusables(root: HTMLElement): HTMLElement[] {
 export default function Dialog({ role = 'dialog', labelledBy, describedBy, label, onClose, testId, className = '', children }: DialogProps) {
   const panel = useRef<HTMLDivElement>(null);
   const close = useRef(onClose);
+  const onTop = useModalLayer();
   useEffect(() => {
     close.current = onClose;
   });
@@ -61,8 +66,8 @@ export default function Dialog({ role = 'dialog', labelledBy, describedBy, label
     }
   };
 
-  return (
-    <div className="fixed inset-0 z-50 flex items-center justify-center bg-slate-900/40 p-4">
+  return createPortal(
+    <div inert={!onTop} className={`fixed inset-0 z-50 flex items-center justify-center bg-slate-900/40 p-4 ${onTop ? '' : 'behind-modal'}`}>
       <div
         ref={panel}
         role={role}
@@ -77,6 +82,7 @@ export default function Dialog({ role = 'dialog', labelledBy, describedBy, label
       >
         {children}
       </div>
-    </div>
+    </div>,
+    document.body,
   );
 }

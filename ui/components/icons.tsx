@@ -1,4 +1,6 @@
-// The frame's icons: lucide's line icons at the sizes the frame uses, and the brand mark.
+// The frame's icons: lucide's line icons at the sizes the frame uses, and the brand mark. Icons,
+// not emoji, wherever a picture is only decoration: a machine without an emoji font draws emoji
+// as empty boxes.
 import {
   AlignLeft,
   ChartLine,
@@ -13,6 +15,7 @@ import {
   Repeat2,
   Send,
   Settings,
+  Sparkles,
 } from 'lucide-react';
 
 export function LogoMark() {
@@ -39,3 +42,5 @@ export const ChevronIcon = () => <ChevronDown size={14} aria-hidden="true" />;
 export const CheckIcon = () => <Check size={14} aria-hidden="true" />;
 export const RepurposeIcon = () => <Repeat2 size={16} aria-hidden="true" />;
 export const PublishIcon = () => <Send size={16} aria-hidden="true" />;
+// Leads the labels of the buttons that have the AI write.
+export const SparkIcon = () => <Sparkles size={14} aria-hidden="true" />;

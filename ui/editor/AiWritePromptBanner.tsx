@@ -36,7 +36,7 @@ export default function AiWritePromptBanner({ article, aiWriting, writingProgres
       </div>
       <button type="button" data-testid="btn-banner-ai-write" disabled={aiWriting} onClick={onAiWrite}
         className="flex shrink-0 items-center gap-2 rounded-lg bg-indigo-600 px-4 py-2 text-xs font-semibold text-white hover:bg-indigo-700 disabled:cursor-not-allowed disabled:opacity-70">
-        {aiWriting && <LoaderCircle size={14} className="animate-spin" />}
+        {aiWriting ? <LoaderCircle size={14} className="animate-spin" /> : <Sparkles size={14} aria-hidden="true" />}
         {aiWriting ? writingLabel(t, writingProgress, t.editor.bannerWriting) : t.editor.bannerButton}
       </button>
     </div>

@@ -5,6 +5,7 @@ import { EditorContent, useEditor, type Editor } from '@tiptap/react';
 import { Check } from 'lucide-react';
 import { featuredImageSource, type Article, type SaveStatus } from '../bridge';
 import { useTexts, type Texts } from '../i18n';
+import { useFitHeight } from '../components/useFitHeight';
 import { useSentField } from '../components/useSentField';
 import { useSaveStatus } from '../storage/projectStore';
 import type { WritingProgress } from '../components/writingLabel';
@@ -63,12 +64,13 @@ function FooterStats({ articleId }: { articleId: string }) {
 }
 
 // Its box has a fixed height, so the text below does not move when the image (or the fallback
-// after a failure) arrives.
+// after a failure) arrives: 320 px, and less on a laptop's short screen (30 % of the window),
+// where it would otherwise leave a few lines of text in view.
 function FeaturedImage({ url, title }: { url: string; title: string }) {
   const [failed, setFailed] = useState<string | null>(null);
   return (
     <img src={failed === url ? fallbackImage : featuredImageSource(url)} alt={title || 'Featured Image'}
-      onError={() => setFailed(url)} className="mx-6 mt-4 h-80 w-[calc(100%-3rem)] rounded-xl bg-slate-100 object-cover" />
+      onError={() => setFailed(url)} className="mx-6 mt-4 h-[min(20rem,30vh)] w-[calc(100%-3rem)] rounded-xl bg-slate-100 object-cover" />
   );
 }
 
@@ -92,17 +94,23 @@ export default function ArticleEditor({ article, aiWriting, writingProgress, onA
   const [lead, setLead] = useSentField(article.metaDescription, (value) =>
     updateArticleField(article.id, { metaDescription: value }),
   );
+  const titleBox = useFitHeight(title);
+  const leadBox = useFitHeight(lead);
   const setFeaturedImage = useCallback((url: string) => updateArticleField(article.id, { featuredImage: url }), [article.id]);
 
   return (
     <section data-testid="editor-workspace-panel" data-article-id={article.id} className="flex min-h-0 min-w-0 flex-1 flex-col">
       <div className="min-h-0 flex-1 overflow-y-auto">
-        <input data-testid="input-article-title" value={title} onChange={(event) => setTitle(event.target.value)}
+        {/* The title is one line of text, wrapped where the column is narrow: Enter adds no line,
+            and a pasted line break becomes a space. */}
+        <textarea ref={titleBox} data-testid="input-article-title" rows={1} value={title}
+          onChange={(event) => setTitle(event.target.value.replace(/\s*[\r\n]+\s*/g, ' '))}
+          onKeyDown={(event) => event.key === 'Enter' && event.preventDefault()}
           placeholder={t.editor.titlePlaceholder}
-          className="block w-full px-6 pt-6 text-2xl font-bold tracking-tight text-slate-900 outline-none placeholder:text-slate-300" />
-        <textarea data-testid="input-article-subtitle" rows={2} value={lead} onChange={(event) => setLead(event.target.value)}
+          className="block w-full resize-none overflow-hidden px-6 pt-6 text-2xl leading-tight font-bold tracking-tight text-slate-900 outline-none placeholder:text-slate-300" />
+        <textarea ref={leadBox} data-testid="input-article-subtitle" rows={2} value={lead} onChange={(event) => setLead(event.target.value)}
           placeholder={t.editor.leadPlaceholder}
-          className="mt-2 block w-full resize-none px-6 text-sm leading-relaxed text-slate-600 outline-none placeholder:text-slate-300" />
+          className="mt-2 block w-full resize-none overflow-hidden px-6 text-sm leading-relaxed text-slate-600 outline-none placeholder:text-slate-300" />
         {article.featuredImage && <FeaturedImage url={article.featuredImage} title={article.title} />}
         <EditorToolbar editor={editor} aiWriting={aiWriting} writingProgress={writingProgress} onAiWrite={onAiWrite}
           onStopWriting={onStopWriting} onFeaturedImage={setFeaturedImage} />

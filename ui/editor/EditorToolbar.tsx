@@ -1,6 +1,7 @@
-// The formatting bar above the body. Each formatting, undo and redo button gives the keyboard
-// focus back to the editor first, then acts.
-import { memo, useCallback, useRef, useState, type ReactNode } from 'react';
+// The formatting bar above the body, in one row: what does not fit a narrow column moves into
+// its last button's menu ("Thao tác khác"). Each formatting, undo and redo button gives the
+// keyboard focus back to the editor first, then acts.
+import { memo, useCallback, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
 import { useEditorState, type Editor } from '@tiptap/react';
 import { redoDepth, undoDepth } from '@tiptap/pm/history';
 import {
@@ -18,6 +19,7 @@ import {
   LoaderCircle,
   Quote,
   Redo2,
+  Sparkles,
   Square,
   Strikethrough,
   Table,
@@ -27,6 +29,7 @@ import { useTexts } from '../i18n';
 import { showPrompt } from '../components/messageBox';
 import { writingLabel, type WritingProgress } from '../components/writingLabel';
 import { useOutsidePress } from '../workspace/useOutsidePress';
+import { toolsInBar, type FitTool } from './toolbarFit';
 
 export interface EditorToolbarProps {
   editor: Editor;
@@ -78,23 +81,63 @@ function ToolButton({ title, testId, active = false, activeClass = 'bg-indigo-50
   return (
     <button type="button" title={title} aria-label={title} aria-pressed={active} data-testid={testId} disabled={disabled}
       onClick={onClick}
-      className={`flex h-7 w-7 items-center justify-center rounded-md transition-colors disabled:cursor-not-allowed disabled:opacity-35 ${active ? activeClass : 'text-slate-600 hover:bg-slate-100 hover:text-slate-900'}`}>
+      className={`flex h-7 w-7 shrink-0 items-center justify-center rounded-md transition-colors disabled:cursor-not-allowed disabled:opacity-35 ${active ? activeClass : 'text-slate-600 hover:bg-slate-100 hover:text-slate-900'}`}>
       {children}
     </button>
   );
 }
 
-const Separator = () => <span aria-hidden="true" className="mx-0.5 h-5 w-px bg-slate-200" />;
+const Separator = () => <span aria-hidden="true" className="mx-0.5 h-5 w-px shrink-0 bg-slate-200" />;
+
+type ToolId = 'undo' | 'redo' | 'bold' | 'italic' | 'highlight' | 'strike' | 'alignLeft' | 'alignCenter' | 'bulletList'
+  | 'orderedList' | 'link' | 'image' | 'quote' | 'table';
+
+interface Tool extends FitTool<ToolId> {
+  title: string;
+  testId?: string;
+  icon: ReactNode;
+  active?: boolean;
+  activeClass?: string;
+  disabled?: boolean;
+  run: () => void;
+}
+
+// First out of a narrow bar: the controls that do nothing yet, then the rarer ones.
+const DROP_ORDER: ToolId[] = ['table', 'alignCenter', 'alignLeft', 'link', 'image', 'quote', 'orderedList', 'bulletList',
+  'strike', 'highlight', 'redo', 'undo', 'italic', 'bold'];
+
+// The tools the bar has room for, measured again whenever the bar, the paragraph-format button
+// or the writing buttons change size (not for a keystroke); all of them where nothing measures.
+function useToolsInBar(tools: readonly FitTool<ToolId>[]) {
+  const bar = useRef<HTMLDivElement>(null);
+  const heading = useRef<HTMLDivElement>(null);
+  const actions = useRef<HTMLDivElement>(null);
+  const [room, setRoom] = useState(Number.POSITIVE_INFINITY);
+  useLayoutEffect(() => {
+    const parts = [bar.current, heading.current, actions.current];
+    if (parts.some((part) => !part) || typeof ResizeObserver === 'undefined') return;
+    const [whole, left, right] = parts as HTMLDivElement[];
+    const measure = () => {
+      const style = getComputedStyle(whole);
+      const inner = whole.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+      setRoom(inner - left.offsetWidth - right.offsetWidth);
+    };
+    const resizes = new ResizeObserver(measure);
+    for (const part of parts as HTMLDivElement[]) resizes.observe(part);
+    return () => resizes.disconnect();
+  }, []);
+  return { bar, heading, actions, shown: toolsInBar(tools, DROP_ORDER, room) };
+}
 
 // Drawn again for its own props and the editor's state, not for each keystroke's article event.
 export default memo(function EditorToolbar({ editor, aiWriting, writingProgress, onAiWrite, onStopWriting, onFeaturedImage }: EditorToolbarProps) {
   const t = useTexts();
   const [menuOpen, setMenuOpen] = useState(false);
+  const [moreOpen, setMoreOpen] = useState(false);
   const closeMenu = useCallback(() => setMenuOpen(false), []);
-  const menu = useRef<HTMLDivElement>(null);
+  const closeMore = useCallback(() => setMoreOpen(false), []);
+  const more = useRef<HTMLDivElement>(null);
   const state = useEditorState({ editor, selector: toolbarState });
-
-  useOutsidePress(menu, menuOpen, closeMenu);
 
   const chain = () => editor.chain().focus();
   const choose = (apply: () => void) => {
@@ -118,100 +161,104 @@ export default memo(function EditorToolbar({ editor, aiWriting, writingProgress,
     { testId: 'btn-tiptap-format-h3', label: 'Heading 3 (H3)', active: state.h3, apply: () => chain().toggleHeading({ level: 3 }).run() },
   ];
 
+  // Separators stand before each group: after the paragraph format, redo, strike-through and
+  // the numbered list. The stored Markdown has no alignment: those two only give the focus back.
+  const tools: Tool[] = [
+    { id: 'undo', group: 1, title: t.editor.undo, testId: 'btn-tiptap-undo', icon: <Undo2 size={16} />, disabled: !state.canUndo, run: () => chain().undo().run() },
+    { id: 'redo', group: 1, title: t.editor.redo, testId: 'btn-tiptap-redo', icon: <Redo2 size={16} />, disabled: !state.canRedo, run: () => chain().redo().run() },
+    { id: 'bold', group: 2, title: t.editor.bold, testId: 'btn-tiptap-bold', icon: <Bold size={16} />, active: state.bold, run: () => chain().toggleBold().run() },
+    { id: 'italic', group: 2, title: t.editor.italic, testId: 'btn-tiptap-italic', icon: <Italic size={16} />, active: state.italic, run: () => chain().toggleItalic().run() },
+    { id: 'highlight', group: 2, title: t.editor.highlight, testId: 'btn-tiptap-highlight', icon: <Highlighter size={16} />, active: state.highlight,
+      activeClass: 'bg-amber-100 text-amber-700', run: () => chain().toggleHighlight().run() },
+    { id: 'strike', group: 2, title: t.editor.strike, testId: 'btn-tiptap-strike', icon: <Strikethrough size={16} />, active: state.strike, run: () => chain().toggleStrike().run() },
+    { id: 'alignLeft', group: 3, title: t.editor.alignLeft, icon: <AlignLeft size={16} />, run: () => editor.commands.focus() },
+    { id: 'alignCenter', group: 3, title: t.editor.alignCenter, icon: <AlignCenter size={16} />, run: () => editor.commands.focus() },
+    { id: 'bulletList', group: 3, title: t.editor.bulletList, testId: 'btn-tiptap-bullet-list', icon: <List size={16} />, active: state.bulletList,
+      run: () => chain().toggleBulletList().run() },
+    { id: 'orderedList', group: 3, title: t.editor.orderedList, testId: 'btn-tiptap-ordered-list', icon: <ListOrdered size={16} />, active: state.orderedList,
+      run: () => chain().toggleOrderedList().run() },
+    { id: 'link', group: 4, title: t.editor.link, icon: <Link size={16} />, run: () => void askLink() },
+    { id: 'image', group: 4, title: t.editor.image, icon: <Image size={16} />, run: () => void askImage() },
+    { id: 'quote', group: 4, title: t.editor.quote, testId: 'btn-tiptap-quote', icon: <Quote size={16} />, active: state.blockquote, run: () => chain().toggleBlockquote().run() },
+    { id: 'table', group: 4, title: t.editor.table, icon: <Table size={16} />, run: () => undefined },
+  ];
+  const { bar, heading, actions, shown } = useToolsInBar(tools);
+  const overflow = tools.filter((tool) => !shown.has(tool.id));
+  useOutsidePress(heading, menuOpen, closeMenu);
+  useOutsidePress(more, moreOpen, closeMore);
+
   return (
-    // One wrapping row: in a narrow column the writing button follows the last tool instead of
-    // taking a line of its own.
-    <div className="sticky top-0 z-10 flex flex-wrap items-center gap-0.5 border-b border-slate-100 bg-white/95 px-3 py-1.5 backdrop-blur">
-      <div className="contents">
-        <div ref={menu} className="relative">
-          <button type="button" title={t.editor.formatMenu} data-testid="btn-tiptap-heading-dropdown"
+    <div ref={bar} data-testid="editor-toolbar"
+      className="sticky top-0 z-10 flex flex-nowrap items-center gap-0.5 border-b border-slate-100 bg-white/95 px-3 py-1.5 backdrop-blur">
+      <div ref={heading} className="relative shrink-0">
+        <button type="button" title={t.editor.formatMenu} data-testid="btn-tiptap-heading-dropdown"
             aria-haspopup="menu" aria-expanded={menuOpen} onClick={() => setMenuOpen((open) => !open)}
-            className="flex h-7 min-w-24 items-center justify-between gap-1.5 rounded-md px-2 text-sm font-medium text-slate-700 hover:bg-slate-100">
+            className="flex h-7 w-[6.5rem] items-center justify-between gap-1.5 rounded-md px-2 text-sm font-medium whitespace-nowrap text-slate-700 hover:bg-slate-100">
             {state.label}
             <ChevronDown size={14} />
           </button>
-          {menuOpen && (
-            <div role="menu" className="absolute top-9 left-0 z-20 w-48 rounded-lg bg-white py-1 shadow-lg ring-1 ring-slate-200">
-              {menuItems.map((item) => (
-                <button key={item.testId} type="button" role="menuitem" data-testid={item.testId}
-                  onClick={() => choose(item.apply)}
-                  className={`block w-full px-3 py-1.5 text-left text-sm ${item.active ? 'bg-indigo-50 font-semibold text-indigo-700' : 'text-slate-700 hover:bg-slate-50'}`}>
-                  {item.label}
+        {menuOpen && (
+          <div role="menu" className="absolute top-9 left-0 z-20 w-48 rounded-lg bg-white py-1 shadow-lg ring-1 ring-slate-200">
+            {menuItems.map((item) => (
+              <button key={item.testId} type="button" role="menuitem" data-testid={item.testId}
+                onClick={() => choose(item.apply)}
+                className={`block w-full px-3 py-1.5 text-left text-sm ${item.active ? 'bg-indigo-50 font-semibold text-indigo-700' : 'text-slate-700 hover:bg-slate-50'}`}>
+                {item.label}
+              </button>
+            ))}
+          </div>
+        )}
+      </div>
+      {tools.map((tool, i) => shown.has(tool.id) && (
+        <span key={tool.id} className="contents">
+          {tools.slice(0, i).every((before) => before.group !== tool.group || !shown.has(before.id)) && <Separator />}
+          <ToolButton title={tool.title} testId={tool.testId} active={tool.active} activeClass={tool.activeClass} disabled={tool.disabled}
+            onClick={tool.run}>
+            {tool.icon}
+          </ToolButton>
+        </span>
+      ))}
+      <div ref={actions} className="ml-auto flex shrink-0 items-center gap-1.5 pl-1">
+        {onAiWrite && (
+          <button type="button" data-testid="btn-tiptap-ai-write" title={t.editor.aiWriteTooltip}
+            disabled={aiWriting} onClick={onAiWrite}
+            className="flex h-8 items-center gap-1.5 rounded-lg bg-gradient-to-r from-indigo-600 to-violet-600 px-3 text-xs font-semibold whitespace-nowrap text-white hover:from-indigo-700 hover:to-violet-700 disabled:cursor-not-allowed disabled:opacity-70">
+            {aiWriting ? <LoaderCircle size={14} className="animate-spin" /> : <Sparkles size={14} aria-hidden="true" />}
+            {aiWriting ? writingLabel(t, writingProgress, t.editor.aiWriting) : t.editor.aiWrite}
+          </button>
+        )}
+        {aiWriting && onStopWriting && (
+          // Only its icon: the bar's room is for the tools.
+          <button type="button" data-testid="btn-tiptap-stop-writing" onClick={onStopWriting}
+            title={t.frame.stopWriting} aria-label={t.frame.stopWriting}
+            className="flex h-8 w-8 items-center justify-center rounded-lg text-rose-700 ring-1 ring-rose-200 hover:bg-rose-50">
+            <Square size={12} />
+          </button>
+        )}
+        {/* With every tool in the bar, it has nothing to offer. */}
+        <div ref={more} className="relative">
+          <ToolButton title={t.editor.moreTools} testId="btn-tiptap-more" active={moreOpen}
+            onClick={() => setMoreOpen((open) => overflow.length > 0 && !open)}>
+            <Ellipsis size={16} />
+          </ToolButton>
+          {moreOpen && (
+            <div role="menu" data-testid="editor-toolbar-overflow"
+              className="absolute top-9 right-0 z-20 w-64 rounded-lg bg-white py-1 shadow-lg ring-1 ring-slate-200">
+              {overflow.map((tool) => (
+                <button key={tool.id} type="button" data-testid={tool.testId} disabled={tool.disabled}
+                  {...(tool.active === undefined ? { role: 'menuitem' } : { role: 'menuitemcheckbox', 'aria-checked': tool.active })}
+                  onClick={() => {
+                    setMoreOpen(false);
+                    tool.run();
+                  }}
+                  className={`flex w-full items-center gap-2.5 px-3 py-1.5 text-left text-sm disabled:cursor-not-allowed disabled:opacity-40 ${tool.active ? 'bg-indigo-50 font-semibold text-indigo-700' : 'text-slate-700 hover:bg-slate-50'}`}>
+                  {tool.icon}
+                  {tool.title}
                 </button>
               ))}
             </div>
           )}
         </div>
-        <Separator />
-        <ToolButton title={t.editor.undo} testId="btn-tiptap-undo" disabled={!state.canUndo} onClick={() => chain().undo().run()}>
-          <Undo2 size={16} />
-        </ToolButton>
-        <ToolButton title={t.editor.redo} testId="btn-tiptap-redo" disabled={!state.canRedo} onClick={() => chain().redo().run()}>
-          <Redo2 size={16} />
-        </ToolButton>
-        <Separator />
-        <ToolButton title={t.editor.bold} testId="btn-tiptap-bold" active={state.bold} onClick={() => chain().toggleBold().run()}>
-          <Bold size={16} />
-        </ToolButton>
-        <ToolButton title={t.editor.italic} testId="btn-tiptap-italic" active={state.italic} onClick={() => chain().toggleItalic().run()}>
-          <Italic size={16} />
-        </ToolButton>
-        <ToolButton title={t.editor.highlight} testId="btn-tiptap-highlight" active={state.highlight}
-          activeClass="bg-amber-100 text-amber-700" onClick={() => chain().toggleHighlight().run()}>
-          <Highlighter size={16} />
-        </ToolButton>
-        <ToolButton title={t.editor.strike} testId="btn-tiptap-strike" active={state.strike} onClick={() => chain().toggleStrike().run()}>
-          <Strikethrough size={16} />
-        </ToolButton>
-        <Separator />
-        {/* The stored Markdown has no alignment: these only give the focus back. */}
-        <ToolButton title={t.editor.alignLeft} onClick={() => editor.commands.focus()}>
-          <AlignLeft size={16} />
-        </ToolButton>
-        <ToolButton title={t.editor.alignCenter} onClick={() => editor.commands.focus()}>
-          <AlignCenter size={16} />
-        </ToolButton>
-        <ToolButton title={t.editor.bulletList} testId="btn-tiptap-bullet-list" active={state.bulletList}
-          onClick={() => chain().toggleBulletList().run()}>
-          <List size={16} />
-        </ToolButton>
-        <ToolButton title={t.editor.orderedList} testId="btn-tiptap-ordered-list" active={state.orderedList}
-          onClick={() => chain().toggleOrderedList().run()}>
-          <ListOrdered size={16} />
-        </ToolButton>
-        <Separator />
-        <ToolButton title={t.editor.link} onClick={() => void askLink()}>
-          <Link size={16} />
-        </ToolButton>
-        <ToolButton title={t.editor.image} onClick={() => void askImage()}>
-          <Image size={16} />
-        </ToolButton>
-        <ToolButton title={t.editor.quote} testId="btn-tiptap-quote" active={state.blockquote} onClick={() => chain().toggleBlockquote().run()}>
-          <Quote size={16} />
-        </ToolButton>
-        <ToolButton title={t.editor.table} onClick={() => undefined}>
-          <Table size={16} />
-        </ToolButton>
-      </div>
-      <div className="ml-auto flex items-center gap-1.5 pl-1">
-        {onAiWrite && (
-          <button type="button" data-testid="btn-tiptap-ai-write" title={t.editor.aiWriteTooltip}
-            disabled={aiWriting} onClick={onAiWrite}
-            className="flex h-8 items-center gap-1.5 rounded-lg bg-gradient-to-r from-indigo-600 to-violet-600 px-3 text-xs font-semibold text-white hover:from-indigo-700 hover:to-violet-700 disabled:cursor-not-allowed disabled:opacity-70">
-            {aiWriting && <LoaderCircle size={14} className="animate-spin" />}
-            {aiWriting ? writingLabel(t, writingProgress, t.editor.aiWriting) : t.editor.aiWrite}
-          </button>
-        )}
-        {aiWriting && onStopWriting && (
-          <button type="button" data-testid="btn-tiptap-stop-writing" onClick={onStopWriting}
-            className="flex h-8 items-center gap-1.5 rounded-lg px-3 text-xs font-semibold text-rose-700 ring-1 ring-rose-200 hover:bg-rose-50">
-            <Square size={12} />
-            {t.frame.stopWriting}
-          </button>
-        )}
-        <ToolButton title={t.editor.moreTools} onClick={() => undefined}>
-          <Ellipsis size={16} />
-        </ToolButton>
       </div>
     </div>
   );

@@ -1,7 +1,7 @@
 // The left-hand column: the focus keyword, the search intent, the related keywords and the
 // outline, with outline generation and the writing of the whole article.
 import { memo, useState, type KeyboardEvent } from 'react';
-import { Check, ListTree, LoaderCircle, PanelLeftClose, PanelLeftOpen, Plus, RefreshCw, Square, X } from 'lucide-react';
+import { Check, ListTree, LoaderCircle, PanelLeftClose, PanelLeftOpen, Plus, RefreshCw, Sparkles, Square, X } from 'lucide-react';
 import type { Article } from '../bridge';
 import { countText, fillText, useLanguage, useTexts } from '../i18n';
 import { useSentField } from '../components/useSentField';
@@ -19,6 +19,13 @@ export interface OutlinePanelProps {
   writingProgress: WritingProgress | null;
   onWriteArticle: () => void;
   onStopWriting: () => void;
+}
+
+// The hint's 🔄 stands for the reload button: drawn as that button's icon, which needs no emoji
+// font.
+function withReloadIcon(text: string) {
+  return text.split('🔄').flatMap((piece, i) =>
+    i === 0 ? [piece] : [<RefreshCw key={i} size={11} className="inline align-[-1px]" role="img" aria-label="🔄" />, piece]);
 }
 
 // Enter confirms, Escape closes: the panel's two inline fields behave alike.
@@ -169,7 +176,7 @@ export default memo(function OutlinePanel({ article, collapsed, onToggleCollapse
             <span className="text-xs font-semibold text-slate-700">Search Intent</span>
             <span className="rounded bg-sky-100 px-1.5 py-0.5 text-[10px] font-semibold text-sky-700">Informational</span>
           </div>
-          <p className="text-xs leading-relaxed text-slate-600">{searchIntentText(t, article)}</p>
+          <p className="text-xs leading-relaxed text-slate-600">{withReloadIcon(searchIntentText(t, article))}</p>
         </section>
 
         <AiSuggestions article={article} />
@@ -244,15 +251,16 @@ export default memo(function OutlinePanel({ article, collapsed, onToggleCollapse
         {items.length > 0 && (
           <div className="flex gap-1.5">
             <button type="button" data-testid="btn-outline-ai-write" disabled={aiWriting} onClick={onWriteArticle}
-              className="flex h-9 flex-1 items-center justify-center gap-2 rounded-lg bg-gradient-to-r from-indigo-600 to-violet-600 px-3 text-xs font-semibold text-white hover:from-indigo-700 hover:to-violet-700 disabled:cursor-not-allowed disabled:opacity-70">
-              {aiWriting && <LoaderCircle size={14} className="animate-spin" />}
-              {aiWriting ? writingLabel(t, writingProgress, t.outline.writingArticle) : t.outline.writeArticle}
+              className="flex h-9 min-w-0 flex-1 items-center justify-center gap-2 rounded-lg bg-gradient-to-r from-indigo-600 to-violet-600 px-3 text-xs font-semibold whitespace-nowrap text-white hover:from-indigo-700 hover:to-violet-700 disabled:cursor-not-allowed disabled:opacity-70">
+              {aiWriting ? <LoaderCircle size={14} className="shrink-0 animate-spin" /> : <Sparkles size={14} className="shrink-0" aria-hidden="true" />}
+              <span className="truncate">{aiWriting ? writingLabel(t, writingProgress, t.outline.writingArticle) : t.outline.writeArticle}</span>
             </button>
             {aiWriting && (
+              // Only its icon, so that the writing button keeps room for the section it writes.
               <button type="button" data-testid="btn-outline-stop-writing" onClick={onStopWriting}
-                className="flex h-9 items-center gap-1 rounded-lg px-2.5 text-xs font-semibold text-rose-700 ring-1 ring-rose-200 hover:bg-rose-50">
+                title={t.frame.stopWriting} aria-label={t.frame.stopWriting}
+                className="flex h-9 w-9 shrink-0 items-center justify-center rounded-lg text-rose-700 ring-1 ring-rose-200 hover:bg-rose-50">
                 <Square size={11} />
-                {t.frame.stopWriting}
               </button>
             )}
           </div>

@@ -1,5 +1,6 @@
 // The active tab's connection fields, bound to the tab's record as typed. Secret fields show a
 // stored secret only masked (components/SecretInput).
+import { Lightbulb } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { useTexts } from '../i18n';
 import SecretInput from '../components/SecretInput';
@@ -82,6 +83,7 @@ export default function ConnectionFields({ tab, records, masks, onChange }: Conn
           placeholder={t.publish.haravanTokenPlaceholder} onChange={(accessToken) => set({ accessToken })}
           hint={
             <>
+              <Lightbulb size={13} className="mr-1 inline align-[-2px] text-amber-500" aria-hidden="true" />
               {t.publish.haravanTokenHint}
               <i>{t.publish.haravanTokenPath}</i>.
             </>

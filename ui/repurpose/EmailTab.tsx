@@ -1,3 +1,4 @@
+import { Mail } from 'lucide-react';
 import type { Article } from '../bridge';
 import { useTexts } from '../i18n';
 import { newsletterText } from './copyTexts';
@@ -15,7 +16,10 @@ export default function EmailTab({ article, state }: { article: Article; state: 
       {mail && (
         <div data-testid="email-result" className="flex flex-col gap-3 text-sm text-slate-700">
           <div>
-            <p className="text-xs font-semibold text-slate-600">{r.subjectLines}</p>
+            <p className="text-xs font-semibold text-slate-600">
+              <Mail size={13} className="mr-1.5 inline align-[-2px] text-indigo-600" aria-hidden="true" />
+              {r.subjectLines}
+            </p>
             <ol className="list-decimal pl-5">
               {mail.subjectLines.map((line, index) => (
                 <li key={index}>{line}</li>

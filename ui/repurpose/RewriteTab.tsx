@@ -1,3 +1,4 @@
+import { Lightbulb } from 'lucide-react';
 import type { Article, RepurposeTone } from '../bridge';
 import Button from '../components/Button';
 import { pieceCount } from '../components/pieceCount';
@@ -36,7 +37,8 @@ export default function RewriteTab({ article, state }: { article: Article; state
   return (
     <div className="flex flex-col gap-4">
       <p className="rounded-xl bg-indigo-50 px-4 py-3 text-xs leading-relaxed text-indigo-900">
-        💡 <b>{r.rewriteNoteLead}</b>
+        <Lightbulb size={14} className="mr-1 inline align-[-2px] text-amber-500" aria-hidden="true" />
+        <b>{r.rewriteNoteLead}</b>
         {r.rewriteNote}
       </p>
       <div className="flex flex-col gap-2">

@@ -1,4 +1,5 @@
 import Button from '../components/Button';
+import { SparkIcon } from '../components/icons';
 
 interface RunButtonProps {
   testId: string;
@@ -8,10 +9,11 @@ interface RunButtonProps {
   onRun: () => void;
 }
 
-// Any run makes every run button busy: one run at a time.
+// Any run makes every run button busy: one run at a time. The idle label follows the AI's spark.
 export default function RunButton({ testId, idle, busyLabel, busy, onRun }: RunButtonProps) {
   return (
     <Button variant="primary" className="w-full" data-testid={testId} disabled={busy} onClick={onRun}>
+      {!busy && <SparkIcon />}
       {busy ? busyLabel : idle}
     </Button>
   );

@@ -1,3 +1,4 @@
+import { ArrowRight } from 'lucide-react';
 import type { Article } from '../bridge';
 import { useTexts } from '../i18n';
 import { socialPostText } from './copyTexts';
@@ -30,7 +31,11 @@ export default function SocialTab({ article, state }: { article: Article; state:
         <div data-testid="social-result" className="flex flex-col gap-2 rounded-xl bg-slate-50 p-4 text-sm text-slate-700">
           <p className="font-bold text-slate-800">{post.hook}</p>
           <p className="whitespace-pre-line">{post.body}</p>
-          <p>👉 {post.callToAction}</p>
+          {/* On screen an arrow; the copied post keeps its "👉", for the app it is pasted into. */}
+          <p>
+            <ArrowRight size={14} className="mr-1.5 inline align-[-2px] text-indigo-600" aria-hidden="true" />
+            {post.callToAction}
+          </p>
           <p className="text-indigo-600">{post.hashtags.join(' ')}</p>
           <div>
             <CopyButton label={r.copyPost} text={socialPostText(post)} copied={state.copied} testId="btn-copy-social" />

@@ -1,3 +1,4 @@
+import { Clapperboard, FishingHook } from 'lucide-react';
 import type { Article } from '../bridge';
 import { fillText, useTexts } from '../i18n';
 import { videoScriptText } from './copyTexts';
@@ -28,8 +29,12 @@ export default function VideoTab({ article, state }: { article: Article; state: 
         busy={state.busy} onRun={() => void runRepurpose(article, 'tiktok')} />
       {script && (
         <div data-testid="video-result" className="flex flex-col gap-3 text-sm text-slate-700">
-          <p className="font-semibold text-slate-800">{fillText(r.videoTitle, { title: script.title })}</p>
+          <p className="font-semibold text-slate-800">
+            <Clapperboard size={15} className="mr-1.5 inline align-[-2px] text-indigo-600" aria-hidden="true" />
+            {fillText(r.videoTitle, { title: script.title })}
+          </p>
           <p>
+            <FishingHook size={15} className="mr-1.5 inline align-[-2px] text-indigo-600" aria-hidden="true" />
             <b>{r.videoHook}</b> "{script.hook}"
           </p>
           <div className="flex flex-col gap-2">

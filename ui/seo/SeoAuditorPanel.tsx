@@ -128,7 +128,7 @@ export default memo(function SeoAuditorPanel({ articleId, collapsed, onToggleCol
   return (
     <>
       <aside id="seo-auditor-panel" data-testid="seo-auditor-panel"
-        className="flex h-full w-80 shrink-0 flex-col overflow-y-auto rounded-xl border border-slate-200 bg-white">
+        className="flex h-full w-72 shrink-0 flex-col overflow-y-auto rounded-xl border border-slate-200 bg-white min-[1366px]:w-80">
         <header className="flex items-center justify-between border-b border-slate-100 px-4 py-3">
           <div className="flex items-center gap-2">
             <BarChart3 size={16} className="text-indigo-600" />

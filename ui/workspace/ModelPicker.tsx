@@ -29,8 +29,9 @@ export default function ModelPicker() {
     <div ref={root} className="relative">
       <button type="button" data-testid="btn-model-picker" aria-haspopup="listbox" aria-expanded={open}
         onClick={() => openMenu(open ? null : 'model')}
-        className="flex h-9 items-center gap-2 rounded-lg bg-white px-3 text-sm font-semibold text-slate-700 ring-1 ring-slate-200 hover:bg-slate-50">
-        <span className="h-2 w-2 rounded-full bg-gradient-to-br from-sky-400 to-indigo-500" aria-hidden="true" />
+        className="flex h-9 items-center gap-2 rounded-lg bg-white px-3 text-sm font-semibold whitespace-nowrap text-slate-700 ring-1 ring-slate-200 hover:bg-slate-50">
+        {/* A narrow top bar keeps the name, not the dot (see TopBar). */}
+        <span className="hidden h-2 w-2 rounded-full bg-gradient-to-br from-sky-400 to-indigo-500 min-[1624px]:block" aria-hidden="true" />
         <span className="max-w-32 truncate">{name}</span>
         <ChevronIcon />
       </button>

@@ -1,6 +1,8 @@
 // Notices at the bottom right of the window: a key rotation, a finished Word export, a
-// replacement from outside the editor with its undo.
+// replacement from outside the editor with its undo. Drawn outside the frame, under the modals:
+// an open dialog dims them but neither blurs them nor lets them cover its buttons.
 import type { ReactNode } from 'react';
+import { createPortal } from 'react-dom';
 import { fillText, useTexts } from '../i18n';
 import { undoReplacement } from '../storage/projectStore';
 import { dismissReplacementNotice, useReplacementNotice } from '../storage/replacementNotice';
@@ -53,7 +55,7 @@ export default function Toasts() {
   const t = useTexts();
   const [rotation, dismissRotation] = useKeyRotationNotice();
   const { exportedFile } = useWorkspaceFlags();
-  return (
+  return createPortal(
     <div className="pointer-events-none fixed right-5 bottom-5 z-40 flex flex-col items-end gap-3">
       {rotation && (
         <Toast testId="toast-key-rotated" tone="bg-emerald-500" title={t.topBar.rotationTitle}
@@ -64,6 +66,7 @@ export default function Toasts() {
         <Toast testId="toast-export-word-success" tone="bg-indigo-500" onClose={dismissExportNotice}
           text={fillText(t.topBar.exportDone, { fileName: exportedFile })} />
       )}
-    </div>
+    </div>,
+    document.body,
   );
 }

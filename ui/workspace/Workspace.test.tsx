@@ -72,7 +72,7 @@ describe('AI writing from the top bar', () => {
     await userEvent.click(screen.getByTestId('btn-topbar-stop-writing'));
     expect(host.callsOf('stop_writing')).toHaveLength(1);
     await act(async () => finish({ status: 'stopped' }));
-    expect(screen.getByTestId('btn-topbar-ai-write')).toHaveTextContent('✨ AI Viết Bài Tự Động');
+    expect(screen.getByTestId('btn-topbar-ai-write')).toHaveTextContent('AI Viết Bài Tự Động');
     expect(screen.queryByTestId('btn-topbar-stop-writing')).toBeNull();
     expect(screen.queryByRole('alertdialog')).toBeNull();
   });
@@ -182,7 +182,7 @@ describe('the "more" menu', () => {
     );
   });
 
-  it('leaves the menu open when the host refuses an article without content', async () => {
+  it('closes when its item opens a message box: the refusal of an article without content', async () => {
     const refusal = 'Bài viết chưa có nội dung để xuất file Word.\n\nBạn hãy cho AI viết bài hoặc soạn thảo nội dung trước nhé.';
     installFrameHost({
       export_docx: () => {
@@ -194,8 +194,9 @@ describe('the "more" menu', () => {
     await userEvent.click(screen.getByTestId('btn-topbar-more'));
     await userEvent.click(screen.getByTestId('menu-item-export-docx'));
     expect(await screen.findByRole('alertdialog')).toHaveTextContent('Bài viết chưa có nội dung để xuất file Word.');
+    expect(screen.queryByRole('menu')).toBeNull();
     await userEvent.keyboard('{Enter}');
-    expect(screen.getByRole('menu')).toBeInTheDocument();
+    expect(screen.queryByRole('menu')).toBeNull();
   });
 
   it('a press outside closes it', async () => {

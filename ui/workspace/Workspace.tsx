@@ -1,6 +1,7 @@
 // The workspace view: the top bar over the outline, the editor and the SEO auditor, and the
 // overlays that act on the current article. Without an article, one card offers a new one.
 import { Suspense } from 'react';
+import { PenLine } from 'lucide-react';
 import ArticleEditor from '../editor/ArticleEditor';
 import OutlinePanel from '../outline/OutlinePanel';
 import SeoAuditorPanel from '../seo/SeoAuditorPanel';
@@ -21,7 +22,9 @@ function EmptyState() {
   return (
     <div className="flex flex-1 items-center justify-center p-6">
       <div data-testid="workspace-empty" className="flex w-96 flex-col items-center gap-4 rounded-2xl bg-white px-8 py-10 text-center ring-1 ring-slate-200">
-        <span className="flex h-12 w-12 items-center justify-center rounded-full bg-indigo-50 text-2xl" aria-hidden="true">✍️</span>
+        <span className="flex h-12 w-12 items-center justify-center rounded-full bg-indigo-50 text-indigo-600">
+          <PenLine size={22} aria-hidden="true" />
+        </span>
         <p className="text-base font-semibold text-slate-700">{t.workspace.noArticleSelected}</p>
         <Button variant="primary" data-testid="btn-create-first-article" onClick={() => void createArticle()}>
           {t.workspace.createNewArticle}
@@ -54,7 +57,7 @@ export default function Workspace() {
       {article ? (
         <div className="flex min-h-0 flex-1 gap-3 p-3">
           <div data-testid="outline-column"
-            className={`flex shrink-0 flex-col ${outlineCollapsed ? 'w-12' : 'w-72 xl:w-80'}`}>
+            className={`flex shrink-0 flex-col ${outlineCollapsed ? 'w-12' : 'w-72 min-[1366px]:w-80'}`}>
             <OutlinePanel article={article} collapsed={outlineCollapsed} onToggleCollapsed={toggleOutlineCollapsed}
               aiWriting={writingRun.writing} writingProgress={progress} onWriteArticle={writeCurrentArticle} onStopWriting={stop} />
           </div>
