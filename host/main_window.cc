@@ -6,6 +6,7 @@
 #include "page_origin.h"
 #include "system_browser.h"
 #include "window_icons.h"
+#include "window_size.h"
 
 namespace vellora::host {
 namespace {
@@ -44,7 +45,8 @@ MainWindow::MainWindow(WebKitWebContext* context, HostCommandBridge& bridge, Win
 
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window_), kMainWindowTitle);
-  gtk_window_set_default_size(GTK_WINDOW(window_), kWindowWidth, kWindowHeight);
+  const WindowSize size = initialWindowSize(screenWorkArea());
+  gtk_window_set_default_size(GTK_WINDOW(window_), size.width, size.height);
   gtk_widget_set_size_request(GTK_WIDGET(view_), kWindowMinWidth, kWindowMinHeight);
   gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
   gtk_window_set_resizable(GTK_WINDOW(window_), TRUE);

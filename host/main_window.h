@@ -1,9 +1,9 @@
 // The one window: a GTK 3 window holding the web view that shows our page.
 //
-// The window is centred, 1280 × 800 with a 960 × 640 minimum on its inner area, resizable,
-// decorated. Its close button closes it at once, unless the page has registered for close
-// requests and the window shows our own page: then the page gets "window-close-requested"
-// and decides. Destroying the window ends the main loop.
+// The window is centred, 1280 × 800 (less on a smaller screen: window_size.h) with a 960 × 640
+// minimum on its inner area, resizable, decorated. Its close button closes it at once, unless
+// the page has registered for close requests and the window shows our own page: then the page
+// gets "window-close-requested" and decides. Destroying the window ends the main loop.
 //
 // The view stays on our own page: a navigation to any other address goes nowhere, and when
 // the user followed a link to an outside http(s) address, that address opens in the system

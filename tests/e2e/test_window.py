@@ -7,7 +7,7 @@ import urllib.parse
 import pytest
 
 from publishing import LocalServer
-from vellora_app import REPO, START_PAGE, SYNTHETIC_CLOSE, build_version, png_colours
+from vellora_app import REPO, START_PAGE, SYNTHETIC_CLOSE, Xvfb, build_version, png_colours, start_vellora
 
 TITLE = "Vellora - AI SEO & Multi-Channel Script Writer"
 
@@ -69,6 +69,22 @@ def test_window_has_its_title_size_and_minimum_size(app):
     app.driver.set_window_rect(width=1400, height=900)
     grown = app.driver.get_window_rect()
     assert (grown["width"], grown["height"]) == (1400, 900)
+
+
+@pytest.mark.parametrize("screen", ["1366x768", "1280x720"])
+def test_window_opens_within_a_laptops_screen(vellora_binary, screen):
+    width, height = map(int, screen.split("x"))
+    server = Xvfb(screen)
+    try:
+        app = start_vellora(server.display, vellora_binary)
+        try:
+            rect = app.driver.get_window_rect()
+        finally:
+            app.stop()
+    finally:
+        server.stop()
+    assert rect["x"] >= 0 and rect["y"] >= 0
+    assert rect["x"] + rect["width"] <= width and rect["y"] + rect["height"] <= height
 
 
 def test_page_renders_in_its_own_font(app, tmp_path):

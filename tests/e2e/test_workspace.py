@@ -2,10 +2,8 @@
 live score → Word and Markdown, the save history, and everything still there after a restart."""
 from __future__ import annotations
 
-import os
 import re
 import subprocess
-import time
 from pathlib import Path
 
 from selenium.webdriver.common.action_chains import ActionChains
@@ -14,7 +12,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from page_views import choose_language
-from vellora_app import REPO, SYNTHETIC_CLOSE, wait_until
+from vellora_app import SYNTHETIC_CLOSE, wait_until
 
 KEY = "AIzaSyE2E-fake-key-000000000000000000"
 SAMPLE_TITLE = "Hướng Dẫn Sử Dụng Vellora"
@@ -36,18 +34,6 @@ DOCX_READER = """
 import sys, docx
 print("\\n".join(p.text for p in docx.Document(sys.argv[1]).paragraphs))
 """
-
-
-def shoot(app, name: str) -> None:
-    """With VELLORA_SCREENSHOTS set to a folder, the window as it is now goes there as NAME.png."""
-    folder = os.environ.get("VELLORA_SCREENSHOTS")
-    if folder:
-        app.driver.execute_script(
-            "document.querySelectorAll('[data-testid=editor-workspace-panel] *').forEach((e) => { e.scrollTop = 0; })")
-        # The pointer goes to the sidebar's empty part, where no tooltip opens.
-        ActionChains(app.driver).move_to_element_with_offset(app.find("btn-about"), 0, 200).perform()
-        time.sleep(1.5)  # a tooltip closes, the gauge's animation and the fonts settle
-        app.screenshot(Path(folder) / f"{name}.png")
 
 
 def ok(reply: dict):
@@ -132,8 +118,6 @@ def test_keyword_to_word_document_and_back_after_a_restart(start_app, fake_gemin
     written_score = wait_until(lambda: score(app) != first_score and score(app), what="score changed")
     assert written_score != first_score
 
-    shoot(app, "workspace-vi")
-
     # Typing is saved.
     body = app.find("editor-workspace-panel").find_element(By.CSS_SELECTOR, ".ProseMirror")
     body.click()
@@ -155,7 +139,6 @@ def test_keyword_to_word_document_and_back_after_a_restart(start_app, fake_gemin
     choose_language(app, "en")
     assert sidebar_texts(app) == ["New Project", "Editor Workspace", "My Articles", "SEO Audit", "Settings", "About Vellora"]
     assert app.find("save-status").text == "Saved"
-    shoot(app, "workspace-en")
     choose_language(app, "vi")
     assert sidebar_texts(app)[1] == "Workspace Viết Bài"
 

@@ -101,12 +101,12 @@ def wait_until(condition, timeout: float = 15, what: str = "condition"):
 
 
 class Xvfb:
-    """A private X server; `display` is ":N"."""
+    """A private X server with one screen of `screen` pixels; `display` is ":N"."""
 
-    def __init__(self) -> None:
+    def __init__(self, screen: str = "1920x1080") -> None:
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{screen}x24", "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         os.close(write_end)
         with os.fdopen(read_end) as f:

@@ -38,7 +38,12 @@ export default function Dialog({ role = 'dialog', labelledBy, describedBy, label
     const before = document.activeElement instanceof HTMLElement ? document.activeElement : null;
     const first = root.querySelector<HTMLElement>('[data-autofocus]') ?? focusables(root)[0] ?? root;
     first.focus();
-    return () => before?.focus();
+    return () => {
+      if (!before) return;
+      before.focus();
+      // The frame, still inert at this instant, takes the focus once it is live again.
+      if (document.activeElement !== before) requestAnimationFrame(() => before.focus());
+    };
   }, []);
 
   const onKeyDown = (event: React.KeyboardEvent<HTMLDivElement>) => {

@@ -18,15 +18,15 @@ function subscribe(listener: () => void): () => void {
 
 const getStack = () => stack;
 
-// For a modal: registers it while mounted; true while it is the newest one.
+// For a modal: registers it while mounted; true while no newer one is open. (True from its
+// first drawing on, before it has registered: inert then, it could not take the focus.)
 export function useModalLayer(): boolean {
   const [id] = useState(() => nextId++);
   useEffect(() => {
     setStack([...stack, id]);
     return () => setStack(stack.filter((open) => open !== id));
   }, [id]);
-  const current = useSyncExternalStore(subscribe, getStack);
-  return current[current.length - 1] === id;
+  return !useSyncExternalStore(subscribe, getStack).some((open) => open > id);
 }
 
 export function useAnyModalOpen(): boolean {

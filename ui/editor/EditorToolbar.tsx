@@ -1,7 +1,7 @@
 // The formatting bar above the body, in one row: what does not fit a narrow column moves into
 // its last button's menu ("Thao tác khác"). Each formatting, undo and redo button gives the
 // keyboard focus back to the editor first, then acts.
-import { memo, useCallback, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
+import { Fragment, memo, useCallback, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
 import { useEditorState, type Editor } from '@tiptap/react';
 import { redoDepth, undoDepth } from '@tiptap/pm/history';
 import {
@@ -117,10 +117,14 @@ function useToolsInBar(tools: readonly FitTool<ToolId>[]) {
     const parts = [bar.current, heading.current, actions.current];
     if (parts.some((part) => !part) || typeof ResizeObserver === 'undefined') return;
     const [whole, left, right] = parts as HTMLDivElement[];
+    // In fractional pixels, rounded down: a rounded width can be the pixel that wraps the row.
+    const width = (part: HTMLElement) => part.getBoundingClientRect().width;
     const measure = () => {
       const style = getComputedStyle(whole);
-      const inner = whole.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-      setRoom(inner - left.offsetWidth - right.offsetWidth);
+      const inner = width(whole) - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+      // Each tool and separator comes with the gap after it; the gap after the paragraph
+      // format is the one left over.
+      setRoom(Math.floor(inner - width(left) - width(right) - parseFloat(style.columnGap)));
     };
     const resizes = new ResizeObserver(measure);
     for (const part of parts as HTMLDivElement[]) resizes.observe(part);
@@ -209,14 +213,16 @@ export default memo(function EditorToolbar({ editor, aiWriting, writingProgress,
           </div>
         )}
       </div>
+      {/* Fragments, not wrappers with display: contents: this web view left a removed
+          wrapper's room in the row. */}
       {tools.map((tool, i) => shown.has(tool.id) && (
-        <span key={tool.id} className="contents">
+        <Fragment key={tool.id}>
           {tools.slice(0, i).every((before) => before.group !== tool.group || !shown.has(before.id)) && <Separator />}
           <ToolButton title={tool.title} testId={tool.testId} active={tool.active} activeClass={tool.activeClass} disabled={tool.disabled}
             onClick={tool.run}>
             {tool.icon}
           </ToolButton>
-        </span>
+        </Fragment>
       ))}
       <div ref={actions} className="ml-auto flex shrink-0 items-center gap-1.5 pl-1">
         {onAiWrite && (
