@@ -66,7 +66,8 @@ def test_the_interface_in_english_shows_no_vietnamese_of_its_own(app, width, hei
     app.click("tab-language-config")
     app.click("lang-option-en")
     show_view(app, "nav-item-workspace", "workspace")
-    wait_until(lambda: app.find("tab-editor").text.endswith("Editor Canvas"), what="the workspace in English")
+    wait_until(lambda: app.find("tab-editor").get_attribute("textContent").endswith("Editor Canvas"),
+               what="the workspace in English")
 
     seen: dict[str, list[str]] = {}
 

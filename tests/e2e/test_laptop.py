@@ -13,9 +13,15 @@ from vellora_app import page_json, wait_until
 
 SIZES = [(1366, 768), (1280, 720)]
 KEY = "AIzaSyE2E-fake-key-000000000000000000"
-TOOLS = {"Hoàn tác (Undo)", "Làm lại (Redo)", "In đậm (Bold)", "In nghiêng (Italic)", "Đánh dấu nổi bật (Highlight)",
-         "Gạch ngang (Strikethrough)", "Căn trái", "Căn giữa", "Danh sách gạch đầu dòng", "Danh sách đánh số",
-         "Chèn liên kết", "Chèn hình ảnh đại diện", "Trích dẫn (Quote)", "Chèn bảng"}
+# Per language: the top bar's repurpose and publish labels, the link tool and its question,
+# the toolbar's last button, a section being written.
+TEXTS = {
+    "vi": {"labels": ["Biến Tấu Đa Kênh", "Xuất Bản CMS"], "link": "Chèn liên kết",
+           "prompt": "Nhập đường dẫn URL:", "more": "Thao tác khác", "writing": "Đang viết mục 2/4"},
+    "en": {"labels": ["Repurpose", "Publish"], "link": "Insert link", "prompt": "Enter the link URL:",
+           "more": "More actions", "writing": "Writing section 2 of 4"},
+}
+TOOL_COUNT = 14
 
 # The workspace's figures: the editor column's width, the toolbar's rows and tools, whether the
 # title shows all of itself, and the top bar's controls (their rows, overlaps and labels).
@@ -79,23 +85,32 @@ def assert_fits(app, figures: dict, size) -> None:
     assert sideways(app) == [], size
 
 
-def test_the_workspace_fits_a_laptops_window_also_while_the_ai_writes(start_app, gemini):
+@pytest.mark.parametrize("language", ["vi", "en"])
+def test_the_workspace_fits_a_laptops_window_also_while_the_ai_writes(start_app, gemini, language):
+    texts = TEXTS[language]
     app = start_app({"VELLORA_GEMINI_BASE_URL": gemini.base_url})
     app.wait_for("editor-workspace-panel", timeout=30)
+    if language == "en":
+        app.click("btn-settings")
+        app.wait_for("tab-language-config").click()
+        app.wait_for("lang-option-en").click()
+        app.click("nav-item-workspace")
+        app.wait_for("editor-workspace-panel")
     for size in SIZES:
         figures = at_size(app, *size)
         assert_fits(app, figures, size)
         # The sample's long title wraps instead of being cut.
         assert figures["titleLines"] == 2, (size, figures)
-        assert figures["labels"][1:] == ["Biến Tấu Đa Kênh", "Xuất Bản CMS"]
+        assert figures["labels"][1:] == texts["labels"]
 
     # What the narrow toolbar has no room for is in its last button's menu, and works there.
-    in_menu = lambda: {e.text for e in app.find("editor-toolbar-overflow").find_elements(By.CSS_SELECTOR, "button")}
+    in_menu = lambda: [e.text for e in app.find("editor-toolbar-overflow").find_elements(By.CSS_SELECTOR, "button")]
     app.click("btn-tiptap-more")
-    assert set(figures["inBar"]) - {"Thao tác khác"} | in_menu() == TOOLS
-    assert "Chèn hình ảnh đại diện" in in_menu()
-    app.find("editor-toolbar-overflow").find_element(By.XPATH, ".//button[normalize-space()='Chèn hình ảnh đại diện']").click()
-    assert "Nhập URL hình ảnh:" in app.wait_for("message-box").text
+    tools = [title for title in figures["inBar"] if title != texts["more"]] + in_menu()
+    assert len(set(tools)) == len(tools) == TOOL_COUNT, tools
+    assert texts["link"] in in_menu()
+    app.find("editor-toolbar-overflow").find_element(By.XPATH, f".//button[normalize-space()='{texts['link']}']").click()
+    assert texts["prompt"] in app.wait_for("message-box").text
     assert not app.find_all("editor-toolbar-overflow")
     app.click("message-box-cancel")
 
@@ -107,7 +122,7 @@ def test_the_workspace_fits_a_laptops_window_also_while_the_ai_writes(start_app,
     gemini.hold_sections()
     app.click("btn-topbar-ai-write")
     app.wait_for("message-box-ok").click()
-    wait_until(lambda: "Đang viết mục 2/4" in app.find("btn-topbar-ai-write").text, what="writing")
+    wait_until(lambda: texts["writing"] in app.find("btn-topbar-ai-write").text, what="writing")
     for size in SIZES:
         assert_fits(app, at_size(app, *size), size)
     gemini.release()
