@@ -9,6 +9,7 @@ from selenium.webdriver.common.keys import Keys
 
 from fake_gemini import FakeGemini
 from layout import sideways
+from page_views import choose_language
 from vellora_app import page_json, wait_until
 
 SIZES = [(1366, 768), (1280, 720)]
@@ -91,11 +92,7 @@ def test_the_workspace_fits_a_laptops_window_also_while_the_ai_writes(start_app,
     app = start_app({"VELLORA_GEMINI_BASE_URL": gemini.base_url})
     app.wait_for("editor-workspace-panel", timeout=30)
     if language == "en":
-        app.click("btn-settings")
-        app.wait_for("tab-language-config").click()
-        app.wait_for("lang-option-en").click()
-        app.click("nav-item-workspace")
-        app.wait_for("editor-workspace-panel")
+        choose_language(app, "en")
     for size in SIZES:
         figures = at_size(app, *size)
         assert_fits(app, figures, size)

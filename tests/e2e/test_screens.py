@@ -16,6 +16,7 @@ from selenium.webdriver.common.keys import Keys
 
 from fake_gemini import FakeGemini
 from layout import dialog_problems, drawn_emoji, sideways
+from page_views import choose_language
 from vellora_app import wait_until
 
 KEY = "AIzaSyE2E-fake-key-000000000000000000"
@@ -74,10 +75,7 @@ def test_every_view_and_dialog_on_a_laptops_screen(start_app, gemini, language):
     walk = Walk(app, language)
     assert app.invoke("key_pool_add", {"key": KEY})["ok"]
     if language == "en":
-        walk.open_view("btn-settings", "tab-language-config")
-        app.click("tab-language-config")
-        app.wait_for("lang-option-en").click()
-        walk.open_view("nav-item-workspace", "editor-workspace-panel")
+        choose_language(app, "en")
 
     # The workspace with an article the AI wrote, and while it writes one.
     app.type("input-focus-keyword", "chăm sóc cây cảnh" + Keys.ENTER)
