@@ -84,6 +84,7 @@ int generateCommand(const Invocation& invocation) {
     writeOut(client.generateText(in["prompt"].get<std::string>(), options));
   } catch (const UserError& e) {
     writeErr(e.what());
+    if (!e.details().empty()) writeErr(e.details());
     return 1;
   }
   return 0;

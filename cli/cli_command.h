@@ -3,7 +3,8 @@
 //
 // Conventions every command keeps: input on standard input (UTF-8), result on standard
 // output (UTF-8), a text result written exactly with no added newline. Exit codes: 0 success,
-// 1 the operation itself failed (its redacted message on standard error), 2 bad usage or
+// 1 the operation itself failed (its redacted message on standard error, then the server's
+// own words when there are any, redacted, on a line of their own), 2 bad usage or
 // unreadable input (one line on standard error). Secrets arrive only on standard input.
 #pragma once
 

@@ -13,8 +13,8 @@ inline constexpr const char* kDescription =
     "standard input and writes its result on standard output, both UTF-8; a text result is written exactly, with "
     "no added newline. Secrets are read only from standard input.";
 inline constexpr const char* kExitCodes =
-    "0 done; 1 the operation itself failed (its message on standard error); 2 bad usage or unreadable input (one "
-    "line on standard error).";
+    "0 done; 1 the operation itself failed (its message on standard error, then what the server said, when it "
+    "said something, on a line of its own); 2 bad usage or unreadable input (one line on standard error).";
 
 // What `vellora-cli --help` prints: the forms of the call, every command with its summary,
 // the exit codes.

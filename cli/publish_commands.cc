@@ -75,6 +75,7 @@ int runAction(const Invocation& invocation, Action action, const char* command) 
   writeOut(result.toJson().dump(-1, ' ', false, Json::error_handler_t::replace));
   if (result.success) return 0;
   writeErr(result.message);
+  if (!result.details.empty()) writeErr(result.details);
   return 1;
 }
 

@@ -22,5 +22,8 @@ inline constexpr const char* kStartPage = "vellora://localhost/index.html";
 
 // The name of the page's command channel (window.webkit.messageHandlers.NAME).
 inline constexpr const char* kCommandChannel = "vellora";
+// A failure that carries details reaches the page as this marker followed by the JSON text
+// {"message", "details"} (an Error's message is all a reply can hold); ui/bridge unwraps it.
+inline constexpr const char* kErrorWithDetailsMarker = "\x01vellora-error:";
 
 }  // namespace vellora::host

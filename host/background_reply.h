@@ -6,20 +6,43 @@
 
 #include "command_table.h"
 #include "host_services.h"
+#include "project_session.h"
+#include "text/failure_sentences.h"
 #include "text/user_error.h"
 
 namespace vellora::host {
 
+// The interface language of the open project ("vi" before it is open): the language of
+// the sentences of failures (text/failure_sentences.h) the host answers with.
+inline std::string interfaceLanguage(const HostServices& services) {
+  return services.project ? services.project->interfaceLanguage() : "vi";
+}
+
+// A failure's sentence as the page shows it: in the interface language.
+inline std::string sentenceFor(const HostServices& services, const std::string& sentence) {
+  return text::inLanguage(sentence, interfaceLanguage(services));
+}
+
+// A result whose "message" is a sentence for the page (a publish or key-test result), in the
+// interface language.
+inline Json messageInLanguage(const HostServices& services, Json result) {
+  if (result.contains("message") && result["message"].is_string()) {
+    result["message"] = sentenceFor(services, result["message"].get<std::string>());
+  }
+  return result;
+}
+
 // Runs `work` through `run` (the worker pool, or a strand on it) and answers with what it
-// returns, or with its UserError sentence. Anything else is answered with `fallback`: its own
-// text may hold anything.
+// returns, or with its UserError sentence and details. Anything else is answered with
+// `fallback`: its own text may hold anything.
 template <typename Run, typename Work>
-void answerThrough(const Run& run, CommandReply reply, Work work, std::string fallback = kUnexpectedFailureMessage) {
-  run([reply, work = std::move(work), fallback = std::move(fallback)]() mutable {
+void answerThrough(const Run& run, CommandReply reply, Work work, std::string fallback = kUnexpectedFailureMessage,
+                   const HostServices* services = nullptr) {
+  run([reply, work = std::move(work), fallback = std::move(fallback), services]() mutable {
     try {
       reply.resolve(work());
     } catch (const UserError& e) {
-      reply.reject(e.what());
+      reply.reject(services ? sentenceFor(*services, e.what()) : std::string(e.what()), e.details());
     } catch (...) {
       reply.reject(fallback);
     }
@@ -29,7 +52,7 @@ void answerThrough(const Run& run, CommandReply reply, Work work, std::string fa
 template <typename Work>
 void answerInBackground(HostServices& services, CommandReply reply, Work work,
                         std::string fallback = kUnexpectedFailureMessage) {
-  answerThrough(services.runInBackground, std::move(reply), std::move(work), std::move(fallback));
+  answerThrough(services.runInBackground, std::move(reply), std::move(work), std::move(fallback), &services);
 }
 
 }  // namespace vellora::host

@@ -32,8 +32,8 @@ void CommandReply::resolve(Json value) const {
   state_->answer(std::move(outcome));
 }
 
-void CommandReply::reject(std::string sentence) const {
-  state_->answer(CommandOutcome{std::nullopt, std::move(sentence)});
+void CommandReply::reject(std::string sentence, std::string details) const {
+  state_->answer(CommandOutcome{std::nullopt, std::move(sentence), std::move(details)});
 }
 
 void CommandTable::add(std::string name, Command command) {
@@ -55,7 +55,7 @@ void CommandTable::dispatch(std::string_view name, const Json& args, bool pageAl
     }
     command.run(args, reply);
   } catch (const UserError& error) {
-    reply.reject(error.what());
+    reply.reject(error.what(), error.details());
   } catch (const std::exception&) {
     reply.reject(kUnexpectedFailureMessage);
   }

@@ -42,6 +42,7 @@ inline constexpr const char* kNoReplyMessage = "Lệnh kết thúc mà không tr
 struct CommandOutcome {
   std::optional<Json> value;  // set on success
   std::string error;          // the sentence when value is empty
+  std::string details = {};   // with an error: what a server said, for "Chi tiết"; often empty
 };
 
 // One reply per call; callable once, from any thread (the sink the dispatcher gives it
@@ -54,7 +55,8 @@ class CommandReply {
   explicit CommandReply(Sink sink);
 
   void resolve(Json value) const;
-  void reject(std::string sentence) const;  // the page's promise rejects with Error(sentence)
+  // The page's promise rejects with Error(sentence), carrying `details` for "Chi tiết".
+  void reject(std::string sentence, std::string details = {}) const;
 
  private:
   struct State;

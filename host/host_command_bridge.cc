@@ -31,8 +31,12 @@ struct PendingReply {
       JSCValue* value = jsc_value_new_from_json(context, toJsonText(*outcome.value).c_str());
       webkit_script_message_reply_return_value(reply, value);
       g_object_unref(value);
-    } else {
+    } else if (outcome.details.empty()) {
       webkit_script_message_reply_return_error_message(reply, outcome.error.c_str());
+    } else {
+      const std::string wrapped =
+          kErrorWithDetailsMarker + toJsonText({{"message", outcome.error}, {"details", outcome.details}});
+      webkit_script_message_reply_return_error_message(reply, wrapped.c_str());
     }
   }
 

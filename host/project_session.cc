@@ -73,6 +73,11 @@ std::shared_ptr<storage::ReplacementUndo> ProjectSession::requireReplacements() 
   return replacements_;
 }
 
+std::string ProjectSession::interfaceLanguage() const {
+  const auto open = loop();
+  return open ? open->settings().language : "vi";
+}
+
 std::shared_ptr<storage::ProjectStore> ProjectSession::store() {
   std::lock_guard lock(mutex_);
   if (!store_) {

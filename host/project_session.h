@@ -58,6 +58,9 @@ class ProjectSession {
   // UserError(kProjectNotOpenMessage).
   std::shared_ptr<storage::ReplacementUndo> requireReplacements() const;
 
+  // The settings' language ("vi" or "en"), or "vi" while the project is not open.
+  std::string interfaceLanguage() const;
+
   // The snapshot database, opened on first use (its folder made private first). Throws
   // UserError when it cannot be opened.
   std::shared_ptr<storage::ProjectStore> store();

@@ -102,7 +102,7 @@ WriterResult writeArticle(const project::Article& article, const GeminiClient& c
   } catch (const UserError& e) {
     // A stop may end the request in flight: that is the stop, not a failure.
     if (stopped()) return stop;
-    throw UserError(kWriterFailurePrefix + std::string(e.what()));
+    throw UserError(kWriterFailurePrefix + std::string(e.what()), e.details());
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "ai/key_pool.h"
 #include "text/json.h"
+#include "text/failure_sentences.h"
 #include "text/user_error.h"
 #include "text/utf16.h"
 #include "vault/redaction.h"
@@ -68,6 +69,33 @@ std::string replyText(const Json& reply) {
 
 std::string keyNumber(int index) { return std::to_string(index + 1); }
 
+bool mentionsApiKey(std::string_view body) {
+  const std::string lower = text::toLower(body);
+  return lower.find("api key") != std::string::npos || lower.find("api_key") != std::string::npos;
+}
+
+// A refusal in the writer's words. Google answers a bad key with 400 (naming the key), 401 or
+// 403, and a model the key cannot use with 404.
+std::string refusalSentence(long status, std::string_view body) {
+  using text::FailureKind;
+  FailureKind kind = FailureKind::kRefused;
+  if (isQuotaError(status, body)) {
+    kind = FailureKind::kQuota;
+  } else if (status == 401 || status == 403 || (status == 400 && mentionsApiKey(body))) {
+    kind = FailureKind::kKeyRefused;
+  } else if (status == 404) {
+    kind = FailureKind::kModelNotFound;
+  } else if (status >= 500) {
+    kind = FailureKind::kServerBusy;
+  }
+  return std::string(text::failureSentence(kind));
+}
+
+// The reply as the API gave it, for "Chi tiết".
+std::string replyDetails(long status, std::string_view body) {
+  return "Gemini API Error (" + std::to_string(status) + "): " + std::string(body);
+}
+
 }  // namespace
 
 GeminiClient::GeminiClient(std::shared_ptr<net::HttpClient> http, std::string baseUrl, GeminiClientHooks hooks)
@@ -107,6 +135,7 @@ std::string GeminiClient::generateText(const std::string& prompt, const GeminiRe
     };
 
     std::string failure;
+    std::string details;
     net::HttpRequest request = postJson(url, pool.keys[k], body, kGeminiGenerateLimits);
     request.cancelled = options.cancelled;
     const net::HttpOutcome outcome = net::isSendableHeaderValue(pool.keys[k])
@@ -115,7 +144,9 @@ std::string GeminiClient::generateText(const std::string& prompt, const GeminiRe
     if (options.cancelled && options.cancelled()) throw UserError(net::kCancelledMessage);
     if (outcome.ok()) recordAnswer(pool.keys[k], *outcome.response);
     if (!outcome.ok()) {
-      failure = outcome.transportError;
+      const net::TransportFailure transport = net::describeTransportFailure(outcome);
+      failure = transport.sentence;
+      details = transport.details;
     } else if (!isSuccess(outcome.response->status)) {
       lastStatus = outcome.response->status;
       lastBody = redact(outcome.response->body);
@@ -125,7 +156,8 @@ std::string GeminiClient::generateText(const std::string& prompt, const GeminiRe
         rotate(kReasonQuotaExceeded);
         continue;
       }
-      failure = "Gemini API Error (" + std::to_string(lastStatus) + "): " + lastBody;
+      failure = refusalSentence(lastStatus, lastBody);
+      details = replyDetails(lastStatus, lastBody);
     } else {
       const Json reply = parseJsonOrDiscarded(outcome.response->body);
       if (reply.is_discarded()) {
@@ -139,13 +171,14 @@ std::string GeminiClient::generateText(const std::string& prompt, const GeminiRe
 
     // A quota reply earlier in this call still counts: a key that then fails in any other
     // way hands over to the next key instead of ending the call.
-    if (isQuotaError(lastStatus, lastBody.empty() ? failure : lastBody) && anotherKeyLeft) {
+    const std::string& said = !lastBody.empty() ? lastBody : !details.empty() ? details : failure;
+    if (isQuotaError(lastStatus, said) && anotherKeyLeft) {
       log("[Gemini Auto Failover] Lỗi kết nối key #" + keyNumber(k) + ". Tự động chuyển sang Key #" + keyNumber(j) +
           "...");
       rotate(kReasonQuotaOrNetwork);
       continue;
     }
-    throw UserError(failure.empty() ? std::string(kRequestFailedMessage) : redact(failure));
+    throw UserError(failure.empty() ? std::string(kRequestFailedMessage) : redact(failure), redact(details));
   }
   throw UserError(kRequestFailedMessage);
 }
@@ -156,12 +189,15 @@ std::vector<ModelInfo> GeminiClient::listModels(const std::string& apiKey) const
   const net::HttpOutcome outcome = http_->send(
       {"GET", baseUrl_ + "/v1beta/models", {{"x-goog-api-key", apiKey}}, std::nullopt, kGeminiListModelsLimits});
   if (!outcome.ok()) {
-    throw UserError(outcome.transportError.empty() ? std::string(kRequestFailedMessage)
-                                                   : vault::redactSecrets(outcome.transportError, secrets));
+    const net::TransportFailure transport = net::describeTransportFailure(outcome);
+    throw UserError(transport.sentence.empty() ? std::string(kRequestFailedMessage)
+                                               : vault::redactSecrets(transport.sentence, secrets),
+                    vault::redactSecrets(transport.details, secrets));
   }
-  if (!isSuccess(outcome.response->status)) {
-    throw UserError("Không thể lấy danh sách model (" + std::to_string(outcome.response->status) +
-                    "): " + vault::redactSecrets(outcome.response->body, secrets));
+  if (const long status = outcome.response->status; !isSuccess(status)) {
+    const std::string body = vault::redactSecrets(outcome.response->body, secrets);
+    throw UserError("Không thể lấy danh sách model (" + std::to_string(status) + "): " + refusalSentence(status, body),
+                    replyDetails(status, body));
   }
   const Json reply = parseJsonOrDiscarded(outcome.response->body);
   if (reply.is_discarded()) throw UserError(kNotJsonMessage);
@@ -201,10 +237,16 @@ KeyTestResult GeminiClient::testApiKey(const std::string& apiKey, const std::str
   const net::HttpOutcome outcome =
       http_->send(postJson(generateContentUrl(baseUrl_, model), apiKey, body, kGeminiKeyTestLimits));
   if (outcome.ok()) recordAnswer(apiKey, *outcome.response);
-  if (!outcome.ok()) return {false, "Không thể kết nối: " + vault::redactSecrets(outcome.transportError, secrets)};
-  if (isSuccess(outcome.response->status)) return {true, "Hoạt động tốt! API đã phản hồi thành công."};
-  const std::u16string redacted = text::toUtf16(vault::redactSecrets(outcome.response->body, secrets));
-  return {false, "Lỗi (" + std::to_string(outcome.response->status) + "): " + text::toUtf8(redacted.substr(0, 100))};
+  if (!outcome.ok()) {
+    const net::TransportFailure transport = net::describeTransportFailure(outcome);
+    return {false, "Không thể kết nối: " + vault::redactSecrets(transport.sentence, secrets),
+            vault::redactSecrets(transport.details, secrets)};
+  }
+  const long status = outcome.response->status;
+  if (isSuccess(status)) return {true, "Hoạt động tốt! API đã phản hồi thành công."};
+  // One line: the server's reply goes to the details whole, not cut into the line.
+  const std::string reply = vault::redactSecrets(outcome.response->body, secrets);
+  return {false, "Lỗi (" + std::to_string(status) + "): " + refusalSentence(status, reply), replyDetails(status, reply)};
 }
 
 std::vector<int> GeminiClient::attemptOrder(const KeyPool& pool) const {

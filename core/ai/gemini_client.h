@@ -8,8 +8,10 @@
 // client's keyRotated listener (the "gemini-key-rotated" broadcast), so the active key moves
 // on even when the next key fails too.
 //
-// Every text from the API that reaches a message is redacted with the call's keys ("[ẩn]"),
-// and so is the reply's text, of those keys and of every other secret the program stores
+// A failure's message is one plain sentence (text/failure_sentences.h) after its prefix; what
+// the API or the network said in its own words goes to the details. Every text from the API
+// that reaches a message or details is redacted with the call's keys ("[ẩn]"), and so is the
+// reply's text, of those keys and of every other secret the program stores
 // (GeminiClientHooks::storedSecrets), before it becomes an outline, article text or a rewrite.
 // All calls block on the network; run them off the GUI thread. The client keeps nothing
 // between calls and is safe to use from several threads at once.
@@ -71,7 +73,8 @@ inline constexpr const char* kReasonQuotaOrNetwork = "Quota or Network Failover"
 
 struct KeyTestResult {
   bool success = false;
-  std::string message;
+  std::string message;  // one line
+  std::string details = {};  // what the server or the network said, redacted; empty on success
 };
 
 struct GeminiClientHooks {

@@ -68,7 +68,7 @@ OutlineResult generateOutline(const project::Article& article, const GeminiClien
     return {OutlineOutcome::kDone,
             action.storeResult([&](const project::Article& now) { return resultFor(now, outline, keyword); })};
   } catch (const UserError& e) {
-    throw UserError(kOutlineFailurePrefix + std::string(e.what()));
+    throw UserError(kOutlineFailurePrefix + std::string(e.what()), e.details());
   }
 }
 

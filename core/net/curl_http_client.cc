@@ -54,6 +54,35 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return (*cancelled)() ? 1 : 0;  // non-zero aborts the transfer
 }
 
+// The kinds a writer is told about in plain words; anything else keeps libcurl's text.
+std::optional<text::FailureKind> failureKindOf(CURLcode rc) {
+  switch (rc) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return text::FailureKind::kNameNotFound;
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+      return text::FailureKind::kNoConnection;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_USE_SSL_FAILED:
+      return text::FailureKind::kTls;
+    default:
+      return std::nullopt;
+  }
+}
+
 long asCurlMillis(std::chrono::milliseconds ms) { return static_cast<long>(std::max<std::int64_t>(1, ms.count())); }
 
 // Header lines of the last reply only: a new status line starts a fresh set.
@@ -135,12 +164,15 @@ class CurlHttpClient final : public HttpClient {
     if (rc == CURLE_OPERATION_TIMEDOUT) {
       curl_off_t connectedAfter = 0;
       curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connectedAfter);
-      return {std::nullopt, connectedAfter == 0 ? connectTimedOutMessage(request.limits.connect)
-                                                : timedOutMessage(request.limits.total)};
+      // Never connected: the server is not reachable, rather than slow.
+      if (connectedAfter == 0) {
+        return {std::nullopt, connectTimedOutMessage(request.limits.connect), text::FailureKind::kNoConnection};
+      }
+      return {std::nullopt, timedOutMessage(request.limits.total), text::FailureKind::kTimedOut};
     }
     if (rc != CURLE_OK) {
       std::string message = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
-      return {std::nullopt, trimmed(message)};
+      return {std::nullopt, trimmed(message), failureKindOf(rc)};
     }
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
     return {std::move(response), {}};
@@ -175,6 +207,11 @@ std::string timedOutMessage(std::chrono::milliseconds total) {
 std::string bodyTooLargeMessage(std::size_t maxBodyBytes) {
   const std::size_t mb = (maxBodyBytes + (1 << 20) - 1) >> 20;
   return "Phản hồi của máy chủ vượt quá " + std::to_string(mb) + " MB.";
+}
+
+TransportFailure describeTransportFailure(const HttpOutcome& outcome) {
+  if (!outcome.failureKind) return {outcome.transportError, {}};
+  return {std::string(text::failureSentence(*outcome.failureKind)), outcome.transportError};
 }
 
 std::shared_ptr<HttpClient> makeCurlHttpClient() { return std::make_shared<CurlHttpClient>(); }

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "text/failure_sentences.h"
+
 namespace vellora::net {
 
 // How long one call may take and how much of a reply it keeps.
@@ -63,9 +65,21 @@ struct HttpResponse {
 struct HttpOutcome {
   std::optional<HttpResponse> response;
   std::string transportError;  // e.g. "Couldn't connect to server"
+  // What kind of transport failure it was, when it is one the writer is told about in plain
+  // words (no connection, unknown name, time-out, TLS); transportError then goes to details.
+  std::optional<text::FailureKind> failureKind = std::nullopt;
 
   bool ok() const { return response.has_value(); }
 };
+
+// A transport failure as a writer reads it: the kind's sentence (Vietnamese) with the
+// transport's own text as details, or, for a failure of no such kind, that text itself.
+struct TransportFailure {
+  std::string sentence;
+  std::string details;
+};
+// REQUIRES: !outcome.ok().
+TransportFailure describeTransportFailure(const HttpOutcome& outcome);
 
 class HttpClient {
  public:

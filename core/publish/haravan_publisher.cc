@@ -141,8 +141,9 @@ PublishResult HaravanPublisher::publishToHaravan(const HaravanConnection& connec
     return redactResult(std::move(result), p.secrets);
   }
   const auto outcome = http_->send({update ? "PUT" : "POST", *url, p.headers, jsonText(body), kPublishLimits});
-  if (const auto failure = connectionFailure(outcome)) {
-    result.message = "Lỗi kết nối tới Haravan: " + *failure;
+  if (const auto problem = connectionProblem(outcome)) {
+    result.message = "Lỗi kết nối tới Haravan: " + problem->sentence;
+    result.details = problem->details;
     return redactResult(std::move(result), p.secrets);
   }
   const net::HttpResponse& reply = *outcome.response;
@@ -212,8 +213,9 @@ PublishResult HaravanPublisher::testHaravanConnection(const HaravanConnection& c
     return redactResult(std::move(result), p.secrets);
   }
   const auto outcome = http_->send({"GET", *url, p.headers, std::nullopt, kConnectionTestLimits});
-  if (const auto failure = connectionFailure(outcome)) {
-    result.message = "Lỗi kết nối Haravan: " + *failure;
+  if (const auto problem = connectionProblem(outcome)) {
+    result.message = "Lỗi kết nối Haravan: " + problem->sentence;
+    result.details = problem->details;
     return redactResult(std::move(result), p.secrets);
   }
   const net::HttpResponse& reply = *outcome.response;

@@ -7,13 +7,19 @@
 
 namespace vellora::publish {
 
-std::optional<std::string> connectionFailure(const net::HttpOutcome& outcome) {
-  if (!outcome.ok()) return outcome.transportError;
+std::optional<net::TransportFailure> connectionProblem(const net::HttpOutcome& outcome) {
+  if (!outcome.ok()) return net::describeTransportFailure(outcome);
   const long status = outcome.response->status;
   if (status >= 300 && status <= 399) {
-    return "Máy chủ trả về chuyển hướng (HTTP " + std::to_string(status) +
-           "); yêu cầu không đi theo chuyển hướng.";
+    return net::TransportFailure{"Máy chủ trả về chuyển hướng (HTTP " + std::to_string(status) +
+                                     "); yêu cầu không đi theo chuyển hướng.",
+                                 {}};
   }
+  return std::nullopt;
+}
+
+std::optional<std::string> connectionFailure(const net::HttpOutcome& outcome) {
+  if (auto problem = connectionProblem(outcome)) return std::move(problem->sentence);
   return std::nullopt;
 }
 

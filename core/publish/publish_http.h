@@ -23,8 +23,11 @@ using HeaderList = std::vector<std::pair<std::string, std::string>>;
 inline constexpr net::HttpLimits kPublishLimits{std::chrono::seconds(10), std::chrono::seconds(60), 4 << 20};
 inline constexpr net::HttpLimits kConnectionTestLimits{std::chrono::seconds(10), std::chrono::seconds(15), 4 << 20};
 
-// The error text when no usable reply came back: the transport's own error, or a sentence
-// for a redirect reply (3xx), which is never followed. nullopt when a reply arrived.
+// When no usable reply came back: the transport failure in plain words (its own text as
+// details), or a sentence for a redirect reply (3xx), which is never followed. nullopt when a
+// reply arrived.
+std::optional<net::TransportFailure> connectionProblem(const net::HttpOutcome& outcome);
+// The same, the sentence alone.
 std::optional<std::string> connectionFailure(const net::HttpOutcome& outcome);
 
 bool isSuccessStatus(long status);

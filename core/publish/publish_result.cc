@@ -71,6 +71,7 @@ Json PublishResult::toJson() const {
   if (!postId.is_null()) out["postId"] = postId;
   if (postUrl) out["postUrl"] = *postUrl;
   out["message"] = message;
+  if (!details.empty()) out["details"] = details;
   if (postMissing) out["postMissing"] = true;
   if (seoMetaSent) out["seoMetaSent"] = *seoMetaSent;
   return out;
@@ -78,6 +79,7 @@ Json PublishResult::toJson() const {
 
 PublishResult redactResult(PublishResult result, const std::vector<std::string>& secrets) {
   result.message = vault::redactSecrets(result.message, secrets);
+  result.details = vault::redactSecrets(result.details, secrets);
   result.rawResponse.reset();
   if (result.postUrl && vault::redactSecrets(*result.postUrl, secrets) != *result.postUrl) {
     result.postUrl.reset();

@@ -40,6 +40,8 @@ struct PublishResult {
   Json postId;  // null when the target gave none
   std::optional<std::string> postUrl;
   std::string message;
+  // What the server or the network said in its own words, for "Chi tiết"; often empty.
+  std::string details;
   std::optional<Json> rawResponse;  // the decoded reply body; stripped by redactResult
   // An update found the post it was to update gone from the site; a new post is the way on.
   bool postMissing = false;
@@ -56,8 +58,8 @@ struct PublishResult {
   Json toJson() const;
 };
 
-// A copy whose message has every secret replaced by "[ẩn]", without rawResponse, and without
-// postUrl when that address contained a secret (in either of its redacted forms).
+// A copy whose message and details have every secret replaced by "[ẩn]", without rawResponse,
+// and without postUrl when that address contained a secret (in either of its redacted forms).
 PublishResult redactResult(PublishResult result, const std::vector<std::string>& secrets);
 
 }  // namespace vellora::publish

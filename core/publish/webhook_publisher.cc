@@ -138,8 +138,9 @@ PublishResult WebhookPublisher::publishToWebhook(const WebhookConnection& connec
     return redactResult(std::move(result), p.secrets);
   }
   const auto outcome = http_->send({"POST", *p.sentUrl, p.headers, jsonText(body), kPublishLimits});
-  if (const auto failure = connectionFailure(outcome)) {
-    result.message = "Lỗi kết nối Webhook: " + *failure;
+  if (const auto problem = connectionProblem(outcome)) {
+    result.message = "Lỗi kết nối Webhook: " + problem->sentence;
+    result.details = problem->details;
     return redactResult(std::move(result), p.secrets);
   }
   const net::HttpResponse& reply = *outcome.response;
@@ -184,8 +185,9 @@ PublishResult WebhookPublisher::testWebhookConnection(const WebhookConnection& c
     return redactResult(std::move(result), p.secrets);
   }
   const auto outcome = http_->send({"POST", *p.sentUrl, p.headers, jsonText(ping), kConnectionTestLimits});
-  if (const auto failure = connectionFailure(outcome)) {
-    result.message = "Không thể kết nối tới Webhook: " + *failure;
+  if (const auto problem = connectionProblem(outcome)) {
+    result.message = "Không thể kết nối tới Webhook: " + problem->sentence;
+    result.details = problem->details;
   } else if (isSuccessStatus(outcome.response->status)) {
     result.success = true;
     result.message = "Kết nối Webhook thành công (HTTP " + std::to_string(outcome.response->status) + ")!";

@@ -8,6 +8,7 @@
 #include "publish/publish_http.h"
 #include "publish/wordpress_blocks.h"
 #include "publish/wordpress_seo_meta.h"
+#include "text/failure_sentences.h"
 #include "text/user_error.h"
 #include "text/utf16.h"
 #include "vault/redaction.h"
@@ -89,6 +90,33 @@ std::string wordPressDateGmt(double scheduledMs, double nowMs) {
   return text;
 }
 
+namespace {
+
+// The refusals a writer is told about in plain words; others keep WordPress's own message.
+std::optional<text::FailureKind> refusalKind(long status) {
+  switch (status) {
+    case 401: return text::FailureKind::kWordPressUnauthorized;
+    case 403: return text::FailureKind::kWordPressForbidden;
+    case 404: return text::FailureKind::kWordPressNotFound;
+    default: return status >= 500 ? std::optional(text::FailureKind::kServerBusy) : std::nullopt;
+  }
+}
+
+// A refusal's reply as WordPress gave it, for "Chi tiết".
+std::string replyDetails(const net::HttpResponse& reply) {
+  std::string status = "HTTP " + std::to_string(reply.status);
+  if (!reply.statusText.empty()) status += " " + reply.statusText;
+  const auto message = nonEmptyText(parseBodyAsObject(reply.body), "message");
+  return message ? status + ": " + *message : status;
+}
+
+void setConnectionProblem(PublishResult& result, const char* prefix, const net::TransportFailure& problem) {
+  result.message = prefix + problem.sentence;
+  result.details = problem.details;
+}
+
+}  // namespace
+
 std::string wordPressErrorText(const net::HttpResponse& reply) {
   return nonEmptyText(parseBodyAsObject(reply.body), "message")
       .value_or("Lỗi HTTP " + std::to_string(reply.status) + " (" + reply.statusText + ")");
@@ -131,7 +159,9 @@ PublishResult WordPressPublisher::publishToWordPress(const WordPressConnection& 
   // reached at all is not asked a second time.
   const SeoMetaSchema schema = readSeoMetaSchema(*http_, p);
   if (schema.unreachable) {
-    return PublishResult::failure(kPlatform, "Lỗi kết nối WordPress: " + schema.failure);
+    PublishResult unreachable = PublishResult::failure(kPlatform, "Lỗi kết nối WordPress: " + schema.failure);
+    unreachable.details = schema.failureDetails;
+    return unreachable;
   }
   if (!schema.listed.empty()) body["meta"] = seoMetaMember(request, schema.listed);
 
@@ -141,8 +171,8 @@ PublishResult WordPressPublisher::publishToWordPress(const WordPressConnection& 
                                     {{"Content-Type", "application/json"}, {"Authorization", p.authorization}},
                                     jsonText(body), kPublishLimits});
   PublishResult result = PublishResult::failure(kPlatform, "");
-  if (const auto failure = connectionFailure(outcome)) {
-    result.message = "Lỗi kết nối WordPress: " + *failure;
+  if (const auto problem = connectionProblem(outcome)) {
+    setConnectionProblem(result, "Lỗi kết nối WordPress: ", *problem);
     return redactResult(std::move(result), p.secrets);
   }
   const net::HttpResponse& reply = *outcome.response;
@@ -153,7 +183,10 @@ PublishResult WordPressPublisher::publishToWordPress(const WordPressConnection& 
   }
   if (!isSuccessStatus(reply.status)) {
     result.rawResponse = parseBodyAsObject(reply.body);
-    result.message = (update ? "Cập nhật bài thất bại: " : "Đăng bài thất bại: ") + wordPressErrorText(reply);
+    const auto kind = refusalKind(reply.status);
+    result.message = (update ? "Cập nhật bài thất bại: " : "Đăng bài thất bại: ") +
+                     (kind ? std::string(text::failureSentence(*kind)) : wordPressErrorText(reply));
+    if (kind) result.details = replyDetails(reply);
     return redactResult(std::move(result), p.secrets);
   }
   const auto data = parseBody(reply.body);
@@ -185,16 +218,19 @@ PublishResult WordPressPublisher::testWordPressConnection(const WordPressConnect
       {"GET", p.base + "/wp-json/wp/v2/users/me", {{"Authorization", p.authorization}}, std::nullopt,
        kConnectionTestLimits});
   PublishResult result = PublishResult::failure(kPlatform, "");
-  if (const auto failure = connectionFailure(outcome)) {
-    result.message = "Không thể kết nối đến URL website: " + *failure;
+  if (const auto problem = connectionProblem(outcome)) {
+    setConnectionProblem(result, "Không thể kết nối đến URL website: ", *problem);
     return redactResult(std::move(result), p.secrets);
   }
   const net::HttpResponse& reply = *outcome.response;
   const Json data = parseBodyAsObject(reply.body);
   if (!isSuccessStatus(reply.status)) {
+    const auto kind = refusalKind(reply.status);
     result.message = "Lỗi xác thực WordPress (" + std::to_string(reply.status) + "): " +
-                     nonEmptyText(data, "message")
-                         .value_or("Kiểm tra tài khoản, Application Password và quyền truy cập users/me.");
+                     (kind ? std::string(text::failureSentence(*kind))
+                           : nonEmptyText(data, "message")
+                                 .value_or("Kiểm tra tài khoản, Application Password và quyền truy cập users/me."));
+    if (kind) result.details = replyDetails(reply);
   } else if (!data.contains("id") || !wholeId(data["id"])) {
     result.message = "WordPress chưa xác nhận được tài khoản. Kiểm tra URL REST API và cấu hình website.";
   } else {

@@ -15,8 +15,13 @@ const std::string& valueOf(const PublishRequest& request, SeoField field) {
   return request.focusKeyword;
 }
 
-SeoMetaSchema failed(const WordPressAuth& auth, const std::string& why, bool unreachable = false) {
-  return {{}, vault::redactSecrets(why, auth.secrets), unreachable};
+SeoMetaSchema failed(const WordPressAuth& auth, const std::string& why, bool unreachable = false,
+                     const std::string& details = {}) {
+  SeoMetaSchema schema;
+  schema.failure = vault::redactSecrets(why, auth.secrets);
+  schema.failureDetails = vault::redactSecrets(details, auth.secrets);
+  schema.unreachable = unreachable;
+  return schema;
 }
 
 }  // namespace
@@ -24,7 +29,7 @@ SeoMetaSchema failed(const WordPressAuth& auth, const std::string& why, bool unr
 SeoMetaSchema readSeoMetaSchema(net::HttpClient& http, const WordPressAuth& auth) {
   const auto outcome = http.send({"OPTIONS", auth.base + "/wp-json/wp/v2/posts",
                                   {{"Authorization", auth.authorization}}, std::nullopt, kPublishLimits});
-  if (const auto failure = connectionFailure(outcome)) return failed(auth, *failure, true);
+  if (const auto problem = connectionProblem(outcome)) return failed(auth, problem->sentence, true, problem->details);
   const net::HttpResponse& reply = *outcome.response;
   if (!isSuccessStatus(reply.status)) return failed(auth, wordPressErrorText(reply));
   const Json data = parseBodyAsObject(reply.body);

@@ -38,6 +38,7 @@ struct SeoMetaSchema {
   // Set when the schema could not be read (no connection, a refusal, a reply that is not a
   // schema): why, already redacted. `listed` is empty then.
   std::string failure;
+  std::string failureDetails;  // what the network said, when the site could not be reached
   // The failure was the connection itself (no usable reply, a redirect): a post sent now
   // would fare no better.
   bool unreachable = false;

@@ -74,7 +74,7 @@ Json repurposeArticle(const ai::GeminiClient& client, RepurposeKind kind, const 
   try {
     return run(client, kind, request, options);
   } catch (const UserError& failure) {
-    throw UserError(texts.errorPrefix + std::string(failure.what()));
+    throw UserError(texts.errorPrefix + std::string(failure.what()), failure.details());
   }
 }
 

@@ -14,7 +14,8 @@
 //   model_catalogue {}            → [ModelInfo] (the built-in list)
 //   list_models {position?}       → [ModelInfo] for the key at that pool position, else the
 //                                   active key (else the first); no key: kNoKeyToScanMessage
-//   test_api_key {position, model, customModelId?} → {success, message}
+//   test_api_key {position, model, customModelId?} → {success, message, details} (message one
+//                                   line; details what the server said, "" on success)
 //
 // Alerts and failures reject with the sentence to show. The AI calls run in the background.
 // Keys stay in the host: a rotation moves the active key in the live settings and tells the
@@ -259,7 +260,9 @@ void registerAiCommands(CommandTable& table, HostServices& services) {
                                answerInBackground(host->services(), std::move(reply), [host, project, position, model] {
                                  const ai::KeyTestResult result =
                                      host->client().testApiKey(AiHost::keyAt(project, position, kNoKeyAtPositionMessage), model);
-                                 return Json{{"success", result.success}, {"message", result.message}};
+                                 return messageInLanguage(host->services(), {{"success", result.success},
+                                                                             {"message", result.message},
+                                                                             {"details", result.details}});
                                });
                              }});
 }

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "background_reply.h"
 #include "command_table.h"
 #include "host_services.h"
 #include "project_session.h"
@@ -137,11 +138,11 @@ std::optional<std::string> decodeUrl(const Json& args) {
   return std::nullopt;
 }
 
-void answer(const CommandReply& reply, const PanelOutcome& outcome) {
+void answer(const HostServices& services, const CommandReply& reply, const PanelOutcome& outcome) {
   if (outcome.alert) {
     reply.reject(*outcome.alert);
   } else {
-    reply.resolve(outcome.result.toJson());
+    reply.resolve(messageInLanguage(services, outcome.result.toJson()));
   }
 }
 
@@ -149,11 +150,11 @@ void answer(const CommandReply& reply, const PanelOutcome& outcome) {
 // with the generic sentence, since its text may hold anything.
 template <typename Work>
 void inBackground(HostServices& services, CommandReply reply, Work work) {
-  services.runInBackground([reply, work = std::move(work)] {
+  services.runInBackground([&services, reply, work = std::move(work)] {
     try {
       work(reply);
     } catch (const UserError& e) {
-      reply.reject(e.what());
+      reply.reject(sentenceFor(services, e.what()), e.details());
     } catch (...) {
       reply.reject(kUnexpectedFailureMessage);
     }
@@ -171,8 +172,8 @@ void registerPublishCommands(CommandTable& table, HostServices& services) {
     table.add("test_" + name + "_connection",
               {decodeRecord, [svc, target](const Json& args, CommandReply reply) {
                  const PublishPanelActions actions(requireCredentials(*svc), svc->http, svc->haravanApiBase);
-                 inBackground(*svc, std::move(reply), [actions, target, record = args["record"]](const CommandReply& r) {
-                   answer(r, actions.testConnection(target, record));
+                 inBackground(*svc, std::move(reply), [svc, actions, target, record = args["record"]](const CommandReply& r) {
+                   answer(*svc, r, actions.testConnection(target, record));
                  });
                }});
 
@@ -181,7 +182,7 @@ void registerPublishCommands(CommandTable& table, HostServices& services) {
                                     const PublishPanelActions actions(requireCredentials(*svc), svc->http,
                                                                       svc->haravanApiBase);
                                     const auto project = svc->project->requireOpen();
-                                    inBackground(*svc, std::move(reply), [actions, target, project, args](const CommandReply& r) {
+                                    inBackground(*svc, std::move(reply), [svc, actions, target, project, args](const CommandReply& r) {
                                       const std::string id = args["articleId"].get<std::string>();
                                       const auto article = project->article(id);
                                       if (!article) throw UserError(kArticleMissingMessage);
@@ -194,7 +195,7 @@ void registerPublishCommands(CommandTable& table, HostServices& services) {
                                       if (outcome.publishedPosts) {
                                         project->updateArticle(id, {{publish::kPublishedPostsMember, *outcome.publishedPosts}});
                                       }
-                                      answer(r, outcome);
+                                      answer(*svc, r, outcome);
                                     });
                                   }});
   }

@@ -136,8 +136,8 @@ void registerSettingsCommands(CommandTable& table, HostServices& services) {
 
   table.add("settings_test_wordpress", {decodeRecord, [svc](const Json& args, CommandReply reply) {
                                           const publish::WordPressSettingsActions actions(requireCredentials(*svc), svc->http);
-                                          answerInBackground(*svc, std::move(reply), [actions, record = args["record"]] {
-                                            return actions.testThenSave(record).toJson();
+                                          answerInBackground(*svc, std::move(reply), [svc, actions, record = args["record"]] {
+                                            return messageInLanguage(*svc, actions.testThenSave(record).toJson());
                                           });
                                         }});
 

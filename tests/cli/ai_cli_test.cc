@@ -8,6 +8,7 @@
 #include "ai/section_prompts.h"
 #include "cli/run_cli.h"
 #include "core/ai/fake_gemini.h"
+#include "text/failure_sentences.h"
 #include "text/json.h"
 
 namespace vellora {
@@ -118,7 +119,9 @@ TEST(GenerateCli, AFailedCallExitsOneWithItsRedactedMessage) {
   server.on(key, {403, "key " + key + " is not allowed"});
   const auto r = runCli({"generate", "--base-url", server.url()}, Json{{"prompt", "p"}, {"apiKey", key}}.dump());
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "Gemini API Error (403): key [ẩn] is not allowed\n");
+  // The sentence, then what Gemini said (its key hidden) on a line of its own.
+  EXPECT_EQ(r.err, std::string(text::failureSentence(text::FailureKind::kKeyRefused)) +
+                       "\nGemini API Error (403): key [ẩn] is not allowed\n");
   EXPECT_EQ(r.out, "");
 
   const auto noKey = runCli({"generate", "--base-url", server.url()}, R"({"prompt":"p","apiKeys":["  "]})");

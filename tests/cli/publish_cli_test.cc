@@ -4,6 +4,7 @@
 
 #include "cli/run_cli.h"
 #include "core/publish/fake_target.h"
+#include "text/failure_sentences.h"
 #include "text/json.h"
 
 namespace vellora {
@@ -62,8 +63,11 @@ TEST(PublishCli, AFailedOperationExitsOneWithItsRedactedMessage) {
   const Json record = {{"siteUrl", target.url()}, {"username", "admin"}, {"applicationPassword", "aaaa bbbb"}};
   const auto r = runCli({"publish", "wordpress"}, input(record, kRequest).dump());
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(Json::parse(r.out)["message"], "Đăng bài thất bại: mật khẩu [ẩn] sai");
-  EXPECT_EQ(r.err, "Đăng bài thất bại: mật khẩu [ẩn] sai\n");
+  const std::string message =
+      "Đăng bài thất bại: " + std::string(text::failureSentence(text::FailureKind::kWordPressUnauthorized));
+  EXPECT_EQ(Json::parse(r.out)["message"], message);
+  EXPECT_EQ(Json::parse(r.out)["details"], "HTTP 401 Unauthorized: mật khẩu [ẩn] sai");
+  EXPECT_EQ(r.err, message + "\nHTTP 401 Unauthorized: mật khẩu [ẩn] sai\n");
   EXPECT_EQ(r.out.find("aaaabbbb"), std::string::npos);
   EXPECT_EQ(r.out.find("rawResponse"), std::string::npos);
 }

@@ -151,13 +151,18 @@ def test_connection_test_and_a_wrong_application_password(app, wordpress):
 
     wrong = "wrong " + secrets.token_hex(6)
     app.type("input-wp-app-password", wrong)
+    refused = "WordPress không chấp nhận tên đăng nhập hoặc mật khẩu ứng dụng. Hãy kiểm tra lại hai trường này."
     message = run_and_read_result(app, "btn-test-connection")
-    assert message.startswith("Lỗi xác thực WordPress (401): "), message
+    assert message == "Lỗi xác thực WordPress (401): " + refused, message
+    assert "HTTP 401" in app.find("publish-result-details").get_attribute("textContent")
     message = run_and_read_result(app, "btn-publish-now")
-    assert message.startswith("Đăng bài thất bại: "), message
+    assert message == "Đăng bài thất bại: " + refused, message
     page_text = app.driver.find_element("tag name", "body").text
     assert wrong not in page_text and wrong.replace(" ", "") not in page_text
 
     app.type("input-wp-site-url", "http://127.0.0.1:9")
     message = run_and_read_result(app, "btn-test-connection")
-    assert message.startswith("Không thể kết nối đến URL website: "), message
+    # In words, not libcurl's English, which stays under the details.
+    assert message == ("Không thể kết nối đến URL website: "
+                       "Không kết nối được tới máy chủ. Hãy kiểm tra kết nối mạng và địa chỉ."), message
+    assert "port 9" in app.find("publish-result-details").get_attribute("textContent")

@@ -1,13 +1,16 @@
 """Nothing the writer typed is lost to a change from outside the editor, with a fake Gemini on
 127.0.0.1: an outline run keeps a typed title and description (offering its own beside them)
 and can be undone, and closing the window while the AI writes asks first; stopping closes at
-once, the partial run discarded and everything else saved."""
+once, the partial run discarded and everything else saved. A refused key reads as one plain
+sentence in the interface language, Gemini's reply only under "Chi tiết"."""
 from __future__ import annotations
 
 from selenium.common.exceptions import StaleElementReferenceException
+from selenium.webdriver.common.by import By
 
 from fake_gemini import OUTLINE
 from page_views import answer_box, ok, stored_article
+from publishing import LocalServer, json_reply
 from vellora_app import wait_until
 
 KEY = "AIzaSyE2E-safe-text-key-0000000000000"
@@ -89,3 +92,42 @@ def test_closing_while_the_ai_writes_asks_and_stop_closes_at_once(start_app, fak
     after = stored_article(again)
     assert after["content"] == before["content"], "the partial run is discarded"
     assert after["focusKeyword"] == "từ khóa gõ trong lúc AI viết", "everything else is saved"
+
+
+# Gemini's answer to a key it does not know: thirty lines of JSON.
+KEY_REFUSED = {"error": {"code": 400, "message": "API key not valid. Please pass a valid API key.",
+                         "status": "INVALID_ARGUMENT",
+                         "details": [{"@type": "type.googleapis.com/google.rpc.ErrorInfo", "reason": "API_KEY_INVALID",
+                                      "domain": "googleapis.com",
+                                      "metadata": {"service": "generativelanguage.googleapis.com"}}]}}
+
+
+def test_a_refused_key_reads_as_one_sentence_with_the_reply_under_details(start_app):
+    refusing = LocalServer(lambda request: json_reply(400, KEY_REFUSED))
+    try:
+        app = start_app({"VELLORA_GEMINI_BASE_URL": refusing.url})
+        app.wait_for("editor-workspace-panel", timeout=30)
+        ok(app.invoke("key_pool_add", {"key": KEY}))
+        for language, sentence in (
+                ("vi", "Gemini không chấp nhận API Key này. Hãy kiểm tra key trong Cài đặt."),
+                ("en", "Gemini did not accept this API key. Check the key in Settings.")):
+            if language == "en":
+                app.click("btn-settings")
+                app.wait_for("tab-language-config").click()
+                app.wait_for("lang-option-en").click()
+                app.click("nav-item-workspace")
+                app.wait_for("editor-workspace-panel")
+            app.click("btn-reload-outline")
+            box = app.wait_for("message-box")
+            assert box.find_element(By.ID, "message-box-text").text == "Lỗi tạo dàn ý AI: " + sentence
+            # Folded away until asked for (WebDriver's text reads a closed <details> too).
+            details = box.find_element(By.CSS_SELECTOR, '[data-testid="message-box-details"]')
+            assert details.get_property("open") is False
+            details.find_element(By.TAG_NAME, "summary").click()
+            wait_until(lambda: details.get_property("open"), what="the details unfolded")
+            assert "API_KEY_INVALID" in details.find_element(By.TAG_NAME, "pre").text
+            assert KEY not in box.text
+            app.click("message-box-ok")
+            wait_until(lambda: not app.find_all("message-box"), what="the box closed")
+    finally:
+        refusing.stop()

@@ -42,9 +42,15 @@ _INVOKE_SCRIPT = """
 const [name, args, done] = arguments;
 const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.vellora;
 if (!channel) { done({ok: false, error: 'no command channel'}); return; }
+const marker = '\\u0001vellora-error:';
 channel.postMessage(JSON.stringify({name, args})).then(
   (value) => done({ok: true, value: value === undefined ? null : value}),
-  (error) => done({ok: false, error: String(error && error.message)}));
+  (error) => {
+    const message = String(error && error.message);
+    if (!message.startsWith(marker)) { done({ok: false, error: message}); return; }
+    const {message: sentence, details} = JSON.parse(message.slice(marker.length));
+    done({ok: false, error: sentence, details});
+  });
 """
 
 
@@ -183,7 +189,8 @@ class VelloraApp:
         return path
 
     def invoke(self, name: str, args: dict | None = None) -> dict:
-        """Runs a host command from the page: {"ok": True, "value": v} or {"ok": False, "error": s}."""
+        """Runs a host command from the page: {"ok": True, "value": v} or {"ok": False, "error": s},
+        with "details" when the failure carries what a server said."""
         return self.driver.execute_async_script(_INVOKE_SCRIPT, name, args or {})
 
     # --- the process and its window -------------------------------------------------------

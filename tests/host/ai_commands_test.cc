@@ -17,6 +17,7 @@
 #include "page_gemini_client.h"
 #include "project_session.h"
 #include "storage/project_save_loop.h"
+#include "text/failure_sentences.h"
 #include "vault/credential_store.h"
 #include "vault/memory_vault_backend.h"
 
@@ -97,7 +98,7 @@ class AiCommands : public ::testing::Test {
     for (auto& job : std::exchange(jobs_, {})) job();
     EXPECT_EQ(outcomes.size(), 1u) << name;
     const CommandOutcome outcome = outcomes.empty() ? CommandOutcome{} : outcomes.front();
-    seenByPage_.push_back(outcome.value ? outcome.value->dump() : outcome.error);
+    seenByPage_.push_back(outcome.value ? outcome.value->dump() : outcome.error + outcome.details);
     return outcome;
   }
 
@@ -192,11 +193,13 @@ TEST_F(AiCommands, StopWritingEndsTheRunAfterTheRequestInFlightAndKeepsTheArticl
 
 TEST_F(AiCommands, FailuresReachThePageWithTheirPrefixAndNoKey) {
   const CommandOutcome outline = call("generate_outline", {{"articleId", "a1"}});
-  EXPECT_THAT(outline.error, HasSubstr("Lỗi tạo dàn ý AI: Gemini API Error (429): "));
-  EXPECT_THAT(outline.error, HasSubstr("[ẩn]"));
+  const std::string quota(text::failureSentence(text::FailureKind::kQuota));
+  EXPECT_EQ(outline.error, "Lỗi tạo dàn ý AI: " + quota);
+  EXPECT_THAT(outline.details, HasSubstr("Gemini API Error (429): "));
+  EXPECT_THAT(outline.details, HasSubstr("[ẩn]"));
   EXPECT_EQ(loop_->settings().activeKeyIndex, 1) << "a rotation is kept when the call fails";
   const CommandOutcome writing = call("write_article", {{"articleId", "a1"}});
-  EXPECT_THAT(writing.error, HasSubstr("Lỗi quá trình AI viết bài: Gemini API Error (429): "));
+  EXPECT_EQ(writing.error, "Lỗi quá trình AI viết bài: " + quota);
   EXPECT_FALSE(loop_->aiWriting());
   EXPECT_EQ(loop_->article("a1")->content, "Bản cũ");
 

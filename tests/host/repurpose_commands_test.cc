@@ -15,6 +15,7 @@
 #include "page_gemini_client.h"
 #include "project_session.h"
 #include "storage/project_save_loop.h"
+#include "text/failure_sentences.h"
 
 namespace vellora::host {
 
@@ -112,9 +113,10 @@ TEST_F(RepurposeCommand, AFailureReachesThePageWithTheKindsPrefixAndNoKey) {
   gemini_->workingKey = "none";
   const CommandOutcome outcome = call({{"articleId", "a1"}, {"kind", "newsletter"}});
   ASSERT_FALSE(outcome.value);
-  EXPECT_EQ(outcome.error.rfind("Lỗi tạo email: Gemini API Error (429): ", 0), 0u) << outcome.error;
-  EXPECT_NE(outcome.error.find("[ẩn]"), std::string::npos);
-  expectNoKeyIn(outcome.error);
+  EXPECT_EQ(outcome.error, "Lỗi tạo email: " + std::string(text::failureSentence(text::FailureKind::kQuota)));
+  EXPECT_EQ(outcome.details.rfind("Gemini API Error (429): ", 0), 0u) << outcome.details;
+  EXPECT_NE(outcome.details.find("[ẩn]"), std::string::npos);
+  expectNoKeyIn(outcome.error + outcome.details);
   for (const auto& [name, payload] : events_) expectNoKeyIn(payload.dump());
 }
 

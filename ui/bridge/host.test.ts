@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHost } from '../testing/fakeHost';
 import * as bridge from './host';
+import { ERROR_WITH_DETAILS } from './protocol';
 
 const { invokeCommand, isDesktopHost, onHostEvent, platformKind, windowLabel } = bridge;
 
@@ -35,6 +36,24 @@ describe('platformKind in the host', () => {
 });
 
 describe('invokeCommand', () => {
+  it('turns a failure that carries details into a HostError, and leaves a plain one as it is', async () => {
+    installFakeHost({
+      list_models: () => {
+        throw new Error(ERROR_WITH_DETAILS + JSON.stringify({ message: 'Gemini không chấp nhận API Key này.', details: '{"error":400}' }));
+      },
+      test_api_key: () => {
+        throw new Error('Lệnh không tồn tại.');
+      },
+    });
+    const detailed = await invokeCommand('list_models').catch((error: unknown) => error);
+    expect(detailed).toBeInstanceOf(bridge.HostError);
+    expect((detailed as Error).message).toBe('Gemini không chấp nhận API Key này.');
+    expect(bridge.detailsOf(detailed)).toBe('{"error":400}');
+    const plain = await invokeCommand('test_api_key').catch((error: unknown) => error);
+    expect((plain as Error).message).toBe('Lệnh không tồn tại.');
+    expect(bridge.detailsOf(plain)).toBe('');
+  });
+
   it('sends the name and arguments, an empty object when none are given, and returns the result', async () => {
     const host = installFakeHost({
       test_api_key: ({ position, model }) => ({ success: true, message: `${position} ${model}` }),

@@ -2,6 +2,7 @@
 // window.webkit or the host's marker; the rest of the page imports from here.
 import {
   COMMAND_CHANNEL,
+  ERROR_WITH_DETAILS,
   HOST_EVENT_DOM_NAME,
   type CommandName,
   type EventName,
@@ -45,13 +46,45 @@ export function windowLabel(): string | null {
   return window.__VELLORA_HOST__?.label ?? null;
 }
 
+// A host failure that says more than its sentence: what the server said, for "Chi tiết".
+export class HostError extends Error {
+  constructor(
+    message: string,
+    readonly details: string,
+  ) {
+    super(message);
+  }
+}
+
+// The details a failure carries ('' for none).
+export function detailsOf(error: unknown): string {
+  return error instanceof HostError ? error.details : '';
+}
+
+function unwrapped(error: unknown): unknown {
+  const message = error instanceof Error ? error.message : '';
+  if (!message.startsWith(ERROR_WITH_DETAILS)) return error;
+  try {
+    const { message: sentence, details } = JSON.parse(message.slice(ERROR_WITH_DETAILS.length)) as {
+      message: string;
+      details: string;
+    };
+    return new HostError(sentence, details);
+  } catch {
+    return error;
+  }
+}
+
 // Completes with the host's result, or fails with an Error whose message is the host's
-// sentence. The arguments travel as JSON text: a value JSON cannot carry (a function) is
-// dropped here, visibly, instead of the whole message vanishing on the way.
+// sentence (a HostError when it carries details). The arguments travel as JSON text: a value
+// JSON cannot carry (a function) is dropped here, visibly, instead of the whole message
+// vanishing on the way.
 export function invokeCommand<T = unknown>(name: string, args: object = {}): Promise<T> {
   const channel = window.webkit?.messageHandlers?.[COMMAND_CHANNEL];
   if (!isDesktopHost() || !channel) return Promise.reject(new Error(NOT_IN_HOST));
-  return channel.postMessage(JSON.stringify({ name, args })) as Promise<T>;
+  return (channel.postMessage(JSON.stringify({ name, args })) as Promise<T>).catch((error: unknown) => {
+    throw unwrapped(error);
+  });
 }
 
 // The typed form for commands listed in protocol.ts.

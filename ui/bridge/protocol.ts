@@ -213,7 +213,8 @@ export interface ModelInfo {
 }
 export interface KeyTestResult {
   success: boolean;
-  message: string;
+  message: string; // one line
+  details?: string; // what the server said, for "Chi tiết"
 }
 export type OutlineRunResult =
   | { status: 'done'; article: Article | null; undoId?: number }
@@ -259,6 +260,7 @@ export interface PublishResult {
   postId?: number | string;
   postUrl?: string;
   message: string;
+  details?: string; // what the server or the network said, for "Chi tiết"
   // An update found the post it was to update gone from the site: offer a new post.
   postMissing?: true;
   // WordPress, on success: whether the SEO title, description and focus keyword went with
@@ -539,3 +541,6 @@ export type EventName = keyof HostEvents;
 export const HOST_EVENT_DOM_NAME = 'vellora-host-event';
 // The message handler that carries commands.
 export const COMMAND_CHANNEL = 'vellora';
+// A failure that carries details arrives as an Error whose message is this marker followed by
+// the JSON text {message, details}; invokeCommand unwraps it into a HostError.
+export const ERROR_WITH_DETAILS = '\u0001vellora-error:';

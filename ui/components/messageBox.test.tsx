@@ -14,6 +14,18 @@ function renderHost() {
 }
 
 describe('message boxes', () => {
+  it('fold what the server said under "Chi tiết", and show nothing of it until asked', async () => {
+    renderHost();
+    act(() => {
+      void showAlert('Lỗi tạo dàn ý AI: Gemini không chấp nhận API Key này.', '{"error":{"code":400}}');
+    });
+    const details = screen.getByTestId('message-box-details');
+    expect(details).not.toHaveAttribute('open');
+    expect(screen.getByText('{"error":{"code":400}}')).not.toBeVisible();
+    await userEvent.click(screen.getByText('Chi tiết'));
+    expect(screen.getByText('{"error":{"code":400}}')).toBeVisible();
+  });
+
   it.each([
     ['vi', 'Đồng ý', 'Hủy'],
     ['en', 'OK', 'Cancel'],

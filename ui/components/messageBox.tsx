@@ -5,9 +5,10 @@ import { useState, useSyncExternalStore } from 'react';
 import { useTexts } from '../i18n';
 import Button from './Button';
 import Dialog from './Dialog';
+import FailureDetails from './FailureDetails';
 
 type Request =
-  | { kind: 'alert'; text: string; resolve: () => void }
+  | { kind: 'alert'; text: string; details: string; resolve: () => void }
   | { kind: 'confirm'; text: string; labels?: ConfirmLabels; resolve: (yes: boolean) => void }
   | { kind: 'prompt'; text: string; initial: string; resolve: (value: string | null) => void };
 
@@ -29,8 +30,9 @@ function ask(request: Request): void {
   setQueue([...queue, request]);
 }
 
-export function showAlert(text: string): Promise<void> {
-  return new Promise((resolve) => ask({ kind: 'alert', text, resolve }));
+// `details`: what a server said, shown folded under the text (a host failure's details).
+export function showAlert(text: string, details = ''): Promise<void> {
+  return new Promise((resolve) => ask({ kind: 'alert', text, details, resolve }));
 }
 
 export function showConfirm(text: string, labels?: ConfirmLabels): Promise<boolean> {
@@ -71,6 +73,7 @@ function MessageBox({ request }: { request: Request }) {
         <p id="message-box-text" className="text-sm leading-relaxed whitespace-pre-line text-slate-700">
           {request.text}
         </p>
+        {request.kind === 'alert' && <FailureDetails details={request.details} testId="message-box-details" />}
         {request.kind === 'prompt' && (
           <input
             data-autofocus

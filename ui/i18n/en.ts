@@ -181,6 +181,7 @@ export const en: Texts = {
     unknownError: 'Unknown error',
     stopWriting: 'Stop writing',
     brandTooltip: 'Back to the Editor Workspace',
+    details: 'Details',
     closeWhileWriting: 'The AI is writing. Stop and close?',
     stopAndClose: 'Stop and close',
     keepWriting: 'Keep writing',

@@ -191,6 +191,7 @@ export const vi = {
     unknownError: 'Lỗi không xác định',
     stopWriting: 'Dừng viết',
     brandTooltip: 'Trở về Workspace Viết Bài',
+    details: 'Chi tiết',
     closeWhileWriting: 'AI đang viết bài. Dừng viết và đóng?',
     stopAndClose: 'Dừng và đóng',
     keepWriting: 'Tiếp tục viết',

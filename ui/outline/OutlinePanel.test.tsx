@@ -142,7 +142,7 @@ describe('outline generation', () => {
       },
     });
     fireEvent.click(screen.getByTestId('btn-reload-outline'));
-    await waitFor(() => expect(alert).toHaveBeenCalledWith('Lỗi tạo dàn ý AI: Hết hạn ngạch'));
+    await waitFor(() => expect(alert).toHaveBeenCalledWith('Lỗi tạo dàn ý AI: Hết hạn ngạch', ''));
     expect(screen.getByTestId('btn-reload-outline')).toBeEnabled();
   });
 });

@@ -1,7 +1,7 @@
 // The keyword and outline panel's requests: edits of the article's keywords and outline, and
 // outline generation with its busy flag.
 import { useSyncExternalStore } from 'react';
-import { callHost, type Article } from '../bridge';
+import { callHost, detailsOf, type Article } from '../bridge';
 import { showView } from '../app/viewStore';
 import { showAlert, showConfirm } from '../components/messageBox';
 import { currentTexts } from '../i18n';
@@ -34,7 +34,7 @@ export async function generateOutline(articleId: string): Promise<void> {
   if (outlineBusy) return;
   setOutlineBusy(true);
   let needsApiKey = false;
-  let failure: string | null = null;
+  let failure: { text: string; details: string } | null = null;
   try {
     const result = await callHost('generate_outline', { articleId });
     needsApiKey = result.status === 'needsApiKey';
@@ -43,11 +43,11 @@ export async function generateOutline(articleId: string): Promise<void> {
     }
   } catch (error) {
     const t = currentTexts();
-    failure = messageOf(error, t.outline.outlineFailed + t.frame.unknownError);
+    failure = { text: messageOf(error, t.outline.outlineFailed + t.frame.unknownError), details: detailsOf(error) };
   } finally {
     setOutlineBusy(false);
   }
-  if (failure) await showAlert(failure);
+  if (failure) await showAlert(failure.text, failure.details);
   if (needsApiKey && (await showConfirm(currentTexts().outline.needsApiKey))) showView('settings');
 }
 

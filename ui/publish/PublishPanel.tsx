@@ -6,6 +6,7 @@ import { useEffect, useRef, useState } from 'react';
 import type { Article, RememberedPost, SiteTerm, WordPressPublishChoices } from '../bridge';
 import Button from '../components/Button';
 import Dialog from '../components/Dialog';
+import FailureDetails from '../components/FailureDetails';
 import { showAlert } from '../components/messageBox';
 import { fillText, useTexts } from '../i18n';
 import { useSeoReport } from '../seo/seoReportStore';
@@ -228,6 +229,7 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
             className={`rounded-xl px-4 py-3 text-sm ring-1 ${result.success ? 'bg-emerald-50 text-emerald-800 ring-emerald-200' : 'bg-red-50 text-red-800 ring-red-200'}`}>
             <p className="font-bold">{result.success ? t.publish.resultSuccess : t.publish.resultFailure}</p>
             <p data-testid="publish-result-message" className="break-words">{result.message}</p>
+            <FailureDetails details={result.details} testId="publish-result-details" />
             {result.seoMetaSent === false && <SeoMetaNote />}
             {result.postUrl && (
               <button type="button" data-testid="link-view-post" className="mt-1 text-xs font-semibold underline"

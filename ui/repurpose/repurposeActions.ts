@@ -6,6 +6,7 @@
 import { useSyncExternalStore } from 'react';
 import {
   callHost,
+  detailsOf,
   type Article,
   type EmailNewsletter,
   type RepurposeTone,
@@ -130,7 +131,7 @@ export async function runRepurpose(article: Article, tab: RepurposeTab): Promise
     }
   } catch (error) {
     // The host's sentence already carries the kind's prefix.
-    await showAlert(messageOf(error, currentTexts().repurpose.runFailed));
+    await showAlert(messageOf(error, currentTexts().repurpose.runFailed), detailsOf(error));
   } finally {
     setRepurposeState({ busy: false });
   }

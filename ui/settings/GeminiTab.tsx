@@ -3,6 +3,7 @@ import { useEffect, useState } from 'react';
 import { Check, RefreshCw, ShieldCheck } from 'lucide-react';
 import type { KeyTestResult, ModelInfo, PageSettings } from '../bridge';
 import Button from '../components/Button';
+import FailureDetails from '../components/FailureDetails';
 import { countText, useLanguage, useTexts } from '../i18n';
 import { loadModelCatalogue, useWorkspaceFlags } from '../workspace/actions';
 import { catalogueModel } from '../workspace/modelTexts';
@@ -10,7 +11,7 @@ import { chooseModel, scanModels, storageNote } from './actions';
 import KeyPool, { poolRows, resultsAfterDelete, type KeyTests } from './KeyPool';
 
 // What the last scan found, worded at draw time.
-type ScanLine = { found: number } | { error: string };
+type ScanLine = { found: number } | { error: string; details: string };
 
 // A scan's cards: the listed models, then the catalogue's "custom" entry.
 export function scannedCards(listed: ModelInfo[], catalogue: ModelInfo[]): ModelInfo[] {
@@ -45,7 +46,7 @@ function ModelCards({ settings, hasKeys }: { settings: PageSettings; hasKeys: bo
     const outcome = await scanModels();
     setScanning(false);
     if ('error' in outcome) {
-      setLine({ error: outcome.error });
+      setLine({ error: outcome.error, details: outcome.details });
       return;
     }
     if (outcome.models.length === 0) {
@@ -74,6 +75,7 @@ function ModelCards({ settings, hasKeys }: { settings: PageSettings; hasKeys: bo
           {scanLineText(line)}
         </p>
       )}
+      {line && 'error' in line && <FailureDetails details={line.details} testId="scan-models-details" />}
       <div className="mt-4 grid grid-cols-1 gap-3 xl:grid-cols-2">
         {cards.map((model) => {
           const chosen = model.id === selected;

@@ -5,6 +5,7 @@ import { useState } from 'react';
 import { KeyRound, Loader2, Trash2 } from 'lucide-react';
 import type { KeyTestResult, MaskedApiKey, PageSettings } from '../bridge';
 import Button from '../components/Button';
+import FailureDetails from '../components/FailureDetails';
 import { useTexts } from '../i18n';
 import { addKey, addKeysInBulk, deleteKey, setActiveKey, testKey } from './actions';
 
@@ -157,6 +158,11 @@ export default function KeyPool({ settings, tests, onTested, onDeleted }: KeyPoo
                     <Trash2 size={16} />
                   </button>
                 </div>
+                {result?.details && (
+                  <div className="basis-full">
+                    <FailureDetails details={result.details} testId={`key-test-details-${position}`} />
+                  </div>
+                )}
               </div>
             );
           })

@@ -4,6 +4,7 @@
 import { useEffect, useState } from 'react';
 import type { WordPressRecord } from '../bridge';
 import Button from '../components/Button';
+import FailureDetails from '../components/FailureDetails';
 import SecretInput from '../components/SecretInput';
 import { showAlert } from '../components/messageBox';
 import { currentTexts, useTexts } from '../i18n';
@@ -13,6 +14,7 @@ import SeoPluginCard from './SeoPluginCard';
 interface Result {
   success: boolean;
   message: string;
+  details?: string;
 }
 
 const fieldClass =
@@ -92,6 +94,7 @@ export default function WordPressTab() {
           {result.message}
         </p>
       )}
+      {result && !result.success && <FailureDetails details={result.details} testId="wp-test-details" />}
       <div className="mt-5 flex flex-wrap gap-2">
         <Button data-testid="btn-test-wordpress" disabled={testing} onClick={() => void test()}>
           {testing ? t.settings.wpTesting : t.settings.wpTestButton}

@@ -3,6 +3,7 @@
 // "project-settings" event brings them to the page's mirror.
 import {
   callHost,
+  detailsOf,
   type KeyPoolChange,
   type KeyTestResult,
   type ModelInfo,
@@ -77,18 +78,18 @@ export async function testKey(position: number, settings: PageSettings): Promise
   try {
     return await callHost('test_api_key', { position, model, customModelId: settings.customModelId });
   } catch (error) {
-    return { success: false, message: messageOf(error) };
+    return { success: false, message: messageOf(error), details: detailsOf(error) };
   }
 }
 
-export type ScanOutcome = { models: ModelInfo[] } | { error: string };
+export type ScanOutcome = { models: ModelInfo[] } | { error: string; details: string };
 
 // With the active key, else the first.
 export async function scanModels(): Promise<ScanOutcome> {
   try {
     return { models: await callHost('list_models', {}) };
   } catch (error) {
-    return { error: messageOf(error) };
+    return { error: messageOf(error), details: detailsOf(error) };
   }
 }
 

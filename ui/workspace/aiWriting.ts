@@ -2,7 +2,7 @@
 // the host's progress events) and the actions behind every "write" and "stop" button. The
 // host writes and stores the article; the page asks first when a text would be replaced.
 import { useEffect, useSyncExternalStore } from 'react';
-import { callHost, onHostEvent, type Article } from '../bridge';
+import { callHost, detailsOf, onHostEvent, type Article } from '../bridge';
 import { showAlert, showConfirm } from '../components/messageBox';
 import { currentTexts } from '../i18n';
 import { getProject, messageOf } from '../storage/projectStore';
@@ -84,7 +84,7 @@ export async function writeArticle(article: Article | null): Promise<void> {
     if (result.status === 'needsApiKey') showView('settings', 'gemini');
   } catch (error) {
     const t = currentTexts();
-    await showAlert(messageOf(error, t.topBar.writeFailed + t.frame.unknownError));
+    await showAlert(messageOf(error, t.topBar.writeFailed + t.frame.unknownError), detailsOf(error));
   } finally {
     setState(idle);
   }

@@ -8,6 +8,7 @@
 #include "ai/section_prompts.h"
 #include "article_fixture.h"
 #include "fake_gemini.h"
+#include "text/failure_sentences.h"
 #include "text/user_error.h"
 
 namespace vellora::ai {
@@ -194,7 +195,7 @@ TEST(WriteArticle, StopsAtTheFirstFailureAndLeavesTheContent) {
       {"blank section", {textReply("a"), textReply(" \n ")}, false, 2,
        "Lỗi quá trình AI viết bài: AI chưa trả về nội dung. Vui lòng thử lại."},
       {"refused request", {textReply("a"), textReply("b"), {400, "bad"}}, false, 3,
-       "Lỗi quá trình AI viết bài: Gemini API Error (400): bad"},
+       "Lỗi quá trình AI viết bài: " + std::string(text::failureSentence(text::FailureKind::kRefused))},
       {"checkpoint fails", {}, true, 0, "Lỗi quá trình AI viết bài: Không thể lưu dữ liệu."},
   };
   for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 
 #include "ai/gemini_client.h"
 #include "fake_gemini.h"
+#include "text/failure_sentences.h"
 #include "text/user_error.h"
 
 namespace vellora::ai {
@@ -127,7 +128,7 @@ TEST(DailyQuotaFailover, RestingKeysAreSkippedUntilEveryKeyRests) {
   generate(server, book, {kB, kC, kA}, 0);  // B rests now; C is tried and rests as well
   CallSeen allResting = generate(server, book, {kA, kB, kC}, 1);
   EXPECT_EQ(allResting.tried, (std::vector<std::string>{kB, kC, kA}));
-  EXPECT_THAT(allResting.error, ::testing::StartsWith("Gemini API Error (429): "));
+  EXPECT_EQ(allResting.error, text::failureSentence(text::FailureKind::kQuota));
 }
 
 TEST(DailyQuotaFailover, AKeyTestMarksAndClearsTheRest) {

@@ -6,6 +6,7 @@
 #include "ai/key_pool.h"
 #include "fake_gemini.h"
 #include "text/json.h"
+#include "text/failure_sentences.h"
 #include "text/user_error.h"
 
 namespace vellora::ai {
@@ -37,6 +38,7 @@ void PrintTo(const Rotation& r, std::ostream* os) { *os << r.previousIndex << "-
 struct CallRecord {
   std::string text;
   std::string error;  // empty on success
+  std::string details;
   std::vector<Rotation> broadcasts;
   std::vector<std::pair<int, std::string>> callbacks;  // (nextIndex, nextKey)
   std::vector<std::string> logLines;
@@ -57,6 +59,7 @@ CallRecord call(FakeGemini& server, GeminiRequestOptions options, const std::str
     record.text = client.generateText(prompt, options);
   } catch (const UserError& e) {
     record.error = e.what();
+    record.details = e.details();
   }
   return record;
 }
@@ -72,6 +75,7 @@ struct FailoverCase {
   std::vector<Rotation> expectedRotations;
   std::string expectedText;   // when the call succeeds
   std::string expectedError;  // exact, when the call fails; "*" means any transport message
+  std::string expectedDetails = {};  // what the API said, as it said it
 };
 
 class Failover : public ::testing::TestWithParam<FailoverCase> {};
@@ -99,11 +103,13 @@ TEST_P(Failover, TriesKeysInPoolOrderAndReportsEachRotation) {
     EXPECT_THAT(record.error, Not(HasSubstr("Gemini API Error")));
   } else {
     EXPECT_EQ(record.error, c.expectedError);
+    EXPECT_EQ(record.details, c.expectedDetails);
   }
 }
 
 const std::string kQuotaBodyShown =
     R"({"error":{"code":429,"message":"Quota exceeded for key [ẩn]","status":"RESOURCE_EXHAUSTED"}})";
+const std::string kQuotaSentence(text::failureSentence(text::FailureKind::kQuota));
 
 INSTANTIATE_TEST_SUITE_P(
     GeminiClient, Failover,
@@ -111,9 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailoverCase{"every_key_out_of_quota_wraps_around_from_the_start_index",
                      {kA, kB, kC}, 1, {{kA, quota(kA)}, {kB, quota(kB)}, {kC, quota(kC)}},
                      {kB, kC, kA}, {{1, 2, "Quota Exceeded"}, {2, 0, "Quota Exceeded"}},
-                     "", "Gemini API Error (429): " + kQuotaBodyShown},
+                     "", kQuotaSentence, "Gemini API Error (429): " + kQuotaBodyShown},
         FailoverCase{"a_single_key_out_of_quota_fails_without_rotation",
-                     {kA}, 0, {{kA, quota(kA)}}, {kA}, {}, "", "Gemini API Error (429): " + kQuotaBodyShown},
+                     {kA}, 0, {{kA, quota(kA)}}, {kA}, {}, "", kQuotaSentence, "Gemini API Error (429): " + kQuotaBodyShown},
         FailoverCase{"a_start_index_past_the_pool_starts_at_the_first_key",
                      {kA, kB, kC}, 7, {{kA, textReply("xin chào")}}, {kA}, {}, "xin chào", ""},
         FailoverCase{"blank_entries_are_dropped_before_indexing",
@@ -125,10 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
                      {kA, kB}, 0,
                      {{kA, {403, "Generative Language API has not been used in project 1; quota n/a"}},
                       {kB, textReply("never")}},
-                     {kA}, {}, "",
+                     {kA}, {}, "", std::string(text::failureSentence(text::FailureKind::kKeyRefused)),
                      "Gemini API Error (403): Generative Language API has not been used in project 1; quota n/a"},
         FailoverCase{"a_plain_error_status_ends_the_call", {kA, kB}, 0, {{kA, {500, "boom"}}}, {kA}, {}, "",
-                     "Gemini API Error (500): boom"},
+                     std::string(text::failureSentence(text::FailureKind::kServerBusy)), "Gemini API Error (500): boom"},
         FailoverCase{"no_response_before_any_quota_reply_ends_the_call",
                      {kA, kB}, 0, {{kA, kDead}, {kB, textReply("never")}}, {kA}, {}, "", "*"},
         FailoverCase{"no_response_after_a_quota_reply_moves_on",
@@ -327,7 +333,9 @@ TEST(ListModels, ARefusalCarriesTheRedactedBody) {
     client.listModels(kA);
     FAIL();
   } catch (const UserError& e) {
-    EXPECT_STREQ(e.what(), "Không thể lấy danh sách model (403): bad key [ẩn]");
+    EXPECT_EQ(e.what(), "Không thể lấy danh sách model (403): " +
+                            std::string(text::failureSentence(text::FailureKind::kKeyRefused)));
+    EXPECT_EQ(e.details(), "Gemini API Error (403): bad key [ẩn]");
   }
   server.onList({200, R"({"nextPageToken":"x"})"});
   EXPECT_TRUE(client.listModels(kA).empty());
@@ -347,13 +355,17 @@ TEST(TestApiKey, ReportsEachOutcome) {
 
   const auto refused = client.testApiKey(kB, "gemini-1.5-flash");
   EXPECT_FALSE(refused.success);
-  EXPECT_EQ(refused.message, "Lỗi (400): [ẩn]" + std::string(96, 'x'));
+  // One line, whatever the reply: all of it in the details, its key hidden.
+  EXPECT_EQ(refused.message, "Lỗi (400): " + std::string(text::failureSentence(text::FailureKind::kRefused)));
+  EXPECT_EQ(refused.details, "Gemini API Error (400): [ẩn]" + std::string(200, 'x'));
 
   const GeminiClient offline(net::makeCurlHttpClient(),
                              "http://127.0.0.1:" + std::to_string(vellora::testing::closedPort()));
   const auto unreachable = offline.testApiKey(kA, "gemini-1.5-flash");
   EXPECT_FALSE(unreachable.success);
-  EXPECT_THAT(unreachable.message, ::testing::StartsWith("Không thể kết nối: "));
+  EXPECT_EQ(unreachable.message,
+            "Không thể kết nối: " + std::string(text::failureSentence(text::FailureKind::kNoConnection)));
+  EXPECT_THAT(unreachable.details, Not(::testing::IsEmpty()));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "fake_gemini.h"
 #include "support/hostile_server.h"
 #include "support/short_timeout_http_client.h"
+#include "text/failure_sentences.h"
 #include "text/user_error.h"
 
 namespace vellora::ai {
@@ -70,7 +71,7 @@ TEST(GeminiHostileServers, EveryCallEndsWithinItsLimitsWithItsFailureText) {
       SCOPED_TRACE(std::string(server.what) + ", " + calls[i].first);
       const auto http = std::make_shared<ShortTimeoutHttpClient>();
       const GeminiClient client(http, hostile.url(""), quietHooks());
-      const std::string failure = server.timesOut ? net::timedOutMessage(ShortTimeoutHttpClient::kTotal)
+      const std::string failure = server.timesOut ? std::string(text::failureSentence(text::FailureKind::kTimedOut))
                                                   : net::bodyTooLargeMessage(asked[i].maxBodyBytes);
       EXPECT_EQ(calls[i].second(client), prefixes[i] + failure);
       ASSERT_EQ(http->asked.size(), 1u);

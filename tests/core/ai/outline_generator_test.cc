@@ -5,6 +5,7 @@
 
 #include "article_fixture.h"
 #include "fake_gemini.h"
+#include "text/failure_sentences.h"
 #include "text/user_error.h"
 
 namespace vellora::ai {
@@ -124,7 +125,7 @@ TEST(GenerateOutline, TakesOverTheFirstRelatedKeywordBeforeTheRequest) {
   article.lsiKeywords = {"  trà xanh ", "trà đen"};
   r.run(article);
   EXPECT_EQ(focusWhenAsked, "trà xanh");
-  EXPECT_EQ(r.error, "Lỗi tạo dàn ý AI: Gemini API Error (500): boom");
+  EXPECT_EQ(r.error, "Lỗi tạo dàn ý AI: " + std::string(text::failureSentence(text::FailureKind::kServerBusy)));
   // Only the keyword moved; the failure left everything else alone.
   EXPECT_EQ(r.library->updates().size(), 1u);
   EXPECT_EQ(r.library->article().title, "Cà phê sạch");

@@ -2,6 +2,8 @@
 // ends within its limits with its own connection-failure text, and keeps at most its body cap.
 #include <gtest/gtest.h>
 
+#include "text/failure_sentences.h"
+
 #include <chrono>
 #include <functional>
 
@@ -58,12 +60,14 @@ TEST(HostileServers, EveryPublishAndConnectionTestEndsWithItsConnectionFailure) 
     const char* what;
     Mode mode;
     std::string failure;
+    std::string details;
   };
+  const std::string timedOut(text::failureSentence(text::FailureKind::kTimedOut));
   const Server servers[] = {
-      {"silent", Mode::kSilent, net::timedOutMessage(ShortTimeoutHttpClient::kTotal)},
-      {"drip-feeding", Mode::kDripFeed, net::timedOutMessage(ShortTimeoutHttpClient::kTotal)},
-      {"gzip bomb", Mode::kGzipBomb, net::bodyTooLargeMessage(kPublishLimits.maxBodyBytes)},
-      {"endless body", Mode::kEndless, net::bodyTooLargeMessage(kPublishLimits.maxBodyBytes)},
+      {"silent", Mode::kSilent, timedOut, net::timedOutMessage(ShortTimeoutHttpClient::kTotal)},
+      {"drip-feeding", Mode::kDripFeed, timedOut, net::timedOutMessage(ShortTimeoutHttpClient::kTotal)},
+      {"gzip bomb", Mode::kGzipBomb, net::bodyTooLargeMessage(kPublishLimits.maxBodyBytes), ""},
+      {"endless body", Mode::kEndless, net::bodyTooLargeMessage(kPublishLimits.maxBodyBytes), ""},
   };
   static_assert(kPublishLimits.maxBodyBytes == kConnectionTestLimits.maxBodyBytes);
   for (const auto& server : servers) {
@@ -74,6 +78,7 @@ TEST(HostileServers, EveryPublishAndConnectionTestEndsWithItsConnectionFailure) 
       const PublishResult result = call.run(hostile, http);
       EXPECT_FALSE(result.success);
       EXPECT_EQ(result.message, call.failurePrefix + server.failure);
+      EXPECT_EQ(result.details, server.details);
       ASSERT_EQ(http->asked.size(), 1u);
       EXPECT_EQ(http->asked[0].connect, call.limits.connect);
       EXPECT_EQ(http->asked[0].total, call.limits.total);

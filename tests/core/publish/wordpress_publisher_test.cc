@@ -6,6 +6,7 @@
 #include "fake_target.h"
 #include "publish/publish_http.h"
 #include "publish/wordpress_blocks.h"
+#include "text/failure_sentences.h"
 #include "vault/redaction.h"
 
 namespace vellora::publish {
@@ -111,13 +112,19 @@ TEST_F(WordPressPublisherTest, PublishFailuresGiveTheirMessages) {
   struct Case {
     Reply reply;
     std::string message;
+    std::string details = {};  // what WordPress said, for "Chi tiết"
   };
+  const auto sentence = [](text::FailureKind kind) { return std::string(text::failureSentence(kind)); };
   const std::vector<Case> cases = {
       {{401, R"({"code":"rest_cannot_create","message":"Bạn không có quyền."})"},
-       "Đăng bài thất bại: Bạn không có quyền."},
-      {{403, R"({"message":""})"}, "Đăng bài thất bại: Lỗi HTTP 403 (Forbidden)"},
-      {{500, "<html>fatal</html>", "text/html"}, "Đăng bài thất bại: Lỗi HTTP 500 (Internal Server Error)"},
-      {{404, ""}, "Đăng bài thất bại: Lỗi HTTP 404 (Not Found)"},
+       "Đăng bài thất bại: " + sentence(text::FailureKind::kWordPressUnauthorized),
+       "HTTP 401 Unauthorized: Bạn không có quyền."},
+      {{403, R"({"message":""})"}, "Đăng bài thất bại: " + sentence(text::FailureKind::kWordPressForbidden),
+       "HTTP 403 Forbidden"},
+      {{500, "<html>fatal</html>", "text/html"}, "Đăng bài thất bại: " + sentence(text::FailureKind::kServerBusy),
+       "HTTP 500 Internal Server Error"},
+      {{404, ""}, "Đăng bài thất bại: " + sentence(text::FailureKind::kWordPressNotFound), "HTTP 404 Not Found"},
+      // A refusal of no kind of its own keeps WordPress's words in the message.
       {{400, R"({"message":{"nested":true}})"}, "Đăng bài thất bại: Lỗi HTTP 400 (Bad Request)"},
       {{200, "<!DOCTYPE html><p>home page</p>", "text/html"},
        "Lỗi kết nối WordPress: Phản hồi của máy chủ không phải JSON hợp lệ."},
@@ -131,6 +138,7 @@ TEST_F(WordPressPublisherTest, PublishFailuresGiveTheirMessages) {
     const PublishResult result = publisher.publishToWordPress(connection(), request());
     EXPECT_FALSE(result.success) << c.reply.status;
     EXPECT_EQ(result.message, c.message);
+    EXPECT_EQ(result.details, c.details);
     EXPECT_FALSE(result.postUrl.has_value());
   }
   // The redirect was not followed: every request went to the posts endpoint.
@@ -142,11 +150,13 @@ TEST_F(WordPressPublisherTest, ARefusedConnectionIsAFailureOfBothOperations) {
   c.siteUrl = testing::refusedUrl();
   const PublishResult published = publisher.publishToWordPress(c, request());
   EXPECT_FALSE(published.success);
-  EXPECT_TRUE(published.message.starts_with("Lỗi kết nối WordPress: ")) << published.message;
+  const std::string noConnection(text::failureSentence(text::FailureKind::kNoConnection));
+  EXPECT_EQ(published.message, "Lỗi kết nối WordPress: " + noConnection);
   const PublishResult tested = publisher.testWordPressConnection(c);
   EXPECT_FALSE(tested.success);
-  EXPECT_TRUE(tested.message.starts_with("Không thể kết nối đến URL website: ")) << tested.message;
-  EXPECT_GT(tested.message.size(), std::string("Không thể kết nối đến URL website: ").size());
+  EXPECT_EQ(tested.message, "Không thể kết nối đến URL website: " + noConnection);
+  // libcurl's own words stay available, never in the message.
+  EXPECT_FALSE(tested.details.empty());
 }
 
 TEST_F(WordPressPublisherTest, SecretsEchoedByTheServerAreHidden) {
@@ -154,14 +164,14 @@ TEST_F(WordPressPublisherTest, SecretsEchoedByTheServerAreHidden) {
                            " / " + "abcd%20EFGH%20ijkl%201234";
   target.answer({401, Json{{"message", echo}}.dump()});
   const PublishResult failed = publisher.publishToWordPress(connection(), request());
-  EXPECT_EQ(failed.message, "Đăng bài thất bại: pw [ẩn] / [ẩn] / Basic [ẩn] / [ẩn]");
+  EXPECT_EQ(failed.details, "HTTP 401 Unauthorized: pw [ẩn] / [ẩn] / Basic [ẩn] / [ẩn]");
 
   target.answer({200, Json{{"message", echo}}.dump()});
   EXPECT_EQ(publisher.testWordPressConnection(connection()).message,
             "WordPress chưa xác nhận được tài khoản. Kiểm tra URL REST API và cấu hình website.");
   target.answer({403, Json{{"message", echo}}.dump()});
-  EXPECT_EQ(publisher.testWordPressConnection(connection()).message,
-            "Lỗi xác thực WordPress (403): pw [ẩn] / [ẩn] / Basic [ẩn] / [ẩn]");
+  EXPECT_EQ(publisher.testWordPressConnection(connection()).details,
+            "HTTP 403 Forbidden: pw [ẩn] / [ẩn] / Basic [ẩn] / [ẩn]");
 
   target.answer({201, Json{{"id", 3}, {"link", std::string("http://127.0.0.1/?k=") + kPasswordPlain}}.dump()});
   const PublishResult posted = publisher.publishToWordPress(connection(), request());
@@ -204,7 +214,9 @@ TEST_F(WordPressPublisherTest, ThePasswordTypedWithSpacesAuthenticatesLikeTheOne
     EXPECT_EQ(result.message, "Kết nối thành công! Đã xác thực tài khoản \"Quản trị\" trên WordPress.");
   }
   const PublishResult wrong = publisher.testWordPressConnection(connection("abcd EFGH ijkl 9999"));
-  EXPECT_EQ(wrong.message, "Lỗi xác thực WordPress (401): Sai thông tin đăng nhập.");
+  EXPECT_EQ(wrong.message, "Lỗi xác thực WordPress (401): " +
+                               std::string(text::failureSentence(text::FailureKind::kWordPressUnauthorized)));
+  EXPECT_EQ(wrong.details, "HTTP 401 Unauthorized: Sai thông tin đăng nhập.");
 }
 
 // Every request address is built on the site address as the HTTPS rule read it.
@@ -237,10 +249,12 @@ TEST_F(WordPressPublisherTest, TestConnectionAsksWhoTheCredentialBelongsTo) {
       {{200, R"([{"id":5}])"}, unconfirmed},
       {{200, "<html></html>", "text/html"}, unconfirmed},
       {{401, R"({"message":"Mật khẩu ứng dụng không đúng."})"},
-       "Lỗi xác thực WordPress (401): Mật khẩu ứng dụng không đúng."},
-      {{500, ""}, "Lỗi xác thực WordPress (500): Kiểm tra tài khoản, Application Password và quyền truy cập users/me."},
+       "Lỗi xác thực WordPress (401): " + std::string(text::failureSentence(text::FailureKind::kWordPressUnauthorized))},
+      {{500, ""}, "Lỗi xác thực WordPress (500): " + std::string(text::failureSentence(text::FailureKind::kServerBusy))},
       {{404, "<html>", "text/html"},
-       "Lỗi xác thực WordPress (404): Kiểm tra tài khoản, Application Password và quyền truy cập users/me."},
+       "Lỗi xác thực WordPress (404): " + std::string(text::failureSentence(text::FailureKind::kWordPressNotFound))},
+      {{418, "<html>", "text/html"},
+       "Lỗi xác thực WordPress (418): Kiểm tra tài khoản, Application Password và quyền truy cập users/me."},
       {{302, "", "text/plain", {{"Location", "/wp-login.php"}}},
        "Không thể kết nối đến URL website: Máy chủ trả về chuyển hướng (HTTP 302); yêu cầu không đi theo chuyển hướng."},
   };

@@ -9,6 +9,7 @@
 #include "repurpose/article_repurposing.h"
 #include "repurpose/repurpose_prompts.h"
 #include "support/local_server.h"
+#include "text/failure_sentences.h"
 #include "text/user_error.h"
 
 namespace vellora::repurpose {
@@ -144,7 +145,8 @@ TEST_F(FakeGemini, TheClientsFailurePassesThroughUnchanged) {
     generateSocialPost(*client_, sampleRequest(), options_);
     ADD_FAILURE() << "no failure";
   } catch (const UserError& e) {
-    EXPECT_STREQ(e.what(), R"(Gemini API Error (400): {"error": "bad request"})");
+    EXPECT_EQ(e.what(), text::failureSentence(text::FailureKind::kRefused));
+    EXPECT_EQ(e.details(), R"(Gemini API Error (400): {"error": "bad request"})");
   }
 }
 
@@ -237,7 +239,10 @@ TEST_F(FakeGemini, AnArticleRunsFailureNeverShowsTheKey) {
     repurposeArticle(*client_, RepurposeKind::VideoScript, articleWith("# A", "k", ""), RepurposeRequest{}, options_);
     ADD_FAILURE() << "no failure";
   } catch (const UserError& e) {
-    EXPECT_EQ(std::string(e.what()), R"(Lỗi tạo kịch bản video: Gemini API Error (400): {"error": "API key [ẩn] not valid"})");
+    // A 400 that names the key is the key refused; the details keep the reply, the key hidden.
+    EXPECT_EQ(std::string(e.what()),
+              "Lỗi tạo kịch bản video: " + std::string(text::failureSentence(text::FailureKind::kKeyRefused)));
+    EXPECT_EQ(e.details(), R"(Gemini API Error (400): {"error": "API key [ẩn] not valid"})");
   }
 }
 
