@@ -1,7 +1,9 @@
 // The companion plugin on the WordPress tab: whether the saved site has it, and the plugin as
-// a zip in Downloads for WordPress's "Upload Plugin" page. The status is read again whenever
-// `savedRevision` changes (the tab saved a record).
+// a zip in Downloads for WordPress's "Upload Plugin" page. The site is asked each time the tab
+// is shown (the page keeps every tab mounted, hidden), and again whenever `savedRevision`
+// changes (the tab saved a record).
 import { useCallback, useEffect, useState } from 'react';
+import { useView } from '../app/viewStore';
 import { CheckCircle2, Download, RefreshCw, TriangleAlert } from 'lucide-react';
 import Button from '../components/Button';
 import { fillText, useTexts } from '../i18n';
@@ -13,6 +15,8 @@ export default function SeoPluginCard({ savedRevision }: { savedRevision: number
   const [saved, setSaved] = useState<{ fileName: string } | { error: string } | null>(null);
   const [exporting, setExporting] = useState(false);
 
+  const shown = useView().settingsTab === 'wordpress';
+
   const check = useCallback(() => {
     let current = true;
     setStatus(null);
@@ -21,7 +25,7 @@ export default function SeoPluginCard({ savedRevision }: { savedRevision: number
       current = false;
     };
   }, []);
-  useEffect(check, [check, savedRevision]);
+  useEffect(() => (shown ? check() : undefined), [check, shown, savedRevision]);
 
   const download = async () => {
     setExporting(true);

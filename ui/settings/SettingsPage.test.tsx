@@ -323,6 +323,16 @@ describe('tabs, language, WordPress and data', () => {
     expect(await screen.findByTestId('wp-plugin-saved')).toHaveTextContent('Đã lưu "vellora-seo-meta (1).zip" vào thư mục Tải xuống.');
   });
 
+  it('asks the site about the plugin only once its tab is shown', async () => {
+    const { host } = installPoolHost([]);
+    act(() => showView('settings'));
+    renderPage();
+    await userEvent.click(screen.getByTestId('tab-language-config'));
+    expect(host.callsOf('wordpress_seo_plugin_status')).toEqual([]);
+    await userEvent.click(screen.getByTestId('tab-wordpress-config'));
+    await waitFor(() => expect(host.callsOf('wordpress_seo_plugin_status')).toHaveLength(1));
+  });
+
   it('shows why the site could not be checked, and checks again on request', async () => {
     let reachable = false;
     installPoolHost([], 0, {
