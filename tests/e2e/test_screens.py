@@ -12,6 +12,7 @@ from pathlib import Path
 import pytest
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from fake_gemini import FakeGemini
@@ -44,8 +45,8 @@ class Walk:
         if dialog:
             assert dialog_problems(app) == {}, name
         if self.folder:
-            app.driver.execute_script(  # the article from its title
-                "document.querySelectorAll('[data-testid=editor-workspace-panel] *').forEach((e) => { e.scrollTop = 0; })")
+            app.driver.execute_script(  # the article from its title, the columns from their top
+                "document.querySelectorAll('[data-testid=workspace] *').forEach((e) => { e.scrollTop = 0; })")
             # The pointer rests at the sidebar's foot, where no tooltip opens.
             pointer = ActionBuilder(app.driver)
             pointer.pointer_action.move_to_location(8, HEIGHT - 8)
@@ -84,6 +85,9 @@ def test_every_view_and_dialog_on_a_laptops_screen(start_app, gemini, language):
     app.click("btn-topbar-ai-write")
     app.wait_for("message-box-ok").click()
     wait_until(lambda: idle(app), timeout=30, what="the article written")
+    # The outline's notice with its undo goes, so that the workspace is seen whole.
+    for notice in app.find_all("toast-replacement"):
+        notice.find_element(By.CSS_SELECTOR, 'button[aria-label="×"]').click()
     walk.look("workspace")
     gemini.hold_sections()
     app.click("btn-topbar-ai-write")
