@@ -1,6 +1,6 @@
 """The workspace in a laptop's window, 1366 × 768 and 1280 × 720: room to write, one toolbar
 row with the rest in its menu, the whole title, labelled actions in one top-bar row, nothing
-scrolling sideways; the same while the AI writes."""
+scrolling sideways; the same while the AI writes; and still usable at the window's minimum."""
 from __future__ import annotations
 
 import pytest
@@ -124,3 +124,14 @@ def test_the_workspace_fits_a_laptops_window_also_while_the_ai_writes(start_app,
         assert_fits(app, at_size(app, *size), size)
     gemini.release()
     wait_until(lambda: not app.find_all("btn-topbar-stop-writing"), timeout=30, what="writing ended")
+
+    # Shrunk to the window's minimum, the side columns fold to their strips and the top bar
+    # keeps one row (repurpose and publish as icons); grown again, the columns open.
+    figures = at_size(app, 960, 640)
+    assert app.find_all("outline-collapsed-strip") and app.find_all("seo-collapsed-strip")
+    assert figures["editor"] >= 560 and figures["toolbarOneRow"], figures
+    assert figures["barOneRow"] and not figures["barOverflows"] and figures["overlaps"] == [], figures
+    assert figures["outside"] == [] and figures["labels"][0], figures
+    assert sideways(app) == []
+    at_size(app, *SIZES[0])
+    assert app.find_all("outline-workspace-panel") and app.find_all("seo-auditor-panel")

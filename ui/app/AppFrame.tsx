@@ -8,6 +8,7 @@ import { exportBackup, getProject, retrySave, useProjectSelector, useSaveStatus 
 import { useSaveGuards } from '../storage/useSaveGuards';
 import { useLeaveWhileWritingGuard } from '../workspace/aiWriting';
 import Toasts from '../workspace/Toasts';
+import { useNarrowWindowFolds } from '../workspace/useNarrowWindowFolds';
 import Workspace from '../workspace/Workspace';
 import { lazyView, preloadLazyViewsWhenIdle } from './lazyView';
 import Sidebar from './Sidebar';
@@ -37,6 +38,7 @@ export default function AppFrame() {
   const { view } = useView();
   useSaveGuards();
   useLeaveWhileWritingGuard();
+  useNarrowWindowFolds();
   useEffect(() => {
     document.documentElement.lang = language;
   }, [language]);

@@ -1,9 +1,10 @@
 // The workspace's top bar: the outline toggle, the save history, the two tabs, then the model,
 // the save status and the article's actions, in one row at any width from a 1280 px window up.
-// The main actions always keep their labels. Below a 1624 px window (where the bar, beside the
-// full sidebar, is narrower than the 1400 px its writing state takes with every label) the
-// outline toggle and the stop button show only their icons, and the editor tab's label is the
-// part that gives way. Nothing changes width while the AI writes but the writing button itself.
+// The main actions keep their labels from a 1280 px window up (below it, in a window shrunk
+// towards its 960 px minimum, repurpose and publish show only their icons). Below a 1624 px
+// window (where the bar, beside the full sidebar, is narrower than the 1400 px its writing state
+// takes with every label) the outline toggle and the stop button show only their icons, and the
+// editor tab's label is the part that gives way. Nothing changes width while the AI writes but the writing button itself.
 // (Media queries, not a container query: with a size container in the page, this web view did
 // not restyle other elements for a media query when the window was resized.)
 import { memo } from 'react';
@@ -58,7 +59,7 @@ function Tabs() {
     }
   };
   return (
-    <div role="tablist" className="flex min-w-0 items-center gap-1 rounded-xl bg-slate-100 p-1">
+    <div role="tablist" className="flex min-w-0 items-center gap-1 overflow-hidden rounded-xl bg-slate-100 p-1">
       <div role="tab" tabIndex={0} aria-selected={editorTab === 'all'} data-testid="tab-all"
         onClick={() => selectEditorTab('all')} onKeyDown={onKey('all')} className={`shrink-0 ${tabClass(editorTab === 'all')}`}>
         Vellora
@@ -124,14 +125,14 @@ export default memo(function TopBar({ article }: { article: Article | null }) {
           </Button>
         )}
         <Button data-testid="btn-topbar-repurpose" disabled={!article} onClick={() => openOverlay('repurpose')} size="bar"
-          title={t.topBar.repurposeTooltip}>
+          title={t.topBar.repurposeTooltip} aria-label={t.topBar.repurpose}>
           <RepurposeIcon />
-          {t.topBar.repurpose}
+          <span className="hidden min-[1280px]:inline">{t.topBar.repurpose}</span>
         </Button>
         <Button data-testid="btn-topbar-publish" disabled={!article} onClick={() => openOverlay('publish')} size="bar"
-          title={t.topBar.publishTooltip}>
+          title={t.topBar.publishTooltip} aria-label={t.topBar.publish}>
           <PublishIcon />
-          {t.topBar.publish}
+          <span className="hidden min-[1280px]:inline">{t.topBar.publish}</span>
         </Button>
         <MoreMenu article={article} />
       </div>
