@@ -44,6 +44,13 @@ void CommandTable::add(std::string name, Command command) {
 
 bool CommandTable::contains(std::string_view name) const { return commands_.find(name) != commands_.end(); }
 
+std::vector<std::string> CommandTable::names() const {
+  std::vector<std::string> out;
+  out.reserve(commands_.size());
+  for (const auto& entry : commands_) out.push_back(entry.first);
+  return out;
+}
+
 void CommandTable::dispatch(std::string_view name, const Json& args, bool pageAllowed, CommandReply reply) const {
   if (!pageAllowed) return reply.reject(kPageRefusedMessage);
   const auto found = commands_.find(name);

@@ -79,6 +79,9 @@ class CommandTable {
 
   bool contains(std::string_view name) const;
 
+  // Every name added, in ascending order.
+  std::vector<std::string> names() const;
+
   // Answers one call (see the top of this file). `pageAllowed` is the page check's verdict
   // for the page that sent it.
   void dispatch(std::string_view name, const Json& args, bool pageAllowed, CommandReply reply) const;

@@ -355,8 +355,18 @@ export interface KeyPoolChange {
   lines: number;
 }
 
+// The protected vault file (host/commands/vault_commands.cc), every secret in `data` masked.
+// The host's own stores reach the vault directly; the page keeps these two for its shape.
+export interface VaultDocument {
+  revision: number;
+  data: Partial<Record<'gemini' | 'wordpress' | 'haravan' | 'webhook', Record<string, unknown>>>;
+  mode: 'protected' | 'session';
+}
+
 export interface HostCommands {
   app_info: { args: Record<string, never>; result: AppInfo };
+  read_secret_vault: { args: Record<string, never>; result: VaultDocument };
+  write_secret_vault: { args: { data: VaultDocument['data']; expectedRevision: number }; result: VaultDocument };
   // Window facilities behind onCloseRequested / destroyWindow.
   register_close_handler: { args: Record<string, never>; result: null };
   unregister_close_handler: { args: Record<string, never>; result: null };
