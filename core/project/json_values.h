@@ -18,6 +18,13 @@ inline Json jsonNumber(double value) {
   return value;
 }
 
+// The member `key` of an object, or nullptr (also when `j` is no object).
+inline const Json* member(const Json& j, const char* key) {
+  if (!j.is_object()) return nullptr;
+  const auto it = j.find(key);
+  return it == j.end() ? nullptr : &*it;
+}
+
 inline bool isTextList(const Json& j) {
   if (!j.is_array()) return false;
   for (const auto& e : j) {

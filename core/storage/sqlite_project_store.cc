@@ -3,34 +3,31 @@
 #include <sodium.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <map>
-#include <set>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "project/json_values.h"
+#include "storage/chunk_store.h"
+#include "storage/legacy_first_start.h"
 #include "storage/saved_article_cache.h"
 #include "storage/snapshot_references.h"
 #include "storage/snapshot_retention.h"
+#include "storage/snapshot_schema.h"
 #include "storage/sqlite_connection.h"
 #include "text/user_error.h"
 
 namespace vellora::storage {
 namespace {
 
+using project::member;
+
 // How long a call waits for another process's write before telling the user to close it.
 constexpr std::chrono::milliseconds kBusyTimeout{2000};
-// PRAGMA user_version of this layout; a higher one was written by a newer program.
-// 1: a snapshot listed every article version itself. 2: it lists chunks of them.
-constexpr std::int64_t kLayoutVersion = 2;
-constexpr const char* kLegacySettingsModel = "gemini-3.8-flash-lite";
-
-using HashSet = std::unordered_set<ContentHash, ContentHashHasher>;
 
 double systemNowMs() {
   using namespace std::chrono;
@@ -42,35 +39,12 @@ bool isIntegral(const Json& j) {
          (j.is_number_float() && std::isfinite(j.get<double>()) && std::trunc(j.get<double>()) == j.get<double>());
 }
 
-const Json* member(const Json& j, const char* key) {
-  if (!j.is_object()) return nullptr;
-  const auto it = j.find(key);
-  return it == j.end() ? nullptr : &*it;
-}
-
 // The sentence for an engine failure: a busy database and a full disk have their own.
 const char* sentenceFor(int code, const char* otherwise) {
   if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return kOtherWindowMessage;
   if (code == SQLITE_FULL) return kDiskFullMessage;
   return otherwise;
 }
-
-// Content-addressed rows: looked up by hash, stored in rowid order so that the large bodies
-// stay out of the hash index.
-constexpr const char* kCreateChunksTable =
-    "CREATE TABLE article_chunks(id INTEGER PRIMARY KEY, hash BLOB NOT NULL UNIQUE, article_refs BLOB NOT NULL)";
-constexpr const char* kCreateVersionsTable =
-    "CREATE TABLE article_versions(id INTEGER PRIMARY KEY, hash BLOB NOT NULL UNIQUE, body TEXT NOT NULL)";
-
-// Content-addressed rows are written with their key; an existing row under the key is only
-// rewritten when its bytes differ (it was damaged), so a save also repairs what it refers to.
-constexpr const char* kUpsertVersion =
-    "INSERT INTO article_versions(hash, body) VALUES(?, ?) "
-    "ON CONFLICT(hash) DO UPDATE SET body = excluded.body WHERE body IS NOT excluded.body";
-constexpr const char* kUpsertChunk =
-    "INSERT INTO article_chunks(hash, article_refs) VALUES(?, ?) "
-    "ON CONFLICT(hash) DO UPDATE SET article_refs = excluded.article_refs "
-    "WHERE article_refs IS NOT excluded.article_refs";
 
 // One stored snapshot row with what has been worked out about it. Rows never change except
 // through scrubbing, which rewrites `record`; the cache below is keyed on both.
@@ -84,12 +58,6 @@ struct Row {
   bool otherSchema = false;  // carries a schemaVersion that is not 1
   bool checkpoint = false;
   double savedAt = 0;
-};
-
-// A stored chunk as read: the versions it lists, and whether its bytes match its key.
-struct Chunk {
-  std::vector<ContentHash> versions;
-  bool intact = false;
 };
 
 }  // namespace
@@ -193,7 +161,6 @@ class SqliteProjectStore::Impl {
     return guarded(kUnreadableDataMessage, [&] {
       auto& db = connection();
       SqliteTransaction tx(db, SqliteTransaction::Mode::Read);
-      auto body = db.prepare("SELECT body FROM article_versions WHERE hash = ?");
       std::vector<RawSnapshot> out;
       for (Row* row : currentRows(db)) {
         RawSnapshot raw;
@@ -204,16 +171,14 @@ class SqliteProjectStore::Impl {
         raw.articles = Json::array();
         // Whatever can still be read, damaged or not: the dump is the last resort.
         for (const auto& chunkHash : row->chunks.value_or(std::vector<ContentHash>{})) {
-          const Chunk* chunk = readChunk(db, chunkHash);
+          const ChunkStore::Chunk* chunk = chunkStore_.readChunk(db, chunkHash);
           if (!chunk) continue;
           for (const auto& ref : chunk->versions) {
-            body.bindBlob(1, ref.data(), ref.size());
             Json article;
-            if (body.step()) {
-              article = parseJsonOrDiscarded(body.columnText(0));
+            if (const auto text = chunkStore_.readVersionText(db, ref)) {
+              article = parseJsonOrDiscarded(*text);
               if (article.is_discarded()) article = Json();
             }
-            body.reset();
             raw.articles.push_back(std::move(article));
           }
         }
@@ -279,76 +244,17 @@ class SqliteProjectStore::Impl {
     hintable_ = false;
     rows_.clear();
     rowsCurrent_ = false;
-    chunks_.clear();
-    versionIds_.clear();
+    chunkStore_.forget();
     lastSaved_.clear();
-    forgetCounts();
     knownHighest_ = -1;
     seenDataVersion_.reset();
-  }
-
-  void forgetCounts() {
-    counts_.clear();
-    countsCurrent_ = false;
   }
 
   SqliteConnection& connection() {
     if (db_) return *db_;
     forgetCaches();
-    auto db = std::make_unique<SqliteConnection>(file_, kBusyTimeout);
-    db->exec("PRAGMA journal_mode=WAL");
-    db->exec("PRAGMA synchronous=FULL");
-    if (layoutVersion(*db) < kLayoutVersion) {
-      SqliteTransaction tx(*db, SqliteTransaction::Mode::Write);
-      const std::int64_t found = layoutVersion(*db);  // another process may have got there first
-      if (found == 0) createLayout(*db);
-      if (found == 1) upgradeFromListedVersions(*db);
-      tx.commit();
-    }
-    if (layoutVersion(*db) > kLayoutVersion) throw UserError(kNewerVersionMessage);
-    db_ = std::move(db);
+    db_ = openSnapshotDatabase(file_, kBusyTimeout);
     return *db_;
-  }
-
-  static std::int64_t layoutVersion(SqliteConnection& db) {
-    auto stmt = db.prepare("PRAGMA user_version");
-    return stmt.step() ? stmt.columnInt(0) : 0;
-  }
-
-  static void createLayout(SqliteConnection& db) {
-    db.exec("CREATE TABLE snapshots(revision INTEGER PRIMARY KEY, record TEXT NOT NULL, chunk_refs BLOB NOT NULL)");
-    db.exec(kCreateChunksTable);
-    db.exec(kCreateVersionsTable);
-    db.exec("PRAGMA user_version=2");
-  }
-
-  // Layout 1 kept each snapshot's whole list of article versions in its row, and the versions
-  // in a table keyed by hash alone. The lists are cut into chunks (a list of the wrong length
-  // stays as it is, as damaged as it was) and the versions move to the table of this layout.
-  static void upgradeFromListedVersions(SqliteConnection& db) {
-    db.exec("ALTER TABLE snapshots RENAME COLUMN article_refs TO chunk_refs");
-    db.exec("ALTER TABLE article_versions RENAME TO versions_of_layout_1");
-    db.exec(kCreateChunksTable);
-    db.exec(kCreateVersionsTable);
-    db.exec("INSERT INTO article_versions(hash, body) SELECT hash, body FROM versions_of_layout_1");
-    db.exec("DROP TABLE versions_of_layout_1");
-    std::vector<std::pair<std::int64_t, std::vector<ContentHash>>> lists;
-    auto select = db.prepare("SELECT revision, chunk_refs FROM snapshots");
-    while (select.step()) {
-      if (auto refs = splitHashes(select.columnBlob(1))) lists.emplace_back(select.columnInt(0), std::move(*refs));
-    }
-    auto insertChunk = db.prepare(kUpsertChunk);
-    auto update = db.prepare("UPDATE snapshots SET chunk_refs = ? WHERE revision = ?");
-    for (const auto& [revision, refs] : lists) {
-      const std::vector<ContentHash> chunks = chunkHashes(refs);
-      for (std::size_t j = 0; j < chunks.size(); ++j) {
-        const std::string blob = chunkBytes(refs, j);
-        insertChunk.bindBlob(1, chunks[j].data(), chunks[j].size()).bindBlob(2, blob.data(), blob.size()).run();
-      }
-      const std::string list = joinHashes(chunks);
-      update.bindBlob(1, list.data(), list.size()).bind(2, revision).run();
-    }
-    db.exec("PRAGMA user_version=2");
   }
 
   // Inside a transaction: whether another connection has committed since this one last looked.
@@ -360,8 +266,7 @@ class SqliteProjectStore::Impl {
     if (seenDataVersion_ == version) return;
     seenDataVersion_ = version;
     rowsCurrent_ = false;
-    forgetCounts();
-    chunks_.clear();  // the other writer may have deleted or repaired some
+    chunkStore_.otherWriterCommitted();
   }
 
   // Every stored row, ascending revision; cached rows are reused while their record is
@@ -402,32 +307,6 @@ class SqliteProjectStore::Impl {
     return out;
   }
 
-  // A stored chunk that parses, intact or not; nullptr when it is missing or unreadable.
-  const Chunk* readChunk(SqliteConnection& db, const ContentHash& hash) {
-    if (const auto it = chunks_.find(hash); it != chunks_.end()) return &it->second;
-    auto& stmt = db.cached("SELECT article_refs FROM article_chunks WHERE hash = ?");
-    stmt.bindBlob(1, hash.data(), hash.size());
-    if (!stmt.step()) return nullptr;
-    const std::string blob = stmt.columnBlob(0);
-    stmt.reset();
-    std::optional<std::vector<ContentHash>> versions = splitHashes(blob);
-    if (!versions) return nullptr;
-    Chunk chunk{std::move(*versions), hashContent(blob) == hash && !blob.empty()};
-    return &chunks_.emplace(hash, std::move(chunk)).first->second;
-  }
-
-  // The article versions of a row, in order, when its chunk list and every chunk are intact.
-  std::optional<std::vector<ContentHash>> resolveRefs(SqliteConnection& db, const Row& row) {
-    if (!row.chunks) return std::nullopt;
-    std::vector<ContentHash> refs;
-    for (const auto& hash : *row.chunks) {
-      const Chunk* chunk = readChunk(db, hash);
-      if (!chunk || !chunk->intact) return std::nullopt;
-      refs.insert(refs.end(), chunk->versions.begin(), chunk->versions.end());
-    }
-    return refs;
-  }
-
   // Usable: an object with schemaVersion exactly 1, an integer revision, a finite savedAt, valid
   // settings and a valid article list (every referenced chunk and version present and intact).
   bool evaluate(SqliteConnection& db, Row& row) {
@@ -450,38 +329,15 @@ class SqliteProjectStore::Impl {
     row.savedAt = savedAt->get<double>();
     const Json* settings = member(*data, "settings");
     if (!settings || !project::isValidSettingsJson(*settings)) return false;
-    row.refs = resolveRefs(db, row);
+    if (row.chunks) row.refs = chunkStore_.versionsOf(db, *row.chunks);
     if (!row.refs) return false;
     std::unordered_set<std::string_view> ids;
     for (const auto& ref : *row.refs) {
-      const std::string* id = versionId(db, ref);
+      const std::string* id = chunkStore_.versionId(db, ref);
       if (!id || !ids.insert(*id).second) return false;
     }
     row.usable = true;
     return true;
-  }
-
-  // The id of an intact, valid stored article version, or nullptr.
-  const std::string* versionId(SqliteConnection& db, const ContentHash& hash) {
-    if (auto it = versionIds_.find(hash); it != versionIds_.end()) return &it->second;
-    const std::optional<project::Article> article = readVersion(db, hash);
-    if (!article) return nullptr;
-    return &versionIds_.emplace(hash, article->id).first->second;
-  }
-
-  std::optional<project::Article> readVersion(SqliteConnection& db, const ContentHash& hash) {
-    auto& stmt = db.cached("SELECT body FROM article_versions WHERE hash = ?");
-    stmt.bindBlob(1, hash.data(), hash.size());
-    if (!stmt.step()) return std::nullopt;
-    const std::string body = stmt.columnText(0);
-    stmt.reset();
-    if (hashContent(body) != hash) return std::nullopt;  // damaged on disk
-    const Json j = parseJsonOrDiscarded(body);
-    try {
-      return j.get<project::Article>();
-    } catch (const UserError&) {
-      return std::nullopt;
-    }
   }
 
   // REQUIRES: both rows usable. Article versions are compared by hash, so only the changed
@@ -489,17 +345,17 @@ class SqliteProjectStore::Impl {
   std::vector<ArticleChange> changesBetween(SqliteConnection& db, const Row& older, const Row& newer,
                                             std::size_t named, std::size_t& count) {
     std::unordered_map<std::string_view, const ContentHash*> olderById;
-    for (const auto& ref : *older.refs) olderById.emplace(*versionId(db, ref), &ref);
+    for (const auto& ref : *older.refs) olderById.emplace(*chunkStore_.versionId(db, ref), &ref);
     std::vector<ArticleChange> changes;
     const auto note = [&](const ContentHash& version, const ContentHash* before, bool removed) {
       if (++count > named) return;
-      ArticleChange change{*readVersion(db, version), std::nullopt, removed};
-      if (before) change.before = readVersion(db, *before);
+      ArticleChange change{*chunkStore_.readVersion(db, version), std::nullopt, removed};
+      if (before) change.before = chunkStore_.readVersion(db, *before);
       changes.push_back(std::move(change));
     };
     std::unordered_set<std::string_view> present;
     for (const auto& ref : *newer.refs) {
-      const std::string& id = *versionId(db, ref);
+      const std::string& id = *chunkStore_.versionId(db, ref);
       present.insert(id);
       const auto found = olderById.find(id);
       if (found == olderById.end()) {
@@ -509,7 +365,7 @@ class SqliteProjectStore::Impl {
       }
     }
     for (const auto& ref : *older.refs) {
-      if (!present.count(*versionId(db, ref))) note(ref, nullptr, true);
+      if (!present.count(*chunkStore_.versionId(db, ref))) note(ref, nullptr, true);
     }
     return changes;
   }
@@ -527,7 +383,7 @@ class SqliteProjectStore::Impl {
     snap.data.settings = record["data"]["settings"].get<project::AppSettings>();
     snap.data.articles.reserve(row.refs->size());
     for (const auto& ref : *row.refs) {
-      std::optional<project::Article> article = readVersion(db, ref);
+      std::optional<project::Article> article = chunkStore_.readVersion(db, ref);
       if (!article) throw UserError(kUnreadableDataMessage);
       snap.data.articles.push_back(std::move(*article));
     }
@@ -564,53 +420,27 @@ class SqliteProjectStore::Impl {
     lastSaved_.assign(articles, hashes);
   }
 
-  static Json parseLegacy(const std::string& text) {
-    try {
-      return parseJson(text);
-    } catch (const Json::exception&) {  // a syntax error, or a number too large to read
-      throw UserError(kLegacyFormatMessage);
-    }
-  }
-
-  static ProjectData firstStartData(const ProjectData& defaults, const LegacyStorage& legacy) {
-    ProjectData data;
-    data.articles = legacy.articles ? project::articleListFromJson(parseLegacy(*legacy.articles)) : defaults.articles;
-    Json stored = Json::object();
-    if (legacy.settings) {
-      stored = parseLegacy(*legacy.settings);
-      if (!stored.is_object()) throw UserError(kUnreadableDataMessage);
-    }
-    Json settings = defaults.settings;
-    for (auto it = stored.begin(); it != stored.end(); ++it) settings[it.key()] = it.value();
-    if (!stored.contains("geminiApiKeys")) {
-      const Json* key = member(stored, "geminiApiKey");
-      const bool hasKey = key && !(key->is_string() && key->get_ref<const std::string&>().empty());
-      settings["geminiApiKeys"] = hasKey ? Json::array({*key}) : Json::array();
-    }
-    if (const Json* model = member(stored, "geminiModel"); model && *model == kLegacySettingsModel) {
-      settings["geminiModel"] = project::kDefaultGeminiModel;
-    }
-    data.settings = settings.get<project::AppSettings>();
-    validateProjectData(data);
-    return data;
-  }
-
-  // What a save writes besides the snapshot row, kept until it is committed.
-  struct Pending {
-    std::vector<std::size_t> freshVersions;  // positions of articles written as new versions
-    std::unordered_map<ContentHash, std::vector<ContentHash>, ContentHashHasher> freshChunks;
+  // What a save starts from, judged inside its transaction before anything is written, so that
+  // the caches only ever reflect committed data.
+  struct Prior {
+    std::vector<RetentionEntry> retention;                        // every stored snapshot
+    std::vector<const std::vector<ContentHash>*> storedChunkLists;  // for the reference counts
+    // With a hint that still holds: the newest snapshot, which the save edits, and the hint.
+    const Row* last = nullptr;
+    const std::unordered_set<std::string>* changed = nullptr;
   };
 
-  // The version of the article at `position`, written when it is not stored yet.
-  ContentHash storeVersion(SqliteStatement& upsert, const project::Article& article, std::size_t position,
-                           Pending& pending) {
-    if (const auto stored = lastSaved_.find(position, article)) return *stored;
-    const std::string body = Json(article).dump();
-    const ContentHash hash = hashContent(body);
-    upsert.bindBlob(1, hash.data(), hash.size()).bindText(2, body).run();
-    pending.freshVersions.push_back(position);
-    return hash;
-  }
+  // What the save wrote, until it is committed.
+  struct Written {
+    std::int64_t revision = 0;
+    std::string record;
+    double savedAt = 0;
+    bool checkpoint = false;
+    std::vector<ContentHash> refs;  // each article's version, in library order
+    std::vector<ContentHash> chunks;
+    // Editing `last`: the only positions that may have changed.
+    std::optional<std::vector<std::size_t>> edited;
+  };
 
   // `hint`: non-null only when this connection's previous call was its successful save of the
   // caller's last saved data with the same ids in the same order, so an article outside it is
@@ -618,145 +448,129 @@ class SqliteProjectStore::Impl {
   SnapshotInfo writeSnapshot(const ProjectData& data, std::int64_t expected, SaveKind kind,
                              const std::unordered_set<std::string>* hint) {
     const double savedAt = now_();
-    const std::int64_t revision = expected + 1;
     auto& db = connection();
     SqliteTransaction tx(db, SqliteTransaction::Mode::Write);
-    noticeOtherWriters(db);
-    const std::vector<Row*> prior = rowsCurrent_ ? cachedRows() : currentRows(db);
-    const std::int64_t highest = prior.empty() ? 0 : prior.back()->revision;
-    if (highest != expected) throw UserError(kRevisionConflictMessage);
-    // What this connection believes is stored holds only while nobody else has written.
-    if (highest != knownHighest_) {
-      lastSaved_.clear();
-      hint = nullptr;
-    }
-    // Judged before anything is written, so the caches only ever reflect committed data.
-    std::vector<RetentionEntry> entries;
-    for (Row* row : prior) {
-      const bool usable = evaluate(db, *row);
-      entries.push_back({row->revision, usable, row->savedAt, row->checkpoint});
-    }
-    const Row* last = hint && !prior.empty() ? prior.back() : nullptr;
-    if (last && (!last->refs || !last->chunks || last->refs->size() != data.articles.size())) last = nullptr;
-    if (!countsCurrent_) {
-      counts_.clear();
-      for (Row* row : prior) {
-        if (row->chunks) counts_.addSnapshot(*row->chunks, storedContents(db));
-      }
-    }
-    countsCurrent_ = false;  // until the commit below, the counts run ahead of the database
-
-    Pending pending;
-    auto& upsertVersion = db.cached(kUpsertVersion);
-    std::vector<ContentHash> refs;
-    std::vector<ContentHash> chunks;
-    std::vector<std::size_t> edited;  // with `last`: the only positions that may have changed
-    if (last) {
-      refs = *last->refs;
-      chunks = *last->chunks;
-      std::set<std::size_t> touched;  // chunks
-      for (const auto& id : *hint) {
-        const std::optional<std::size_t> position = lastSaved_.positionOf(id);
-        if (!position) continue;  // no longer in the library
-        const std::size_t i = *position;
-        edited.push_back(i);
-        const ContentHash version = storeVersion(upsertVersion, data.articles[i], i, pending);
-        if (version != refs[i]) touched.insert(chunkOf(i));
-        refs[i] = version;
-      }
-      for (std::size_t j : touched) chunks[j] = hashContent(chunkBytes(refs, j));
-    } else {
-      refs.reserve(data.articles.size());
-      for (std::size_t i = 0; i < data.articles.size(); ++i) {
-        refs.push_back(storeVersion(upsertVersion, data.articles[i], i, pending));
-      }
-      chunks = chunkHashes(refs);
-    }
-    auto& upsertChunk = db.cached(kUpsertChunk);
-    for (std::size_t j = 0; j < chunks.size(); ++j) {
-      if (isStoredIntact(chunks[j]) || pending.freshChunks.contains(chunks[j])) continue;
-      const std::string blob = chunkBytes(refs, j);
-      upsertChunk.bindBlob(1, chunks[j].data(), chunks[j].size()).bindBlob(2, blob.data(), blob.size()).run();
-      pending.freshChunks.emplace(chunks[j], std::vector<ContentHash>(refs.begin() + chunkBegin(j),
-                                                                      refs.begin() + chunkEnd(j, refs.size())));
-    }
-
-    Json record = Json::object();
-    record["schemaVersion"] = kSnapshotSchemaVersion;
-    record["revision"] = revision;
-    record["savedAt"] = project::jsonNumber(savedAt);
-    record["checkpoint"] = kind == SaveKind::Checkpoint;
-    record["data"] = {{"settings", Json(project::blanked(data.settings))}};
-    const std::string recordText = record.dump();
-    const std::string chunkList = joinHashes(chunks);
-    db.cached("INSERT INTO snapshots(revision, record, chunk_refs) VALUES(?, ?, ?)")
-        .bind(1, revision)
-        .bindText(2, recordText)
-        .bindBlob(3, chunkList.data(), chunkList.size())
-        .run();
-
-    // The new snapshot's references count first, so what it shares with a deleted one stays.
-    const auto contents = [&, stored = storedContents(db)](const ContentHash& chunk) {
-      const auto fresh = pending.freshChunks.find(chunk);
-      return fresh != pending.freshChunks.end() ? &fresh->second : stored(chunk);
-    };
-    counts_.addSnapshot(chunks, contents);
-    const std::vector<std::int64_t> doomed = revisionsToDelete(std::move(entries));
-    HashSet releasedChunks;
-    HashSet releasedVersions;
-    auto& deleteRow = db.cached("DELETE FROM snapshots WHERE revision = ?");
-    auto& deleteChunk = db.cached("DELETE FROM article_chunks WHERE hash = ?");
-    auto& deleteVersion = db.cached("DELETE FROM article_versions WHERE hash = ?");
-    for (std::int64_t r : doomed) {
-      deleteRow.bind(1, r).run();
-      const ReferenceCounts::Released released = counts_.removeSnapshot(*rows_.at(r).chunks, contents);
-      for (const auto& h : released.chunks) {
-        deleteChunk.bindBlob(1, h.data(), h.size()).run();
-        releasedChunks.insert(h);
-      }
-      for (const auto& h : released.versions) {
-        deleteVersion.bindBlob(1, h.data(), h.size()).run();
-        releasedVersions.insert(h);
-      }
-    }
-
+    Prior prior = checkRevision(db, expected, hint, data.articles.size());
+    Written written = write(db, data, prior, expected + 1, kind, savedAt);
+    const std::vector<std::int64_t> retired = retireOldRevisions(db, std::move(prior.retention));
     try {
       tx.commit();
     } catch (const SqliteError& e) {
       throw UserError(sentenceFor(e.code(), kSaveAbortedMessage));
     }
+    return recordCommitted(data, std::move(written), retired);
+  }
 
-    countsCurrent_ = true;
-    for (std::int64_t r : doomed) rows_.erase(r);
-    for (const auto& h : releasedChunks) chunks_.erase(h);
-    for (auto& [hash, versions] : pending.freshChunks) chunks_[hash] = Chunk{std::move(versions), true};
-    for (const auto& h : releasedVersions) versionIds_.erase(h);
-    Row& written = rows_[revision];
-    written = Row{revision, recordText, std::move(chunks), std::move(refs), true, true, false,
-                  kind == SaveKind::Checkpoint, savedAt};
-    for (std::size_t i : pending.freshVersions) versionIds_[(*written.refs)[i]] = data.articles[i].id;
-    if (last) {
-      lastSaved_.updateAt(edited, data.articles, *written.refs);
-    } else {
-      lastSaved_.update(data.articles, *written.refs);
+  // The newest stored revision must be the one the caller expects. What this connection
+  // believes is stored holds only while nobody else has written.
+  Prior checkRevision(SqliteConnection& db, std::int64_t expected, const std::unordered_set<std::string>* hint,
+                      std::size_t articleCount) {
+    noticeOtherWriters(db);
+    const std::vector<Row*> rows = rowsCurrent_ ? cachedRows() : currentRows(db);
+    const std::int64_t highest = rows.empty() ? 0 : rows.back()->revision;
+    if (highest != expected) throw UserError(kRevisionConflictMessage);
+    if (highest != knownHighest_) {
+      lastSaved_.clear();
+      hint = nullptr;
     }
-    knownHighest_ = revision;
+    Prior prior;
+    for (Row* row : rows) {
+      const bool usable = evaluate(db, *row);
+      prior.retention.push_back({row->revision, usable, row->savedAt, row->checkpoint});
+      if (row->chunks) prior.storedChunkLists.push_back(&*row->chunks);
+    }
+    const Row* last = hint && !rows.empty() ? rows.back() : nullptr;
+    if (last && last->refs && last->chunks && last->refs->size() == articleCount) {
+      prior.last = last;
+      prior.changed = hint;
+    }
+    return prior;
+  }
+
+  // Stores the article versions and chunks not stored yet and the snapshot row, and counts the
+  // new snapshot's references.
+  Written write(SqliteConnection& db, const ProjectData& data, const Prior& prior, std::int64_t revision,
+                SaveKind kind, double savedAt) {
+    chunkStore_.beginWrite(db, prior.storedChunkLists);
+    Written out;
+    out.revision = revision;
+    out.savedAt = savedAt;
+    out.checkpoint = kind == SaveKind::Checkpoint;
+    if (prior.last) {
+      out.refs = *prior.last->refs;
+      out.chunks = *prior.last->chunks;
+      out.edited.emplace();
+      std::set<std::size_t> touched;  // chunks
+      for (const auto& id : *prior.changed) {
+        const std::optional<std::size_t> position = lastSaved_.positionOf(id);
+        if (!position) continue;  // no longer in the library
+        const std::size_t i = *position;
+        out.edited->push_back(i);
+        const ContentHash version = storeVersion(db, data.articles[i], i);
+        if (version != out.refs[i]) touched.insert(chunkOf(i));
+        out.refs[i] = version;
+      }
+      for (std::size_t j : touched) out.chunks[j] = hashContent(chunkBytes(out.refs, j));
+    } else {
+      out.refs.reserve(data.articles.size());
+      for (std::size_t i = 0; i < data.articles.size(); ++i) out.refs.push_back(storeVersion(db, data.articles[i], i));
+      out.chunks = chunkHashes(out.refs);
+    }
+    chunkStore_.writeChunks(db, out.refs, out.chunks);
+
+    Json record = Json::object();
+    record["schemaVersion"] = kSnapshotSchemaVersion;
+    record["revision"] = out.revision;
+    record["savedAt"] = project::jsonNumber(out.savedAt);
+    record["checkpoint"] = out.checkpoint;
+    record["data"] = {{"settings", Json(project::blanked(data.settings))}};
+    out.record = record.dump();
+    const std::string chunkList = joinHashes(out.chunks);
+    db.cached("INSERT INTO snapshots(revision, record, chunk_refs) VALUES(?, ?, ?)")
+        .bind(1, out.revision)
+        .bindText(2, out.record)
+        .bindBlob(3, chunkList.data(), chunkList.size())
+        .run();
+    // Counted before any removal, so what the new snapshot shares with a deleted one stays.
+    chunkStore_.addSnapshot(db, out.chunks);
+    return out;
+  }
+
+  // The version of the article at `position`: the one last saved there when it is unchanged,
+  // else written now.
+  ContentHash storeVersion(SqliteConnection& db, const project::Article& article, std::size_t position) {
+    if (const auto stored = lastSaved_.find(position, article)) return *stored;
+    return chunkStore_.writeVersion(db, article);
+  }
+
+  // Deletes the snapshots retention lets go, with what only they reached; returns their
+  // revisions.
+  std::vector<std::int64_t> retireOldRevisions(SqliteConnection& db, std::vector<RetentionEntry> stored) {
+    std::vector<std::int64_t> retired = revisionsToDelete(std::move(stored));
+    auto& deleteRow = db.cached("DELETE FROM snapshots WHERE revision = ?");
+    for (std::int64_t r : retired) {
+      deleteRow.bind(1, r).run();
+      chunkStore_.removeSnapshot(db, *rows_.at(r).chunks);
+    }
+    return retired;
+  }
+
+  // After the commit: the caches take in what the save stored and removed, and the next
+  // save's hint may be trusted.
+  SnapshotInfo recordCommitted(const ProjectData& data, Written written, const std::vector<std::int64_t>& retired) {
+    chunkStore_.committed();
+    for (std::int64_t r : retired) rows_.erase(r);
+    Row& row = rows_[written.revision];
+    row = Row{written.revision, std::move(written.record), std::move(written.chunks), std::move(written.refs),
+              true, true, false, written.checkpoint, written.savedAt};
+    if (written.edited) {
+      lastSaved_.updateAt(*written.edited, data.articles, *row.refs);
+    } else {
+      lastSaved_.update(data.articles, *row.refs);
+    }
+    knownHighest_ = row.revision;
     hintable_ = true;
-    return infoOf(written);
-  }
-
-  // A chunk some stored snapshot lists, read back intact (or written) by this connection.
-  bool isStoredIntact(const ContentHash& chunk) const {
-    const auto known = chunks_.find(chunk);
-    return known != chunks_.end() && known->second.intact && counts_.uses(chunk) > 0;
-  }
-
-  // The contents of chunks as stored, for the reference counts.
-  ReferenceCounts::ChunkContents storedContents(SqliteConnection& db) {
-    return [this, &db](const ContentHash& chunk) -> const std::vector<ContentHash>* {
-      const Chunk* stored = readChunk(db, chunk);
-      return stored ? &stored->versions : nullptr;
-    };
+    return infoOf(row);
   }
 
   std::filesystem::path file_;
@@ -764,10 +578,7 @@ class SqliteProjectStore::Impl {
   std::unique_ptr<SqliteConnection> db_;
   std::map<std::int64_t, Row> rows_;
   bool rowsCurrent_ = false;  // rows_ is every stored row, as stored
-  std::unordered_map<ContentHash, Chunk, ContentHashHasher> chunks_;
-  std::unordered_map<ContentHash, std::string, ContentHashHasher> versionIds_;
-  ReferenceCounts counts_;
-  bool countsCurrent_ = false;  // counts_ describes every stored row
+  ChunkStore chunkStore_;
   SavedArticleCache lastSaved_;
   std::int64_t knownHighest_ = -1;
   std::optional<std::int64_t> seenDataVersion_;
