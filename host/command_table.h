@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "text/json.h"
@@ -64,6 +65,16 @@ class CommandReply {
 };
 
 using CommandHandler = std::function<void(const Json& args, CommandReply reply)>;
+
+// A named handler given its command group's context (a pointer or a shared_ptr) first, so that a
+// group registers each command in one line:
+//   table.add("export_docx", {requireArticleId, handledBy(&services, exportDocx)});
+template <typename Context, typename Handler>
+CommandHandler handledBy(Context context, Handler handler) {
+  return [context = std::move(context), handler](const Json& args, CommandReply reply) {
+    handler(context, args, std::move(reply));
+  };
+}
 
 struct Command {
   // Optional: checks the arguments (after the page check); returns an error text or nullopt.

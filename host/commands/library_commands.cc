@@ -17,11 +17,12 @@
 // Which article is active is the page's: it makes a new article or a copy active, and the first
 // remaining one after a delete.
 #include <chrono>
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "background_reply.h"
+#include "command_args.h"
 #include "command_table.h"
 #include "host_services.h"
 #include "project/library_edits.h"
@@ -63,126 +64,128 @@ Json summaryJson(const seo::LibraryFigures& figures) {
   return {{"figures", std::move(rows)}, {"totals", seo::toJson(figures.totals())}};
 }
 
-std::optional<std::string> decodeText(const Json& args, const char* name) {
-  if (!args.is_object() || !args.contains(name) || !args[name].is_string()) return std::string("`") + name + "` must be text";
-  return std::nullopt;
-}
-
 // What the library commands share: the figures, the strand that keeps them, and the id source.
 struct Library {
-  explicit Library(SerialJobs::Runner runner) : jobs(std::make_shared<SerialJobs>(std::move(runner))) {}
+  explicit Library(HostServices& services)
+      : services(services), session(services.project), jobs(std::make_shared<SerialJobs>(services.runInBackground)) {}
+  HostServices& services;
+  const std::shared_ptr<ProjectSession> session;
   seo::LibraryFigures figures;
   std::shared_ptr<SerialJobs> jobs;
   project::ArticleIds ids;
 };
+using LibraryRef = std::shared_ptr<Library>;
 
-}  // namespace
+// Puts the article `make` builds (given a fresh id and the time) at the front of the list.
+project::Article putFirst(Library& library, ProjectSaveLoop& project,
+                          const std::function<project::Article(const std::string& id, double now)>& make) {
+  project::Article made;
+  project.setArticles([&](const std::vector<project::Article>& list) {
+    const double now = nowMs();
+    made = make(library.ids.next(now, list), now);
+    std::vector<project::Article> next{made};
+    next.insert(next.end(), list.begin(), list.end());
+    return next;
+  });
+  return made;
+}
 
-void registerLibraryCommands(CommandTable& table, HostServices& services) {
-  const std::shared_ptr<ProjectSession> session = services.project;
-  auto library = std::make_shared<Library>(services.runInBackground);
-  HostServices* const svc = &services;
+void newArticle(const LibraryRef& library, const Json&, CommandReply reply) {
+  auto project = library->session->requireOpen();
+  const project::Article created = putFirst(*library, *project, project::newArticle);
+  reply.resolve({{"article", created}});
+}
 
-  // The figures follow every change of the project, from the list it opened with on. The
-  // listener only takes the scored fields (under the project's lock); the strand scores.
-  session->onOpen([library](const ProjectSaveLoop& loop) {
+void duplicateArticle(const LibraryRef& library, const Json& args, CommandReply reply) {
+  auto project = library->session->requireOpen();
+  const auto source = project->article(args["id"].get<std::string>());
+  if (!source) throw UserError(kArticleMissingMessage);
+  const project::Article copy = putFirst(*library, *project, [&](const std::string& id, double now) {
+    return project::duplicateArticle(*source, id, now);
+  });
+  reply.resolve({{"article", copy}});
+}
+
+// After a checkpoint, so that the deleted article can be restored from the history.
+void deleteArticle(const LibraryRef& library, const Json& args, CommandReply reply) {
+  auto project = library->session->requireOpen();
+  answerInBackground(library->services, std::move(reply), [project, id = args["id"].get<std::string>()] {
+    if (!project->article(id)) return Json(nullptr);
+    try {
+      project->checkpoint().get();
+    } catch (const UserError&) {
+      throw UserError(kDeleteBackupFailedMessage);
+    }
+    project->setArticles([&](const std::vector<project::Article>& list) {
+      std::vector<project::Article> next;
+      next.reserve(list.size());
+      for (const auto& article : list) {
+        if (article.id != id) next.push_back(article);
+      }
+      return next;
+    });
+    return Json(nullptr);
+  });
+}
+
+// On the strand, after the changes made before it.
+void librarySummary(const LibraryRef& library, const Json&, CommandReply reply) {
+  library->session->requireOpen();
+  library->jobs->post([library, reply] { reply.resolve(summaryJson(library->figures)); });
+}
+
+void librarySearch(const LibraryRef& library, const Json& args, CommandReply reply) {
+  library->session->requireOpen();
+  library->jobs->post([library, reply, query = args["query"].get<std::string>()] {
+    Json matches = Json::array();
+    for (const auto& m : library->figures.search(query)) matches.push_back({{"id", m.id}, {"exact", m.exact}});
+    reply.resolve({{"matches", std::move(matches)}});
+  });
+}
+
+void articleSeoReport(const LibraryRef& library, const Json& args, CommandReply reply) {
+  auto project = library->session->requireOpen();
+  answerInBackground(library->services, std::move(reply), [project, id = args["articleId"].get<std::string>()] {
+    const auto article = project->article(id);
+    if (!article) return Json(nullptr);
+    return seo::toJson(seo::ScoreArticleSeo(scored(*article).input));
+  });
+}
+
+// The figures follow every change of the project, from the list it opened with on. The
+// listener only takes the scored fields (under the project's lock); the strand scores.
+void followProject(const LibraryRef& library) {
+  library->session->onOpen([library](const ProjectSaveLoop& loop) {
     library->jobs->post([library, articles = scored(loop.articles())] { library->figures.replaceAll(articles); });
   });
   ProjectSaveLoop::Listener follow;
-  follow.articleChanged = [library, emit = services.emitEvent](const project::Article& article) {
+  follow.articleChanged = [library, emit = library->services.emitEvent](const project::Article& article) {
     library->jobs->post([library, emit, changed = scored(article)] {
       if (const auto figures = library->figures.update(changed)) {
         emit("article-figures", {{"figures", seo::toJson(*figures)}, {"totals", seo::toJson(library->figures.totals())}});
       }
     });
   };
-  follow.articlesReplaced = [library, emit = services.emitEvent](const std::vector<project::Article>& articles) {
+  follow.articlesReplaced = [library, emit = library->services.emitEvent](const std::vector<project::Article>& articles) {
     library->jobs->post([library, emit, list = scored(articles)] {
       library->figures.replaceAll(list);
       emit("library-summary", summaryJson(library->figures));
     });
   };
-  session->observe(std::move(follow));
+  library->session->observe(std::move(follow));
+}
 
-  table.add("project_new_article", {{}, [session, library](const Json&, CommandReply reply) {
-                                      project::Article created;
-                                      session->requireOpen()->setArticles([&](const std::vector<project::Article>& list) {
-                                        const double now = nowMs();
-                                        created = project::newArticle(library->ids.next(now, list), now);
-                                        std::vector<project::Article> next{created};
-                                        next.insert(next.end(), list.begin(), list.end());
-                                        return next;
-                                      });
-                                      reply.resolve({{"article", created}});
-                                    }});
+}  // namespace
 
-  table.add("project_duplicate_article",
-            {[](const Json& args) { return decodeText(args, "id"); },
-             [session, library](const Json& args, CommandReply reply) {
-               auto project = session->requireOpen();
-               const auto source = project->article(args["id"].get<std::string>());
-               if (!source) throw UserError(kArticleMissingMessage);
-               project::Article copy;
-               project->setArticles([&](const std::vector<project::Article>& list) {
-                 const double now = nowMs();
-                 copy = project::duplicateArticle(*source, library->ids.next(now, list), now);
-                 std::vector<project::Article> next{copy};
-                 next.insert(next.end(), list.begin(), list.end());
-                 return next;
-               });
-               reply.resolve({{"article", copy}});
-             }});
-
-  table.add("project_delete_article",
-            {[](const Json& args) { return decodeText(args, "id"); },
-             [session, svc](const Json& args, CommandReply reply) {
-               auto project = session->requireOpen();
-               answerInBackground(*svc, std::move(reply), [project, id = args["id"].get<std::string>()] {
-                 if (!project->article(id)) return Json(nullptr);
-                 try {
-                   project->checkpoint().get();
-                 } catch (const UserError&) {
-                   throw UserError(kDeleteBackupFailedMessage);
-                 }
-                 project->setArticles([&](const std::vector<project::Article>& list) {
-                   std::vector<project::Article> next;
-                   next.reserve(list.size());
-                   for (const auto& article : list) {
-                     if (article.id != id) next.push_back(article);
-                   }
-                   return next;
-                 });
-                 return Json(nullptr);
-               });
-             }});
-
-  table.add("library_summary", {{}, [session, library](const Json&, CommandReply reply) {
-                                  session->requireOpen();
-                                  library->jobs->post([library, reply] { reply.resolve(summaryJson(library->figures)); });
-                                }});
-
-  table.add("library_search", {[](const Json& args) { return decodeText(args, "query"); },
-                               [session, library](const Json& args, CommandReply reply) {
-                                 session->requireOpen();
-                                 library->jobs->post([library, reply, query = args["query"].get<std::string>()] {
-                                   Json matches = Json::array();
-                                   for (const auto& m : library->figures.search(query)) {
-                                     matches.push_back({{"id", m.id}, {"exact", m.exact}});
-                                   }
-                                   reply.resolve({{"matches", std::move(matches)}});
-                                 });
-                               }});
-
-  table.add("article_seo_report",
-            {[](const Json& args) { return decodeText(args, "articleId"); },
-             [session, svc](const Json& args, CommandReply reply) {
-               auto project = session->requireOpen();
-               answerInBackground(*svc, std::move(reply), [project, id = args["articleId"].get<std::string>()] {
-                 const auto article = project->article(id);
-                 if (!article) return Json(nullptr);
-                 return seo::toJson(seo::ScoreArticleSeo(scored(*article).input));
-               });
-             }});
+void registerLibraryCommands(CommandTable& table, HostServices& services) {
+  auto library = std::make_shared<Library>(services);
+  followProject(library);
+  table.add("project_new_article", {{}, handledBy(library, newArticle)});
+  table.add("project_duplicate_article", {requireText("id"), handledBy(library, duplicateArticle)});
+  table.add("project_delete_article", {requireText("id"), handledBy(library, deleteArticle)});
+  table.add("library_summary", {{}, handledBy(library, librarySummary)});
+  table.add("library_search", {requireText("query"), handledBy(library, librarySearch)});
+  table.add("article_seo_report", {requireArticleId, handledBy(library, articleSeoReport)});
 }
 
 VELLORA_HOST_COMMANDS(25, registerLibraryCommands);

@@ -20,6 +20,7 @@
 
 #include "ai/gemini_client.h"
 #include "background_reply.h"
+#include "command_args.h"
 #include "command_table.h"
 #include "host_services.h"
 #include "page_gemini_client.h"
@@ -43,9 +44,12 @@ repurpose::RepurposeRequest choicesFrom(const Json& args) {
   return repurpose::repurposeRequestFromJson(choices);
 }
 
-std::optional<std::string> decodeArgs(const Json& args) {
+std::optional<std::string> checkArgumentsObject(const Json& args) {
   if (!args.is_object()) return "the arguments must be an object";
-  if (!args.contains("articleId") || !args["articleId"].is_string()) return "`articleId` must be text";
+  return std::nullopt;
+}
+
+std::optional<std::string> checkKindAndChoices(const Json& args) {
   if (!args.contains("kind") || !args["kind"].is_string() ||
       !repurpose::repurposeKindFromName(args["kind"].get<std::string>())) {
     return "`kind` must be rewrite, video, social or newsletter";
@@ -58,56 +62,49 @@ std::optional<std::string> decodeArgs(const Json& args) {
   return std::nullopt;
 }
 
-std::optional<std::string> decodeRewrite(const Json& args) {
-  if (!args.is_object() || !args.contains("articleId") || !args["articleId"].is_string()) return "`articleId` must be text";
-  if (!args.contains("markdown") || !args["markdown"].is_string()) return "`markdown` must be text";
-  return std::nullopt;
+void repurposeArticle(HostServices* services, const Json& args, CommandReply reply) {
+  auto project = services->project->requireOpen();
+  auto client = services->gemini;
+  const std::string articleId = args["articleId"].get<std::string>();
+  const auto kind = *repurpose::repurposeKindFromName(args["kind"].get<std::string>());
+  const repurpose::RepurposeRequest choices = choicesFrom(args);
+  answerInBackground(
+      *services, reply,
+      [project, client, articleId, kind, choices] {
+        const auto article = project->article(articleId);
+        if (!article) throw UserError(kArticleMissingMessage);
+        return repurpose::repurposeArticle(*client, kind, *article, choices, requestOptionsFor(project));
+      },
+      kRepurposeFailedMessage);
+}
+
+void previewRewrite(HostServices* services, const Json& args, CommandReply reply) {
+  const auto article = services->project->requireOpen()->article(args["articleId"].get<std::string>());
+  if (!article) throw UserError(kArticleMissingMessage);
+  reply.resolve({{"title", article->title},
+                 {"words", seo::measureBody(article->content, {}).words},
+                 {"newWords", seo::measureBody(args["markdown"].get<std::string>(), {}).words}});
+}
+
+void applyRewrite(HostServices* services, const Json& args, CommandReply reply) {
+  auto replacements = services->project->requireReplacements();
+  answerInBackground(*services, std::move(reply),
+                     [replacements, id = args["articleId"].get<std::string>(), markdown = args["markdown"].get<std::string>()] {
+                       const auto replaced = replacements->replaceArticle(
+                           id, [&](const project::Article&) { return Json{{"content", markdown}}; });
+                       if (!replaced) throw UserError(kArticleMissingMessage);
+                       return Json{{"undoId", replaced->undoId}};
+                     });
 }
 
 }  // namespace
 
 void registerRepurposeCommands(CommandTable& table, HostServices& services) {
-  HostServices* const svc = &services;
-
+  const ArgumentCheck rewrite = allOf(requireArticleId, requireText("markdown"));
   table.add("repurpose_article",
-            {decodeArgs, [svc](const Json& args, CommandReply reply) {
-               auto project = svc->project->requireOpen();
-               auto client = svc->gemini;
-               const std::string articleId = args["articleId"].get<std::string>();
-               const auto kind = *repurpose::repurposeKindFromName(args["kind"].get<std::string>());
-               const repurpose::RepurposeRequest choices = choicesFrom(args);
-               answerInBackground(
-                   *svc, reply,
-                   [project, client, articleId, kind, choices] {
-                     const auto article = project->article(articleId);
-                     if (!article) throw UserError(kArticleMissingMessage);
-                     return repurpose::repurposeArticle(*client, kind, *article, choices,
-                                                        requestOptionsFor(project));
-                   },
-                   kRepurposeFailedMessage);
-             }});
-
-  table.add("repurpose_rewrite_preview", {decodeRewrite, [svc](const Json& args, CommandReply reply) {
-                                            const auto article = svc->project->requireOpen()->article(
-                                                args["articleId"].get<std::string>());
-                                            if (!article) throw UserError(kArticleMissingMessage);
-                                            reply.resolve({{"title", article->title},
-                                                           {"words", seo::measureBody(article->content, {}).words},
-                                                           {"newWords", seo::measureBody(args["markdown"].get<std::string>(), {}).words}});
-                                          }});
-
-  table.add("repurpose_apply_rewrite",
-            {decodeRewrite, [svc](const Json& args, CommandReply reply) {
-               auto replacements = svc->project->requireReplacements();
-               answerInBackground(*svc, std::move(reply),
-                                  [replacements, id = args["articleId"].get<std::string>(),
-                                   markdown = args["markdown"].get<std::string>()] {
-                                    const auto replaced = replacements->replaceArticle(
-                                        id, [&](const project::Article&) { return Json{{"content", markdown}}; });
-                                    if (!replaced) throw UserError(kArticleMissingMessage);
-                                    return Json{{"undoId", replaced->undoId}};
-                                  });
-             }});
+            {allOf(checkArgumentsObject, requireArticleId, checkKindAndChoices), handledBy(&services, repurposeArticle)});
+  table.add("repurpose_rewrite_preview", {rewrite, handledBy(&services, previewRewrite)});
+  table.add("repurpose_apply_rewrite", {rewrite, handledBy(&services, applyRewrite)});
 }
 
 VELLORA_HOST_COMMANDS(40, registerRepurposeCommands);

@@ -65,34 +65,34 @@ void answerInBackground(HostServices& services, CommandReply reply, Operation op
   });
 }
 
+std::optional<std::string> checkWriteArguments(const Json& args) {
+  auto decoded = decodeWriteArguments(args);
+  if (auto* error = std::get_if<std::string>(&decoded)) return std::move(*error);
+  return std::nullopt;
+}
+
+void readVault(HostServices* services, const Json&, CommandReply reply) {
+  answerInBackground(*services, std::move(reply),
+                     [secretVault = services->vault] { return vault::documentForPage(secretVault->read()); });
+}
+
+void writeVault(HostServices* services, const Json& args, CommandReply reply) {
+  auto decoded = std::get<WriteArguments>(decodeWriteArguments(args));
+  answerInBackground(*services, std::move(reply), [secretVault = services->vault, decoded = std::move(decoded)] {
+    const vault::VaultDocument stored = secretVault->read();
+    // The masked forms are only meaningful against the revision they were read at.
+    if (stored.revision != decoded.expectedRevision) throw UserError(vault::kVaultConflictMessage);
+    const std::optional<Json> data = vault::dataFromPage(decoded.data, stored.data);
+    if (!data) throw UserError(kMaskedSecretsMessage);
+    return vault::documentForPage(secretVault->write(*data, decoded.expectedRevision));
+  });
+}
+
 }  // namespace
 
 void registerVaultCommands(CommandTable& table, HostServices& services) {
-  const std::shared_ptr<vault::SecretVault> secretVault = services.vault;
-
-  table.add("read_secret_vault", {{}, [&services, secretVault](const Json&, CommandReply reply) {
-                                    answerInBackground(services, std::move(reply), [secretVault] {
-                                      return vault::documentForPage(secretVault->read());
-                                    });
-                                  }});
-
-  table.add("write_secret_vault",
-            {[](const Json& args) -> std::optional<std::string> {
-               auto decoded = decodeWriteArguments(args);
-               if (auto* error = std::get_if<std::string>(&decoded)) return std::move(*error);
-               return std::nullopt;
-             },
-             [&services, secretVault](const Json& args, CommandReply reply) {
-               auto decoded = std::get<WriteArguments>(decodeWriteArguments(args));
-               answerInBackground(services, std::move(reply), [secretVault, decoded = std::move(decoded)] {
-                 const vault::VaultDocument stored = secretVault->read();
-                 // The masked forms are only meaningful against the revision they were read at.
-                 if (stored.revision != decoded.expectedRevision) throw UserError(vault::kVaultConflictMessage);
-                 const std::optional<Json> data = vault::dataFromPage(decoded.data, stored.data);
-                 if (!data) throw UserError(kMaskedSecretsMessage);
-                 return vault::documentForPage(secretVault->write(*data, decoded.expectedRevision));
-               });
-             }});
+  table.add("read_secret_vault", {{}, handledBy(&services, readVault)});
+  table.add("write_secret_vault", {checkWriteArguments, handledBy(&services, writeVault)});
 }
 
 VELLORA_HOST_COMMANDS(10, registerVaultCommands);
