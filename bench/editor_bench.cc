@@ -1,7 +1,7 @@
 // What one keystroke in the editor costs the host, on a 10,000-word Vietnamese article:
-// editor_change through the command table, from the splice to the reply,
-// with the events it raises serialised as the bridge would (the article for the page's mirror,
-// the new score). Saves go to a writer that returns at once, on the save loop's own thread.
+// editor_change through the command table, from the splice to the reply, with the events it
+// raises serialised as the bridge would (the article's changes for the page's mirror, the save
+// status). Saves go to a writer that returns at once, on the save loop's own thread.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -1,5 +1,6 @@
 // EditorMirror: the body of the article open in the editor, as the editor holds it — its
-// top-level blocks as HTML — with the version of the document the editor last loaded.
+// top-level blocks as HTML — with the version of the document the editor last loaded, and the
+// Markdown of each block (html_to_markdown.h), so that a splice converts only its own blocks.
 //
 // The editor loads a version (open, or a replacement after the stored body changed elsewhere),
 // hands over the blocks it made of it (sync), then sends one splice per change it makes. A
@@ -10,8 +11,9 @@
 // edits, which are stored as the Markdown this mirror made of them, never replace the
 // document under the cursor, while a body written elsewhere always reaches it.
 //
-// Each operation costs work proportional to the article. Not thread-safe: one owner, or a
-// lock around it.
+// The Markdown always equals HtmlToMarkdown of the blocks joined. A splice costs work
+// proportional to its blocks plus one copy of the body; open and sync cost the whole body. Not
+// thread-safe: one owner, or a lock around it.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +22,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "content/html_to_markdown.h"
 
 namespace vellora::content {
 
@@ -31,7 +35,8 @@ class EditorMirror {
     std::size_t from = 0;              // first block replaced
     std::size_t to = 0;                // one past the last block replaced
     std::vector<std::string> blocks;   // their replacement
-    std::string markdown;              // HtmlToMarkdown of the whole body after the splice
+    std::vector<MarkdownPiece> pieces;  // the replacement's Markdown, block by block
+    JoinedMarkdown markdown;           // the whole body after the splice
   };
 
   // A new document for the editor.
@@ -60,12 +65,21 @@ class EditorMirror {
   // says it must be replaced (a new version), else nullopt.
   std::optional<Replacement> storedContentChanged(std::string_view content);
 
+  // The Markdown of the editor's document, and where each block's part of it begins: one start
+  // a block once synced, none before, or when a block does not stand alone and the body was
+  // converted whole.
+  const JoinedMarkdown& markdown() const { return markdown_; }
+
  private:
+  JoinedMarkdown markdownOf(std::size_t from, std::size_t to, const std::vector<std::string>& blocks,
+                            const std::vector<MarkdownPiece>& pieces) const;
+
   std::uint64_t version_ = 0;
   bool synced_ = false;
-  std::vector<std::string> blocks_;  // valid when synced_
-  std::string markdown_;             // HtmlToMarkdown of the editor's document
-  std::string stored_;               // the stored body this mirror last saw
+  std::vector<std::string> blocks_;    // valid when synced_
+  std::vector<MarkdownPiece> pieces_;  // one per block, when synced_
+  JoinedMarkdown markdown_;
+  std::optional<std::string> stored_;  // the stored body this mirror last saw, when not markdown_'s
 };
 
 }  // namespace vellora::content

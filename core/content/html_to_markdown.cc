@@ -1,5 +1,6 @@
 #include "content/html_to_markdown.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -467,12 +468,9 @@ void collapseLineFeeds(string_view s, Rewrite& out) {
   }
 }
 
-}  // namespace
-
-std::string HtmlToMarkdown(std::string_view html) {
-  const utf8::WellFormed input(html);
-  if (utf8::trim(input.view()).empty()) return "";
-  Passes passes(input.view());
+// Every pass but the last two, which work on the whole text: the line feeds collapsed and the
+// ends trimmed.
+void convertElements(Passes& passes) {
   passes.run([](string_view s, Rewrite& out) { headings(s, out, "h1", "# "); });
   passes.run([](string_view s, Rewrite& out) { headings(s, out, "h2", "## "); });
   passes.run([](string_view s, Rewrite& out) { headings(s, out, "h3", "### "); });
@@ -515,7 +513,90 @@ std::string HtmlToMarkdown(std::string_view html) {
   passes.run(lineBreaks);
   passes.run(decodeEntities);
   passes.run(collapseLineFeeds);
+}
+
+// The element names whose matching spans text (an opening tag and the nearest closing tag of
+// its group), by group: a block whose tags of every group are balanced, closings never ahead
+// of openings, has every match inside it.
+const std::initializer_list<string_view> kMatchedGroups[] = {
+    {"h1"}, {"h2"}, {"h3"}, {"h4"}, {"h5"}, {"h6"}, {"ul", "ol"}, {"ul"}, {"ol"}, {"li"},
+    {"blockquote"}, {"pre"}, {"p"}, {"strong", "b"}, {"em", "i"}, {"span"}, {"mark"}, {"a"}};
+
+bool standsAlone(string_view block) {
+  if (block.empty()) return true;
+  // Ending in ">", no entity or tag runs on into the next block.
+  if (block.back() != '>') return false;
+  TagScanner tags(block);
+  int depth[std::size(kMatchedGroups)] = {};
+  for (std::size_t i = 0; (i = block.find('<', i)) != kNone; ++i) {
+    if (block.find('>', i + 1) == kNone) return false;  // a "<" stripped to the end of the text
+    for (std::size_t g = 0; g < std::size(kMatchedGroups); ++g) {
+      if (tags.openAny(i, kMatchedGroups[g]).second != kNone) {
+        ++depth[g];
+      } else if (tags.closeLength(i, kMatchedGroups[g]) > 0 && --depth[g] < 0) {
+        return false;
+      }
+    }
+  }
+  for (const int d : depth) {
+    if (d != 0) return false;
+  }
+  return true;
+}
+
+std::size_t leadingLineFeeds(string_view s) {
+  std::size_t n = 0;
+  while (n < s.size() && s[n] == '\n') ++n;
+  return n;
+}
+
+}  // namespace
+
+std::string HtmlToMarkdown(std::string_view html) {
+  const utf8::WellFormed input(html);
+  if (utf8::trim(input.view()).empty()) return "";
+  Passes passes(input.view());
+  convertElements(passes);
   return string(utf8::trim(passes.text()));
+}
+
+MarkdownPiece blockMarkdown(std::string_view blockHtml) {
+  const utf8::WellFormed input(blockHtml);
+  Passes passes(input.view());
+  convertElements(passes);
+  return {string(passes.text()), standsAlone(input.view())};
+}
+
+JoinedMarkdown joinMarkdown(const std::vector<std::string_view>& pieces) {
+  JoinedMarkdown joined;
+  std::size_t size = 0;
+  for (const string_view p : pieces) size += p.size();
+  string& out = joined.markdown;
+  out.reserve(size);
+  joined.starts.reserve(pieces.size());
+  std::size_t trailingFeeds = 0;  // of `out`
+  for (string_view text : pieces) {
+    joined.starts.push_back(out.size());
+    // A run of line feeds across the join is cut to two, as within a piece.
+    const std::size_t lead = leadingLineFeeds(text);
+    const std::size_t keep = lead == 0 ? 0 : std::min(lead, trailingFeeds >= 2 ? 0 : 2 - trailingFeeds);
+    out.append(text.substr(0, keep));
+    text.remove_prefix(lead);
+    if (text.empty()) {
+      trailingFeeds += keep;
+      continue;
+    }
+    out.append(text);
+    std::size_t trailing = 0;
+    while (trailing < text.size() && text[text.size() - 1 - trailing] == '\n') ++trailing;
+    trailingFeeds = trailing;
+  }
+  const string_view trimmed = utf8::trim(out);
+  const std::size_t cut = static_cast<std::size_t>(trimmed.data() - out.data());
+  out.resize(cut + trimmed.size());
+  out.erase(0, cut);
+  for (std::size_t& start : joined.starts) start = std::min(start > cut ? start - cut : 0, out.size());
+  return joined;
 }
 
 }  // namespace vellora::content

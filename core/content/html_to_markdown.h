@@ -11,11 +11,31 @@
 // Thread-safe; linear in the length of the text.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vellora::content {
 
 std::string HtmlToMarkdown(std::string_view html);
+
+// The editor's HTML block by block, so that an edit converts only the blocks it changed.
+// A block's piece is what HtmlToMarkdown makes of the block before the whole text's ends are
+// trimmed. For blocks that each stand alone (every element closed inside the block and every
+// tag ended in it, as the editor writes them), joinMarkdown of their pieces equals
+// HtmlToMarkdown of their HTML joined.
+struct MarkdownPiece {
+  std::string text;
+  bool standsAlone = true;
+};
+MarkdownPiece blockMarkdown(std::string_view blockHtml);
+
+struct JoinedMarkdown {
+  std::string markdown;
+  std::vector<std::size_t> starts;  // where each piece's part of `markdown` begins
+};
+// `pieces`: the texts of blocks that all stand alone.
+JoinedMarkdown joinMarkdown(const std::vector<std::string_view>& pieces);
 
 }  // namespace vellora::content

@@ -74,6 +74,15 @@ std::uint8_t step(std::uint8_t state, char c) {
 
 bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+// Bits set in a sixteen-bit mask, without the library call a build for any x86-64 makes of the
+// builtin.
+unsigned bitsSet(unsigned mask) {
+  mask = mask - ((mask >> 1) & 0x5555u);
+  mask = (mask & 0x3333u) + ((mask >> 2) & 0x3333u);
+  mask = (mask + (mask >> 4)) & 0x0F0Fu;
+  return (mask + (mask >> 8)) & 0x1Fu;
+}
+
 }  // namespace
 
 bool isWellFormedByteByByte(std::string_view s) {
@@ -244,13 +253,34 @@ std::size_t wordCount(std::string_view s) {
                                        _mm_cmpeq_epi8(_mm_min_epu8(control, _mm_set1_epi8(4)), control));
     const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(space));
     const unsigned before = ((mask << 1) | (afterSpace ? 1u : 0u)) & 0xFFFFu;
-    words += static_cast<std::size_t>(__builtin_popcount(~mask & before & 0xFFFFu));
+    words += static_cast<std::size_t>(bitsSet(~mask & before & 0xFFFFu));
     afterSpace = (mask >> 15) & 1u;
     i += 16;
   }
 #endif
   bytewise(s.size());
   return words;
+}
+
+std::size_t utf16Units(std::string_view s) {
+  std::size_t units = 0;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= s.size(); i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+    // As signed bytes, continuations (0x80-0xBF) are below -64 and four-byte leads (0xF0-0xF4)
+    // above -17.
+    const int continuations = _mm_movemask_epi8(_mm_cmplt_epi8(chunk, _mm_set1_epi8(-64)));
+    const int fourByteLeads = _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8(-17)),
+                                                              _mm_cmplt_epi8(chunk, _mm_setzero_si128())));
+    units += 16 - bitsSet(static_cast<unsigned>(continuations)) + bitsSet(static_cast<unsigned>(fourByteLeads));
+  }
+#endif
+  for (; i < s.size(); ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    units += (b & 0xC0) == 0x80 ? 0 : b >= 0xF0 ? 2 : 1;
+  }
+  return units;
 }
 
 WellFormed::WellFormed(std::string_view s) : view_(s) {

@@ -74,6 +74,10 @@ inline std::string_view trim(std::string_view s) {
 // at a time (SSE2) where they hold no byte pair that may begin a multi-byte white space.
 std::size_t wordCount(std::string_view s);
 
+// The length in UTF-16 code units of well-formed UTF-8 (every byte but a continuation byte
+// begins one unit, a four-byte character two), sixteen bytes at a time.
+std::size_t utf16Units(std::string_view wellFormed);
+
 // LF, CR, U+2028 or U+2029 starting at s[i].
 inline bool lineTerminatorAt(std::string_view s, std::size_t i) {
   const char c = s[i];

@@ -456,14 +456,20 @@ BodyFigures measureBody(string_view markdown, const SoughtTerms& terms) {
   return body;
 }
 
-SeoFigures measure(const SeoInput& input) {
+SeoFigures measure(const SeoInput& input, SoughtTerms terms, BodyFigures body) {
   SeoFigures figures;
-  figures.terms = soughtTerms(input);
+  figures.terms = std::move(terms);
   figures.keywordWords = utf8::wordCount(figures.terms.keyword);
   figures.title = fieldFigures(input.title, figures.terms.keyword);
   figures.meta = fieldFigures(input.metaDescription, figures.terms.keyword);
-  figures.body = measureBody(input.content, figures.terms);
+  figures.body = std::move(body);
   return figures;
+}
+
+SeoFigures measure(const SeoInput& input) {
+  SoughtTerms terms = soughtTerms(input);
+  BodyFigures body = measureBody(input.content, terms);
+  return measure(input, std::move(terms), std::move(body));
 }
 
 }  // namespace vellora::seo

@@ -34,6 +34,7 @@ struct SoughtTerms {
   std::string typedKeyword;   // trimmed and lower-cased only: the spelling the writer typed
   std::string foldedKeyword;  // the keyword without marks (foldVietnameseMarks)
   bool keywordUnmarked = false;  // not empty, and without a single mark
+  bool operator==(const SoughtTerms&) const = default;
 };
 SoughtTerms soughtTerms(const SeoInput& input);
 
@@ -101,5 +102,8 @@ struct SeoFigures {
 };
 
 SeoFigures measure(const SeoInput& input);
+// The same around a body measured elsewhere (by pieces): `terms` are soughtTerms(input), `body`
+// the figures of input.content, which is not read.
+SeoFigures measure(const SeoInput& input, SoughtTerms terms, BodyFigures body);
 
 }  // namespace vellora::seo

@@ -20,9 +20,12 @@ SeoReport checksOf(const SeoFigures& figures) {
 }  // namespace
 
 SeoReport ScoreArticleSeo(const SeoInput& input) {
-  const SeoFigures figures = measure(input);
+  return judgeArticle(measure(input), previewSerp(input.title, input.metaDescription, SerpFont::liberationSans()));
+}
+
+SeoReport judgeArticle(const SeoFigures& figures, SerpPreview serp) {
   SeoReport report = checksOf(figures);
-  report.serp = previewSerp(input.title, input.metaDescription, SerpFont::liberationSans());
+  report.serp = std::move(serp);
   report.insights = judgeInsights(figures, report.serp);
   return report;
 }

@@ -36,4 +36,9 @@ SeoReport ScoreArticleSeo(const SeoInput& input);
 // without insights and preview.
 SeoReport ScoreArticleChecks(const SeoInput& input);
 
+// The whole report from an article's figures (seo_figures.h) and its preview: what
+// ScoreArticleSeo makes of them, for callers that keep the figures (piecewise_score.h).
+struct SeoFigures;
+SeoReport judgeArticle(const SeoFigures& figures, SerpPreview serp);
+
 }  // namespace vellora::seo

@@ -132,6 +132,20 @@ bool ProjectSaveLoop::putArticleIf(const project::Article& article,
   return true;
 }
 
+bool ProjectSaveLoop::updateArticleContentIf(const std::string& id, std::string content,
+                                             const std::function<bool(const project::Article&)>& stillCurrent) {
+  std::lock_guard lock(mutex_);
+  const auto found = findArticle(current_.articles, id);
+  if (found == current_.articles.end() || !stillCurrent(*found)) return false;
+  // A body is any text, and the clock's time a valid updatedAt: nothing else to check.
+  found->content = std::move(content);
+  found->updatedAt = clock_();
+  if (unsavedArticles_) unsavedArticles_->insert(id);
+  if (listener_.articleChanged) listener_.articleChanged(*found);
+  changed();
+  return true;
+}
+
 void ProjectSaveLoop::setArticles(std::vector<project::Article> articles) {
   setArticles([&](const std::vector<project::Article>&) { return std::move(articles); });
 }

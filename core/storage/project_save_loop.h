@@ -107,6 +107,10 @@ class ProjectSaveLoop {
   // is no such article or the test fails (nothing happens).
   std::optional<project::Article> updateArticleIf(const std::string& id, const Json& partial,
                                          const std::function<bool(const project::Article&)>& stillCurrent);
+  // As updateArticleIf with the one member `content`, the body moved in as it is: the editor's
+  // keystroke, without the whole article's trip through JSON. True when it landed.
+  bool updateArticleContentIf(const std::string& id, std::string content,
+                              const std::function<bool(const project::Article&)>& stillCurrent);
   // Puts `article` in place of the article with its id exactly as given, updatedAt included
   // (an undo), only while `stillCurrent` holds for the article as it is now; tested and put
   // under one lock. False, changing nothing, when there is no such article or the test fails.

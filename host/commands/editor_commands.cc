@@ -15,8 +15,9 @@
 //       editor_change, whose answer carries the report (one report a keystroke, not two).
 // Both are decided under the save loop's lock as each change lands, so no change can slip
 // between the editor's splice and the comparison. The three commands run in the order they
-// came, on one strand off the window's thread: a keystroke's conversion, store and score take
-// about 2 ms on a long article, and the window's thread also puts the page's frames on screen.
+// came, on one strand off the window's thread (which puts the page's frames on screen). A
+// keystroke converts and scores only the blocks it changed: the mirror keeps each block's
+// Markdown, and the score each piece's figures.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -32,6 +33,7 @@
 #include "project/article.h"
 #include "project_session.h"
 #include "serial_jobs.h"
+#include "seo/piecewise_score.h"
 #include "seo/seo_score.h"
 #include "storage/project_save_loop.h"
 #include "text/user_error.h"
@@ -110,7 +112,7 @@ class EditorSession {
       if (now && now->content == article->content) {
         std::lock_guard lock(mutex_);
         open_->inputs = seoInputOf(*now);
-        open_->report = seo::ScoreArticleSeo(open_->inputs);
+        scoreLocked();
         answer["report"] = seo::toJson(open_->report);
         return answer;
       }
@@ -133,7 +135,8 @@ class EditorSession {
       splice = mirror_.prepare(version, from, to, std::move(blocks));
     }
     if (!splice) return notApplied;
-    const Json edit = {{"content", splice->markdown}};
+    std::string markdown = splice->markdown.markdown;
+    const std::size_t count = splice->blocks.size();
     // The commit and the store land together, or neither: a body written elsewhere meanwhile
     // has moved the version on.
     struct Answered {  // when storing throws before the change lands
@@ -143,9 +146,10 @@ class EditorSession {
         session.answering_ = false;
       }
     } answered{*this};
-    const auto stored = loop.updateArticleIf(id, edit, [&](const project::Article&) {
+    const bool stored = loop.updateArticleContentIf(id, std::move(markdown), [&](const project::Article&) {
       std::lock_guard lock(mutex_);
       answering_ = open_ && open_->id == id && mirror_.commit(std::move(*splice));
+      if (answering_) piecewise_.splice(from, to, count);
       return answering_;
     });
     if (!stored) return notApplied;
@@ -174,6 +178,15 @@ class EditorSession {
     seo::SeoReport report;
   };
 
+  // REQUIRES: mutex_ held. The report of the open article's inputs: by the mirror's pieces
+  // while the stored body is the mirror's Markdown (the editor's own edits), so that only the
+  // pieces an edit touched are measured again; else the body whole.
+  void scoreLocked() {
+    const content::JoinedMarkdown& body = mirror_.markdown();
+    static const std::vector<std::size_t> kWhole;
+    open_->report = piecewise_.score(open_->inputs, open_->inputs.content == body.markdown ? body.starts : kWhole);
+  }
+
   // REQUIRES: mutex_ held, `article` is the open one as it now stands.
   void followLocked(const project::Article& article) {
     // Taken by the change it was set for: it lands next, under the save loop's lock.
@@ -184,7 +197,7 @@ class EditorSession {
     seo::SeoInput inputs = seoInputOf(article);
     if (inputs == open_->inputs) return;
     open_->inputs = std::move(inputs);
-    open_->report = seo::ScoreArticleSeo(open_->inputs);
+    scoreLocked();
     if (!answered) emit_("seo-report", {{"articleId", article.id}, {"report", seo::toJson(open_->report)}});
   }
 
@@ -194,6 +207,7 @@ class EditorSession {
   bool answering_ = false;  // the change being stored is editor_change's, and its answer has the report
   // One mirror for every article opened, so versions only ever grow.
   content::EditorMirror mirror_;
+  seo::PiecewiseScore piecewise_;  // follows the mirror's blocks
 };
 
 std::vector<std::string> blocksOf(const Json& args) { return args["blocks"].get<std::vector<std::string>>(); }

@@ -1,20 +1,25 @@
 // The stored project as the page reaches it: the start-up sequence and its recovery dump, the
 // page's mirror (edits go in as changed fields only, changes come out as events naming what
-// changed), checkpoints and retries, the save history, backups, the reset to the sample
-// article, and the close guard.
+// changed: an article the page already holds as its changed members and a splice of its body,
+// and project_article for a page that lost step), checkpoints and retries, the save history,
+// backups, the reset to the sample article, and the close guard.
 //
 // The project is open (HostServices::project) once start-up has succeeded, before its reply
 // goes out. Edits run on the main thread, in the order the page sent them; anything that waits
 // for the disk runs in the background.
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "ai/daily_quota.h"
 #include "background_reply.h"
 #include "command_table.h"
+#include "content/utf8_text.h"
 #include "host_services.h"
 #include "project/article.h"
 #include "project/page_settings.h"
@@ -44,13 +49,98 @@ double nowMs() {
       duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
+// What the page was last told of one article, so that the next change of it goes out as the
+// members that changed and a splice of the body: a keystroke in a long article sends its
+// letter, not the article. The page checks that it holds what the change starts from (the
+// time stamp and the body's length) and asks for the article otherwise. Another article, or
+// the first change after the whole list went out, is sent whole. Thread-safe.
+class ArticleChanges {
+ public:
+  // The event for `article` as it now stands, and what the page then holds of it.
+  std::pair<const char*, Json> eventFor(const project::Article& article) {
+    std::lock_guard lock(mutex_);
+    Json members = membersOf(article);
+    if (!sent_ || sent_->id != article.id) {
+      sent_ = Sent{article.id, members, article.content, content::utf8::utf16Units(article.content)};
+      return {"project-article", {{"article", article}}};
+    }
+    Json changes = Json::object();
+    for (const auto& [key, value] : members.items()) {
+      if (!sent_->members.contains(key) || sent_->members[key] != value) changes[key] = value;
+    }
+    for (const auto& [key, value] : sent_->members.items()) {
+      if (!members.contains(key)) changes[key] = nullptr;
+    }
+    Json payload = {{"id", article.id},
+                    {"base", {{"updatedAt", sent_->members["updatedAt"]}, {"length", sent_->contentUnits}}},
+                    {"changes", std::move(changes)}};
+    if (article.content != sent_->content) {
+      const std::string_view before = sent_->content, after = article.content;
+      const std::size_t shorter = std::min(before.size(), after.size());
+      std::size_t prefix = 0;
+      while (prefix + 16 <= shorter && before.substr(prefix, 16) == after.substr(prefix, 16)) prefix += 16;
+      while (prefix < shorter && before[prefix] == after[prefix]) ++prefix;
+      std::size_t suffix = 0;
+      const auto tail = [](std::string_view s, std::size_t end, std::size_t n) { return s.substr(s.size() - end - n, n); };
+      while (suffix + 16 <= shorter - prefix && tail(before, suffix, 16) == tail(after, suffix, 16)) suffix += 16;
+      while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) ++suffix;
+      // Cut at characters, not inside them, in both texts.
+      const auto inside = [](std::string_view s, std::size_t i) {
+        return i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
+      };
+      while (prefix > 0 && (inside(before, prefix) || inside(after, prefix))) --prefix;
+      while (suffix > 0 && (inside(before, before.size() - suffix) || inside(after, after.size() - suffix))) --suffix;
+      const std::string_view removed = before.substr(prefix, before.size() - suffix - prefix);
+      const std::string_view inserted = after.substr(prefix, after.size() - suffix - prefix);
+      const std::size_t removedUnits = content::utf8::utf16Units(removed);
+      payload["content"] = {{"at", content::utf8::utf16Units(before.substr(0, prefix))},
+                            {"remove", removedUnits},
+                            {"insert", inserted}};
+      sent_->contentUnits = sent_->contentUnits - removedUnits + content::utf8::utf16Units(inserted);
+      sent_->content = article.content;
+    }
+    sent_->members = std::move(members);
+    return {"project-article-changes", std::move(payload)};
+  }
+
+  // The page holds the whole list as it now stands.
+  void forget() {
+    std::lock_guard lock(mutex_);
+    sent_.reset();
+  }
+
+ private:
+  // The article's members but its body.
+  static Json membersOf(const project::Article& article) {
+    project::Article rest = article;
+    rest.content.clear();
+    Json members = rest;
+    members.erase("content");
+    return members;
+  }
+
+  struct Sent {
+    std::string id;
+    Json members;
+    std::string content;
+    std::size_t contentUnits = 0;  // UTF-16, as the page counts
+  };
+  std::mutex mutex_;
+  std::optional<Sent> sent_;
+};
+
 // The page's mirror of the project: every change goes out as an event naming what changed.
 ProjectSaveLoop::Listener pageMirror(const HostServices& services) {
   auto emit = services.emitEvent;
   std::shared_ptr<const ai::DailyQuotaBook> quota = services.dailyQuota;
+  auto changes = std::make_shared<ArticleChanges>();
   return {
-      [emit](const project::Article& article) { emit("project-article", {{"article", article}}); },
-      [emit](const std::vector<project::Article>& articles) {
+      [emit, changes](const project::Article& article) {
+        auto [name, payload] = changes->eventFor(article);
+        emit(name, payload);
+      },
+      [emit, changes](const std::vector<project::Article>& articles) {
+        changes->forget();
         emit("project-articles", {{"articles", project::articleListToJson(articles)}});
       },
       [emit, quota](const project::AppSettings& settings) {
@@ -171,6 +261,13 @@ void registerProjectCommands(CommandTable& table, HostServices& services) {
                    args["id"].get<std::string>(), args["changes"]);
                reply.resolve(updated ? Json(*updated) : Json(nullptr));
              }});
+
+  // The whole article, for a page whose copy no longer matches a change it was sent.
+  table.add("project_article", {[](const Json& args) { return requireString(args, "id"); },
+                                [session](const Json& args, CommandReply reply) {
+                                  const auto article = session->requireOpen()->article(args["id"].get<std::string>());
+                                  reply.resolve({{"article", article ? Json(*article) : Json(nullptr)}});
+                                }});
 
   table.add("project_set_settings",
             {[](const Json& args) -> std::optional<std::string> {

@@ -1,5 +1,5 @@
 // The project commands that replace the library (the reset to the sample article), undo a
-// replacement, and decide a close request.
+// replacement, and decide a close request; and the article events the page's mirror follows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "command_test_support.h"
 #include "project/article.h"
+#include "text/utf16.h"
 
 namespace vellora::host {
 
@@ -37,6 +38,58 @@ class ProjectCommands : public ::testing::Test {
   HostServices services_;
   CommandTable table_;
 };
+
+// What the page does with an article change: the members, and the body's splice in UTF-16.
+Json applied(Json held, const Json& change) {
+  for (const auto& [key, value] : change["changes"].items()) {
+    if (value.is_null()) {
+      held.erase(key);
+    } else {
+      held[key] = value;
+    }
+  }
+  if (change.contains("content")) {
+    std::u16string body = text::toUtf16(held["content"].get<std::string>());
+    const auto& splice = change["content"];
+    body.replace(splice["at"].get<std::size_t>(), splice["remove"].get<std::size_t>(),
+                 text::toUtf16(splice["insert"].get<std::string>()));
+    held["content"] = text::toUtf8(body);
+  }
+  return held;
+}
+
+TEST_F(ProjectCommands, TheArticleLastSentChangesByItsChangedMembersAndABodySplice) {
+  std::vector<std::pair<std::string, Json>> events;
+  services_.emitEvent = [&events](const std::string& name, const Json& payload) {
+    if (name.starts_with("project-article")) events.emplace_back(name, payload);
+  };
+  CommandTable table;
+  registerProjectCommands(table, services_);
+  const auto loop = testing::openInMemoryProject(services_, twoArticles());
+
+  ASSERT_TRUE(loop->updateArticle("a1", {{"content", "Tiếng Việt 𝔸 rồi."}, {"featuredImage", "x.png"}}));
+  ASSERT_EQ(events.back().first, "project-article");  // the first change of it goes whole
+  Json held = events.back().second["article"];
+  for (const Json& edit : {Json{{"content", "Tiếng Việt 𝔸 nhé rồi."}}, Json{{"title", "Mới"}, {"featuredImage", nullptr}},
+                           Json{{"content", "Tiếng 𝔸"}}, Json{{"content", ""}}, Json{{"content", "𝔸𝔸"}}}) {
+    ASSERT_TRUE(loop->updateArticle("a1", edit));
+    const auto& [name, change] = events.back();
+    ASSERT_EQ(name, "project-article-changes");
+    EXPECT_EQ(change["base"], Json({{"updatedAt", held["updatedAt"]}, {"length", text::toUtf16(held["content"].get<std::string>()).size()}}));
+    EXPECT_FALSE(change["changes"].contains("content"));
+    held = applied(held, change);
+    EXPECT_EQ(held, Json(*loop->article("a1"))) << edit;
+  }
+
+  ASSERT_TRUE(loop->updateArticle("a2", {{"title", "Khác"}}));
+  EXPECT_EQ(events.back().first, "project-article");  // another article goes whole
+  loop->setArticles(loop->articles());
+  ASSERT_TRUE(loop->updateArticle("a2", {{"title", "Lại"}}));
+  EXPECT_EQ(events.back().first, "project-article");  // and so after the whole list
+
+  EXPECT_EQ(testing::callCommand(table, "project_article", {{"id", "a2"}}).value, Json({{"article", *loop->article("a2")}}));
+  EXPECT_EQ(testing::callCommand(table, "project_article", {{"id", "zz"}}).value, Json({{"article", nullptr}}));
+}
 
 TEST_F(ProjectCommands, ResetLeavesTheSampleArticleAloneAfterACheckpoint) {
   const auto loop = testing::openInMemoryProject(services_, twoArticles());

@@ -157,6 +157,13 @@ export interface EditorOpened {
   html: string; // MarkdownToHtml of the stored content
   report: SeoReport;
 }
+export interface ArticleChanges {
+  id: string;
+  base: { updatedAt: number; length: number };
+  changes: { [K in keyof Article]?: Article[K] | null };
+  content?: { at: number; remove: number; insert: string };
+}
+
 export interface EditorSplice {
   articleId: string;
   version: number;
@@ -375,6 +382,7 @@ export interface HostCommands {
   startup_run: { args: { legacy: Record<string, string> }; result: StartupPayload };
   startup_recovery_dump: { args: { legacyArticles: string | null }; result: { fileName: string } };
   project_update_article: { args: { id: string; changes: Partial<Article> }; result: Article | null };
+  project_article: { args: { id: string }; result: { article: Article | null } };
   project_set_settings: { args: { settings: PageSettings }; result: PageSettings };
   project_checkpoint: { args: Record<string, never>; result: SaveStatus };
   project_retry: { args: Record<string, never>; result: SaveStatus };
@@ -525,6 +533,10 @@ export interface HostEvents {
   'window-close-requested': Record<string, never>;
   // What changed in the stored project: one article, the whole list, the settings, the save status.
   'project-article': { article: Article };
+  // A change of the article the page was last sent, from the copy it holds (its time stamp and
+  // the body's length in UTF-16 units): the members that changed (null: removed) and, when the
+  // body changed, the splice that makes the new body (UTF-16 offsets).
+  'project-article-changes': ArticleChanges;
   'project-articles': { articles: Article[] };
   'project-settings': { settings: PageSettings };
   'save-status': SaveStatus;

@@ -1,4 +1,4 @@
-import { afterEach, expect, it } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import { act, render, screen, waitFor } from '@testing-library/react';
 import { getProject, openProject, resetProject, updateArticle, useProjectSelector, useSaveStatus } from './projectStore';
 import { installFakeHost } from '../testing/fakeHost';
@@ -40,6 +40,47 @@ it('follows the host: one article, the whole list, the save status', async () =>
 
   act(() => host.emit('project-articles', { articles: [article('c', 'C')] }));
   expect(screen.getByTestId('titles')).toHaveTextContent('C|saving');
+});
+
+describe('the changes of the article last sent', () => {
+  const held = { ...article('a', 'A'), content: 'Tiếng Việt 😀 rồi', updatedAt: 5, featuredImage: 'x.png' };
+  const open = (handlers = {}) => {
+    const host = installFakeHost(handlers);
+    openProject({
+      articles: [held, article('b', 'B')],
+      settings: null as unknown as StartupPayload['settings'],
+      recovered: false,
+      saveStatus: { status: 'saved', error: '' },
+      localStorage: { rewrite: {}, remove: [] },
+    } as StartupPayload);
+    return host;
+  };
+
+  it('splices the body in UTF-16 units and applies the members, a null one removed', () => {
+    const host = open();
+    // "😀" is two units: the splice after it starts at 14.
+    act(() => host.emit('project-article-changes', {
+      id: 'a', base: { updatedAt: 5, length: held.content.length },
+      changes: { updatedAt: 6, title: 'A2', featuredImage: null }, content: { at: 14, remove: 4, insert: 'nhé' },
+    }));
+    const [a, b] = getProject().articles;
+    expect(a).toEqual({ ...held, title: 'A2', updatedAt: 6, content: 'Tiếng Việt 😀 nhé', featuredImage: undefined });
+    expect('featuredImage' in a).toBe(false);
+    expect(a.lsiKeywords).toBe(held.lsiKeywords);
+    expect(b.title).toBe('B');
+  });
+
+  it.each([
+    ['another time stamp', { updatedAt: 4, length: held.content.length }],
+    ['another body length', { updatedAt: 5, length: 3 }],
+  ])('takes the article whole when its copy has %s', async (_, base) => {
+    const fresh = { ...held, content: 'Bản của máy', updatedAt: 9 };
+    const host = open({ project_article: () => ({ article: fresh }) });
+    act(() => host.emit('project-article-changes', { id: 'a', base, changes: { updatedAt: 9 }, content: { at: 0, remove: 1, insert: 'x' } }));
+    expect(getProject().articles[0]).toEqual(held); // nothing applied to the wrong copy
+    await waitFor(() => expect(getProject().articles[0]).toEqual(fresh));
+    expect(host.callsOf('project_article')).toEqual([{ id: 'a' }]);
+  });
 });
 
 it('sends only the members an edit changed', async () => {

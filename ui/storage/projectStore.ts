@@ -1,12 +1,13 @@
 // The page's mirror of the stored project. The host owns the articles and the settings; this
 // module holds the copy the screens draw, kept current by the host's change events (one
-// article, the whole list, the settings, the save status), and the actions that ask the host
+// article whole, or the changes of the one last sent, the whole list, the settings, the save
+// status), and the actions that ask the host
 // to change it. Screens read the slice they draw through useProjectSelector(), so an event
 // redraws only what shows the part it changed; a keystroke's events are drawn with the next
 // frame, in one render (frameBatch.ts).
 import { useSyncExternalStore } from 'react';
 import { callHost, onHostEvent } from '../bridge';
-import type { Article, PageSettings, SaveStatus, StartupPayload } from '../bridge';
+import type { Article, ArticleChanges, PageSettings, SaveStatus, StartupPayload } from '../bridge';
 import { withNextFrame } from '../components/frameBatch';
 import { showAlert, showConfirm } from '../components/messageBox';
 import { countText, currentTexts, languageOf } from '../i18n';
@@ -78,15 +79,42 @@ function sharingUnchanged(held: Article, arrived: Article): Article {
   return merged as unknown as Article;
 }
 
+function followArticle(article: Article): void {
+  follow({ ...state, articles: state.articles.map((a) => (a.id === article.id ? sharingUnchanged(a, article) : a)) });
+}
+
+// The held article with a change applied, or null when the change starts from another copy.
+function changed(held: Article, change: ArticleChanges): Article | null {
+  if (held.updatedAt !== change.base.updatedAt || held.content.length !== change.base.length) return null;
+  const next: Record<string, unknown> = { ...held };
+  for (const [key, value] of Object.entries(change.changes)) {
+    if (value === null) delete next[key];
+    else next[key] = value;
+  }
+  if (change.content) {
+    const { at, remove, insert } = change.content;
+    next.content = held.content.slice(0, at) + insert + held.content.slice(at + remove);
+  }
+  return next as unknown as Article;
+}
+
 function listenToHost(): void {
   if (stopListening) return;
   const stops = [
-    onHostEvent('project-article', ({ article }) =>
-      follow({
-        ...state,
-        articles: state.articles.map((a) => (a.id === article.id ? sharingUnchanged(a, article) : a)),
-      }),
-    ),
+    onHostEvent('project-article', ({ article }) => followArticle(article)),
+    onHostEvent('project-article-changes', (change) => {
+      const held = state.articles.find((a) => a.id === change.id);
+      if (!held) return;
+      const next = changed(held, change);
+      if (next) {
+        follow({ ...state, articles: state.articles.map((a) => (a === held ? next : a)) });
+        return;
+      }
+      // Out of step (a change that went out before this page listened): take the article whole.
+      callHost('project_article', { id: change.id }).then(({ article }) => {
+        if (article) followArticle(article);
+      }, () => undefined);
+    }),
     onHostEvent('project-articles', ({ articles }) => setState({ ...state, articles })),
     onHostEvent('project-settings', ({ settings }) => setState({ ...state, settings })),
     onHostEvent('save-status', (saveStatus) => follow({ ...state, saveStatus })),

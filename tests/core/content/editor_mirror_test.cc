@@ -25,7 +25,7 @@ std::string edit(EditorMirror& mirror, std::size_t from, std::size_t to, Blocks 
   auto splice = mirror.prepare(mirror.version(), from, to, std::move(blocks));
   EXPECT_TRUE(splice);
   if (!splice) return {};
-  const std::string markdown = splice->markdown;
+  const std::string markdown = splice->markdown.markdown;
   EXPECT_TRUE(mirror.commit(std::move(*splice)));
   return markdown;
 }

@@ -111,5 +111,16 @@ TEST(Utf8Text, WordCountSplitsAtWhiteSpace) {
   EXPECT_EQ(wordCount("  một\xE3\x80\x80hai\xC2\xA0" "ba\xE2\x80\x94" "bốn  "), 3u);
 }
 
+TEST(Utf8Text, Utf16UnitsCountsAsTheDecoder) {
+  const std::string pieces[] = {"a", "ư", "ố", "\xE2\x80\x94", "\xF0\x9D\x94\xB8", "\n", "\xF4\x8F\xBF\xBF"};
+  std::mt19937 rng(3);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1), len(0, 50);
+  for (int round = 0; round < 20000; ++round) {
+    std::string s;
+    for (std::size_t n = len(rng); n > 0; --n) s += pieces[pick(rng)];
+    ASSERT_EQ(utf16Units(s), text::toUtf16(s).size()) << ::testing::PrintToString(s);
+  }
+}
+
 }  // namespace
 }  // namespace vellora::content::utf8
