@@ -14,6 +14,11 @@ from fake_gemini import FakeGemini  # noqa: E402
 from vellora_app import VelloraApp, Xvfb, binary_path, start_vellora  # noqa: E402
 
 
+def pytest_configure(config):
+    # Selenium's deprecations fail the run, so a use of its old API shows at once.
+    config.addinivalue_line("filterwarnings", "error::DeprecationWarning:selenium")
+
+
 @pytest.fixture(scope="session")
 def xvfb():
     """One X server for the whole run."""

@@ -8,7 +8,7 @@ from pathlib import Path
 
 import pytest
 
-from vellora_app import SYNTHETIC_CLOSE, wait_until
+from vellora_app import wait_until
 
 CONFLICT = "Dữ liệu đã thay đổi trong cửa sổ khác. Hãy tải bản sao lưu hiện tại trước khi mở lại ứng dụng."
 SAMPLE_ID = "vellora-onboarding-guide"
@@ -38,7 +38,6 @@ def test_first_start_opens_the_sample_saved_as_revision_one(app):
     assert status.get_attribute("data-status") == "saved" and status.text == "Đã lưu"
 
 
-@SYNTHETIC_CLOSE
 def test_an_edit_survives_closing_and_reopening(start_app, shared_data):
     first = start_app(shared_data)
     first.wait_for("workspace")
@@ -67,7 +66,6 @@ def test_ctrl_s_takes_a_checkpoint_even_with_nothing_changed(app):
     assert len(ok(app.invoke("project_history"))) == len(before) + 1, "Ctrl+Shift+S is not a checkpoint"
 
 
-@SYNTHETIC_CLOSE
 def test_second_window_cannot_overwrite_and_keeps_its_window_open(start_app, shared_data):
     first = start_app(shared_data)
     first.wait_for("workspace")

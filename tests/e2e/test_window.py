@@ -1,13 +1,17 @@
 """The window, its page and the command bridge, as the user and the page meet them."""
 from __future__ import annotations
 
+import os
+import signal
+import subprocess
 import time
 import urllib.parse
 
 import pytest
 
 from publishing import LocalServer
-from vellora_app import REPO, START_PAGE, SYNTHETIC_CLOSE, Xvfb, build_version, png_colours, start_vellora
+from vellora_app import REPO, START_PAGE, Xvfb, build_version, clean_environment, png_colours, start_vellora
+from x11_window import find_window, request_close
 
 TITLE = "Vellora - AI SEO & Multi-Channel Script Writer"
 
@@ -175,13 +179,11 @@ def test_every_response_carries_the_policy_and_an_inline_script_is_refused(app):
 BARE_PAGE = "vellora://localhost/no-such-file"
 
 
-@SYNTHETIC_CLOSE
 def test_close_button_closes_at_once_before_registration(app):
     app.driver.get(BARE_PAGE)
     assert app.request_close(until=app.has_exited)
 
 
-@SYNTHETIC_CLOSE
 def test_close_request_goes_to_the_page_once_registered(app):
     app.driver.get(BARE_PAGE)
     assert app.invoke("register_close_handler") == {"ok": True, "value": None}
@@ -200,12 +202,33 @@ def test_close_request_goes_to_the_page_once_registered(app):
     assert app.wait_until_exited()
 
 
-@SYNTHETIC_CLOSE
 def test_a_page_that_cannot_answer_does_not_hold_the_window(app):
     app.driver.get(BARE_PAGE)
     app.invoke("register_close_handler")
     app.driver.refresh()
     assert app.request_close(until=app.has_exited)
+
+
+# As a user starts it, without WebDriver: from the first mapped frame on, through the start-up
+# gate and the workspace's registration, a single close request closes the window (at once,
+# or through the page's close path once it has registered); it is never sent twice.
+@pytest.mark.parametrize("after", [0, 0.15, 0.3, 0.6, 1.2, 2.5])
+def test_one_close_request_at_any_moment_of_start_up_closes_the_window(xvfb, vellora_binary, tmp_path, after):
+    process = subprocess.Popen([str(vellora_binary)], env=clean_environment(xvfb.display, tmp_path),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+    try:
+        d, window = find_window(xvfb.display, {process.pid}, timeout=30)
+        d.close()
+        assert window is not None, "the window never appeared"
+        time.sleep(after)
+        request_close(xvfb.display, {process.pid})
+        assert process.wait(timeout=20) == 0
+    finally:
+        try:  # the web processes too, should the program not have ended
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        process.wait()
 
 
 def test_a_second_instance_opens_its_own_window(app, start_app):

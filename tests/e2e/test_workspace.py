@@ -12,7 +12,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from page_views import choose_language
-from vellora_app import SYNTHETIC_CLOSE, wait_until
+from vellora_app import wait_until
 
 KEY = "AIzaSyE2E-fake-key-000000000000000000"
 SAMPLE_TITLE = "Hướng Dẫn Sử Dụng Vellora"
@@ -85,7 +85,6 @@ def read_clipboard(app) -> str:
 
 
 
-@SYNTHETIC_CLOSE
 def test_keyword_to_word_document_and_back_after_a_restart(start_app, fake_gemini, shared_data):
     gemini = fake_gemini
     env = {"VELLORA_GEMINI_BASE_URL": gemini.base_url, **shared_data}

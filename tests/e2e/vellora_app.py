@@ -17,17 +17,12 @@ import zlib
 from dataclasses import dataclass, field
 from pathlib import Path
 
-import pytest
 from selenium import webdriver
 from selenium.common.exceptions import StaleElementReferenceException
 from selenium.webdriver.common.by import By
 from selenium.webdriver.remote.remote_connection import RemoteConnection
 from selenium.webdriver.remote.webelement import WebElement
-from selenium.webdriver.webkitgtk.options import Options
-
-# Under WebKitWebDriver, GTK now and then drops a synthetic WM_DELETE_WINDOW even after the
-# harness has sent it again; a test that closes the window that way gets two more tries.
-SYNTHETIC_CLOSE = pytest.mark.flaky(reruns=2)
+from selenium.webdriver.webkitgtk.options import Options as WebKitGTKOptions
 
 REPO = Path(__file__).resolve().parents[2]
 START_PAGE = "vellora://localhost/index.html"
@@ -52,6 +47,16 @@ channel.postMessage(JSON.stringify({name, args})).then(
     done({ok: false, error: sentence, details});
   });
 """
+
+
+class Options(WebKitGTKOptions):
+    """The session's W3C capabilities and nothing else: Selenium 4.8's WebKitGTK defaults
+    still carry the pre-W3C "platform", which it converts with a deprecation warning each
+    session."""
+
+    @property
+    def default_capabilities(self) -> dict:
+        return {"browserName": "vellora"}
 
 
 def binary_path() -> Path:
@@ -111,8 +116,10 @@ class Xvfb:
 
     def __init__(self, screen: str = "1920x1080") -> None:
         read_end, write_end = os.pipe()
+        # -noreset: by default the server resets when its last client leaves, and a client that
+        # connects during the reset is cut off (the next program, or the next close request).
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{screen}x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{screen}x24", "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         os.close(write_end)
         with os.fdopen(read_end) as f:
@@ -218,25 +225,16 @@ class VelloraApp:
             time.sleep(0.05)
         return True
 
-    def request_close(self, until, tries: int = 5, wait: float = 3) -> bool:
-        """Clicks the window's close button as a window manager would (WM_DELETE_WINDOW), until
-        `until()` holds. Under WebDriver, GTK now and then drops such a synthetic message (the
-        same program without a driver never did in our runs), so an unanswered one is sent again.
-        A script WebDriver runs while the window takes the message now and then fails with an
-        empty error (on two cores, about one run in four): that reads as "not yet"."""
+    def request_close(self, until, timeout: float = 10) -> bool:
+        """Clicks the window's close button once, as a window manager would (WM_DELETE_WINDOW),
+        and waits until `until()` holds. One request must be enough: it is never sent again."""
         import x11_window
-        from selenium.common.exceptions import WebDriverException
-        pids = set(self.vellora_pids())
-        for _ in range(tries):
-            x11_window.request_close(self.display, pids)
-            deadline = time.monotonic() + wait
-            while time.monotonic() < deadline:
-                try:
-                    if until():
-                        return True
-                except WebDriverException:
-                    pass
-                time.sleep(0.05)
+        x11_window.request_close(self.display, set(self.vellora_pids()))
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if until():
+                return True
+            time.sleep(0.05)
         return False
 
     def has_exited(self) -> bool:
@@ -271,7 +269,6 @@ def start_vellora(display: str, binary: Path | None = None, extra_env: dict[str,
         options = Options()
         options.binary_location = str(binary)
         options.add_argument("--automation")
-        options.set_capability("browserName", "vellora")
         driver = webdriver.Remote(command_executor=f"http://127.0.0.1:{port}", options=options)
         driver.set_script_timeout(30)
     except Exception:

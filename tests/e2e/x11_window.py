@@ -40,14 +40,17 @@ def find_window(display_name: str, pids: set[int], timeout: float = 5):
 
 def request_close(display_name: str, pids: set[int]) -> None:
     """Sends WM_DELETE_WINDOW to the window of these processes (no window manager runs under
-    Xvfb, so the test plays its part)."""
+    Xvfb, so the test plays its part), and returns once the X server has delivered it."""
     d, window = find_window(display_name, pids)
     assert window is not None, f"no X window of processes {sorted(pids)}"
     protocols = d.get_atom("WM_PROTOCOLS")
     delete = d.get_atom("WM_DELETE_WINDOW")
     message = event.ClientMessage(window=window, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
     window.send_event(message, event_mask=X.NoEventMask)
-    d.flush()
+    # A round trip before closing: the server drops the requests it has not yet read from a
+    # connection that hangs up, and while the page paints its first frames Xvfb is busy enough
+    # for a flushed but unread SendEvent to be lost that way.
+    d.sync()
     d.close()
 
 

@@ -57,18 +57,13 @@ def wait(what: str, check, timeout: float = TIMEOUT):
 
 
 def close(display: str, process: subprocess.Popen) -> int:
-    """Asks the window to close, as a window manager would, and waits for the program to end.
-    GTK now and then drops a synthetic close request, so it is sent again every few seconds."""
-    for _ in range(5):
-        try:
-            request_close(display, {process.pid})
-        except AssertionError:  # the window is gone already: the program is ending
-            pass
-        try:
-            return process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            pass
-    raise AssertionError("the window did not close when asked to")
+    """Asks the window to close once, as a window manager would, and waits for the program to
+    end. One request must be enough: it is never sent again."""
+    request_close(display, {process.pid})
+    try:
+        return process.wait(timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        raise AssertionError("the window did not close when asked to") from None
 
 
 def main() -> int:

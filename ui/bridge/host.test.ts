@@ -169,6 +169,35 @@ describe('close requests', () => {
     expect(names(host)).toEqual(['register_close_handler', 'unregister_close_handler']);
   });
 
+  // The host forwards close requests from the moment it has the registration; its reply may
+  // reach the page after the first of them, and so may its answer to the unregistration.
+  it('hears a close request the host sends before its reply to the registration', async () => {
+    const host = closeHost();
+    host.handlers.register_close_handler = () => {
+      host.emit('window-close-requested', {});
+      return null;
+    };
+    const heard: string[] = [];
+    await onCloseRequested((event) => {
+      heard.push('handler');
+      event.preventDefault();
+    });
+    await settle();
+    expect(heard).toEqual(['handler']);
+  });
+
+  it('lets a close request on its way while unregistering destroy the window', async () => {
+    const host = closeHost();
+    host.handlers.unregister_close_handler = () => {
+      host.emit('window-close-requested', {});
+      return null;
+    };
+    const unregister = await onCloseRequested((event) => event.preventDefault());
+    await unregister();
+    await settle();
+    expect(names(host)).toEqual(['register_close_handler', 'unregister_close_handler', 'destroy_window']);
+  });
+
   it('fails when the host refuses the registration, and can register later', async () => {
     const host = installFakeHost({
       register_close_handler: () => {

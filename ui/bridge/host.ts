@@ -148,26 +148,41 @@ async function deliverCloseRequest(): Promise<void> {
 // Completes with a function that removes the registration.
 export async function onCloseRequested(handler: CloseRequestHandler): Promise<() => Promise<void>> {
   if (!isDesktopHost()) throw new Error(NOT_IN_HOST);
+  // Listening, with the handler in place, before the host hears of the registration: the host
+  // forwards close requests from the moment it has it, and its reply may reach this page only
+  // after the first of them.
+  closeHandlers.add(handler);
   if (!hostRegistration) {
-    hostRegistration = callHost('register_close_handler').then(() => {
-      stopListening = onHostEvent('window-close-requested', () => void deliverCloseRequest());
-    });
+    stopListening = onHostEvent('window-close-requested', () => void deliverCloseRequest());
+    hostRegistration = callHost('register_close_handler').then(() => undefined);
     hostRegistration.catch(() => {
+      stopListening?.();
+      stopListening = null;
       hostRegistration = null;
     });
   }
-  await hostRegistration;
-  closeHandlers.add(handler);
+  try {
+    await hostRegistration;
+  } catch (failure) {
+    closeHandlers.delete(handler);
+    throw failure;
+  }
   let registered = true;
   return async () => {
     if (!registered) return;
     registered = false;
     closeHandlers.delete(handler);
     if (closeHandlers.size === 0) {
-      stopListening?.();
+      const stop = stopListening;
       stopListening = null;
       hostRegistration = null;
-      await callHost('unregister_close_handler');
+      // Listening until the host has let go: a request on its way meanwhile finds no handler
+      // and destroys the window, as the host would have.
+      try {
+        await callHost('unregister_close_handler');
+      } finally {
+        stop?.();
+      }
     }
   };
 }
