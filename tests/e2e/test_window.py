@@ -174,18 +174,25 @@ def test_every_response_carries_the_policy_and_an_inline_script_is_refused(app):
     assert result["type"] == "text/html; charset=utf-8"
 
 
-# The close tests run on a page of our own origin that has no script of its own, so that only
-# the test registers for close requests (the app's page registers its own guard once it is up).
-BARE_PAGE = "vellora://localhost/no-such-file"
+@pytest.fixture
+def unregistered_app(start_app, tmp_path):
+    """The program on its own page, which never registers for close requests itself: its data
+    folder is a file, so start-up fails and the workspace (whose guard registers) never comes.
+    Only the test registers, and only its own listener hears the requests. (Navigating away from
+    a workspace is no way to get such a page: under WebDriver the document left behind still
+    answers a close request now and then, and destroys the window.)"""
+    (tmp_path / "com.vellora.desktop").write_text("")
+    app = start_app({"XDG_DATA_HOME": str(tmp_path)})
+    app.wait_for("startup-gate-failed")
+    return app
 
 
-def test_close_button_closes_at_once_before_registration(app):
-    app.driver.get(BARE_PAGE)
-    assert app.request_close(until=app.has_exited)
+def test_close_button_closes_at_once_before_registration(unregistered_app):
+    assert unregistered_app.request_close(until=unregistered_app.has_exited)
 
 
-def test_close_request_goes_to_the_page_once_registered(app):
-    app.driver.get(BARE_PAGE)
+def test_close_request_goes_to_the_page_once_registered(unregistered_app):
+    app = unregistered_app
     assert app.invoke("register_close_handler") == {"ok": True, "value": None}
     app.driver.execute_script("""
         window.__closeRequests = 0;
@@ -202,10 +209,11 @@ def test_close_request_goes_to_the_page_once_registered(app):
     assert app.wait_until_exited()
 
 
-def test_a_page_that_cannot_answer_does_not_hold_the_window(app):
-    app.driver.get(BARE_PAGE)
+def test_a_page_that_cannot_answer_does_not_hold_the_window(unregistered_app):
+    app = unregistered_app
     app.invoke("register_close_handler")
     app.driver.refresh()
+    app.wait_for("startup-gate-failed")
     assert app.request_close(until=app.has_exited)
 
 

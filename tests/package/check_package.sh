@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # Checks a built vellora .deb the way a user gets it: lintian, the desktop entry and the
 # AppStream metadata, then installs it with apt, runs both programs from the installed
-# files, removes it and looks for anything left behind. Needs root (apt); the package is
-# removed at the end whatever happened.
+# files, removes it and looks for anything left behind. The install and everything after it
+# run in a throwaway copy of this system (in_throwaway_root.sh), so the system itself, and a
+# vellora installed on it, stay as they are. Needs root.
 #
 #   tests/package/check_package.sh path/to/vellora_VERSION_ARCH.deb
 set -euo pipefail
 
-DEB="$(realpath "${1:?usage: $0 vellora_VERSION_ARCH.deb}")"
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# The second half runs in the throwaway root: the script calls itself there with this flag.
+if [[ "${1:-}" == --in-throwaway-root ]]; then
+  shift
+  IN_THROWAWAY_ROOT=1
+fi
+DEB="$(realpath "${1:?usage: $0 vellora_VERSION_ARCH.deb}")"
 WORK="$(mktemp -d)"
 export DEBIAN_FRONTEND=noninteractive
 APT=(apt-get -y -q -o DPkg::Lock::Timeout=300)
@@ -28,30 +34,37 @@ remove_package() {
     "${APT[@]}" purge vellora "${pulled[@]}" >/dev/null
   fi
 }
-cleanup() {
-  remove_package
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+trap 'rm -rf "$WORK"' EXIT
 
 name="$(dpkg-deb -f "$DEB" Package)"
 version="$(dpkg-deb -f "$DEB" Version)"
 arch="$(dpkg-deb -f "$DEB" Architecture)"
 [[ "$(basename "$DEB")" == "${name}_${version}_${arch}.deb" ]] || fail "$(basename "$DEB") is not ${name}_${version}_${arch}.deb"
-step "$name $version ($arch), depends on: $(dpkg-deb -f "$DEB" Depends)"
-[[ "$(dpkg-deb -f "$DEB" Recommends)" == *fonts-noto-color-emoji* ]] || fail "the package does not recommend fonts-noto-color-emoji"
 
-step "lintian"
-lintian --fail-on error,warning --info "$DEB"
+if [[ -z "${IN_THROWAWAY_ROOT:-}" ]]; then
+  step "$name $version ($arch), depends on: $(dpkg-deb -f "$DEB" Depends)"
+  [[ "$(dpkg-deb -f "$DEB" Recommends)" == *fonts-noto-color-emoji* ]] || fail "the package does not recommend fonts-noto-color-emoji"
+  step "lintian"
+  # As a user: lintian warns when it runs with root privileges.
+  chmod 755 "$WORK"
+  install -m 644 "$DEB" "$WORK/"
+  mkdir "$WORK/home" && chown nobody "$WORK/home"
+  (cd "$WORK/home" && runuser -u nobody -- env HOME="$WORK/home" lintian --fail-on error,warning --info "$WORK/$(basename "$DEB")")
 
-dpkg-deb -x "$DEB" "$WORK/root"
-step "desktop-file-validate"
-desktop-file-validate "$WORK/root/usr/share/applications/com.vellora.desktop.desktop"
-step "appstreamcli validate"
-appstreamcli validate --no-net "$WORK/root/usr/share/metainfo/com.vellora.desktop.metainfo.xml"
-step "the WordPress plugin, as the repository has it"
-diff -r "$HERE/../../packaging/wordpress-plugin/vellora-seo-meta" "$WORK/root/usr/share/vellora/wordpress-plugin/vellora-seo-meta"
+  dpkg-deb -x "$DEB" "$WORK/root"
+  step "desktop-file-validate"
+  desktop-file-validate "$WORK/root/usr/share/applications/com.vellora.desktop.desktop"
+  step "appstreamcli validate"
+  appstreamcli validate --no-net "$WORK/root/usr/share/metainfo/com.vellora.desktop.metainfo.xml"
+  step "the WordPress plugin, as the repository has it"
+  diff -r "$HERE/../../packaging/wordpress-plugin/vellora-seo-meta" "$WORK/root/usr/share/vellora/wordpress-plugin/vellora-seo-meta"
 
+  step "the rest in a throwaway copy of this system"
+  "$HERE/in_throwaway_root.sh" "$HERE/../.." "$(dirname "$DEB")" -- "$HERE/check_package.sh" --in-throwaway-root "$DEB"
+  exit
+fi
+
+[[ "$(stat -f -c %T /)" == overlayfs ]] || fail "--in-throwaway-root outside the throwaway root"
 step "install with apt-get"
 remove_package
 installed_packages >"$WORK/packages"
