@@ -79,6 +79,10 @@ void from_json(const Json& j, AppSettings& s) {
   s = std::move(out);
 }
 
+Json geminiVaultSection(const AppSettings& settings) {
+  return Json{{"geminiApiKey", settings.geminiApiKey}, {"geminiApiKeys", settings.geminiApiKeys}};
+}
+
 AppSettings blanked(AppSettings settings) {
   settings.geminiApiKey.clear();
   settings.geminiApiKeys.clear();

@@ -38,6 +38,9 @@ bool isValidSettingsJson(const Json& j);
 // Throws UserError(kSettingsInvalidMessage) when a typed record breaks the rule (its language).
 void validateSettings(const AppSettings& settings);
 
+// The vault's "gemini" section for these settings: {"geminiApiKey", "geminiApiKeys"}.
+Json geminiVaultSection(const AppSettings& settings);
+
 // A copy with `geminiApiKey` "" and `geminiApiKeys` empty.
 AppSettings blanked(AppSettings settings);
 // The same on a JSON settings object (other members untouched); not an object: unchanged.

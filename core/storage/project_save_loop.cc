@@ -17,10 +17,6 @@ double systemNowMs() {
       duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
-Json geminiSectionOf(const project::AppSettings& settings) {
-  return Json{{"geminiApiKey", settings.geminiApiKey}, {"geminiApiKeys", settings.geminiApiKeys}};
-}
-
 std::string sentenceOf(std::exception_ptr failure) {
   try {
     std::rethrow_exception(failure);
@@ -270,6 +266,7 @@ void ProjectSaveLoop::runRequest(Request& request) {
   ChangedArticles unsaved;
   std::uint64_t version = 0;
   std::uint64_t expectedRevision = 0;
+  bool snapshotDue = true;
   {
     std::lock_guard lock(mutex_);
     version = request.checkpoint ? currentVersion_ : request.version;
@@ -284,18 +281,34 @@ void ProjectSaveLoop::runRequest(Request& request) {
       request.done.set_value();
       return;
     }
+    // Only the key pool is missing when these data are in a snapshot already.
+    snapshotDue = request.checkpoint || version != storedVersion_;
     internalStatus_ = "saving";
     reportStatus();
     unsaved = std::exchange(unsavedArticles_, std::unordered_set<std::string>{});
     catchUpSavingCopy(unsaved);
     expectedRevision = lastRevision_;
   }
+  // The articles never wait on the key pool: when the vault refuses it, the snapshot is still
+  // written, and the save as a whole fails with the vault's sentence (the pool is not saved).
+  std::exception_ptr vaultFailure;
   try {
-    writers_.writeGeminiSection(geminiSectionOf(saving_.settings));
+    writers_.writeGeminiSection(project::geminiVaultSection(saving_.settings));
+  } catch (...) {
+    vaultFailure = std::current_exception();
+  }
+  try {
     const std::uint64_t revision =
-        writers_.writeSnapshot(saving_, expectedRevision, request.checkpoint, unsaved);
+        snapshotDue ? writers_.writeSnapshot(saving_, expectedRevision, request.checkpoint, unsaved) : expectedRevision;
     std::lock_guard lock(mutex_);
     lastRevision_ = revision;
+    storedVersion_ = version;
+    if (vaultFailure) {
+      const std::string sentence = sentenceOf(vaultFailure);
+      failLocked(sentence);
+      request.done.set_exception(std::make_exception_ptr(UserError(sentence)));
+      return;
+    }
     lastSavedVersion_ = version;
     if (version == currentVersion_) {
       internalStatus_ = "saved";

@@ -5,8 +5,9 @@
 // time, in order, on the loop's own worker thread; a save whose version is no longer the
 // current one does nothing (the newer change has its own save), so a burst of edits costs one
 // or two writes. Each save first writes the key pool to the vault (section "gemini", waited
-// for), then a snapshot with the revision last written, so the snapshot never runs ahead of the
-// vault.
+// for; the vault skips an unchanged one), then a snapshot with the revision last written. A
+// vault that refuses the pool does not hold the articles back: the snapshot is still written,
+// and the save fails with the vault's sentence (the next save tries the pool again).
 //
 // Status: "saved", "saving" or "error" with an error sentence. An error stays until a later
 // save succeeds for the current data. The reported status is "saving" whenever the current data
@@ -173,6 +174,7 @@ class ProjectSaveLoop {
   ProjectData current_;
   std::uint64_t currentVersion_ = 0;
   std::uint64_t lastSavedVersion_ = 0;
+  std::uint64_t storedVersion_ = 0;  // the version the newest snapshot holds (its key pool may not be)
   std::uint64_t lastRevision_ = 0;
   // Articles changed since the last successful save; a save in flight has taken them, and a
   // failed one gives them back.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "text/user_error.h"
+#include "vault/secret_vault.h"
 
 namespace vellora::vault {
 namespace {
@@ -101,6 +102,17 @@ std::shared_future<void> CredentialStore::save(std::string section, Json value) 
   }
   queueReady_.notify_one();
   return completion;
+}
+
+void CredentialStore::requireRoomFor(std::string_view section, const Json& value) const {
+  Json data;
+  {
+    std::lock_guard lock(cacheMutex_);
+    if (!cached_) throw UserError(kVaultNotReadyMessage);
+    data = cached_->data;
+  }
+  data[std::string(section)] = value;
+  if (encodeSecrets(data).size() > kMaxSecretsBytes) throw UserError(kVaultTooLargeMessage);
 }
 
 bool CredentialStore::isCachedLocked(const std::string& section, const Json& value) const {

@@ -66,6 +66,12 @@ class CredentialStore {
   // section's is not written again; with no write queued or running, that is answered at once.
   std::shared_future<void> save(std::string section, Json value);
 
+  // Throws UserError(kVaultTooLargeMessage) when the vault, holding `value` as `section` beside
+  // the other sections cached now, would be past its size limit (kMaxSecretsBytes): a value
+  // to refuse before anyone keeps it, since every save of it would fail. Throws
+  // UserError(kVaultNotReadyMessage) before initialize has succeeded.
+  void requireRoomFor(std::string_view section, const Json& value) const;
+
   // Legacy texts handed over by the page: key ("vellora_wp_config", ...) → text. Saves a
   // gemini section from the given key pool when the vault has none, then each legacy record
   // whose section the vault lacks, one after another. Throws UserError on the first failure;

@@ -3,6 +3,7 @@
 //
 //   key_pool_add {key}             → {settings, added, lines}; a listed key: kDuplicateKeyMessage
 //   key_pool_add_bulk {text}       → {settings, added, lines}
+//     (either: a pool the vault has no room for is refused with kVaultTooLargeMessage)
 //   key_pool_delete {position}     → settings
 //   key_pool_set_active {position} → settings
 //   wordpress_record {}            → {record, stored}: the tab's fields, the password masked; or null
@@ -56,10 +57,11 @@ std::optional<std::string> decodeRecord(const Json& args) {
 }
 
 // Applies `edit` to the pool of the settings as they are at that moment and saves the result;
-// returns the settings after it. An edit that returns false (nothing to do) or throws changes
-// and saves nothing.
-template <typename Edit>
-project::AppSettings editKeyPool(ProjectSaveLoop& project, Edit edit) {
+// returns the settings after it. An edit that returns false (nothing to do) or throws, or a
+// result that `accept` throws on, changes and saves nothing.
+template <typename Edit, typename Accept = void (*)(const project::AppSettings&)>
+project::AppSettings editKeyPool(ProjectSaveLoop& project, Edit edit,
+                                 Accept accept = [](const project::AppSettings&) {}) {
   struct NothingToDo {};
   project::AppSettings next;
   try {
@@ -70,12 +72,21 @@ project::AppSettings editKeyPool(ProjectSaveLoop& project, Edit edit) {
       next.geminiApiKey = ai::activeKeyOf(pool);
       next.geminiApiKeys = std::move(pool.keys);
       next.activeKeyIndex = static_cast<std::int64_t>(pool.activeIndex);
+      accept(next);
       return next;
     });
   } catch (const NothingToDo&) {
     return project.settings();
   }
   return next;
+}
+
+// For additions: a pool the vault could not store would make every later save fail, so it is
+// refused before it is kept.
+auto fitsTheVault(const HostServices& services) {
+  return [credentials = requireCredentials(services)](const project::AppSettings& next) {
+    credentials->requireRoomFor("gemini", project::geminiVaultSection(next));
+  };
 }
 
 }  // namespace
@@ -89,25 +100,28 @@ void registerSettingsCommands(CommandTable& table, HostServices& services) {
   };
 
   table.add("key_pool_add", {[](const Json& args) { return decodeText(args, "key"); },
-                             [session, addAnswer](const Json& args, CommandReply reply) {
+                             [session, svc, addAnswer](const Json& args, CommandReply reply) {
                                auto project = session->requireOpen();
                                const std::string typed = args["key"].get<std::string>();
                                bool added = false;
-                               const project::AppSettings next =
-                                   editKeyPool(*project, [&](ai::KeyPoolEdit& pool) { return added = ai::addKey(pool, typed); });
+                               const project::AppSettings next = editKeyPool(
+                                   *project, [&](ai::KeyPoolEdit& pool) { return added = ai::addKey(pool, typed); },
+                                   fitsTheVault(*svc));
                                reply.resolve(addAnswer(next, added ? 1 : 0, added ? 1 : 0));
                              }});
 
   table.add("key_pool_add_bulk", {[](const Json& args) { return decodeText(args, "text"); },
-                                  [session, addAnswer](const Json& args, CommandReply reply) {
+                                  [session, svc, addAnswer](const Json& args, CommandReply reply) {
                                     auto project = session->requireOpen();
                                     const std::string text = args["text"].get<std::string>();
                                     ai::BulkAddResult result;
                                     const project::AppSettings next = editKeyPool(
-                                        *project, [&](ai::KeyPoolEdit& pool) {
+                                        *project,
+                                        [&](ai::KeyPoolEdit& pool) {
                                           result = ai::addKeys(pool, text);
                                           return result.lines > 0;
-                                        });
+                                        },
+                                        fitsTheVault(*svc));
                                     reply.resolve(addAnswer(next, result.added, result.lines));
                                   }});
 

@@ -7,14 +7,19 @@
 #include "ai/daily_quota.h"
 #include "command_harness.h"
 #include "command_test_support.h"
+#include "core/storage/storage_test_support.h"
 #include "net/http_client.h"
+#include "project/article.h"
 #include "project_session.h"
 #include "vault/credential_store.h"
+#include "vault/host_vault_backend.h"
 #include "vault/memory_vault_backend.h"
+#include "vault/secret_vault.h"
 
 namespace vellora::host {
 
 void registerSettingsCommands(CommandTable& table, HostServices& services);
+void registerProjectCommands(CommandTable& table, HostServices& services);
 
 namespace {
 
@@ -150,6 +155,67 @@ TEST_F(SettingsCommands, TheStorageSentenceAndTheDataSize) {
   const std::size_t expected =
       Json({{"articles", project::articleListToJson(data.articles)}, {"settings", data.settings}}).dump().size();
   EXPECT_EQ(settingsAfter("project_data_size", Json::object())["bytes"], expected);
+}
+
+// The key pool against the real vault and database of one data folder, as the program runs.
+class KeyPoolOnDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    openFolder(h);
+    registerSettingsCommands(h.table, h.services);
+    registerProjectCommands(h.table, h.services);
+    h.services.project->startUp({}, 1000);
+  }
+
+  void openFolder(testing::CommandHarness& harness) {
+    harness.services.dailyQuota = std::make_shared<ai::DailyQuotaBook>();
+    harness.services.credentials = std::make_shared<vault::CredentialStore>(
+        std::make_shared<vault::HostVaultBackend>(std::make_shared<vault::SecretVault>(folder.path(), nullptr)));
+    harness.services.project = std::make_shared<ProjectSession>(folder.path(), harness.services.credentials);
+  }
+
+  // The stored project as the next start of the program reads it.
+  Json afterRestart() {
+    testing::CommandHarness again;
+    openFolder(again);
+    return again.services.project->startUp({}, 2000);
+  }
+
+  storage::testing::TempDir folder;
+  testing::CommandHarness h;
+};
+
+// A document pasted into the bulk box by mistake used to be kept: every later save then failed
+// on the vault's size limit, deleting keys did not help, and edits were lost on restart.
+TEST_F(KeyPoolOnDisk, APastePastTheVaultsLimitIsRefusedAndTheNextEditIsStored) {
+  std::string document;
+  for (int line = 0; line < 5500; ++line) {
+    document += "Dòng " + std::to_string(line) + ": một tài liệu dài được dán nhầm vào ô thêm nhiều key cùng lúc, thay cho danh sách key.\n";
+  }
+  ASSERT_GT(document.size(), vault::kMaxSecretsBytes);
+  EXPECT_EQ(h.call("key_pool_add_bulk", {{"text", document}}).error, "Cấu hình bảo mật quá lớn.");
+  const auto loop = h.services.project->requireOpen();
+  EXPECT_TRUE(loop->settings().geminiApiKeys.empty()) << "nothing of the paste is kept";
+
+  // Up to the limit keys go in; the one that would pass it is refused, the pool left as it was.
+  std::string keys;  // encoded, each key gains its quotes and a comma
+  for (int i = 0; keys.size() + 2 * i < vault::kMaxSecretsBytes - 1000; ++i) {
+    keys += "AIzaKeyFromALongList-" + std::to_string(100000 + i) + "\n";
+  }
+  ASSERT_TRUE(h.call("key_pool_add_bulk", {{"text", keys}}).value);
+  const std::size_t kept = loop->settings().geminiApiKeys.size();
+  EXPECT_EQ(h.call("key_pool_add", {{"key", "AIzaOneKeyTooMany-" + std::string(1000, 'x')}}).error, "Cấu hình bảo mật quá lớn.");
+  EXPECT_EQ(loop->settings().geminiApiKeys.size(), kept);
+
+  const CommandOutcome edited = h.call("project_update_article",
+                                       {{"id", project::sampleArticle(0).id}, {"changes", {{"title", "Sửa sau khi dán"}}}});
+  ASSERT_TRUE(edited.value) << edited.error;
+  loop->retry().get();
+  EXPECT_EQ(loop->status(), (storage::SaveStatus{"saved", ""}));
+
+  const Json restarted = afterRestart();
+  EXPECT_EQ(restarted["articles"][0]["title"], "Sửa sau khi dán");
+  EXPECT_EQ(restarted["settings"]["geminiApiKeys"].size(), kept);
 }
 
 }  // namespace

@@ -231,22 +231,23 @@ TEST_F(ProjectSaveLoopTest, FailuresBecomeTheStatusSentenceAndKeepTheDataInMemor
     std::function<void()> snapshotFailure;
     std::string sentence;
     bool vaultWritten;
+    bool snapshotWritten;  // the articles are stored though the save failed
   };
   const std::string vaultSentence =
       "Chưa thể lưu vào kho bảo mật hoặc cấu hình đã đổi ở cửa sổ khác. Thông tin cũ được giữ "
       "nguyên; hãy thử lại hoặc mở lại ứng dụng.";
   const std::string full = "Không đủ dung lượng để lưu bài viết.";
   const Case cases[] = {
-      {"disk full", {}, [&] { throw UserError(full); }, full, true},
+      {"disk full", {}, [&] { throw UserError(full); }, full, true, false},
       {"store sentence passes through", {},
        [] { throw UserError("Dữ liệu đã thay đổi trong cửa sổ khác."); },
-       "Dữ liệu đã thay đổi trong cửa sổ khác.", true},
-      {"empty sentence", {}, [] { throw UserError(""); }, kSaveFailedMessage, true},
+       "Dữ liệu đã thay đổi trong cửa sổ khác.", true, false},
+      {"empty sentence", {}, [] { throw UserError(""); }, kSaveFailedMessage, true, false},
       {"foreign exception text is not shown", {},
        [] { throw std::runtime_error("sqlite3_step: internal detail"); }, kSaveFailedMessage,
-       true},
-      {"vault first: its failure stops the snapshot", [&] { throw UserError(vaultSentence); }, {},
-       vaultSentence, false},
+       true, false},
+      {"a refused key pool does not hold the articles back", [&] { throw UserError(vaultSentence); },
+       {}, vaultSentence, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -266,16 +267,24 @@ TEST_F(ProjectSaveLoopTest, FailuresBecomeTheStatusSentenceAndKeepTheDataInMemor
     EXPECT_EQ(loop->status(), (SaveStatus{"error", c.sentence}));
     EXPECT_EQ(loop->article("art-2")->title, "Mới");
     EXPECT_TRUE(loop->hasUnsavedChanges());
-    EXPECT_TRUE(storage.snapshots().empty());
-    EXPECT_EQ(storage.kinds().empty(), !c.vaultWritten);
+    const auto written = storage.snapshots();
+    ASSERT_EQ(written.size(), c.snapshotWritten ? 1u : 0u);
+    if (c.snapshotWritten) {
+      EXPECT_EQ(written[0].data.articles[1].title, "Mới");
+    }
+    const auto kinds = storage.kinds();
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "vault") > 0, c.vaultWritten);
 
-    // The error stays until a save succeeds for the current data.
+    // The error stays until a save succeeds for the current data; stored articles are not
+    // written again for it.
     storage.vaultFailure = {};
     storage.snapshotFailure = {};
     loop->retry().get();
     EXPECT_EQ(loop->status(), (SaveStatus{"saved", ""}));
+    EXPECT_FALSE(loop->hasUnsavedChanges());
+    ASSERT_EQ(storage.snapshots().size(), 1u);
     EXPECT_EQ(storage.snapshots().back().data.articles[1].title, "Mới");
-    EXPECT_EQ(storage.snapshots().back().expectedRevision, 7u) << "a failed save used no revision";
+    EXPECT_EQ(storage.snapshots().back().expectedRevision, 7u);
   }
 }
 
