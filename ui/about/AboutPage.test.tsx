@@ -1,7 +1,7 @@
 import { expect, it, vi } from 'vitest';
 import { render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { getView, showView } from '../app/viewStore';
+import { getView, showView } from '../state/viewStore';
 import { installFakeHost } from '../testing/fakeHost';
 import { makeSettings, openTestProject } from '../testing/project';
 import AboutPage from './AboutPage';

@@ -5,7 +5,7 @@ import { platformKind } from '../bridge';
 import Button from '../components/Button';
 import { LogoMark } from '../components/icons';
 import { useTexts } from '../i18n';
-import { showView } from '../app/viewStore';
+import { showView } from '../state/viewStore';
 import { shortcutsFor } from './shortcuts';
 import { techStack } from './techStack';
 

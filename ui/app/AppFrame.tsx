@@ -4,15 +4,16 @@
 import { Suspense, useEffect } from 'react';
 import { useLanguage, type Language } from '../i18n';
 import StorageNotice from '../storage/StorageNotice';
-import { exportBackup, getProject, retrySave, useProjectSelector, useSaveStatus } from '../storage/projectStore';
+import { getProject, retrySave, useProjectSelector, useSaveStatus } from '../state/projectStore';
+import { exportBackup } from '../state/backupActions';
 import { useSaveGuards } from '../storage/useSaveGuards';
 import { useLeaveWhileWritingGuard } from '../workspace/aiWriting';
 import Toasts from '../workspace/Toasts';
 import { useNarrowWindowFolds } from '../workspace/useNarrowWindowFolds';
 import Workspace from '../workspace/Workspace';
-import { lazyView, preloadLazyViewsWhenIdle } from './lazyView';
+import { lazyView, preloadLazyViewsWhenIdle } from '../components/lazyView';
 import Sidebar from './Sidebar';
-import { getView, selectArticle, useView, type View } from './viewStore';
+import { getView, selectArticle, useView, type View } from '../state/viewStore';
 
 const views: Record<View, React.ComponentType> = {
   workspace: Workspace,

@@ -4,9 +4,9 @@
 // room to write.
 import type { ReactNode } from 'react';
 import { useTexts } from '../i18n';
-import { useProjectSelector } from '../storage/projectStore';
-import { createArticle } from './articleActions';
-import { showView, useView, type View } from './viewStore';
+import { useProjectSelector } from '../state/projectStore';
+import { createArticle } from '../state/articleActions';
+import { showView, useView, type View } from '../state/viewStore';
 import { AboutIcon, AuditIcon, LibraryIcon, LogoMark, PenIcon, PlusIcon, SettingsIcon } from '../components/icons';
 
 interface NavEntry {

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { act, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import type { Article, LibraryTotals, SeoCheck, SeoReport } from '../bridge';
-import { getView, selectArticle, showView } from '../app/viewStore';
+import { getView, selectArticle, showView } from '../state/viewStore';
 import { installFrameHost } from '../testing/frameHost';
 import { makeArticle, openTestProject } from '../testing/project';
 import { noInsights } from '../testing/seoReport';

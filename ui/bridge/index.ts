@@ -1,3 +1,4 @@
+export * from './errors';
 export * from './host';
 export * from './images';
 export type * from './protocol';

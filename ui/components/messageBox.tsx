@@ -1,7 +1,8 @@
 // The page's own message boxes, in place of the web view's JavaScript dialogs (which carry the
 // page's address as their title and English buttons). Any module may ask; the one
 // <MessageBoxHost/> mounted in the app draws them, one at a time, in the order asked.
-import { useState, useSyncExternalStore } from 'react';
+import { useState } from 'react';
+import { createStore } from '../lib/createStore';
 import { useTexts } from '../i18n';
 import Button from './Button';
 import Dialog from './Dialog';
@@ -18,16 +19,10 @@ export interface ConfirmLabels {
   cancel: string;
 }
 
-let queue: readonly Request[] = [];
-const listeners = new Set<() => void>();
-
-function setQueue(next: readonly Request[]): void {
-  queue = next;
-  for (const listener of [...listeners]) listener();
-}
+const queue = createStore<readonly Request[]>([]);
 
 function ask(request: Request): void {
-  setQueue([...queue, request]);
+  queue.set([...queue.get(), request]);
 }
 
 // `details`: what a server said, shown folded under the text (a host failure's details).
@@ -43,18 +38,13 @@ export function showPrompt(text: string, initial = ''): Promise<string | null> {
   return new Promise((resolve) => ask({ kind: 'prompt', text, initial, resolve }));
 }
 
-function subscribe(listener: () => void): () => void {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
-}
-
 function MessageBox({ request }: { request: Request }) {
   const t = useTexts();
   const [value, setValue] = useState(request.kind === 'prompt' ? request.initial : '');
   const labels = request.kind === 'confirm' ? request.labels : undefined;
 
   const finish = (accepted: boolean) => {
-    setQueue(queue.filter((r) => r !== request));
+    queue.set(queue.get().filter((r) => r !== request));
     if (request.kind === 'alert') request.resolve();
     else if (request.kind === 'confirm') request.resolve(accepted);
     else request.resolve(accepted ? value : null);
@@ -101,7 +91,7 @@ function MessageBox({ request }: { request: Request }) {
 }
 
 export function MessageBoxHost() {
-  const current = useSyncExternalStore(subscribe, () => queue)[0];
+  const current = queue.use()[0];
   return current ? <MessageBox key={queueKey(current)} request={current} /> : null;
 }
 
@@ -119,5 +109,5 @@ function queueKey(request: Request): number {
 
 // A test's fresh start: answers nothing, forgets everything asked.
 export function resetMessageBoxes(): void {
-  setQueue([]);
+  queue.set([]);
 }

@@ -5,7 +5,7 @@ import type { Article, EditorOpened, PageSettings, SeoReport } from '../bridge';
 import { installFakeHost, type FakeHost } from '../testing/fakeHost';
 import * as messageBox from '../components/messageBox';
 import ArticleEditor from './ArticleEditor';
-import { openProject, resetProject } from '../storage/projectStore';
+import { openProject, resetProject } from '../state/projectStore';
 import { setSeoReport } from '../seo/seoReportStore';
 import { noInsights } from '../testing/seoReport';
 

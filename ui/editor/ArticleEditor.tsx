@@ -7,7 +7,7 @@ import { featuredImageSource, type Article, type SaveStatus } from '../bridge';
 import { useTexts, type Texts } from '../i18n';
 import { useFitHeight } from '../components/useFitHeight';
 import { useSentField } from '../components/useSentField';
-import { useSaveStatus } from '../storage/projectStore';
+import { useSaveStatus } from '../state/projectStore';
 import type { WritingProgress } from '../components/writingLabel';
 import AiWritePromptBanner, { showsAiWriteBanner } from './AiWritePromptBanner';
 import EditorToolbar from './EditorToolbar';

@@ -28,7 +28,7 @@ import {
 import { useTexts } from '../i18n';
 import { showPrompt } from '../components/messageBox';
 import { writingLabel, type WritingProgress } from '../components/writingLabel';
-import { useOutsidePress } from '../workspace/useOutsidePress';
+import { useOutsidePress } from '../components/useOutsidePress';
 import { toolsInBar, type FitTool } from './toolbarFit';
 
 export interface EditorToolbarProps {

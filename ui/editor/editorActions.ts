@@ -1,10 +1,10 @@
 // The editor pane's requests to the host. The body travels as blocks of the editor's HTML;
 // the host converts, stores and scores it, and answers with the audit.
-import { callHost, onHostEvent, type Article, type EditorOpened, type EditorSplice, type HostEvents } from '../bridge';
+import { callHost, messageOf, onHostEvent, type Article, type EditorOpened, type EditorSplice, type HostEvents } from '../bridge';
 import { currentTexts } from '../i18n';
-import { messageOf, reportSaveError, updateArticle } from '../storage/projectStore';
+import { reportSaveError, updateArticle } from '../state/projectStore';
 import { setSeoReport } from '../seo/seoReportStore';
-import { withNextFrame } from '../components/frameBatch';
+import { withNextFrame } from '../lib/frameBatch';
 
 export async function openBody(articleId: string): Promise<EditorOpened> {
   const opened = await callHost('editor_open', { articleId });

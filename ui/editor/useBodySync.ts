@@ -13,7 +13,7 @@ import { onBodyReplaced, openBody, sendBodyChange, syncBody } from './editorActi
 import { typingFloor } from './typingFloor';
 import { afterNextPaint } from '../components/afterPaint';
 import { showAlert } from '../components/messageBox';
-import { messageOf } from '../storage/projectStore';
+import { messageOf } from '../bridge';
 
 // A loaded body is neither reported nor a step the writer can undo.
 function loadDocument(editor: Editor, html: string): void {

@@ -1,7 +1,8 @@
 // The interface's screen texts in the current language (settings.language, Vietnamese when it
-// is missing). Screens read them with useTexts() at draw time, so a change of language redraws
+// is missing; the project's mirror, state/projectStore.ts, hands each new setting to
+// setLanguage). Screens read them with useTexts() at draw time, so a change of language redraws
 // every keyed text at once.
-import { getProject, useProjectSelector } from '../storage/projectStore';
+import { createStore } from '../lib/createStore';
 import { en } from './en';
 import type { Language, Texts } from './types';
 import { vi } from './vi';
@@ -18,8 +19,15 @@ export function textsFor(language: unknown): Texts {
   return tables[languageOf(language)];
 }
 
+const language = createStore<Language>('vi');
+
+export function setLanguage(setting: unknown): void {
+  const next = languageOf(setting);
+  if (next !== language.get()) language.set(next);
+}
+
 export function useLanguage(): Language {
-  return useProjectSelector((s) => languageOf(s.settings?.language));
+  return language.use();
 }
 
 export function useTexts(): Texts {
@@ -28,7 +36,7 @@ export function useTexts(): Texts {
 
 // For code outside components (actions, message boxes shown from them).
 export function currentTexts(): Texts {
-  return textsFor(getProject().settings?.language);
+  return tables[language.get()];
 }
 
 // Fills the {{name}} places of a text.

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import type { Editor } from '@tiptap/react';
 import type { InternalLinkSuggestion, SeoReport } from '../bridge';
-import { openOverlay } from '../app/viewStore';
+import { openOverlay } from '../state/viewStore';
 import { MessageBoxHost } from '../components/messageBox';
 import ArticleEditor from '../editor/ArticleEditor';
 import { findPlainText } from '../editor/bodyLinks';

@@ -5,7 +5,7 @@
 import { useEffect, useState } from 'react';
 import { Loader2, RefreshCw } from 'lucide-react';
 import type { InternalLinkSuggestion } from '../bridge';
-import { useView } from '../app/viewStore';
+import { useView } from '../state/viewStore';
 import { showAlert } from '../components/messageBox';
 import { fillText, useTexts } from '../i18n';
 import ColumnSection from '../seo/ColumnSection';

@@ -2,10 +2,9 @@
 // WordPress site is stored, and per article the suggestions last shown, so collapsing the
 // column or switching articles and back shows them again. A failed read keeps the
 // suggestions shown and adds its sentence.
-import { useSyncExternalStore } from 'react';
-import { callHost, type InternalLinkSuggestion } from '../bridge';
+import { callHost, messageOf, type InternalLinkSuggestion } from '../bridge';
 import { insertLinkInBody, type LinkPlacement } from '../editor/bodyLinks';
-import { messageOf } from '../storage/projectStore';
+import { createStore } from '../lib/createStore';
 
 export interface ArticleLinks {
   loading: boolean;
@@ -17,45 +16,35 @@ export interface ArticleLinks {
 
 const empty: ArticleLinks = { loading: false, error: null, suggestions: null, postCount: 0, inserted: [] };
 
-let connected = false;
-let byArticle = new Map<string, ArticleLinks>();
-const listeners = new Set<() => void>();
+const links = createStore({ connected: false, byArticle: new Map<string, ArticleLinks>() });
 
-function subscribe(listener: () => void): () => void {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
-}
-function notify(): void {
-  for (const listener of [...listeners]) listener();
+function linksOf(articleId: string): ArticleLinks {
+  return links.get().byArticle.get(articleId) ?? empty;
 }
 function update(articleId: string, changes: Partial<ArticleLinks>): void {
-  byArticle = new Map(byArticle).set(articleId, { ...(byArticle.get(articleId) ?? empty), ...changes });
-  notify();
+  links.update({ byArticle: new Map(links.get().byArticle).set(articleId, { ...linksOf(articleId), ...changes }) });
 }
 
 export function useSiteConnected(): boolean {
-  return useSyncExternalStore(subscribe, () => connected);
+  return links.useSelector((s) => s.connected);
 }
 
 export function useArticleLinks(articleId: string): ArticleLinks {
-  return useSyncExternalStore(subscribe, () => byArticle.get(articleId) ?? empty);
+  return links.useSelector((s) => s.byArticle.get(articleId) ?? empty);
 }
 
 // Asks the host again (no network): a site may have been saved in Settings or the publish panel.
 export async function checkSiteConnected(): Promise<void> {
   try {
     const next = (await callHost('internal_links_site', {})).connected;
-    if (next !== connected) {
-      connected = next;
-      notify();
-    }
+    if (next !== links.get().connected) links.update({ connected: next });
   } catch {
     // Before start-up has built the vault there is no site to offer.
   }
 }
 
 export async function loadSuggestions(articleId: string, refresh: boolean): Promise<void> {
-  if (byArticle.get(articleId)?.loading) return;
+  if (linksOf(articleId).loading) return;
   update(articleId, { loading: true, error: null });
   try {
     const { suggestions, postCount } = await callHost('internal_link_suggestions', { articleId, refresh });
@@ -68,7 +57,7 @@ export async function loadSuggestions(articleId: string, refresh: boolean): Prom
 export function insertSuggestion(articleId: string, suggestion: InternalLinkSuggestion): LinkPlacement {
   const placement = insertLinkInBody(articleId, suggestion.link, suggestion.anchor ?? null);
   if (placement === 'selection' || placement === 'occurrence') {
-    const { inserted } = byArticle.get(articleId) ?? empty;
+    const { inserted } = linksOf(articleId);
     update(articleId, { inserted: [...inserted, suggestion.postId] });
   }
   return placement;
@@ -76,7 +65,5 @@ export function insertSuggestion(articleId: string, suggestion: InternalLinkSugg
 
 // A test's fresh start.
 export function resetInternalLinks(): void {
-  connected = false;
-  byArticle = new Map();
-  notify();
+  links.set({ connected: false, byArticle: new Map() });
 }

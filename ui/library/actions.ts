@@ -1,8 +1,9 @@
 // The figures the library follows: every article's SEO score and word count with the totals
 // over the whole list, as the host computes them (the audit centre shows the same totals), and
 // the library's search, which the host answers.
-import { useEffect, useState, useSyncExternalStore } from 'react';
+import { useEffect, useState } from 'react';
 import { callHost, onHostEvent, type Article, type ArticleFigures, type LibraryTotals } from '../bridge';
+import { createStore } from '../lib/createStore';
 import type { SearchMatches } from './listing';
 
 export interface LibraryFigures {
@@ -11,31 +12,20 @@ export interface LibraryFigures {
 }
 
 const empty: LibraryFigures = { byId: new Map(), totals: null };
-let figures = empty;
-const listeners = new Set<() => void>();
+const figures = createStore(empty);
 let stopFollowing: (() => void) | null = null;
 let asked = false;
-
-function setFigures(next: LibraryFigures): void {
-  figures = next;
-  for (const listener of [...listeners]) listener();
-}
-
-function subscribe(listener: () => void): () => void {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
-}
 
 function follow(): void {
   if (stopFollowing) return;
   const stops = [
     onHostEvent('article-figures', ({ figures: one, totals }) => {
-      const byId = new Map(figures.byId);
+      const byId = new Map(figures.get().byId);
       byId.set(one.id, one);
-      setFigures({ byId, totals });
+      figures.set({ byId, totals });
     }),
     onHostEvent('library-summary', ({ figures: all, totals }) =>
-      setFigures({ byId: new Map(all.map((f) => [f.id, f])), totals }),
+      figures.set({ byId: new Map(all.map((f) => [f.id, f])), totals }),
     ),
   ];
   stopFollowing = () => stops.forEach((stop) => stop());
@@ -49,7 +39,7 @@ async function loadSummary(): Promise<void> {
   follow();
   try {
     const { figures: all, totals } = await callHost('library_summary');
-    setFigures({ byId: new Map(all.map((f) => [f.id, f])), totals });
+    figures.set({ byId: new Map(all.map((f) => [f.id, f])), totals });
   } catch {
     asked = false; // the next page to mount asks again
   }
@@ -60,7 +50,7 @@ export function useLibraryFigures(): LibraryFigures {
   useEffect(() => {
     void loadSummary();
   }, []);
-  return useSyncExternalStore(subscribe, () => figures);
+  return figures.use();
 }
 
 // What the host finds for the search text (null for an empty one: everything), asked again
@@ -88,5 +78,5 @@ export function resetLibraryFigures(): void {
   stopFollowing?.();
   stopFollowing = null;
   asked = false;
-  figures = empty;
+  figures.set(empty);
 }

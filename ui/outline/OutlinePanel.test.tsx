@@ -3,7 +3,7 @@ import { act, fireEvent, render, screen, waitFor } from '@testing-library/react'
 import type { Article } from '../bridge';
 import { installFakeHost } from '../testing/fakeHost';
 import * as messageBox from '../components/messageBox';
-import { getView, resetView } from '../app/viewStore';
+import { getView, resetView } from '../state/viewStore';
 import OutlinePanel from './OutlinePanel';
 
 afterEach(resetView);

@@ -6,7 +6,7 @@ import type { Article } from '../bridge';
 import { countText, fillText, useLanguage, useTexts } from '../i18n';
 import { useSentField } from '../components/useSentField';
 import { writingLabel, type WritingProgress } from '../components/writingLabel';
-import { equalButBody } from '../app/articleMemo';
+import { equalButBody } from '../state/articleMemo';
 import AiSuggestions from './AiSuggestions';
 import { changeArticle, generateOutline, useOutlineBusy } from './outlineActions';
 import { headingText, searchIntentText, withKeyword, withoutKeyword, withSection } from './outlineRules';

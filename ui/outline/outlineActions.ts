@@ -1,29 +1,22 @@
 // The keyword and outline panel's requests: edits of the article's keywords and outline, and
 // outline generation with its busy flag.
-import { useSyncExternalStore } from 'react';
-import { callHost, detailsOf, type Article } from '../bridge';
-import { showView } from '../app/viewStore';
+import { callHost, detailsOf, messageOf, type Article } from '../bridge';
+import { showView } from '../state/viewStore';
 import { showAlert, showConfirm } from '../components/messageBox';
 import { currentTexts } from '../i18n';
-import { messageOf, reportSaveError, updateArticle } from '../storage/projectStore';
-import { showReplacementNotice } from '../storage/replacementNotice';
+import { createStore } from '../lib/createStore';
+import { reportSaveError, updateArticle } from '../state/projectStore';
+import { showReplacementNotice } from '../state/replacementNotice';
 
 
-let outlineBusy = false;
-const listeners = new Set<() => void>();
+const outlineBusy = createStore(false);
 
 function setOutlineBusy(busy: boolean): void {
-  outlineBusy = busy;
-  for (const listener of [...listeners]) listener();
-}
-
-function subscribe(listener: () => void): () => void {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
+  outlineBusy.set(busy);
 }
 
 export function useOutlineBusy(): boolean {
-  return useSyncExternalStore(subscribe, () => outlineBusy);
+  return outlineBusy.use();
 }
 
 // The host picks the keyword (taking over a related keyword or the title), asks the model and
@@ -31,7 +24,7 @@ export function useOutlineBusy(): boolean {
 // the writer has typed none; its refusals and failures come back as the sentence to show.
 // What the run replaced can be undone from its notice.
 export async function generateOutline(articleId: string): Promise<void> {
-  if (outlineBusy) return;
+  if (outlineBusy.get()) return;
   setOutlineBusy(true);
   let needsApiKey = false;
   let failure: { text: string; details: string } | null = null;

@@ -3,8 +3,8 @@
 // with on each site. It outlives the dialog: closing the panel drops a result the user has
 // seen, while one that arrives after the panel was closed shows at the next opening.
 // Connection fields are not kept: each opening reloads them from the vault.
-import { useSyncExternalStore } from 'react';
 import type { PublishResult, PublishStatus, TermChoice } from '../bridge';
+import { createStore } from '../lib/createStore';
 import type { PublishTarget } from './publishActions';
 
 export interface PublishPanelState {
@@ -15,30 +15,23 @@ export interface PublishPanelState {
 }
 
 const initial: PublishPanelState = { tab: 'wordpress', status: 'draft', result: null, running: null };
-let state = initial;
-const listeners = new Set<() => void>();
+const panel = createStore(initial);
 
 export function setPublishState(changes: Partial<PublishPanelState>): void {
-  state = { ...state, ...changes };
-  for (const listener of [...listeners]) listener();
+  panel.update(changes);
 }
 
 export function getPublishState(): PublishPanelState {
-  return state;
-}
-
-function subscribe(listener: () => void): () => void {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
+  return panel.get();
 }
 
 export function usePublishState(): PublishPanelState {
-  return useSyncExternalStore(subscribe, () => state);
+  return panel.use();
 }
 
 // Closing the panel: the result shown goes, unless an action still runs (its result is news).
 export function closePublishPanel(): void {
-  if (state.running === null) setPublishState({ result: null });
+  if (panel.get().running === null) setPublishState({ result: null });
 }
 
 export interface SiteTermChoices {
@@ -66,6 +59,6 @@ export function lastSiteTerms(siteUrl: string): SiteTermChoices | undefined {
 
 // A test's fresh start.
 export function resetPublishState(): void {
-  state = initial;
+  panel.set(initial);
   lastTermsBySite.clear();
 }

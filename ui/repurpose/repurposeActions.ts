@@ -3,20 +3,12 @@
 // stores its result, which shows at the next opening. One busy flag covers the four kinds and
 // is the panel's own, apart from the workspace's. The host runs the AI call (its key rotation
 // reaches the workspace's notice as "gemini-key-rotated").
-import { useSyncExternalStore } from 'react';
-import {
-  callHost,
-  detailsOf,
-  type Article,
-  type EmailNewsletter,
-  type RepurposeTone,
-  type SocialPost,
-  type VideoScript,
-} from '../bridge';
+import { callHost, detailsOf, messageOf, type Article, type EmailNewsletter, type RepurposeTone, type SocialPost, type VideoScript } from '../bridge';
 import { showAlert, showConfirm } from '../components/messageBox';
 import { currentTexts, fillText } from '../i18n';
-import { getProject, messageOf } from '../storage/projectStore';
-import { showReplacementNotice } from '../storage/replacementNotice';
+import { createStore } from '../lib/createStore';
+import { getProject } from '../state/projectStore';
+import { showReplacementNotice } from '../state/replacementNotice';
 
 export type RepurposeTab = 'rewrite' | 'tiktok' | 'social' | 'email';
 export type Duration = 30 | 60 | 90;
@@ -57,29 +49,22 @@ const initial: RepurposeState = {
   copied: false,
   applied: false,
 };
-let state = initial;
-const listeners = new Set<() => void>();
+const panel = createStore(initial);
 const timers = new Map<'copied' | 'applied', ReturnType<typeof setTimeout>>();
 
 export function setRepurposeState(changes: Partial<RepurposeState>): void {
-  state = { ...state, ...changes };
-  for (const listener of [...listeners]) listener();
-}
-
-function subscribe(listener: () => void): () => void {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
+  panel.update(changes);
 }
 
 export function useRepurposeState(): RepurposeState {
-  return useSyncExternalStore(subscribe, () => state);
+  return panel.use();
 }
 
 // A test's fresh start.
 export function resetRepurposeState(): void {
   for (const timer of timers.values()) clearTimeout(timer);
   timers.clear();
-  state = initial;
+  panel.set(initial);
 }
 
 // Sets the flag now and clears it `ms` later; a new call restarts the wait.
@@ -105,7 +90,7 @@ export async function runRepurpose(article: Article, tab: RepurposeTab): Promise
   try {
     switch (tab) {
       case 'rewrite': {
-        const result = await callHost('repurpose_article', { articleId: article.id, kind: 'rewrite', tone: state.tone });
+        const result = await callHost('repurpose_article', { articleId: article.id, kind: 'rewrite', tone: panel.get().tone });
         setRepurposeState({ rewrite: (result as { markdown: string }).markdown });
         break;
       }
@@ -113,13 +98,13 @@ export async function runRepurpose(article: Article, tab: RepurposeTab): Promise
         const result = await callHost('repurpose_article', {
           articleId: article.id,
           kind: 'video',
-          durationSeconds: state.duration,
+          durationSeconds: panel.get().duration,
         });
         setRepurposeState({ video: result as VideoScript });
         break;
       }
       case 'social': {
-        const result = await callHost('repurpose_article', { articleId: article.id, kind: 'social', platform: state.platform });
+        const result = await callHost('repurpose_article', { articleId: article.id, kind: 'social', platform: panel.get().platform });
         setRepurposeState({ social: result as SocialPost });
         break;
       }

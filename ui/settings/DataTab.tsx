@@ -4,9 +4,10 @@ import { Download, RotateCcw, Upload } from 'lucide-react';
 import Button from '../components/Button';
 import { showConfirm } from '../components/messageBox';
 import { countText, useLanguage, useTexts } from '../i18n';
-import { exportBackup, useProjectSelector } from '../storage/projectStore';
+import { useProjectSelector } from '../state/projectStore';
+import { exportBackup } from '../state/backupActions';
 import RestoreBackupButton from '../storage/RestoreBackupButton';
-import { resetToSample } from '../app/articleActions';
+import { resetToSample } from '../state/articleActions';
 import { projectDataBytes } from './actions';
 
 export function sizeText(bytes: number | null): string {

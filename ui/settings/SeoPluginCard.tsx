@@ -3,7 +3,7 @@
 // is shown (the page keeps every tab mounted, hidden), and again whenever `savedRevision`
 // changes (the tab saved a record).
 import { useCallback, useEffect, useState } from 'react';
-import { useView } from '../app/viewStore';
+import { useView } from '../state/viewStore';
 import { CheckCircle2, Download, RefreshCw, TriangleAlert } from 'lucide-react';
 import Button from '../components/Button';
 import { fillText, useTexts } from '../i18n';

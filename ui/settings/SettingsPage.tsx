@@ -4,8 +4,8 @@
 import type { ReactNode } from 'react';
 import { Cpu, Database, Globe, Link2 } from 'lucide-react';
 import { useTexts } from '../i18n';
-import { updateView, useView, type SettingsTab } from '../app/viewStore';
-import { useProjectSelector } from '../storage/projectStore';
+import { updateView, useView, type SettingsTab } from '../state/viewStore';
+import { useProjectSelector } from '../state/projectStore';
 import DataTab from './DataTab';
 import GeminiTab from './GeminiTab';
 import LanguageTab from './LanguageTab';

@@ -1,20 +1,10 @@
 // The Settings page's calls to the host. Keys go in through the key-pool commands and never
 // come back: every answer carries the settings with masked keys, and the host's
 // "project-settings" event brings them to the page's mirror.
-import {
-  callHost,
-  detailsOf,
-  type KeyPoolChange,
-  type KeyTestResult,
-  type ModelInfo,
-  type PageSettings,
-  type PublishResult,
-  type StoredConnection,
-  type WordPressRecord,
-} from '../bridge';
+import { callHost, detailsOf, messageOf, type KeyPoolChange, type KeyTestResult, type ModelInfo, type PageSettings, type PublishResult, type StoredConnection, type WordPressRecord } from '../bridge';
 import { showAlert } from '../components/messageBox';
 import type { Language } from '../i18n';
-import { getProject, messageOf, setSettings } from '../storage/projectStore';
+import { getProject, setSettings } from '../state/projectStore';
 
 // A refused key (already listed) is shown in a message box; null then.
 async function changePool(change: Promise<KeyPoolChange>): Promise<KeyPoolChange | null> {

@@ -1,7 +1,7 @@
 // A button that opens a chooser for ".json" files and hands the chosen file's text to the
 // restore flow. Choosing nothing does nothing; the same file can be chosen again.
 import { useRef, type ReactNode } from 'react';
-import { restoreBackup } from './projectStore';
+import { restoreBackup } from '../state/backupActions';
 
 export async function restoreChosenFile(input: HTMLInputElement): Promise<void> {
   const file = input.files?.[0];

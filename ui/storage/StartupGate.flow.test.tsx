@@ -3,7 +3,7 @@ import { render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import StartupGate from './StartupGate';
 import { beginStartup } from './startup';
-import { getProject, resetProject } from './projectStore';
+import { getProject, resetProject } from '../state/projectStore';
 import { installFakeHost } from '../testing/fakeHost';
 import type { StartupPayload } from '../bridge';
 

@@ -3,7 +3,7 @@
 import { useEffect, useState, type ReactNode } from 'react';
 import { downloadRecoveryDump, runStartup } from './startup';
 import { currentTexts, useTexts } from '../i18n';
-import { messageOf } from './projectStore';
+import { messageOf } from '../bridge';
 
 type Phase = 'running' | 'ready' | 'failed';
 

@@ -2,7 +2,7 @@
 // then carry out what the host says to do with it (rewrite the settings with their secrets
 // blanked, remove the connection records). The host runs the sequence itself.
 import { callHost, type StartupPayload } from '../bridge';
-import { openProject } from './projectStore';
+import { openProject } from '../state/projectStore';
 
 export const LEGACY_KEYS = [
   'vellora_articles',

@@ -2,7 +2,7 @@ import { afterEach, expect, it } from 'vitest';
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { MessageBoxHost } from '../components/messageBox';
 import { useSaveGuards } from './useSaveGuards';
-import { openProject, resetProject } from './projectStore';
+import { openProject, resetProject } from '../state/projectStore';
 import { installFakeHost } from '../testing/fakeHost';
 import type { SaveStatus, StartupPayload } from '../bridge';
 

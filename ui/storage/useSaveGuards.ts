@@ -4,10 +4,10 @@
 // the window only once everything is saved. While the AI writes, the user is asked whether to
 // stop it and close; keeping on writing changes nothing.
 import { useEffect } from 'react';
-import { callHost, destroyWindow, isDesktopHost, onCloseRequested } from '../bridge';
+import { callHost, destroyWindow, isDesktopHost, messageOf, onCloseRequested } from '../bridge';
 import { showConfirm } from '../components/messageBox';
 import { currentTexts } from '../i18n';
-import { checkpoint, hasUnsavedChanges, messageOf, reportSaveError, retrySave } from './projectStore';
+import { checkpoint, hasUnsavedChanges, reportSaveError, retrySave } from '../state/projectStore';
 
 export function isCheckpointShortcut(event: KeyboardEvent): boolean {
   return (event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey && event.key.toLowerCase() === 's';

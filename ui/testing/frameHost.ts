@@ -1,7 +1,7 @@
 // A fake host able to carry the whole frame: the close guard, the model catalogue, and the
 // article list's delete, which answers like the host (the new list arrives as an event).
 import type { Article } from '../bridge/protocol';
-import { getProject } from '../storage/projectStore';
+import { getProject } from '../state/projectStore';
 import { installFakeHost, type FakeHandlers, type FakeHost } from './fakeHost';
 
 export const catalogue = [

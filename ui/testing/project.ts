@@ -1,6 +1,6 @@
 // Small project fixtures for page tests, and a frame opened on them without the start-up gate.
 import type { Article, PageSettings } from '../bridge/protocol';
-import { openProject } from '../storage/projectStore';
+import { openProject } from '../state/projectStore';
 
 export function makeArticle(id: string, changes: Partial<Article> = {}): Article {
   return {

@@ -3,11 +3,11 @@
 import { useEffect, useRef } from 'react';
 import { CheckIcon, ChevronIcon } from '../components/icons';
 import { useTexts } from '../i18n';
-import { useProjectSelector } from '../storage/projectStore';
-import { openMenu, showView, useView } from '../app/viewStore';
+import { useProjectSelector } from '../state/projectStore';
+import { openMenu, showView, useView } from '../state/viewStore';
 import { chooseModel, loadModelCatalogue, useWorkspaceFlags } from './actions';
 import { catalogueModel } from './modelTexts';
-import { useOutsidePress } from './useOutsidePress';
+import { useOutsidePress } from '../components/useOutsidePress';
 
 const FALLBACK_NAME = 'Gemini 2.5 Pro';
 

@@ -4,12 +4,12 @@ import { useRef, type ReactNode } from 'react';
 import type { Article } from '../bridge';
 import { MoreIcon } from '../components/icons';
 import { useTexts } from '../i18n';
-import { exportBackup } from '../storage/projectStore';
+import { exportBackup } from '../state/backupActions';
 import { restoreChosenFile } from '../storage/RestoreBackupButton';
-import { openMenu, openOverlay, showView, useView, withCurrentArticle } from '../app/viewStore';
+import { openMenu, openOverlay, showView, useView, withCurrentArticle } from '../state/viewStore';
 import { copyMarkdown, exportWord, useWorkspaceFlags } from './actions';
 import { useAiWriting, writeCurrentArticle } from './aiWriting';
-import { useOutsidePress } from './useOutsidePress';
+import { useOutsidePress } from '../components/useOutsidePress';
 
 function Item({ testId, disabled, onClick, children }: { testId: string; disabled?: boolean; onClick: () => void; children: ReactNode }) {
   return (

@@ -4,8 +4,8 @@
 import type { ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import { fillText, useTexts } from '../i18n';
-import { undoReplacement } from '../storage/projectStore';
-import { dismissReplacementNotice, useReplacementNotice } from '../storage/replacementNotice';
+import { undoReplacement } from '../state/backupActions';
+import { dismissReplacementNotice, useReplacementNotice } from '../state/replacementNotice';
 import { rotationSentence, useKeyRotationNotice } from './keyRotation';
 import { dismissExportNotice, useWorkspaceFlags } from './actions';
 

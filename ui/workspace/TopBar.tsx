@@ -10,14 +10,14 @@
 import { memo } from 'react';
 import { Square } from 'lucide-react';
 import type { Article, SaveStatus } from '../bridge';
-import { equalButBody } from '../app/articleMemo';
-import { useSaveStatus } from '../storage/projectStore';
+import { equalButBody } from '../state/articleMemo';
+import { useSaveStatus } from '../state/projectStore';
 import Button from '../components/Button';
 import { HistoryIcon, MenuLinesIcon, PenIcon, PublishIcon, RepurposeIcon, SparkIcon } from '../components/icons';
 import { useTexts } from '../i18n';
 import { writingLabel } from '../components/writingLabel';
-import { closeCurrentArticle } from '../app/articleActions';
-import { openOverlay, selectEditorTab, updateView, useView } from '../app/viewStore';
+import { closeCurrentArticle } from '../state/articleActions';
+import { openOverlay, selectEditorTab, updateView, useView } from '../state/viewStore';
 import { stopWriting, useAiWriting, writeCurrentArticle } from './aiWriting';
 import ModelPicker from './ModelPicker';
 import MoreMenu from './MoreMenu';

@@ -8,9 +8,9 @@ import SeoAuditorPanel from '../seo/SeoAuditorPanel';
 import Button from '../components/Button';
 import { useLanguage, useTexts } from '../i18n';
 import SaveHistoryDialog from '../storage/SaveHistoryDialog';
-import { createArticle, restoreVersionAndSelect } from '../app/articleActions';
-import { lazyView } from '../app/lazyView';
-import { getView, openOverlay, updateView, useCurrentArticle, useView } from '../app/viewStore';
+import { createArticle, restoreVersionAndSelect } from '../state/articleActions';
+import { lazyView } from '../components/lazyView';
+import { getView, openOverlay, updateView, useCurrentArticle, useView } from '../state/viewStore';
 import { stopWriting, useAiWriting, writeCurrentArticle } from './aiWriting';
 import TopBar from './TopBar';
 

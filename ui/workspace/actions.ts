@@ -1,12 +1,12 @@
 // The workspace's own actions: the model picker's catalogue and choice, the Word export, the
 // Markdown copy, and the flags they show in the top bar. Everything else the top bar offers
 // belongs to another feature's actions (storage, AI writing, the article list).
-import { useSyncExternalStore } from 'react';
-import { callHost, type Article, type ModelInfo } from '../bridge';
+import { callHost, messageOf, type Article, type ModelInfo } from '../bridge';
 import { showAlert } from '../components/messageBox';
 import { currentTexts } from '../i18n';
-import { getProject, messageOf, setSettings } from '../storage/projectStore';
-import { openMenu } from '../app/viewStore';
+import { createStore } from '../lib/createStore';
+import { getProject, setSettings } from '../state/projectStore';
+import { openMenu } from '../state/viewStore';
 
 export interface WorkspaceFlags {
   exporting: ReadonlySet<string>; // the articles whose Word export runs; each runs on its own
@@ -19,13 +19,11 @@ export const COPIED_MS = 2000;
 export const NOTICE_MS = 5000;
 
 const initial: WorkspaceFlags = { exporting: new Set(), copied: false, exportedFile: null, models: [] };
-let flags = initial;
-const listeners = new Set<() => void>();
+const flags = createStore(initial);
 const timers = new Set<ReturnType<typeof setTimeout>>();
 
 function setFlags(changes: Partial<WorkspaceFlags>): void {
-  flags = { ...flags, ...changes };
-  for (const listener of [...listeners]) listener();
+  flags.update(changes);
 }
 
 function later(ms: number, run: () => void): void {
@@ -36,24 +34,19 @@ function later(ms: number, run: () => void): void {
   timers.add(timer);
 }
 
-function subscribe(listener: () => void): () => void {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
-}
-
 export function useWorkspaceFlags(): WorkspaceFlags {
-  return useSyncExternalStore(subscribe, () => flags);
+  return flags.use();
 }
 
 // A test's fresh start.
 export function resetWorkspaceFlags(): void {
   for (const timer of timers) clearTimeout(timer);
   timers.clear();
-  flags = initial;
+  flags.set(initial);
 }
 
 export async function loadModelCatalogue(): Promise<void> {
-  if (flags.models.length > 0) return;
+  if (flags.get().models.length > 0) return;
   try {
     setFlags({ models: await callHost('model_catalogue') });
   } catch {
@@ -73,7 +66,7 @@ export async function chooseModel(id: string): Promise<void> {
 }
 
 function setExporting(articleId: string, running: boolean): void {
-  const exporting = new Set(flags.exporting);
+  const exporting = new Set(flags.get().exporting);
   if (running) exporting.add(articleId);
   else exporting.delete(articleId);
   setFlags({ exporting });
@@ -84,14 +77,14 @@ function setExporting(articleId: string, running: boolean): void {
 // (its buttons show it busy). The host refuses an article without content; the menu then stays
 // open, and closes once any other export has ended.
 export async function exportWord(article: Article): Promise<void> {
-  if (flags.exporting.has(article.id)) return;
+  if (flags.get().exporting.has(article.id)) return;
   setExporting(article.id, true);
   try {
     const { fileName } = await callHost('export_docx', { articleId: article.id });
     openMenu(null);
     setFlags({ exportedFile: fileName });
     later(NOTICE_MS, () => {
-      if (flags.exportedFile === fileName) setFlags({ exportedFile: null });
+      if (flags.get().exportedFile === fileName) setFlags({ exportedFile: null });
     });
   } catch (error) {
     if (article.content.trim() !== '') openMenu(null);

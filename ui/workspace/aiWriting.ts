@@ -1,12 +1,13 @@
 // The AI writing run as the screens see it: the busy flag, the section being written (from
 // the host's progress events) and the actions behind every "write" and "stop" button. The
 // host writes and stores the article; the page asks first when a text would be replaced.
-import { useEffect, useSyncExternalStore } from 'react';
-import { callHost, detailsOf, onHostEvent, type Article } from '../bridge';
+import { useEffect } from 'react';
+import { callHost, detailsOf, messageOf, onHostEvent, type Article } from '../bridge';
 import { showAlert, showConfirm } from '../components/messageBox';
 import { currentTexts } from '../i18n';
-import { getProject, messageOf } from '../storage/projectStore';
-import { openMenu, showView, withCurrentArticle } from '../app/viewStore';
+import { createStore } from '../lib/createStore';
+import { getProject } from '../state/projectStore';
+import { openMenu, showView, withCurrentArticle } from '../state/viewStore';
 
 export interface WritingProgress {
   section: number;
@@ -21,34 +22,29 @@ export interface AiWritingState {
 
 
 const idle: AiWritingState = { writing: false, articleId: null, progress: null };
-let state = idle;
-const listeners = new Set<() => void>();
+const run = createStore(idle);
 let stopListening: (() => void) | null = null;
 
 function setState(next: AiWritingState): void {
-  state = next;
-  for (const listener of [...listeners]) listener();
+  run.set(next);
 }
 
-function subscribe(listener: () => void): () => void {
-  listeners.add(listener);
-  listenToHost();
-  return () => listeners.delete(listener);
-}
-
+// From the first screen that shows the run on.
 function listenToHost(): void {
   if (stopListening) return;
   stopListening = onHostEvent('ai-writing-progress', ({ articleId, section, total }) => {
+    const state = run.get();
     if (state.writing && state.articleId === articleId) setState({ ...state, progress: { section, total } });
   });
 }
 
 export function getAiWriting(): AiWritingState {
-  return state;
+  return run.get();
 }
 
 export function useAiWriting(): AiWritingState {
-  return useSyncExternalStore(subscribe, getAiWriting);
+  useEffect(listenToHost, []);
+  return run.use();
 }
 
 // A test's fresh start.
@@ -70,7 +66,7 @@ export function writeCurrentArticle(): void {
 // Writes the whole article from its outline, into the article on which it started even when
 // another one is selected meanwhile. One run at a time.
 export async function writeArticle(article: Article | null): Promise<void> {
-  if (!article || state.writing) return;
+  if (!article || run.get().writing) return;
   setState({ writing: true, articleId: article.id, progress: null });
   openMenu(null);
   try {
@@ -92,7 +88,7 @@ export async function writeArticle(article: Article | null): Promise<void> {
 
 // Ends the run after the request in flight; the article stays exactly as it was.
 export async function stopWriting(): Promise<void> {
-  if (!state.writing) return;
+  if (!run.get().writing) return;
   try {
     await callHost('stop_writing');
   } catch (error) {
@@ -104,7 +100,7 @@ export async function stopWriting(): Promise<void> {
 export function useLeaveWhileWritingGuard(): void {
   useEffect(() => {
     const onBeforeUnload = (event: BeforeUnloadEvent) => {
-      if (!state.writing) return;
+      if (!run.get().writing) return;
       event.preventDefault();
       event.returnValue = currentTexts().topBar.leaveQuestion;
     };

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { act, renderHook } from '@testing-library/react';
-import { getView, selectEditorTab } from '../app/viewStore';
+import { getView, selectEditorTab } from '../state/viewStore';
 import { NARROW_WINDOW, useNarrowWindowFolds } from './useNarrowWindowFolds';
 
 // A window whose width the test sets, as matchMedia reports it.

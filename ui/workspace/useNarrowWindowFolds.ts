@@ -1,5 +1,5 @@
 import { useEffect } from 'react';
-import { getView, updateView } from '../app/viewStore';
+import { getView, updateView } from '../state/viewStore';
 
 // Below a 1280 px window the editor between two open side columns would be under 560 px wide:
 // there both columns fold to their strips (each still opens by hand), and they open again when

@@ -1,9 +1,9 @@
-// What the screens show, as opposed to what is stored (storage/projectStore.ts): the current
+// What the screens show, as opposed to what is stored (state/projectStore.ts): the current
 // view, the active article, the workspace's tabs, collapsed columns and open overlay. None of
 // it is saved; every start begins on the workspace with the first article.
-import { useSyncExternalStore } from 'react';
 import type { Article } from '../bridge';
-import { getProject, useProjectSelector } from '../storage/projectStore';
+import { createStore } from '../lib/createStore';
+import { getProject, useProjectSelector } from './projectStore';
 
 export type View = 'workspace' | 'articles' | 'audit' | 'settings' | 'about';
 export type SettingsTab = 'gemini' | 'language' | 'wordpress' | 'data';
@@ -33,25 +33,18 @@ const initialState: ViewState = {
   menu: null,
 };
 
-let state = initialState;
-const listeners = new Set<() => void>();
-
-function subscribe(listener: () => void): () => void {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
-}
+const view = createStore(initialState);
 
 export function getView(): ViewState {
-  return state;
+  return view.get();
 }
 
 export function useView(): ViewState {
-  return useSyncExternalStore(subscribe, getView);
+  return view.use();
 }
 
 export function updateView(changes: Partial<ViewState>): void {
-  state = { ...state, ...changes };
-  for (const listener of [...listeners]) listener();
+  view.update(changes);
 }
 
 // A test's fresh start.

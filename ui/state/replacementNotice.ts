@@ -1,7 +1,7 @@
 // The notice after a replacement from outside the editor (an applied rewrite, an outline run,
 // a restored version): what was replaced, with "Hoàn tác" / "Undo", for NOTICE_MS. The host
 // undoes only its latest replacement, so a newer notice takes the place of an older one.
-import { useSyncExternalStore } from 'react';
+import { createStore } from '../lib/createStore';
 
 export type ReplacementKind = 'rewrite' | 'outline' | 'version';
 
@@ -13,37 +13,26 @@ export interface ReplacementNotice {
 
 export const REPLACEMENT_NOTICE_MS = 15000;
 
-let notice: ReplacementNotice | null = null;
+const notice = createStore<ReplacementNotice | null>(null);
 let timer: ReturnType<typeof setTimeout> | undefined;
-const listeners = new Set<() => void>();
-
-function setNotice(next: ReplacementNotice | null): void {
-  notice = next;
-  for (const listener of [...listeners]) listener();
-}
-
-function subscribe(listener: () => void): () => void {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
-}
 
 export function useReplacementNotice(): ReplacementNotice | null {
-  return useSyncExternalStore(subscribe, () => notice);
+  return notice.use();
 }
 
 export function showReplacementNotice(next: ReplacementNotice): void {
   clearTimeout(timer);
-  setNotice(next);
+  notice.set(next);
   timer = setTimeout(() => dismissReplacementNotice(next.undoId), REPLACEMENT_NOTICE_MS);
 }
 
 // Only the notice of that replacement: a newer one stays.
 export function dismissReplacementNotice(undoId: number): void {
-  if (notice?.undoId === undoId) setNotice(null);
+  if (notice.get()?.undoId === undoId) notice.set(null);
 }
 
 // A test's fresh start.
 export function resetReplacementNotice(): void {
   clearTimeout(timer);
-  notice = null;
+  notice.set(null);
 }

@@ -1,17 +1,14 @@
 // The page's mirror of the stored project. The host owns the articles and the settings; this
 // module holds the copy the screens draw, kept current by the host's change events (one
 // article whole, or the changes of the one last sent, the whole list, the settings, the save
-// status), and the actions that ask the host
-// to change it. Screens read the slice they draw through useProjectSelector(), so an event
+// status), and the actions that ask the host to change it. Screens read the slice they draw through useProjectSelector(), so an event
 // redraws only what shows the part it changed; a keystroke's events are drawn with the next
-// frame, in one render (frameBatch.ts).
-import { useSyncExternalStore } from 'react';
+// frame, in one render (lib/frameBatch.ts).
 import { callHost, onHostEvent } from '../bridge';
 import type { Article, ArticleChanges, PageSettings, SaveStatus, StartupPayload } from '../bridge';
-import { withNextFrame } from '../components/frameBatch';
-import { showAlert, showConfirm } from '../components/messageBox';
-import { countText, currentTexts, languageOf } from '../i18n';
-import { dismissReplacementNotice, showReplacementNotice } from './replacementNotice';
+import { setLanguage } from '../i18n';
+import { createStore } from '../lib/createStore';
+import { withNextFrame } from '../lib/frameBatch';
 
 export interface ProjectState {
   ready: boolean; // start-up has opened the project
@@ -29,38 +26,28 @@ const initialState: ProjectState = {
   recovered: false,
 };
 
-let state = initialState;
-const listeners = new Set<() => void>();
+const project = createStore(initialState);
 let stopListening: (() => void) | null = null;
 
-function notify(): void {
-  for (const listener of [...listeners]) listener();
-}
-
-function setState(next: ProjectState): void {
-  state = next;
-  notify();
+// Every change goes through here: the interface language follows the settings.
+function setState(next: ProjectState, schedule?: (notify: () => void) => void): void {
+  if (next.settings?.language !== project.get().settings?.language) setLanguage(next.settings?.language);
+  project.set(next, schedule);
 }
 
 // What a keystroke changes (the article, the save status): current at once, drawn with the
 // next frame, together with the keystroke's report.
 function follow(next: ProjectState): void {
-  state = next;
-  withNextFrame(notify);
-}
-
-function subscribe(listener: () => void): () => void {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
+  setState(next, withNextFrame);
 }
 
 export function getProject(): ProjectState {
-  return state;
+  return project.get();
 }
 
 // The slice must keep its identity while it is unchanged: a part of the state or a plain value.
 export function useProjectSelector<T>(select: (state: ProjectState) => T): T {
-  return useSyncExternalStore(subscribe, () => select(state));
+  return project.useSelector(select);
 }
 
 export function useSaveStatus(): SaveStatus {
@@ -80,7 +67,8 @@ function sharingUnchanged(held: Article, arrived: Article): Article {
 }
 
 function followArticle(article: Article): void {
-  follow({ ...state, articles: state.articles.map((a) => (a.id === article.id ? sharingUnchanged(a, article) : a)) });
+  const { articles } = getProject();
+  follow({ ...getProject(), articles: articles.map((a) => (a.id === article.id ? sharingUnchanged(a, article) : a)) });
 }
 
 // The held article with a change applied, or null when the change starts from another copy.
@@ -103,11 +91,12 @@ function listenToHost(): void {
   const stops = [
     onHostEvent('project-article', ({ article }) => followArticle(article)),
     onHostEvent('project-article-changes', (change) => {
-      const held = state.articles.find((a) => a.id === change.id);
+      const { articles } = getProject();
+      const held = articles.find((a) => a.id === change.id);
       if (!held) return;
       const next = changed(held, change);
       if (next) {
-        follow({ ...state, articles: state.articles.map((a) => (a === held ? next : a)) });
+        follow({ ...getProject(), articles: articles.map((a) => (a === held ? next : a)) });
         return;
       }
       // Out of step (a change that went out before this page listened): take the article whole.
@@ -115,9 +104,9 @@ function listenToHost(): void {
         if (article) followArticle(article);
       }, () => undefined);
     }),
-    onHostEvent('project-articles', ({ articles }) => setState({ ...state, articles })),
-    onHostEvent('project-settings', ({ settings }) => setState({ ...state, settings })),
-    onHostEvent('save-status', (saveStatus) => follow({ ...state, saveStatus })),
+    onHostEvent('project-articles', ({ articles }) => setState({ ...getProject(), articles })),
+    onHostEvent('project-settings', ({ settings }) => setState({ ...getProject(), settings })),
+    onHostEvent('save-status', (saveStatus) => follow({ ...getProject(), saveStatus })),
   ];
   stopListening = () => stops.forEach((stop) => stop());
 }
@@ -144,11 +133,12 @@ export function resetProject(): void {
 // A failure the page itself met (the close guard could not be registered): shown as the save
 // error until the host reports another status.
 export function reportSaveError(error: string): void {
-  setState({ ...state, saveStatus: { status: 'error', error } });
+  setState({ ...getProject(), saveStatus: { status: 'error', error } });
 }
 
 export function hasUnsavedChanges(): boolean {
-  return state.ready && state.saveStatus.status !== 'saved';
+  const { ready, saveStatus } = getProject();
+  return ready && saveStatus.status !== 'saved';
 }
 
 // Sends only the members given; the host merges them and stamps updatedAt.
@@ -167,56 +157,4 @@ export async function checkpoint(): Promise<void> {
 
 export async function retrySave(): Promise<void> {
   await callHost('project_retry').catch(() => undefined);
-}
-
-// The backup download of the current library (unsaved changes included).
-export async function exportBackup(): Promise<void> {
-  try {
-    await callHost('project_export_backup');
-  } catch (error) {
-    await showAlert(messageOf(error));
-  }
-}
-
-// The restore flow for a chosen backup file's text: read it, ask, merge, report.
-export async function restoreBackup(text: string): Promise<void> {
-  try {
-    const { count } = await callHost('project_read_backup', { text });
-    const t = currentTexts();
-    const language = languageOf(getProject().settings?.language);
-    const question = { one: t.storage.restoreQuestionOne, other: t.storage.restoreQuestionOther };
-    if (!(await showConfirm(countText(language, count, question)))) return;
-    const restored = await callHost('project_restore_backup', { text });
-    await showAlert(countText(language, restored.count, { one: t.storage.restoreDoneOne, other: t.storage.restoreDoneOther }));
-  } catch (error) {
-    const t = currentTexts();
-    await showAlert(messageOf(error, t.storage.restoreFailed + t.frame.unknownError));
-  }
-}
-
-// Takes a checkpoint of the library as it is, then replaces it with a stored version's
-// articles, and offers to undo that. Completes with the id of the article to make current
-// (none for an empty version).
-export async function restoreVersion(revision: number): Promise<string | null> {
-  const { activeArticleId, undoId } = await callHost('project_restore_version', { revision });
-  showReplacementNotice({ undoId, kind: 'version', subject: String(revision) });
-  return activeArticleId;
-}
-
-// The notice's "Hoàn tác": the host puts back exactly what the replacement replaced (after a
-// checkpoint of anything edited since); a refusal says why.
-export async function undoReplacement(undoId: number): Promise<void> {
-  dismissReplacementNotice(undoId);
-  try {
-    await callHost('project_undo_replacement', { undoId });
-  } catch (error) {
-    await showAlert(messageOf(error));
-  }
-}
-
-// The sentence an error carries (the host's), else the fallback, else "unknown error" in the
-// interface language.
-export function messageOf(error: unknown, fallback: string = currentTexts().frame.unknownError): string {
-  const message = error instanceof Error ? error.message : '';
-  return message || fallback;
 }

@@ -1,9 +1,10 @@
 // The article operations the frame offers (sidebar, empty-state card, the "✕" of the
 // workspace tab). The host changes the list; the view store keeps which one is active.
-import { callHost } from '../bridge';
+import { callHost, messageOf } from '../bridge';
 import { showAlert } from '../components/messageBox';
 import { currentTexts } from '../i18n';
-import { getProject, messageOf, restoreVersion } from '../storage/projectStore';
+import { getProject } from './projectStore';
+import { restoreVersion } from './backupActions';
 import { currentArticleOf, getView, selectArticle, showView } from './viewStore';
 
 export async function createArticle(): Promise<void> {

@@ -1,5 +1,5 @@
 import { useEffect, type RefObject } from 'react';
-import { useAnyModalOpen } from '../components/modalStack';
+import { useAnyModalOpen } from './modalStack';
 
 // For the frame's menus: calls onOutside for a mouse press anywhere outside the element while
 // active, and when a modal opens (a message box the menu's item asked for, say), which leaves
