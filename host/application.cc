@@ -21,6 +21,7 @@
 #include "host_services.h"
 #include "main_thread.h"
 #include "main_window.h"
+#include "network_reads.h"
 #include "page_files.h"
 #include "page_gemini_client.h"
 #include "page_scheme.h"
@@ -82,6 +83,7 @@ HostServices buildServices(HostCommandBridge& bridge, WorkerPool& pool, WorkerPo
   };
   services.runInBackground = [&pool](std::function<void()> job) { pool.post(std::move(job)); };
   services.runNetworkRead = [&networkPool](std::function<void()> job) { networkPool.post(std::move(job)); };
+  services.networkReads = std::make_shared<NetworkReads>();
   services.haravanApiBase = endpoint("VELLORA_HARAVAN_API_BASE", publish::kHaravanPublicApiBase);
 
   // The web view keeps its own data under the same folder and would create it with default
@@ -168,6 +170,7 @@ int runApplication(int argc, char** argv) {
   gtk_main();
 
   networkPool.reset();
+  services.networkReads.reset();  // cancels the reads still running and waits for their threads
   pool.reset();
   g_object_unref(context);
   return 0;

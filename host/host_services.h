@@ -5,6 +5,7 @@
 // the page (only while the window shows our own page) as onHostEvent(name, handler) in
 // ui/bridge. Work given to runInBackground or runNetworkRead runs on a worker pool; it answers
 // through its CommandReply or emitEvent, never by touching GTK itself.
+// A network read the page may abandon goes to a lane of networkReads instead.
 #pragma once
 
 #include <filesystem>
@@ -28,6 +29,7 @@ class SecretVault;
 
 namespace vellora::host {
 
+class NetworkReads;
 class ProjectSession;
 
 struct HostServices {
@@ -40,6 +42,9 @@ struct HostServices {
   // of their own, so such a read never holds up the editor's changes and the saves that run on
   // runInBackground.
   std::function<void(std::function<void()>)> runNetworkRead;
+  // Network reads the page may abandon (a site's categories and tags), off both pools: in lanes
+  // where a newer read, or the panel closing, cancels the older (host/network_reads.h).
+  std::shared_ptr<NetworkReads> networkReads;
   std::string haravanApiBase;                    // "https://apis.haravan.com", or VELLORA_HARAVAN_API_BASE in a VELLORA_TEST_ENDPOINTS build
   // The protected vault file in dataDir, and the credential store over it (one VaultLock for
   // both); the store is initialised by the page's start-up.

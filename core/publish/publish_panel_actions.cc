@@ -118,9 +118,10 @@ PanelOutcome PublishPanelActions::publish(PublishTarget target, const Json& reco
   }
 }
 
-SiteTerms PublishPanelActions::siteTerms(const Json& record) const {
+SiteTerms PublishPanelActions::siteTerms(const Json& record, const std::function<bool()>& cancelled) const {
   if (anyRequiredEmpty(PublishTarget::kWordPress, record)) throw UserError(rulesFor(PublishTarget::kWordPress).publishMessage);
-  return WordPressTerms(http_).read(WordPressConnection::fromJson(resolvedConnectionRecord(*credentials_, "wordpress", record)));
+  return WordPressTerms(http_).read(WordPressConnection::fromJson(resolvedConnectionRecord(*credentials_, "wordpress", record)),
+                                    cancelled);
 }
 
 std::optional<RememberedPost> PublishPanelActions::rememberedFor(PublishTarget target, const Json& record,

@@ -18,6 +18,7 @@
 // for the caller to store with the article.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,9 +78,10 @@ class PublishPanelActions {
                        const Json& publishedPosts = Json::array(), const PublishChoices& choices = {}) const;
 
   // The site's categories and tags for the panel's suggestions, with the record the tab's
-  // stands for (not saved: reading them is no action of the panel's). Throws UserError: the WordPress publish
-  // alert when a required field is empty, else the read's redacted failure.
-  SiteTerms siteTerms(const Json& record) const;
+  // stands for (not saved: reading them is no action of the panel's). Throws UserError: the
+  // WordPress publish alert when a required field is empty, kTermsReadStoppedMessage once
+  // `cancelled` (optional) says so, else the read's redacted failure.
+  SiteTerms siteTerms(const Json& record, const std::function<bool()>& cancelled = nullptr) const;
 
   // The post the article remembers for the site the record (as typed) names: the panel offers
   // to update it. Never for a webhook.

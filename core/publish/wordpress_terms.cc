@@ -1,6 +1,7 @@
 #include "publish/wordpress_terms.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "publish/publish_http.h"
 #include "text/user_error.h"
@@ -26,26 +27,39 @@ std::string headerValue(const net::HttpResponse& reply, const std::string& lower
   return {};
 }
 
-std::vector<SiteTerm> readTaxonomy(net::HttpClient& http, const WordPressAuth& auth, Taxonomy taxonomy) {
+std::vector<SiteTerm> readTaxonomy(net::HttpClient& http, const WordPressAuth& auth, Taxonomy taxonomy,
+                                   const std::function<bool()>& cancelled) {
   const std::string prefix = std::string("Không đọc được ") + nounOf(taxonomy) + " của trang WordPress: ";
   std::vector<SiteTerm> terms;
+  std::unordered_set<std::int64_t> seen;  // a term listed again (on another page) counts once
   int pages = 1;
   for (int page = 1; page <= pages && page <= kMaxTermPages; ++page) {
-    const auto outcome = http.send({"GET",
-                                    auth.base + "/wp-json/wp/v2/" + pathOf(taxonomy) +
-                                        "?per_page=100&_fields=id,name&page=" + std::to_string(page),
-                                    {{"Authorization", auth.authorization}},
-                                    std::nullopt,
-                                    kPublishLimits});
+    net::HttpRequest request{"GET",
+                             auth.base + "/wp-json/wp/v2/" + pathOf(taxonomy) + "?per_page=" +
+                                 std::to_string(kTermsPerPage) + "&_fields=id,name&page=" + std::to_string(page),
+                             {{"Authorization", auth.authorization}},
+                             std::nullopt,
+                             kTermPageLimits};
+    request.cancelled = cancelled;
+    const auto stopped = [&cancelled] { return cancelled && cancelled(); };
+    if (stopped()) throw UserError(kTermsReadStoppedMessage);
+    const auto outcome = http.send(request);
+    if (stopped()) throw UserError(kTermsReadStoppedMessage);
     if (const auto failure = connectionFailure(outcome)) fail(auth, prefix + *failure);
     const net::HttpResponse& reply = *outcome.response;
     if (!isSuccessStatus(reply.status)) fail(auth, prefix + wordPressErrorText(reply));
     const auto data = parseBody(reply.body);
     if (!data || !data->is_array()) fail(auth, prefix + kUnreadableReplyText);
+    std::size_t taken = 0;
     for (const Json& item : *data) {
+      if (taken == kTermsPerPage) break;
       const auto id = item.is_object() ? wholeId(item.value("id", Json())) : std::nullopt;
       const auto name = nonEmptyText(item, "name");
-      if (id && name) terms.push_back({*id, decodeBasicEntities(*name)});
+      if (!id || !name || !seen.insert(*id).second) continue;
+      std::string decoded = decodeBasicEntities(*name);
+      if (text::utf16Length(decoded) > kMaxTermNameLength) continue;
+      terms.push_back({*id, std::move(decoded)});
+      ++taken;
     }
     const std::string total = headerValue(reply, "x-wp-totalpages");
     if (page == 1 && !total.empty() && std::all_of(total.begin(), total.end(), ::isdigit) && total.size() < 6) {
@@ -99,10 +113,13 @@ std::string decodeBasicEntities(const std::string& text) {
 
 WordPressTerms::WordPressTerms(std::shared_ptr<net::HttpClient> http) : http_(std::move(http)) {}
 
-SiteTerms WordPressTerms::read(const WordPressConnection& connection) const {
+SiteTerms WordPressTerms::read(const WordPressConnection& connection, const std::function<bool()>& cancelled) const {
   const WordPressAuth auth = wordPressAuth(connection);
   if (auth.refusal) throw UserError(*auth.refusal);
-  return {readTaxonomy(*http_, auth, Taxonomy::kCategories), readTaxonomy(*http_, auth, Taxonomy::kTags)};
+  SiteTerms terms;
+  terms.categories = readTaxonomy(*http_, auth, Taxonomy::kCategories, cancelled);
+  terms.tags = readTaxonomy(*http_, auth, Taxonomy::kTags, cancelled);
+  return terms;
 }
 
 std::vector<std::int64_t> WordPressTerms::resolve(const WordPressConnection& connection, Taxonomy taxonomy,

@@ -6,7 +6,10 @@
 // Blocking; safe from any thread.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,15 +39,24 @@ struct TermChoice {
 
 enum class Taxonomy { kCategories, kTags };
 
-// At most this many pages of 100 terms are read per taxonomy.
+// Per taxonomy at most kMaxTermPages pages of at most kTermsPerPage terms are read: a site
+// that answers a page with more terms than it was asked for has the rest left out, and a
+// page's reply may hold at most kTermPageLimits.maxBodyBytes. WordPress keeps a name to 200
+// characters; a longer one is left out too, and so is a term listed again.
 inline constexpr int kMaxTermPages = 10;
+inline constexpr std::size_t kTermsPerPage = 100;
+inline constexpr std::size_t kMaxTermNameLength = 200;
+inline constexpr net::HttpLimits kTermPageLimits{std::chrono::seconds(10), std::chrono::seconds(60), 1 << 20};
+
+inline constexpr const char* kTermsReadStoppedMessage = "Đã dừng đọc chuyên mục và thẻ của trang WordPress.";
 
 class WordPressTerms {
  public:
   explicit WordPressTerms(std::shared_ptr<net::HttpClient> http);
 
-  // GET {base}/wp-json/wp/v2/categories and .../tags, 100 a page.
-  SiteTerms read(const WordPressConnection& connection) const;
+  // GET {base}/wp-json/wp/v2/categories and .../tags, kTermsPerPage a page. `cancelled`
+  // (optional) is asked while the read runs: true ends it with UserError(kTermsReadStoppedMessage).
+  SiteTerms read(const WordPressConnection& connection, const std::function<bool()>& cancelled = nullptr) const;
 
   // The ids of the choices in order, duplicates dropped. A name without id is created (POST
   // {"name"}); when the site answers that the term exists, its id is taken.

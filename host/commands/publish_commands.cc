@@ -7,7 +7,6 @@
 //     publish_haravan {update?}: see ui/bridge/protocol.ts
 //   publish_connection_records {} → each tab's stored {record, stored}, secrets masked; null for a missing section
 //   publish_remembered_post {platform, record, articleId} → the post to offer updating, or null
-//   wordpress_site_terms {record} → {categories, tags}, each [{id, name}]
 //   open_external_url {url} → {} once the browser was asked to open it
 //
 // A publish that created or updated a post remembers it with the article (its
@@ -127,12 +126,6 @@ Json publishedPostsOf(const project::Article& article) {
   return article.extra.value(publish::kPublishedPostsMember, Json::array());
 }
 
-Json siteTermsJson(const std::vector<publish::SiteTerm>& terms) {
-  Json list = Json::array();
-  for (const auto& term : terms) list.push_back({{"id", term.id}, {"name", term.name}});
-  return list;
-}
-
 std::optional<std::string> decodeUrl(const Json& args) {
   if (!args.is_object() || !args.contains("url") || !args["url"].is_string()) return "`url` must be text";
   return std::nullopt;
@@ -227,15 +220,6 @@ void registerPublishCommands(CommandTable& table, HostServices& services) {
                                           if (post->postUrl) found["postUrl"] = *post->postUrl;
                                           reply.resolve(found);
                                         }});
-
-  table.add("wordpress_site_terms", {decodeRecord, [svc](const Json& args, CommandReply reply) {
-                                       const PublishPanelActions actions(requireCredentials(*svc), svc->http, svc->haravanApiBase);
-                                       inBackground(*svc, std::move(reply), [actions, record = args["record"]](const CommandReply& r) {
-                                         const publish::SiteTerms terms = actions.siteTerms(record);
-                                         r.resolve({{"categories", siteTermsJson(terms.categories)},
-                                                    {"tags", siteTermsJson(terms.tags)}});
-                                       });
-                                     }});
 
   table.add("open_external_url", {decodeUrl, [](const Json& args, CommandReply reply) {
                                     const bool asked = openInSystemBrowser(

@@ -23,7 +23,8 @@ PNG = base64.b64decode(
 
 class LocalServer:
     """An HTTP server on 127.0.0.1 answering every request through handle(method, path,
-    headers, body) → (status, content_type, body bytes). Remembers what it received."""
+    headers, body) → (status, content_type, body bytes), or with a fourth member, a dict of
+    further reply headers. Remembers what it received."""
 
     def __init__(self, handle):
         self.received: list[dict] = []
@@ -35,9 +36,11 @@ class LocalServer:
                 body = self.rfile.read(length) if length else b""
                 request = {"method": self.command, "path": self.path, "headers": dict(self.headers), "body": body}
                 server.received.append(request)
-                status, content_type, payload = handle(request)
+                status, content_type, payload, *more = handle(request)
                 self.send_response(status)
                 self.send_header("Content-Type", content_type)
+                for name, value in (more[0] if more else {}).items():
+                    self.send_header(name, value)
                 self.send_header("Content-Length", str(len(payload)))
                 self.end_headers()
                 self.wfile.write(payload)

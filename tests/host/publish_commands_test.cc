@@ -114,7 +114,7 @@ TEST_F(PublishCommands, TheFeaturedImageIsTheStoredArticlesAndAPastScheduleIsRef
   EXPECT_FALSE(bad.value);
 }
 
-TEST_F(PublishCommands, RecordsAndTermsReachThePanel) {
+TEST_F(PublishCommands, RecordsReachThePanelWithTheirSecretsMasked) {
   EXPECT_EQ(*call("publish_connection_records", Json::object()).value,
             (Json{{"wordpress", nullptr}, {"haravan", nullptr}, {"webhook", nullptr}}));
   services_.credentials->save("haravan", {{"shopDomain", "shop"}, {"accessToken", "hrv-token-77"}, {"blogId", 12}}).get();
@@ -124,18 +124,6 @@ TEST_F(PublishCommands, RecordsAndTermsReachThePanel) {
                                       {"stored", {{"accessToken", true}}}}));
   EXPECT_EQ(records["webhook"], (Json{{"record", {{"webhookUrl", "••••••••mple"}, {"secretToken", ""}}},
                                       {"stored", {{"webhookUrl", true}, {"secretToken", false}}}}));
-
-  site_.addTerm("categories", "Trà &amp; Bánh");
-  site_.addTerm("tags", "xanh");
-  const CommandOutcome terms = call("wordpress_site_terms", {{"record", record()}});
-  ASSERT_TRUE(terms.value) << terms.error;
-  EXPECT_EQ((*terms.value)["categories"][0]["name"], "Trà & Bánh");
-  EXPECT_EQ((*terms.value)["tags"].size(), 1u);
-
-  Json wrong = record();
-  wrong["applicationPassword"] = "wrong pass";
-  const CommandOutcome refused = call("wordpress_site_terms", {{"record", wrong}});
-  EXPECT_EQ(refused.error, "Không đọc được chuyên mục của trang WordPress: Sorry, you are not allowed to do that.");
 }
 
 // After a restart the panel holds the password only masked: every action with it left so uses
@@ -147,11 +135,9 @@ TEST_F(PublishCommands, ThePasswordLeftMaskedIsTheStoredOneForEveryActionAndNeve
   EXPECT_EQ(typed["applicationPassword"], "••••••••1234");
   EXPECT_EQ(page["wordpress"]["stored"], (Json{{"applicationPassword", true}}));
 
-  site_.addTerm("tags", "xanh");
   std::vector<std::string> seen;
   for (const auto& [name, args] : std::vector<std::pair<std::string, Json>>{
            {"test_wordpress_connection", {{"record", typed}}},
-           {"wordpress_site_terms", {{"record", typed}}},
            {"publish_wordpress", {{"record", typed}, {"articleId", "a1"}, {"status", "draft"}}}}) {
     const CommandOutcome outcome = call(name, args);
     ASSERT_TRUE(outcome.value) << name << ": " << outcome.error;

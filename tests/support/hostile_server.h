@@ -58,6 +58,10 @@ class HostileServer {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
   }
   std::string hostAndPort() const { return "127.0.0.1:" + std::to_string(port_); }
+  // Connections accepted so far, and those being served now. A connection the client closes
+  // ends once the server next writes to it (a drip-feed: within 200 ms).
+  int connectionsAccepted() const { return accepted_; }
+  int openConnections() const { return open_; }
 
  private:
   bool readable(int fd, int ms) const {
@@ -71,9 +75,12 @@ class HostileServer {
       const int fd = ::accept(listener_, nullptr, nullptr);
       if (fd < 0) continue;
       std::lock_guard lock(mutex_);
+      ++accepted_;
+      ++open_;
       connections_.emplace_back([this, fd] {
         serve(fd);
         ::close(fd);
+        --open_;
       });
     }
   }
@@ -160,6 +167,8 @@ class HostileServer {
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
+  std::atomic<int> accepted_{0};
+  std::atomic<int> open_{0};
   std::thread acceptor_;
   std::mutex mutex_;
   std::vector<std::thread> connections_;

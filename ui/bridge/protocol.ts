@@ -298,6 +298,9 @@ export interface SiteTerm {
   id: number;
   name: string;
 }
+export type Taxonomy = 'categories' | 'tags';
+// How many of each the host read of the site (at most 1,000 each).
+export type SiteTermCounts = Record<Taxonomy, number>;
 export interface TermChoice {
   id?: number;
   name: string;
@@ -444,13 +447,22 @@ export interface HostCommands {
   // What the publish panel loads when it opens: the stored records, the post it may offer to
   // update for the site as typed (no network), and the site's categories and tags (read with
   // the record as typed, not saved; an empty field rejects with "Vui lòng điền đầy đủ thông
-  // tin kết nối WordPress.", a failure with its redacted sentence).
+  // tin kết nối WordPress.", a failure with its redacted sentence; see below).
   publish_connection_records: { args: Record<string, never>; result: PublishConnectionRecords };
   publish_remembered_post: {
     args: { platform: 'wordpress' | 'haravan'; record: WordPressRecord | HaravanRecord; articleId: string };
     result: RememberedPost | null;
   };
-  wordpress_site_terms: { args: { record: WordPressRecord }; result: { categories: SiteTerm[]; tags: SiteTerm[] } };
+  // The site's categories and tags (host/commands/wordpress_terms_commands.cc): read by the
+  // host, one read at a time (a newer one, or wordpress_site_terms_cancel when the panel
+  // closes, stops it: it rejects with "Đã dừng đọc chuyên mục và thẻ của trang WordPress.");
+  // then, as the user types, at most twenty matches of the site the record names.
+  wordpress_site_terms: { args: { record: WordPressRecord }; result: SiteTermCounts };
+  wordpress_term_matches: {
+    args: { record: WordPressRecord; taxonomy: Taxonomy; query: string };
+    result: SiteTerm[];
+  };
+  wordpress_site_terms_cancel: { args: Record<string, never>; result: null };
   // The editor's body (host/commands/editor_commands.cc): open the pane on an article, hand
   // over the editor's blocks once it has loaded a version (not an edit), then one splice per
   // transaction that changed the document.

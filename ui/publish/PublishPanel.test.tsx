@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { setSeoReport } from '../seo/seoReportStore';
-import type { Article, PublishResult } from '../bridge';
+import type { Article, PublishResult, SiteTerm, Taxonomy } from '../bridge';
 import { MessageBoxHost } from '../components/messageBox';
 import { installFakeHost, type FakeHandlers } from '../testing/fakeHost';
 import { makeArticle, makeSettings, openTestProject } from '../testing/project';
@@ -9,6 +9,15 @@ import { noInsights } from '../testing/seoReport';
 import PublishPanel from './PublishPanel';
 
 const wordpress = { siteUrl: 'https://blog.example', username: 'admin', applicationPassword: 'abcd efgh' };
+// The host's side of a site's categories and tags: the read, then its matches of a query.
+function siteTerms(terms: Record<Taxonomy, SiteTerm[]>): FakeHandlers {
+  return {
+    wordpress_site_terms: () => ({ categories: terms.categories.length, tags: terms.tags.length }),
+    wordpress_term_matches: ({ taxonomy, query }) =>
+      terms[taxonomy].filter((term) => term.name.toLocaleLowerCase().includes(query.toLocaleLowerCase())).slice(0, 20),
+  };
+}
+
 // A stored record whose secrets the test leaves out of the question: none flagged as stored.
 const typed = <R extends object>(record: R) => ({ record, stored: {} });
 const ok: PublishResult = { platform: 'wordpress', success: true, postId: 7, postUrl: 'https://blog.example/?p=7', message: 'Đã đẩy' };
@@ -261,7 +270,7 @@ describe('PublishPanel', () => {
     vi.setSystemTime(new Date(2099, 4, 31, 10, 0));
     const { host } = setup(
       {
-        wordpress_site_terms: () => ({ categories: [{ id: 3, name: 'Tin tức' }], tags: [{ id: 9, name: 'SEO' }] }),
+        ...siteTerms({ categories: [{ id: 3, name: 'Tin tức' }], tags: [{ id: 9, name: 'SEO' }] }),
         publish_wordpress: () => ok,
       },
       makeArticle('a', { featuredImage: 'https://img.example/a.png' }),
@@ -271,11 +280,13 @@ describe('PublishPanel', () => {
     fireEvent.focus(categories);
     await waitFor(() => expect(host.callsOf('wordpress_site_terms')).toHaveLength(1));
     fireEvent.change(categories, { target: { value: 'tin tức' } });
+    await screen.findByTestId('input-wp-categories-match');
     fireEvent.keyDown(categories, { key: 'Enter' });
     fireEvent.change(categories, { target: { value: 'Mới toanh,' } });
     const tags = field('input-wp-tags');
     fireEvent.focus(tags);
     fireEvent.change(tags, { target: { value: 'seo' } });
+    await screen.findByTestId('input-wp-tags-match');
     fireEvent.blur(tags);
     expect(host.callsOf('wordpress_site_terms')).toHaveLength(1);
     fireEvent.click(screen.getByTestId('checkbox-featured-image'));
@@ -310,7 +321,7 @@ describe('PublishPanel', () => {
 
   it('offers again the categories and tags last published with on the same site', async () => {
     const { host, article } = setup({
-      wordpress_site_terms: () => ({ categories: [{ id: 3, name: 'Tin tức' }], tags: [] }),
+      ...siteTerms({ categories: [{ id: 3, name: 'Tin tức' }], tags: [] }),
       publish_wordpress: () => ok,
     });
     await waitFor(() => expect(field('input-wp-site-url').value).not.toBe(''));
@@ -318,6 +329,7 @@ describe('PublishPanel', () => {
     fireEvent.focus(categories);
     await waitFor(() => expect(host.callsOf('wordpress_site_terms')).toHaveLength(1));
     fireEvent.change(categories, { target: { value: 'Tin tức' } });
+    await screen.findByTestId('input-wp-categories-match');
     fireEvent.keyDown(categories, { key: 'Enter' });
     fireEvent.change(field('input-wp-tags'), { target: { value: 'Mới,' } });
     fireEvent.click(screen.getByTestId('btn-publish-now'));
@@ -351,6 +363,34 @@ describe('PublishPanel', () => {
     expect(screen.queryAllByTestId('input-wp-tags-chip')).toEqual([]);
     fireEvent.change(field('input-wp-site-url'), { target: { value: 'HTTPS://blog.example/' } });
     expect(screen.getAllByTestId('input-wp-tags-chip').map((chip) => chip.textContent)).toEqual(['Mới(mới)×']);
+  });
+
+  it('draws the matches the host gives for what is typed, picked by keys or a click; closing stops the read', async () => {
+    const tags = Array.from({ length: 1000 }, (_, i) => ({ id: 100 + i, name: `Thẻ ${i}` }));
+    const { host, view } = setup({ ...siteTerms({ categories: [], tags }), publish_wordpress: () => ok });
+    await waitFor(() => expect(field('input-wp-site-url').value).not.toBe(''));
+    const input = field('input-wp-tags');
+    fireEvent.focus(input);
+    fireEvent.change(input, { target: { value: 'thẻ' } });
+    await waitFor(() => expect(screen.getAllByTestId('input-wp-tags-match')).toHaveLength(20));
+    expect(host.callsOf('wordpress_term_matches').at(-1)).toEqual({ record: wordpress, taxonomy: 'tags', query: 'thẻ' });
+    // The page draws the list itself: the web view's own suggestion list froze on thousands.
+    expect(document.querySelector('datalist, input[list]')).toBeNull();
+
+    fireEvent.keyDown(input, { key: 'ArrowDown' });
+    fireEvent.keyDown(input, { key: 'ArrowDown' });
+    expect(screen.getAllByTestId('input-wp-tags-match')[1]).toHaveAttribute('aria-selected', 'true');
+    fireEvent.keyDown(input, { key: 'Enter' });
+    fireEvent.change(input, { target: { value: '999' } });
+    await waitFor(() => expect(screen.getAllByTestId('input-wp-tags-match').map((m) => m.textContent)).toEqual(['Thẻ 999']));
+    fireEvent.mouseDown(screen.getByTestId('input-wp-tags-match'));
+    expect(screen.getAllByTestId('input-wp-tags-chip').map((chip) => chip.textContent)).toEqual(['Thẻ 1×', 'Thẻ 999×']);
+
+    fireEvent.click(screen.getByTestId('btn-publish-now'));
+    await waitFor(() => expect(host.callsOf('publish_wordpress')).toHaveLength(1));
+    expect(host.callsOf('publish_wordpress')[0].tags).toEqual([{ id: 101, name: 'Thẻ 1' }, { id: 1099, name: 'Thẻ 999' }]);
+    view.unmount();
+    expect(host.callsOf('wordpress_site_terms_cancel')).toHaveLength(1);
   });
 
   it('offers the featured image only for an article that has one', async () => {

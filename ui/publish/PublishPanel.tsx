@@ -3,7 +3,7 @@
 // it offers to update the post the article was published as on the same site; on WordPress
 // also categories, tags, the featured image and a scheduled time.
 import { useEffect, useRef, useState } from 'react';
-import type { Article, RememberedPost, SiteTerm, WordPressPublishChoices } from '../bridge';
+import type { Article, RememberedPost, WordPressPublishChoices } from '../bridge';
 import Button from '../components/Button';
 import Dialog from '../components/Dialog';
 import FailureDetails from '../components/FailureDetails';
@@ -14,10 +14,12 @@ import ConnectionFields from './ConnectionFields';
 import {
   emptyRecords,
   findRememberedPost,
+  findSiteTerms,
   loadRecords,
   loadSiteTerms,
   noMasks,
   openPostUrl,
+  stopSiteTerms,
   type PublishTarget,
   type TabMasks,
   type TabRecords,
@@ -52,7 +54,8 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
   const [records, setRecords] = useState<TabRecords>(emptyRecords);
   const [masks, setMasks] = useState<TabMasks>(noMasks);
   const [extras, setExtras] = useState<WordPressExtras>(noExtras);
-  const [terms, setTerms] = useState<{ categories: SiteTerm[]; tags: SiteTerm[] }>({ categories: [], tags: [] });
+  // The host has read the site's categories and tags for this opening.
+  const [termsReady, setTermsReady] = useState(false);
   const [termsLoading, setTermsLoading] = useState(false);
   const termsRead = useRef(false);
   const [remembered, setRemembered] = useState<RememberedPost | null>(null);
@@ -109,18 +112,25 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
     if (result) resultBox.current?.scrollIntoView?.({ block: 'nearest', behavior: 'smooth' });
   }, [result]);
 
-  // The site's categories and tags are read once per opening, when a term field is first used.
+  // The site's categories and tags are read once per opening, when a term field is first used;
+  // closing the panel stops a read still running.
   const wantTerms = () => {
     if (termsRead.current || missingRequiredField('wordpress', records)) return;
     termsRead.current = true;
     setTermsLoading(true);
     loadSiteTerms(records.wordpress)
-      .then(setTerms)
+      .then(() => setTermsReady(true))
       .catch(() => {
         // No suggestions; names typed are still sent and created.
       })
       .finally(() => setTermsLoading(false));
   };
+  useEffect(
+    () => () => {
+      if (termsRead.current) stopSiteTerms();
+    },
+    [],
+  );
 
   const scheduled = tab === 'wordpress' && extras.scheduleAt !== '';
   const willUpdate = remembered !== null && updateChosen && tab !== 'webhook';
@@ -203,7 +213,8 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
 
         {tab === 'wordpress' && (
           <WordPressOptions extras={extras} onChange={setExtras} hasFeaturedImage={Boolean(article.featuredImage)}
-            terms={terms} termsLoading={termsLoading} onWantTerms={wantTerms} />
+            searchTerms={(taxonomy, query) => findSiteTerms(records.wordpress, taxonomy, query)} termsReady={termsReady}
+            termsLoading={termsLoading} onWantTerms={wantTerms} />
         )}
 
         <div className="flex flex-col gap-1.5">

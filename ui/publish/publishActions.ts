@@ -8,7 +8,9 @@ import {
   type PublishStatus,
   type RememberedPost,
   type SiteTerm,
+  type SiteTermCounts,
   type StoredConnection,
+  type Taxonomy,
   type WebhookRecord,
   type WordPressPublishChoices,
   type WordPressRecord,
@@ -96,8 +98,22 @@ export async function findRememberedPost(
   }
 }
 
-export function loadSiteTerms(record: WordPressRecord): Promise<{ categories: SiteTerm[]; tags: SiteTerm[] }> {
+// The host reads the site's terms and keeps them; the page asks for matches as the user types.
+export function loadSiteTerms(record: WordPressRecord): Promise<SiteTermCounts> {
   return callHost('wordpress_site_terms', { record });
+}
+
+export async function findSiteTerms(record: WordPressRecord, taxonomy: Taxonomy, query: string): Promise<SiteTerm[]> {
+  try {
+    return await callHost('wordpress_term_matches', { record, taxonomy, query });
+  } catch {
+    return []; // nothing to offer; a name typed is still sent and created
+  }
+}
+
+// The panel closed: a read still running is of no use.
+export function stopSiteTerms(): void {
+  void callHost('wordpress_site_terms_cancel').catch(() => {});
 }
 
 export function openPostUrl(url: string): Promise<unknown> {
