@@ -4,6 +4,7 @@
 
 #include "text/user_error.h"
 #include "text/utf16.h"
+#include "vault/redaction.h"
 
 namespace vellora::ai {
 namespace {
@@ -11,6 +12,8 @@ namespace {
 bool listed(const std::vector<std::string>& keys, const std::string& key) {
   return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
+
+bool tooShort(const std::string& key) { return text::utf16Length(key) < vault::kShortestRedactedSecret; }
 
 }  // namespace
 
@@ -35,6 +38,7 @@ bool addKey(KeyPoolEdit& pool, std::string_view typed) {
   std::string key = text::trim(typed);
   if (key.empty()) return false;
   if (listed(pool.keys, key)) throw UserError(kDuplicateKeyMessage);
+  if (tooShort(key)) throw UserError(kShortKeyMessage);
   pool.keys.push_back(std::move(key));
   return true;
 }
@@ -48,7 +52,7 @@ BulkAddResult addKeys(KeyPoolEdit& pool, std::string_view text) {
     begin = end + 1;
     if (key.empty()) continue;
     ++result.lines;
-    if (listed(pool.keys, key)) continue;
+    if (listed(pool.keys, key) || tooShort(key)) continue;
     pool.keys.push_back(std::move(key));
     ++result.added;
   }

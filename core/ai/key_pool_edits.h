@@ -11,6 +11,9 @@
 namespace vellora::ai {
 
 inline constexpr const char* kDuplicateKeyMessage = "Key này đã có trong danh sách!";
+// Gemini's keys run to 39 characters; one shorter than a redactable secret (vault/redaction.h)
+// is no key, and could not be hidden where a reply quotes it.
+inline constexpr const char* kShortKeyMessage = "API key quá ngắn: key Gemini dài 39 ký tự, bắt đầu bằng \"AIza\".";
 
 struct KeyPoolEdit {
   std::vector<std::string> keys;
@@ -26,7 +29,8 @@ KeyPoolEdit keyPoolOf(const std::string& geminiApiKey, const std::vector<std::st
 std::string activeKeyOf(const KeyPoolEdit& pool);
 
 // Appends the trimmed key. Returns false (nothing changed) for an empty one; throws
-// UserError(kDuplicateKeyMessage) for one already listed.
+// UserError(kDuplicateKeyMessage) for one already listed, UserError(kShortKeyMessage) for one
+// shorter than vault::kShortestRedactedSecret.
 bool addKey(KeyPoolEdit& pool, std::string_view typed);
 
 struct BulkAddResult {
@@ -34,7 +38,7 @@ struct BulkAddResult {
   std::size_t added = 0;
 };
 // Splits at line feeds, trims each line, drops blanks, and appends in order each key not yet
-// listed (a key repeated in the text goes in once).
+// listed and not too short to be one (a key repeated in the text goes in once).
 BulkAddResult addKeys(KeyPoolEdit& pool, std::string_view text);
 
 // Removes the key at `position` (a position past the end changes nothing). The active index

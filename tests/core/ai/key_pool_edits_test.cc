@@ -23,27 +23,29 @@ TEST(KeyPoolEdits, TheKeyInUseIsTheActiveEntryElseTheFirst) {
   EXPECT_EQ(activeKeyOf({{}, 0}), "");
 }
 
-TEST(KeyPoolEdits, AddingTrimsAndRefusesAKeyAlreadyListed) {
+TEST(KeyPoolEdits, AddingTrimsAndRefusesAKeyAlreadyListedOrTooShort) {
   KeyPoolEdit pool{{"a"}, 0};
-  EXPECT_TRUE(addKey(pool, "  AIzaNew \t"));
-  EXPECT_THAT(pool.keys, ElementsAre("a", "AIzaNew"));
+  EXPECT_TRUE(addKey(pool, "  AIzaNewKey \t"));
+  EXPECT_THAT(pool.keys, ElementsAre("a", "AIzaNewKey"));
   EXPECT_FALSE(addKey(pool, "   "));
-  try {
-    addKey(pool, " AIzaNew ");
-    FAIL();
-  } catch (const UserError& e) {
-    EXPECT_STREQ(e.what(), "Key này đã có trong danh sách!");
+  for (const auto& [typed, refusal] : {std::pair{" AIzaNewKey ", kDuplicateKeyMessage}, std::pair{" AIzaNew ", kShortKeyMessage}}) {
+    try {
+      addKey(pool, typed);
+      ADD_FAILURE() << typed;
+    } catch (const UserError& e) {
+      EXPECT_STREQ(e.what(), refusal);
+    }
   }
-  EXPECT_THAT(pool.keys, ElementsAre("a", "AIzaNew"));
+  EXPECT_THAT(pool.keys, ElementsAre("a", "AIzaNewKey"));
   EXPECT_EQ(pool.activeIndex, 0u);
 }
 
-TEST(KeyPoolEdits, ABulkPasteAppendsEachNewKeyOnce) {
-  KeyPoolEdit pool{{"old"}, 0};
-  const BulkAddResult result = addKeys(pool, "\n  old \r\nnew\nnew  \n");
-  EXPECT_EQ(result.lines, 3u);
+TEST(KeyPoolEdits, ABulkPasteAppendsEachNewKeyOnceAndNoLineTooShortForOne) {
+  KeyPoolEdit pool{{"old-key-1"}, 0};
+  const BulkAddResult result = addKeys(pool, "\n  old-key-1 \r\nnew-key-2\nnew-key-2  \nshort\n");
+  EXPECT_EQ(result.lines, 4u);
   EXPECT_EQ(result.added, 1u);
-  EXPECT_THAT(pool.keys, ElementsAre("old", "new"));
+  EXPECT_THAT(pool.keys, ElementsAre("old-key-1", "new-key-2"));
 
   const BulkAddResult blank = addKeys(pool, " \n\t\n");
   EXPECT_EQ(blank.lines, 0u);
