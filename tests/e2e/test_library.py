@@ -52,7 +52,9 @@ def test_new_duplicate_delete_and_restore_from_the_library(app):
     backup = next(downloads.glob("vellora-backup-*.json"))
 
     app.click(f"btn-delete-article-{copy_id}")
-    assert answer_box(app, accept=False) == "Bạn có chắc chắn muốn xóa bài viết này không?"
+    copy_title = "Hướng Dẫn Sử Dụng Vellora - Trợ Lý Viết Bài Chuẩn On-Page SEO (Bản sao)"
+    assert answer_box(app, accept=False) == (
+        f'Bạn có chắc chắn muốn xóa bài viết "{copy_title}" không? Bài vẫn còn trong lịch sử lưu.')
     assert len(row_ids(app)) == 3
     app.click(f"btn-delete-article-{copy_id}")
     answer_box(app)

@@ -3,7 +3,7 @@ import type { Texts } from './types';
 
 export const en: Texts = {
   common: {
-    confirmDelete: 'Are you sure you want to delete this article?',
+    confirmDelete: 'Are you sure you want to delete the article "{{title}}"? It stays in the save history.',
     copied: 'Copied to clipboard!',
     backToWorkspace: 'Back to Workspace',
   },

@@ -2,7 +2,8 @@
 // one every language must fill (see index.ts).
 export const vi = {
   common: {
-    confirmDelete: 'Bạn có chắc chắn muốn xóa bài viết này không?',
+    // {{title}} is filled in by fillText.
+    confirmDelete: 'Bạn có chắc chắn muốn xóa bài viết "{{title}}" không? Bài vẫn còn trong lịch sử lưu.',
     copied: 'Đã sao chép vào bộ nhớ tạm!',
     backToWorkspace: 'Quay lại Workspace',
   },

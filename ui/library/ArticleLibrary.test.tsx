@@ -168,7 +168,9 @@ describe('the library page', () => {
     const host = setup();
     act(() => selectArticle('a'));
     await userEvent.click(screen.getByTestId('btn-delete-article-a'));
-    expect(await screen.findByRole('alertdialog')).toHaveTextContent('Bạn có chắc chắn muốn xóa bài viết này không?');
+    expect(await screen.findByRole('alertdialog')).toHaveTextContent(
+      'Bạn có chắc chắn muốn xóa bài viết "Cà phê Đà Lạt" không? Bài vẫn còn trong lịch sử lưu.',
+    );
     await answerBox('message-box-cancel');
     expect(host.callsOf('project_delete_article')).toEqual([]);
     await userEvent.click(screen.getByTestId('btn-delete-article-a'));
@@ -176,6 +178,12 @@ describe('the library page', () => {
     await waitFor(() => expect(rowIds()).toEqual(['b', 'c']));
     expect(host.callsOf('project_delete_article')).toEqual([{ id: 'a' }]);
     expect(getView().activeArticleId).toBe('b');
+  });
+
+  it('names an untitled article as such in the question', async () => {
+    setup();
+    await userEvent.click(screen.getByTestId('btn-delete-article-c'));
+    expect(await screen.findByRole('alertdialog')).toHaveTextContent('xóa bài viết "Chưa đặt tiêu đề" không?');
   });
 
   it("shows the host's refusal when the checkpoint before a delete fails", async () => {

@@ -66,7 +66,8 @@ export default function ArticleLibrary() {
         void duplicateArticle(article.id);
       },
       async remove(article: Article) {
-        if (await showConfirm(t.common.confirmDelete)) await deleteArticle(article.id);
+        const title = article.title.trim() || t.library.emptyExportTitle;
+        if (await showConfirm(fillText(t.common.confirmDelete, { title }))) await deleteArticle(article.id);
       },
     }),
     [t],
