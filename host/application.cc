@@ -27,6 +27,7 @@
 #include "page_scheme.h"
 #include "page_settings_view.h"
 #include "project_session.h"
+#include "publish/featured_image_cache.h"
 #include "publish/haravan_publisher.h"
 #include "text/user_error.h"
 #include "vault/credential_store.h"
@@ -100,6 +101,7 @@ HostServices buildServices(HostCommandBridge& bridge, WorkerPool& pool, WorkerPo
                                          services.emitEvent, services.dailyQuota, services.credentials);
   services.project = std::make_shared<ProjectSession>(services.dataDir, services.credentials,
                                                       restLookup(services.dailyQuota));
+  services.featuredImages = std::make_shared<publish::FeaturedImageCache>();
   return services;
 }
 
@@ -159,7 +161,7 @@ int runApplication(int argc, char** argv) {
   auto networkPool = std::make_unique<WorkerPool>(2);
 
   HostServices services = buildServices(bridge, *pool, *networkPool);
-  PageScheme scheme(pageFiles, services.http, services.runInBackground);
+  PageScheme scheme(pageFiles, services.http, services.featuredImages, services.runInBackground);
   scheme.registerWith(context);
   runCommandRegistrars(table, services);
   addWindowCommands(table, controls);

@@ -29,11 +29,12 @@ std::optional<std::string> urlParameter(std::string_view query) {
 
 }  // namespace
 
-PageResponse featuredImageResponse(net::HttpClient& http, std::string_view query) {
+PageResponse featuredImageResponse(net::HttpClient& http, publish::FeaturedImageCache& kept, std::string_view query) {
   const auto address = urlParameter(query);
   if (!address) return {400, kText, "Thiếu địa chỉ ảnh."};
   try {
     publish::FeaturedImage image = publish::downloadFeaturedImage(http, *address);
+    kept.keep(*address, image);
     return {200, std::move(image.mimeType), std::move(image.bytes)};
   } catch (const UserError& e) {
     return {404, kText, e.what()};

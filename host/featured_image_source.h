@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "net/http_client.h"
+#include "publish/featured_image_cache.h"
 #include "page_files.h"
 
 namespace vellora::host {
@@ -17,7 +18,8 @@ inline constexpr const char* kFeaturedImagePath = "/featured-image";
 
 // `query`: the request's query string without "?" (may be empty). 200 with the image and its
 // type; 400 without a `url` parameter; 404 with the reason as text when the image cannot be
-// had (a refused address, a failed or refused download, not an image).
-PageResponse featuredImageResponse(net::HttpClient& http, std::string_view query);
+// had (a refused address, a failed or refused download, not an image). An image fetched is
+// kept in `kept` for the Word export.
+PageResponse featuredImageResponse(net::HttpClient& http, publish::FeaturedImageCache& kept, std::string_view query);
 
 }  // namespace vellora::host

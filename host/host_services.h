@@ -22,6 +22,9 @@ namespace vellora::ai {
 class DailyQuotaBook;
 class GeminiClient;
 }  // namespace vellora::ai
+namespace vellora::publish {
+class FeaturedImageCache;
+}  // namespace vellora::publish
 namespace vellora::vault {
 class CredentialStore;
 class SecretVault;
@@ -57,6 +60,8 @@ struct HostServices {
   std::shared_ptr<ai::DailyQuotaBook> dailyQuota;
   // The stored project; open once the page's start-up has succeeded (host/project_session.h).
   std::shared_ptr<ProjectSession> project;
+  // The featured images fetched to show them, which a Word export carries (may be null).
+  std::shared_ptr<publish::FeaturedImageCache> featuredImages;
 };
 
 // The credential store, or throws UserError(vault::kVaultNotReadyMessage) when there is none.

@@ -38,8 +38,9 @@ std::string queryOf(const char* uri) {
 
 }  // namespace
 
-PageScheme::PageScheme(const PageFiles& files, std::shared_ptr<net::HttpClient> http, Background runInBackground)
-    : files_(files), http_(std::move(http)), runInBackground_(std::move(runInBackground)) {}
+PageScheme::PageScheme(const PageFiles& files, std::shared_ptr<net::HttpClient> http,
+                       std::shared_ptr<publish::FeaturedImageCache> kept, Background runInBackground)
+    : files_(files), http_(std::move(http)), kept_(std::move(kept)), runInBackground_(std::move(runInBackground)) {}
 
 void PageScheme::registerWith(WebKitWebContext* context) {
   webkit_web_context_register_uri_scheme(context, kPageScheme, onRequest, this, nullptr);
@@ -55,8 +56,8 @@ void PageScheme::onRequest(WebKitURISchemeRequest* request, gpointer self) {
   // The request is held until the download is over; it is answered, and let go, on the main
   // thread alone.
   g_object_ref(request);
-  scheme->runInBackground_([request, http = scheme->http_, query = queryOf(uri)] {
-    PageResponse image = featuredImageResponse(*http, query);
+  scheme->runInBackground_([request, http = scheme->http_, kept = scheme->kept_, query = queryOf(uri)] {
+    PageResponse image = featuredImageResponse(*http, *kept, query);
     postToMainThread([request, image = std::move(image)] {
       finish(request, image);
       g_object_unref(request);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "net/http_client.h"
+#include "publish/featured_image_cache.h"
 #include "page_files.h"
 
 namespace vellora::host {
@@ -18,8 +19,10 @@ class PageScheme {
  public:
   using Background = std::function<void(std::function<void()>)>;
 
-  // `runInBackground` takes the image downloads off the main thread.
-  PageScheme(const PageFiles& files, std::shared_ptr<net::HttpClient> http, Background runInBackground);
+  // `runInBackground` takes the image downloads off the main thread; `kept` keeps what they
+  // fetched, for the Word export.
+  PageScheme(const PageFiles& files, std::shared_ptr<net::HttpClient> http,
+             std::shared_ptr<publish::FeaturedImageCache> kept, Background runInBackground);
   PageScheme(const PageScheme&) = delete;
   PageScheme& operator=(const PageScheme&) = delete;
 
@@ -31,6 +34,7 @@ class PageScheme {
 
   const PageFiles& files_;
   const std::shared_ptr<net::HttpClient> http_;
+  const std::shared_ptr<publish::FeaturedImageCache> kept_;
   const Background runInBackground_;
 };
 

@@ -1,6 +1,9 @@
 #include "export/article_docx.h"
 
 #include "content/inline_spans.h"
+#include <algorithm>
+
+#include "export/image_size.h"
 #include "export/word_document.h"
 #include "text/utf16.h"
 
@@ -62,13 +65,32 @@ Paragraph bodyParagraph(const std::string& line) {
   return Paragraph{"Normal", std::nullopt, 120, false, inlineRuns(withLinkTexts(line))};
 }
 
+// The image as a picture at its own size, narrowed to the text width; nullopt when its header
+// gives no size.
+std::optional<Picture> pictureOf(const DocxImage& image) {
+  const auto size = imagePixelSize(image.bytes);
+  if (!size) return std::nullopt;
+  constexpr std::int64_t kEmuPerPixel = 9525;  // at 96 pixels to the inch
+  std::int64_t width = size->width * kEmuPerPixel;
+  std::int64_t height = size->height * kEmuPerPixel;
+  if (width > kMaxPictureWidthEmu) {
+    height = std::max<std::int64_t>(1, height * kMaxPictureWidthEmu / width);
+    width = kMaxPictureWidthEmu;
+  }
+  std::string extension = image.mimeType.substr(image.mimeType.find('/') + 1);
+  return Picture{image.bytes, std::move(extension), image.mimeType, width, height};
+}
+
 }  // namespace
 
-std::string ExportArticleDocx(const project::Article& article,
-                              std::chrono::system_clock::time_point exportTime) {
+std::string ExportArticleDocx(const project::Article& article, std::chrono::system_clock::time_point exportTime,
+                              const std::optional<DocxImage>& featuredImage) {
   WordDocument doc;
   const std::string title = article.title.empty() ? kUntitledDocxTitle : article.title;
   doc.add(Paragraph{"Title", std::nullopt, 200, false, {run(title, 32, true, kNavy)}});
+  if (featuredImage) {
+    if (const auto picture = pictureOf(*featuredImage)) doc.add(Paragraph{"", std::nullopt, 200, false, {}, picture});
+  }
 
   const std::string& keyword = article.focusKeyword;
   const std::string& meta = article.metaDescription;

@@ -1,6 +1,8 @@
 #include "export/word_document.h"
 
+#include <algorithm>
 #include <ctime>
+#include <utility>
 
 #include "export/xml_text.h"
 #include "export/zip_writer.h"
@@ -38,7 +40,29 @@ void appendRun(std::string& out, const Run& run) {
   out += "</w:t></w:r>";
 }
 
-void appendParagraph(std::string& out, const Paragraph& p) {
+constexpr const char* kDrawingMainNs = "http://schemas.openxmlformats.org/drawingml/2006/main";
+constexpr const char* kPictureNs = "http://schemas.openxmlformats.org/drawingml/2006/picture";
+
+// The picture numbered `number` (from 1), whose media part is relationship `relationshipId`.
+void appendPicture(std::string& out, const Picture& picture, int number, const std::string& relationshipId) {
+  const std::string size = "cx=\"" + std::to_string(picture.widthEmu) + "\" cy=\"" + std::to_string(picture.heightEmu) + "\"";
+  const std::string name = "image" + std::to_string(number) + "." + picture.extension;
+  const std::string id = std::to_string(number);
+  out += "<w:r><w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent " + size +
+         "/><wp:docPr id=\"" + id + "\" name=\"Picture " + id + "\"/><wp:cNvGraphicFramePr><a:graphicFrameLocks xmlns:a=\"" +
+         kDrawingMainNs + "\" noChangeAspect=\"1\"/></wp:cNvGraphicFramePr><a:graphic xmlns:a=\"" + kDrawingMainNs +
+         "\"><a:graphicData uri=\"" + kPictureNs + "\"><pic:pic xmlns:pic=\"" + kPictureNs + "\"><pic:nvPicPr><pic:cNvPr id=\"" +
+         id + "\" name=\"" + name + "\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed=\"" + relationshipId +
+         "\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext " + size +
+         "/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic>"
+         "</wp:inline></w:drawing></w:r>";
+}
+
+// The relationship of picture `number` in word/_rels/document.xml.rels: after styles (rId1)
+// and numbering (rId2).
+std::string pictureRelationshipId(int number) { return "rId" + std::to_string(number + 2); }
+
+void appendParagraph(std::string& out, const Paragraph& p, int& pictures) {
   out += "<w:p>";
   if (!p.style.empty() || p.bullet || p.spacingBefore || p.spacingAfter) {
     out += "<w:pPr>";  // children in schema order
@@ -57,6 +81,10 @@ void appendParagraph(std::string& out, const Paragraph& p) {
     out += "</w:pPr>";
   }
   for (const Run& run : p.runs) appendRun(out, run);
+  if (p.picture) {
+    ++pictures;
+    appendPicture(out, *p.picture, pictures, pictureRelationshipId(pictures));
+  }
   out += "</w:p>";
 }
 
@@ -104,12 +132,17 @@ std::string numberingXml() {
          "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>";
 }
 
-std::string contentTypesXml() {
+// `media`: the extension and type of each kind of picture in the package.
+std::string contentTypesXml(const std::vector<std::pair<std::string, std::string>>& media) {
   const std::string wml = "application/vnd.openxmlformats-officedocument.wordprocessingml.";
+  std::string defaults;
+  for (const auto& [extension, type] : media) {
+    defaults += "<Default Extension=\"" + extension + "\" ContentType=\"" + type + "\"/>";
+  }
   return std::string(kXmlDeclaration) +
          "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
          "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>" + defaults +
          "<Override PartName=\"/word/document.xml\" ContentType=\"" + wml + "document.main+xml\"/>"
          "<Override PartName=\"/word/styles.xml\" ContentType=\"" + wml + "styles+xml\"/>"
          "<Override PartName=\"/word/numbering.xml\" ContentType=\"" + wml + "numbering+xml\"/>"
@@ -120,8 +153,7 @@ std::string contentTypesXml() {
          "</Types>";
 }
 
-std::string relationshipsXml(
-    std::initializer_list<std::pair<const char*, const char*>> typeAndTarget) {
+std::string relationshipsXml(const std::vector<std::pair<std::string, std::string>>& typeAndTarget) {
   std::string s = std::string(kXmlDeclaration) +
                   "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
   int id = 1;
@@ -173,8 +205,10 @@ std::string WordDocument::documentXml() const {
   std::string s = kXmlDeclaration;
   s.reserve(256 + paragraphs_.size() * 256);
   s += std::string("<w:document xmlns:w=\"") + kMainNs +
-       "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><w:body>";
-  for (const Paragraph& p : paragraphs_) appendParagraph(s, p);
+       "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+       "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\"><w:body>";
+  int pictures = 0;
+  for (const Paragraph& p : paragraphs_) appendParagraph(s, p, pictures);
   // One A4 portrait section, 1440 margins, header and footer distance 708, no gutter.
   s += "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
        "<w:pgMar w:top=\"1440\" w:right=\"1440\" w:bottom=\"1440\" w:left=\"1440\" "
@@ -187,16 +221,29 @@ std::string WordDocument::package(const DocumentProperties& properties) const {
   const std::string extended = std::string(kRelNs) + "extended-properties";
   const std::string styles = std::string(kRelNs) + "styles";
   const std::string numbering = std::string(kRelNs) + "numbering";
+  // Numbered in document order, as documentXml numbers them.
+  std::vector<std::pair<std::string, std::string>> documentRelationships = {{styles, "styles.xml"},
+                                                                            {numbering, "numbering.xml"}};
+  std::vector<std::pair<std::string, std::string>> media;
+  std::vector<std::pair<std::string, const std::string*>> mediaParts;
+  for (const Paragraph& p : paragraphs_) {
+    if (!p.picture) continue;
+    const std::string part = "media/image" + std::to_string(mediaParts.size() + 1) + "." + p.picture->extension;
+    documentRelationships.emplace_back(std::string(kRelNs) + "image", part);
+    mediaParts.emplace_back("word/" + part, &p.picture->bytes);
+    const auto known = [&](const auto& entry) { return entry.first == p.picture->extension; };
+    if (std::none_of(media.begin(), media.end(), known)) media.emplace_back(p.picture->extension, p.picture->mimeType);
+  }
   ZipWriter zip;
-  zip.add("[Content_Types].xml", contentTypesXml());
+  zip.add("[Content_Types].xml", contentTypesXml(media));
   zip.add("_rels/.rels",
-          relationshipsXml({{officeDocument.c_str(), "word/document.xml"},
+          relationshipsXml({{officeDocument, "word/document.xml"},
                             {"http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties",
                              "docProps/core.xml"},
-                            {extended.c_str(), "docProps/app.xml"}}));
+                            {extended, "docProps/app.xml"}}));
   zip.add("word/document.xml", documentXml());
-  zip.add("word/_rels/document.xml.rels",
-          relationshipsXml({{styles.c_str(), "styles.xml"}, {numbering.c_str(), "numbering.xml"}}));
+  zip.add("word/_rels/document.xml.rels", relationshipsXml(documentRelationships));
+  for (const auto& [name, bytes] : mediaParts) zip.add(name, *bytes);
   zip.add("word/styles.xml", stylesXml());
   zip.add("word/numbering.xml", numberingXml());
   zip.add("docProps/core.xml", corePropertiesXml(properties));

@@ -1,10 +1,11 @@
-// A small WordprocessingML writer: a list of paragraphs of formatted runs, written out as a
-// complete .docx package (document, styles, one bullet list, an A4 section, core properties,
-// content types and relationships). Every text is XML-escaped and characters XML 1.0 forbids
+// A small WordprocessingML writer: a list of paragraphs of formatted runs and in-line
+// pictures, written out as a complete .docx package (document, styles, one bullet list, an A4
+// section, the pictures' media parts, core properties, content types and relationships). Every text is XML-escaped and characters XML 1.0 forbids
 // are dropped. No font family is set anywhere, so readers use their defaults.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,12 +20,22 @@ struct Run {
   std::string color;  // RRGGBB without "#"; empty leaves the style's colour
 };
 
+// An image shown in line, at a size given in EMU (914400 to the inch).
+struct Picture {
+  std::string bytes;
+  std::string extension;  // "png", "jpeg", "gif" or "webp": the media part's name and type
+  std::string mimeType;
+  std::int64_t widthEmu = 0;
+  std::int64_t heightEmu = 0;
+};
+
 struct Paragraph {
   std::string style;                // paragraph style id; empty for the default
   std::optional<int> spacingBefore;  // twentieths of a point
   std::optional<int> spacingAfter;
   bool bullet = false;  // a level-0 item of the document's one bullet list
   std::vector<Run> runs;
+  std::optional<Picture> picture = std::nullopt;  // drawn after the runs
 };
 
 struct DocumentProperties {

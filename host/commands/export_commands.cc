@@ -1,5 +1,6 @@
 // export_docx {articleId} → {fileName}: the article as a Word document, written into the
-// Downloads folder under the next free name (core/export, core/storage/download_file.h).
+// Downloads folder under the next free name (core/export, core/storage/download_file.h), its
+// featured image in it when the editor has fetched it or it is on this machine.
 //
 // An article whose body is empty or white space only is refused with kDocxNoContentMessage;
 // any other failure rejects with "Lỗi xuất file Word: " and its sentence. The document is built
@@ -14,6 +15,7 @@
 #include "export/article_docx.h"
 #include "host_services.h"
 #include "project_session.h"
+#include "publish/featured_image_cache.h"
 #include "storage/download_file.h"
 #include "text/user_error.h"
 #include "text/utf16.h"
@@ -40,6 +42,15 @@ std::string downloadStem(const project::Article& article) {
   return name;
 }
 
+// The featured image as the editor fetched it (or, on this machine, fetched now); none when
+// it cannot be had without going outside.
+std::optional<docx::DocxImage> featuredImageOf(const HostServices& services, const project::Article& article) {
+  if (!article.featuredImage || !services.featuredImages || !services.http) return std::nullopt;
+  const auto image = publish::featuredImageForExport(*services.featuredImages, *services.http, *article.featuredImage);
+  if (!image) return std::nullopt;
+  return docx::DocxImage{image->bytes, image->mimeType};
+}
+
 }  // namespace
 
 void registerExportCommands(CommandTable& table, HostServices& services) {
@@ -53,8 +64,8 @@ void registerExportCommands(CommandTable& table, HostServices& services) {
                                   *svc, std::move(reply),
                                   [svc, article = *article] {
                                     try {
-                                      const std::string bytes =
-                                          docx::ExportArticleDocx(article, std::chrono::system_clock::now());
+                                      const std::string bytes = docx::ExportArticleDocx(
+                                          article, std::chrono::system_clock::now(), featuredImageOf(*svc, article));
                                       const auto written = storage::saveNewDownload(
                                           svc->downloadsDir, downloadStem(article), kDocxExtension, bytes);
                                       return Json{{"fileName", written.filename().string()}};

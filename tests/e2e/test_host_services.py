@@ -1,11 +1,17 @@
 """Host services the workspace calls, as they reach the rest of the desktop: the Word export into
-Downloads and the system clipboard."""
+Downloads (with the featured image the editor shows) and the system clipboard."""
 from __future__ import annotations
 
+import base64
 import os
 import subprocess
 
 import docx
+
+from publishing import LocalServer, update_article, wait_until
+
+# A 2 x 1 red PNG.
+PNG = base64.b64decode("iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAIAAAB7QOjdAAAADUlEQVR4nGP4z8AARAAI/gH/xp559wAAAABJRU5ErkJggg==")
 
 SAMPLE_ID = "vellora-onboarding-guide"
 
@@ -25,6 +31,21 @@ def test_export_docx_writes_a_readable_document_into_downloads(app):
     texts = [p.text for p in document.paragraphs]
     assert texts[0].startswith("Hướng Dẫn Sử Dụng Vellora")
     assert "Giới Thiệu Về Nền Tảng Vellora" in texts
+
+
+def test_the_word_file_carries_the_featured_image_the_editor_shows(app):
+    images = LocalServer(lambda request: (200, "image/png", PNG))
+    try:
+        update_article(app, {"featuredImage": images.url + "/bia.png"})
+        wait_until(lambda: images.received, what="the editor to fetch the image")
+        name = ok(app.invoke("export_docx", {"articleId": SAMPLE_ID}))["fileName"]
+        document = docx.Document(str(app.home / "Downloads" / name))
+        assert len(document.inline_shapes) == 1
+        blip = document.inline_shapes[0]._inline.graphic.graphicData.pic.blipFill.blip
+        assert document.part.related_parts[blip.embed].blob == PNG
+        assert document.paragraphs[0].text.startswith("Hướng Dẫn Sử Dụng Vellora")
+    finally:
+        images.stop()
 
 
 def test_clipboard_write_text_reaches_other_programs(app, xvfb):

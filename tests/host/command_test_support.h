@@ -1,4 +1,5 @@
-// For command tests: a project session whose saves go nowhere, and one call through a table.
+// For command tests: a project session whose saves go nowhere, an HTTP client that sends
+// nothing, and one call through a table.
 #pragma once
 
 #include <functional>
@@ -9,6 +10,7 @@
 
 #include "command_table.h"
 #include "host_services.h"
+#include "net/http_client.h"
 #include "project_session.h"
 #include "storage/project_save_loop.h"
 #include "text/user_error.h"
@@ -30,6 +32,16 @@ inline std::shared_ptr<storage::ProjectSaveLoop> openInMemoryProject(HostService
   };
   return services.project->open(std::move(data), 0, std::move(writers));
 }
+
+// Counts the requests that reach it, and answers none: for what must not go out.
+class CountingHttpClient final : public net::HttpClient {
+ public:
+  net::HttpOutcome send(const net::HttpRequest&) override {
+    ++sent;
+    return {std::nullopt, "not sent"};
+  }
+  int sent = 0;
+};
 
 // Runs every job handed to runInBackground or runNetworkRead at once, on the calling thread.
 inline void runJobsAtOnce(HostServices& services) {

@@ -1,5 +1,6 @@
 // export_docx through the command table: the document lands in Downloads under the next free
-// name, and an article without a body is refused with the workspace's sentence.
+// name, with the featured image when it can be had without going outside, and an article
+// without a body is refused with the workspace's sentence.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +10,9 @@
 #include "command_test_support.h"
 #include "core/storage/storage_test_support.h"
 #include "export/article_docx.h"
+#include "publish/featured_image_cache.h"
 #include "storage/download_file.h"
+#include "support/local_server.h"
 
 namespace vellora::host {
 
@@ -69,6 +72,35 @@ TEST_F(ExportCommands, RefusesWhatItCannotExport) {
   std::filesystem::remove_all(downloads_.path());
   std::ofstream(downloads_.path()) << "a file where the folder was";
   EXPECT_EQ(exportDocx("a1").error, std::string("Lỗi xuất file Word: ") + storage::kDownloadFailedMessage);
+}
+
+TEST_F(ExportCommands, TheFeaturedImageGoesInWhenFetchedAlreadyOrOnThisMachine) {
+  const std::string png = std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\0\x10\0\0\0\x08", 24) + std::string(40, '\0');
+  vellora::testing::LocalServer local;
+  local.http.Get("/bia.png", [&](const httplib::Request&, httplib::Response& res) { res.set_content(png, "image/png"); });
+  local.start();
+  const std::string outside = "https://images.example.vn/bia.png";
+  const auto counting = std::make_shared<testing::CountingHttpClient>();
+  services_.featuredImages = std::make_shared<publish::FeaturedImageCache>();
+  const auto withImage = [&](const std::string& address) {
+    project::Article a = written("img", "Có ảnh", "Nội dung.");
+    a.featuredImage = address;
+    services_.project->requireOpen()->setArticles({a});
+    const CommandOutcome out = exportDocx("img");
+    EXPECT_TRUE(out.value) << out.error;
+    std::ifstream file(downloads_.path() / (*out.value)["fileName"].get<std::string>(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {}).find("word/media/image1.png") != std::string::npos;
+  };
+
+  services_.http = counting;
+  EXPECT_FALSE(withImage(outside)) << "an outside image not fetched yet is left out";
+  EXPECT_EQ(counting->sent, 0) << "and the export does not fetch it";
+  services_.featuredImages->keep(outside, {png, "image/png", "bia.png"});
+  EXPECT_TRUE(withImage(outside)) << "the image the editor fetched goes in";
+  EXPECT_EQ(counting->sent, 0);
+
+  services_.http = net::makeCurlHttpClient();
+  EXPECT_TRUE(withImage(local.url("/bia.png"))) << "an image on this machine is fetched for the export";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string>
 
+#include "command_test_support.h"
 #include "support/local_server.h"
 
 namespace vellora::host {
@@ -25,18 +26,8 @@ std::string query(const std::string& address) {
   return "url=" + encoded;
 }
 
-// Counts the requests that reach it, and sends none.
-class CountingHttpClient final : public net::HttpClient {
- public:
-  net::HttpOutcome send(const net::HttpRequest&) override {
-    ++sent;
-    return {std::nullopt, "not sent"};
-  }
-  int sent = 0;
-};
-
 TEST(FeaturedImageSource, ServesTheImageOrSaysWhyNot) {
-  testing::LocalServer server;
+  vellora::testing::LocalServer server;
   server.http.Get("/a.png", [](const httplib::Request&, httplib::Response& res) { res.set_content(kPng, "image/png"); });
   server.http.Get("/page", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("<html></html>", "text/html");
@@ -61,21 +52,28 @@ TEST(FeaturedImageSource, ServesTheImageOrSaysWhyNot) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const PageResponse response = featuredImageResponse(*http, c.query);
+    publish::FeaturedImageCache kept;
+    const PageResponse response = featuredImageResponse(*http, kept, c.query);
     EXPECT_EQ(response.status, c.status);
     EXPECT_EQ(response.contentType, c.contentType);
     if (!c.body.empty()) {
       EXPECT_EQ(response.body, c.body);
     }
   }
+  publish::FeaturedImageCache kept;
+  featuredImageResponse(*http, kept, query(server.url("/a.png")));
+  const auto image = kept.find(server.url("/a.png"));
+  ASSERT_TRUE(image) << "an image shown is kept for the Word export";
+  EXPECT_EQ(image->bytes, kPng);
 }
 
 TEST(FeaturedImageSource, AnAddressTheHttpsRuleRefusesIsNeverFetched) {
-  CountingHttpClient http;
+  testing::CountingHttpClient http;
   for (const std::string address : {"http://images.example.vn/a.png", "file:///etc/passwd", "javascript:alert(1)",
                                     "https://user:pass@images.example.vn/a.png"}) {
     SCOPED_TRACE(address);
-    EXPECT_EQ(featuredImageResponse(http, query(address)).status, 404);
+    publish::FeaturedImageCache kept;
+    EXPECT_EQ(featuredImageResponse(http, kept, query(address)).status, 404);
   }
   EXPECT_EQ(http.sent, 0);
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "export/image_size.h"
 #include "text/json.h"
 
 namespace vellora::docx {
@@ -81,13 +82,13 @@ TEST(ExportArticleDocx, PackageHasItsPartsAndProperties) {
 // A real reader: python-docx opens the document and reports what it sees.
 class ReadBack : public ::testing::Test {
  protected:
-  Json read(const project::Article& article) {
+  Json read(const project::Article& article, const std::optional<DocxImage>& image = std::nullopt) {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("vellora-docx-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                       "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
     const auto file = dir / docxFileName(article.title);
-    std::ofstream(file, std::ios::binary) << ExportArticleDocx(article, kExportTime);
+    std::ofstream(file, std::ios::binary) << ExportArticleDocx(article, kExportTime, image);
     const std::string command =
         "/usr/bin/python3 " VELLORA_SOURCE_DIR "/tests/core/export/read_docx.py '" + file.string() + "'";
     std::string out;
@@ -198,6 +199,78 @@ TEST_F(ReadBack, UntitledArticleWithoutSeoFieldsOrOutline) {
   ASSERT_EQ(paragraphs.size(), 2u);
   EXPECT_EQ(paragraphs[0]["text"], "Bai_Viet_SEO");
   EXPECT_EQ(paragraphs[1]["text"], "Đoạn đầu");
+}
+
+// A PNG header declaring its size, and enough after it to be read as one.
+std::string pngOf(std::uint32_t width, std::uint32_t height) {
+  std::string png = std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
+  for (const std::uint32_t side : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((side >> shift) & 0xFF);
+  }
+  return png + std::string(64, '\0');
+}
+
+TEST_F(ReadBack, TheFeaturedImageIsAPictureBelowTheTitleNarrowedToTheTextWidth) {
+  project::Article a;
+  a.title = "Có ảnh";
+  a.content = "Đoạn đầu";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::int64_t width, height;  // EMU as shown
+  };
+  const Case cases[] = {
+      {"small: its own size at 96 dpi", pngOf(200, 100), 200 * 9525, 100 * 9525},
+      {"wide: the text width, the same shape", pngOf(2000, 1000), kMaxPictureWidthEmu, kMaxPictureWidthEmu / 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Json doc = read(a, DocxImage{c.bytes, "image/png"});
+    if (doc.is_null()) GTEST_SKIP() << "python3-docx is not installed";
+    ASSERT_EQ(doc["pictures"].size(), 1u) << doc.dump();
+    const Json& picture = doc["pictures"][0];
+    EXPECT_EQ(picture["paragraph"], 1) << "right after the title";
+    EXPECT_EQ(picture["contentType"], "image/png");
+    EXPECT_EQ(picture["bytes"], c.bytes.size());
+    EXPECT_EQ(picture["width"], c.width);
+    EXPECT_EQ(picture["height"], c.height);
+    EXPECT_EQ(doc["paragraphs"][2]["text"], "Đoạn đầu");
+  }
+  const Json unreadable = read(a, DocxImage{"\x89PNG not really", "image/png"});
+  EXPECT_TRUE(unreadable["pictures"].empty()) << "an image whose size cannot be read is left out";
+  EXPECT_EQ(unreadable["paragraphs"].size(), 2u);
+}
+
+TEST(ImagePixelSize, ReadsTheSizeEachKindDeclares) {
+  const auto bytes = [](std::initializer_list<int> values) {
+    std::string s;
+    for (const int v : values) s += static_cast<char>(v);
+    return s;
+  };
+  const std::string riff("RIFF\0\0\0\0WEBP", 12);
+  struct Case {
+    const char* what;
+    std::string image;
+    std::optional<PixelSize> size;
+  };
+  const Case cases[] = {
+      {"PNG", pngOf(640, 480), PixelSize{640, 480}},
+      {"GIF", "GIF89a" + bytes({0x40, 0x01, 0xF0, 0x00}) + std::string(8, '\0'), PixelSize{320, 240}},
+      {"JPEG after an APP0 segment",
+       bytes({0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x01, 0xE0, 0x02, 0x80}),
+       PixelSize{640, 480}},
+      {"lossy WebP", riff + "VP8 " + std::string(4, '\0') + bytes({0, 0, 0, 0x9D, 0x01, 0x2A, 0x80, 0x02, 0xE0, 0x01}),
+       PixelSize{640, 480}},
+      {"lossless WebP", riff + "VP8L" + std::string(4, '\0') + bytes({0x2F, 0x7F, 0xC2, 0x77, 0x00, 0, 0, 0, 0, 0}),
+       PixelSize{640, 480}},
+      {"extended WebP", riff + "VP8X" + std::string(8, '\0') + bytes({0x7F, 0x02, 0x00, 0xDF, 0x01, 0x00}),
+       PixelSize{640, 480}},
+      {"PNG cut short", pngOf(640, 480).substr(0, 20), std::nullopt},
+      {"a side of 0", pngOf(0, 480), std::nullopt},
+      {"JPEG without a frame", bytes({0xFF, 0xD8, 0xFF, 0xD9}), std::nullopt},
+      {"not an image", "<html>", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(imagePixelSize(c.image), c.size) << c.what;
 }
 
 }  // namespace

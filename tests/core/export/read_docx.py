@@ -38,6 +38,18 @@ def paragraph_info(p):
     }
 
 
+def pictures_of(document):
+    """Each in-line picture: the paragraph holding it, its shown size and its image part."""
+    found = []
+    for index, p in enumerate(document.paragraphs):
+        for blip in p._p.iter(qn("a:blip")):
+            part = document.part.related_parts[blip.get(qn("r:embed"))]
+            found.append({"paragraph": index, "contentType": part.content_type, "bytes": len(part.blob)})
+    for shape, picture in zip(document.inline_shapes, found):
+        picture["width"], picture["height"] = shape.width, shape.height
+    return found
+
+
 def main():
     document = docx.Document(sys.argv[1])
     styles = {}
@@ -65,6 +77,7 @@ def main():
         "revision": core.revision,
         "created": core.created.isoformat() if core.created else None,
         "modified": core.modified.isoformat() if core.modified else None,
+        "pictures": pictures_of(document),
     }, ensure_ascii=False))
 
 
