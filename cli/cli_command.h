@@ -23,6 +23,11 @@ struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The most any one input may hold: standard input, or one file given to --files. A larger one
+// (or an endless one, like /dev/zero) is refused with kInputTooLarge rather than read on.
+inline constexpr std::size_t kMaxInputBytes = 64 * 1024 * 1024;
+inline constexpr const char* kInputTooLarge = "larger than 64 MB";
+
 struct Invocation {
   std::vector<std::string> args;  // after the command name
   std::string input;              // the whole of standard input

@@ -1,11 +1,13 @@
 #include "file_batch.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <optional>
 
 namespace vellora::cli {
@@ -28,8 +30,9 @@ void addFolder(const std::string& folder, const std::vector<std::string>& extens
   std::error_code ec;
   std::vector<std::string> found;
   for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    // Every entry but a folder: readFile refuses what is not a regular file, with its line.
     std::error_code typeError;
-    if (it->is_regular_file(typeError) && hasExtension(it->path(), extensions)) found.push_back(it->path().string());
+    if (!it->is_directory(typeError) && hasExtension(it->path(), extensions)) found.push_back(it->path().string());
   }
   std::sort(found.begin(), found.end());
   for (std::string& path : found) out.push_back({std::move(path), std::nullopt});
@@ -49,15 +52,44 @@ std::vector<Entry> entriesFor(const std::vector<std::string>& paths, const std::
   return entries;
 }
 
+[[noreturn]] void cannotRead(const std::string& why) { throw UsageError("cannot read the file: " + why); }
+
+class OpenFile {
+ public:
+  explicit OpenFile(int fd) : fd_(fd) {}
+  ~OpenFile() { ::close(fd_); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// A FIFO or a device would block or never end: only a regular file is opened, and what was
+// opened is checked again (the path may have changed in between); opening never blocks.
 std::string readFile(const std::string& path) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rbe"), std::fclose);
-  if (!file) throw UsageError("cannot read the file: " + std::string(std::strerror(errno)));
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) cannotRead(std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) cannotRead("not a regular file");
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) cannotRead(std::strerror(errno));
+  const OpenFile file(fd);
+  if (::fstat(fd, &info) != 0) cannotRead(std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) cannotRead("not a regular file");
+  if (static_cast<std::uintmax_t>(info.st_size) > kMaxInputBytes) cannotRead(kInputTooLarge);
   std::string text;
   char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, n);
-  if (std::ferror(file.get())) throw UsageError("cannot read the file: " + std::string(std::strerror(errno)));
-  return text;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) return text;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      cannotRead(std::strerror(errno));
+    }
+    if (text.size() + static_cast<std::size_t>(n) > kMaxInputBytes) cannotRead(kInputTooLarge);
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
 }
 
 void writeLine(const Json& line) {

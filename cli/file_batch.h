@@ -1,9 +1,11 @@
 // COMMAND --files PATH...: a document command run over many files in one process.
 //
-// Each PATH is a file, or a folder whose files ending in one of the command's extensions are
-// taken, from its subfolders too, in path order. Standard input is not read. Standard output
-// gets one JSON line per file, in that order: {"path": P, "result": R} or
-// {"path": P, "error": SENTENCE}; a file that fails does not stop the others.
+// Each PATH is a file, or a folder whose entries ending in one of the command's extensions are
+// taken, from its subfolders too, in path order. Only regular files are read, each up to
+// kMaxInputBytes: anything else (a FIFO, a device, a socket, a dangling link), named directly
+// or found in a folder, gives an error line, and so does a larger file. Standard input is not
+// read. Standard output gets one JSON line per file, in that order: {"path": P, "result": R}
+// or {"path": P, "error": SENTENCE}; a file that fails does not stop the others.
 #pragma once
 
 #include <string>

@@ -48,7 +48,9 @@ std::vector<std::string> examplesOf(const std::string& name, const Command& comm
 std::string filesHelp(const Command& command) {
   if (!command.document) return {};
   return "With --files PATH..., each PATH is a file, or a folder whose " + joined(command.extensions, ", ") +
-         " files (subfolders too) are taken in path order; standard input is not read. One JSON line per "
+         " files (subfolders too) are taken in path order; standard input is not read. Only regular files "
+         "are read, each up to 64 MB: anything else (a FIFO, a device, a dangling link) gives an error line. "
+         "One JSON line per "
          "file: {\"path\": P, \"result\": R} or {\"path\": P, \"error\": MESSAGE}, where R is what a single run "
          "writes (a text as a JSON string). A file that fails does not stop the others. Exit codes: 0 every file "
          "gave a result; 1 some file gave an error line; 2 no PATH.";

@@ -1,10 +1,34 @@
-#include <iostream>
-#include <iterator>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "cli_command.h"
 #include "file_batch.h"
 #include "help_text.h"
 #include "vellora/version.h"
+
+namespace {
+
+std::string readStandardInput() {
+  using namespace vellora::cli;
+  std::string input;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(0, buffer, sizeof buffer);
+    if (n == 0) return input;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw UsageError("cannot read standard input: " + std::string(std::strerror(errno)));
+    }
+    if (input.size() + static_cast<std::size_t>(n) > kMaxInputBytes) {
+      throw UsageError(std::string("standard input is ") + kInputTooLarge);
+    }
+    input.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace vellora::cli;
@@ -48,8 +72,7 @@ int main(int argc, char** argv) {
     if (command.document && !rest.empty() && rest[0] == "--files") {
       return runOverFiles(name, command, {rest.begin() + 1, rest.end()});
     }
-    Invocation invocation{.args = rest, .input = {}};
-    invocation.input.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    Invocation invocation{.args = rest, .input = readStandardInput()};
     return command.run(invocation);
   } catch (const std::exception& e) {
     writeErr(e.what());

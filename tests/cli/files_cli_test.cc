@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -80,6 +83,46 @@ TEST_F(FilesCli, ConversionsGiveWhatASingleRunWritesAsAJsonString) {
     EXPECT_EQ(lines(result.out), std::vector<Json>{Json({{"path", c.path}, {"result", runCli({c.command}, c.input).out}})})
         << c.command;
   }
+}
+
+// A FIFO or /dev/zero given to --files used to be read for ever, and inside a folder FIFOs,
+// dangling links and links to devices were left out without a word.
+TEST_F(FilesCli, OnlyRegularFilesAreReadAndEachOtherEntryGivesAnErrorLine) {
+  const std::string good = R"({"title": "Huế", "focusKeyword": "huế", "content": "# Huế"})";
+  const std::string article = write("folder/a.json", good);
+  const std::string fifo = (dir_ / "folder/b.json").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string dangling = (dir_ / "folder/c.json").string();
+  fs::create_symlink(dir_ / "gone.json", dangling);
+  const std::string device = (dir_ / "folder/d.json").string();
+  fs::create_symlink("/dev/zero", device);
+  const std::string big = (dir_ / "big.json").string();
+  std::ofstream(big).close();
+  fs::resize_file(big, (64 << 20) + 1);  // sparse: nothing is written
+
+  const auto result = runCli({"seo", "--files", (dir_ / "folder").string(), fifo, "/dev/zero", big},
+                             "", std::chrono::seconds(20));
+  ASSERT_FALSE(result.timedOut) << "a read never ended";
+  EXPECT_EQ(result.exitCode, 1);
+  const std::string notRegular = "cannot read the file: not a regular file";
+  const std::vector<Json> expected = {
+      {{"path", article}, {"result", Json::parse(runCli({"seo"}, good).out)}},
+      {{"path", fifo}, {"error", notRegular}},
+      {{"path", dangling}, {"error", "cannot read the file: No such file or directory"}},
+      {{"path", device}, {"error", notRegular}},
+      {{"path", fifo}, {"error", notRegular}},
+      {{"path", "/dev/zero"}, {"error", notRegular}},
+      {{"path", big}, {"error", "cannot read the file: larger than 64 MB"}},
+  };
+  EXPECT_EQ(lines(result.out), expected);
+}
+
+TEST_F(FilesCli, StandardInputPastTheLimitIsRefused) {
+  const auto result = runCli({"md2html"}, std::string((64 << 20) + 1, 'a'), std::chrono::seconds(60));
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.err, "standard input is larger than 64 MB\n");
+  EXPECT_TRUE(result.out.empty()) << result.out.size() << " bytes written";
 }
 
 TEST_F(FilesCli, FilesWithoutAPathIsBadUsageAndOtherCommandsDoNotTakeIt) {

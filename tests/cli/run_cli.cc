@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,7 +13,11 @@ extern char** environ;
 
 namespace vellora::testing {
 
-CliResult runCli(const std::vector<std::string>& args, const std::string& input) {
+CliResult runCli(const std::vector<std::string>& args, const std::string& input, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  // A program that stops reading early (its input capped) closes the pipe: a write error, not
+  // the end of the test.
+  signal(SIGPIPE, SIG_IGN);
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC)) {
     throw std::runtime_error("pipe failed");
@@ -50,7 +55,14 @@ CliResult runCli(const std::vector<std::string>& args, const std::string& input)
     if (outOpen) { fds[n] = {out[0], POLLIN, 0}; iOut = n++; }
     if (errOpen) { fds[n] = {err[0], POLLIN, 0}; iErr = n++; }
     if (inOpen) { fds[n] = {in[1], POLLOUT, 0}; iIn = n++; }
-    if (poll(fds, n, -1) < 0) break;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const int ready = left.count() > 0 ? poll(fds, n, static_cast<int>(left.count())) : 0;
+    if (ready == 0) {
+      kill(pid, SIGKILL);
+      result.timedOut = true;
+      break;
+    }
+    if (ready < 0) break;
     char buf[65536];
     if (iOut >= 0 && fds[iOut].revents) {
       const ssize_t k = read(out[0], buf, sizeof buf);
@@ -67,6 +79,8 @@ CliResult runCli(const std::vector<std::string>& args, const std::string& input)
     }
   }
   if (inOpen) close(in[1]);
+  if (outOpen) close(out[0]);
+  if (errOpen) close(err[0]);
   int status = 0;
   waitpid(pid, &status, 0);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
