@@ -42,8 +42,8 @@ ProjectSaveLoop::Writers writersFor(std::shared_ptr<vault::CredentialStore> cred
 
 }  // namespace
 
-Json saveStatusJson(const storage::SaveStatus& status) {
-  return {{"status", status.status}, {"error", status.error}};
+Json saveStatusJson(const storage::StatusReport& report) {
+  return {{"status", report.status.status}, {"error", report.status.error}, {"change", report.change}};
 }
 
 ProjectSession::ProjectSession(std::filesystem::path dataDir, std::shared_ptr<vault::CredentialStore> credentials,
@@ -132,7 +132,7 @@ ProjectSaveLoop::Listener ProjectSession::combinedListener() const {
           if (o.settingsChanged) o.settingsChanged(settings);
         }
       },
-      [observers](const storage::SaveStatus& status) {
+      [observers](const storage::StatusReport& status) {
         for (const auto& o : observers) {
           if (o.statusChanged) o.statusChanged(status);
         }
@@ -153,7 +153,7 @@ Json ProjectSession::startupPayload(const ProjectSaveLoop& loop, const storage::
       {"articles", project::articleListToJson(data.articles)},
       {"settings", project::settingsForPage(data.settings, restingUntil_)},
       {"recovered", recovered},
-      {"saveStatus", saveStatusJson(loop.status())},
+      {"saveStatus", saveStatusJson(loop.statusReport())},
       {"localStorage", {{"rewrite", std::move(rewrite)}, {"remove", local.remove}}},
   };
 }

@@ -93,7 +93,7 @@ class ProjectSession {
   std::mutex startupMutex_;  // one start-up at a time
 };
 
-// {"status", "error"} as the page reads a save status.
-Json saveStatusJson(const storage::SaveStatus& status);
+// {"status", "error", "change"} as the page reads a save status.
+Json saveStatusJson(const storage::StatusReport& report);
 
 }  // namespace vellora::host

@@ -185,6 +185,16 @@ SaveStatus ProjectSaveLoop::status() const {
   return reportedStatusLocked();
 }
 
+StatusReport ProjectSaveLoop::statusReport() const {
+  std::lock_guard lock(mutex_);
+  return {reportedStatusLocked(), currentVersion_};
+}
+
+std::uint64_t ProjectSaveLoop::changeCount() const {
+  std::lock_guard lock(mutex_);
+  return currentVersion_;
+}
+
 bool ProjectSaveLoop::hasUnsavedChanges() const {
   std::lock_guard lock(mutex_);
   return currentVersion_ != lastSavedVersion_;
@@ -361,7 +371,7 @@ void ProjectSaveLoop::reportStatus() {
   const SaveStatus now = reportedStatusLocked();
   if (now == lastReported_) return;
   lastReported_ = now;
-  if (listener_.statusChanged) listener_.statusChanged(now);
+  if (listener_.statusChanged) listener_.statusChanged({now, currentVersion_});
 }
 
 }  // namespace vellora::storage

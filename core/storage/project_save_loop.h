@@ -43,6 +43,14 @@ struct SaveStatus {
   bool operator==(const SaveStatus&) const = default;
 };
 
+// A reported status with the number of the latest change of the data when it was reported (the
+// data's version; it only grows), so that whoever hears the reports out of order can still tell
+// whether one covers a given change.
+struct StatusReport {
+  SaveStatus status;
+  std::uint64_t change = 0;
+};
+
 inline constexpr const char* kSaveFailedMessage = "Không thể lưu dữ liệu.";
 
 class ProjectSaveLoop {
@@ -67,7 +75,7 @@ class ProjectSaveLoop {
     std::function<void(const project::Article&)> articleChanged;                 // one article edited
     std::function<void(const std::vector<project::Article>&)> articlesReplaced;  // the list as a whole
     std::function<void(const project::AppSettings&)> settingsChanged;
-    std::function<void(const SaveStatus&)> statusChanged;               // the reported status
+    std::function<void(const StatusReport&)> statusChanged;             // the reported status
   };
 
   enum class CloseDecision {
@@ -135,6 +143,10 @@ class ProjectSaveLoop {
   std::shared_future<void> checkpoint();
 
   SaveStatus status() const;  // the reported status
+  StatusReport statusReport() const;  // the same, with the change it is at
+  // The number of the latest change of the data (0 for the loaded data); every report from now
+  // on is at least at it.
+  std::uint64_t changeCount() const;
   bool hasUnsavedChanges() const;
 
   // The AI-writing flag, with the way to end the run that raised it (`stop` must make the run

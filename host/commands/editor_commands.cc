@@ -3,9 +3,11 @@
 //   editor_open {articleId}                  → {version, html, report}
 //   editor_sync {articleId, version, blocks} → null: the blocks the editor made of that version
 //   editor_change {articleId, version, from, to, blocks}
-//       → {applied: true, report} once the spliced body is stored as the article's `content`
-//         (Markdown, through the save loop, as project_update_article stores an edit), or
-//         {applied: false} when the splice was made on an older version (nothing stored)
+//       → {applied: true, report, change} once the spliced body is stored as the article's
+//         `content` (Markdown, through the save loop, as project_update_article stores an
+//         edit), `change` the save loop's change number it is covered by: a "save-status"
+//         whose change is at least that one reports on it; or {applied: false} when the splice
+//         was made on an older version (nothing stored)
 //
 // Events, for the open article only:
 //   "editor-document" {articleId, version, html}: its body changed other than through
@@ -153,8 +155,9 @@ class EditorSession {
       return answering_;
     });
     if (!stored) return notApplied;
+    const std::uint64_t change = loop.changeCount();
     std::lock_guard lock(mutex_);
-    return {{"applied", true}, {"report", seo::toJson(open_->report)}};
+    return {{"applied", true}, {"report", seo::toJson(open_->report)}, {"change", change}};
   }
 
  private:

@@ -146,7 +146,7 @@ ProjectSaveLoop::Listener pageMirror(const HostServices& services) {
       [emit, quota](const project::AppSettings& settings) {
         emit("project-settings", {{"settings", pageSettings(settings, quota)}});
       },
-      [emit](const storage::SaveStatus& status) { emit("save-status", saveStatusJson(status)); },
+      [emit](const storage::StatusReport& status) { emit("save-status", saveStatusJson(status)); },
   };
 }
 
@@ -174,7 +174,7 @@ void answerWhenSettled(HostServices& services, CommandReply reply,
                        std::shared_ptr<ProjectSaveLoop> project, std::shared_future<void> done) {
   inBackground(services, std::move(reply), [project, done] {
     done.get();
-    return saveStatusJson(project->status());
+    return saveStatusJson(project->statusReport());
   });
 }
 

@@ -93,6 +93,7 @@ TEST_F(EditorCommands, ASpliceIsStoredAsMarkdownAndNeverComesBackAsADocument) {
   const Json answer = value("editor_change", {{"articleId", "a1"}, {"version", version}, {"from", 1}, {"to", 1},
                                               {"blocks", {"<h2>Lợi ích của <mark>trà xanh</mark></h2>"}}});
   EXPECT_EQ(answer["applied"], true);
+  EXPECT_EQ(answer["change"], loop_->changeCount()) << "the change a save status must reach to cover it";
   EXPECT_EQ(loop_->article("a1")->content, "Trà xanh tốt.\n\n## Lợi ích của trà xanh");
   const seo::SeoReport expected =
       seo::ScoreArticleSeo({"Trà xanh", "", "trà xanh", {}, "Trà xanh tốt.\n\n## Lợi ích của trà xanh"});

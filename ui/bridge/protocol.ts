@@ -66,11 +66,16 @@ export interface SaveStatus {
   status: 'saved' | 'saving' | 'error';
   error: string;
 }
+// A status as the host reports it, with the number of the latest change of the project when it
+// was reported (it only grows): a report covers every change whose number is at most that.
+export interface SaveStatusReport extends SaveStatus {
+  change: number;
+}
 export interface StartupPayload {
   articles: Article[];
   settings: PageSettings;
   recovered: boolean;
-  saveStatus: SaveStatus;
+  saveStatus: SaveStatusReport;
   // What the page does to its local storage now that start-up has succeeded.
   localStorage: { rewrite: Record<string, string>; remove: string[] };
 }
@@ -171,7 +176,8 @@ export interface EditorSplice {
   to: number; // one past the last block replaced (from === to inserts)
   blocks: string[]; // the new blocks' HTML
 }
-export type EditorChangeResult = { applied: true; report: SeoReport } | { applied: false };
+// `change`: the number a save status must have reached to cover the stored splice.
+export type EditorChangeResult = { applied: true; report: SeoReport; change: number } | { applied: false };
 
 // Channel outputs of one article (core/repurpose). A scene is the object the AI wrote, its
 // members as it gave them.
@@ -551,7 +557,7 @@ export interface HostEvents {
   'project-article-changes': ArticleChanges;
   'project-articles': { articles: Article[] };
   'project-settings': { settings: PageSettings };
-  'save-status': SaveStatus;
+  'save-status': SaveStatusReport;
   // A key ran out of quota and the next one of the pool is being tried (positions only).
   'gemini-key-rotated': KeyRotationNotice;
   // The open article's body changed outside the editor: replace the document, don't report it.

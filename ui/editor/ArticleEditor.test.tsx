@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import type { Editor } from '@tiptap/react';
-import type { Article, EditorOpened, PageSettings, SeoReport } from '../bridge';
+import type { Article, EditorChangeResult, EditorOpened, PageSettings, SeoReport } from '../bridge';
 import { installFakeHost, type FakeHost } from '../testing/fakeHost';
 import * as messageBox from '../components/messageBox';
 import ArticleEditor from './ArticleEditor';
@@ -29,7 +29,7 @@ function openEditor(html = '<h1>Tiêu đề</h1><p>Một hai ba</p>', props: Par
   const host = installFakeHost({
     editor_open: () => ({ version: 1, html, report }),
     editor_sync: () => null,
-    editor_change: () => ({ applied: true, report }),
+    editor_change: () => ({ applied: true, report, change: 1 }),
     project_update_article: () => null,
   });
   render(<ArticleEditor article={article} aiWriting={false} writingProgress={null} {...props} />);
@@ -214,6 +214,32 @@ describe('the fields beside the body', () => {
     expect(screen.getByTestId('editor-footer-stats')).toHaveTextContent(text);
   });
 
+  // A large body's edit took a minute to reach the store while the status read "Đã lưu".
+  it('says saved only once the host has stored the edit and reported a save that covers it', async () => {
+    openProject({
+      articles: [article], settings: null as unknown as PageSettings, recovered: false,
+      saveStatus: { status: 'saved', error: '', change: 4 }, localStorage: { rewrite: {}, remove: [] },
+    });
+    let answer: (result: EditorChangeResult) => void = () => {};
+    const host = openEditor();
+    host.handlers.editor_change = () => new Promise<EditorChangeResult>((resolve) => (answer = resolve));
+    await opened(host);
+    const shown = () => screen.getByTestId('editor-save-status').textContent;
+    act(() => {
+      editorOf().chain().focus('end').insertContent('n').run();
+    });
+    await waitFor(() => expect(shown()).toBe('Đang lưu…'));
+    await waitFor(() => expect(callsOf(host, 'editor_change')).toHaveLength(1));
+
+    // The host's reports and its answer, in either order.
+    act(() => host.emit('save-status', { status: 'saved', error: '', change: 4 }));
+    act(() => answer({ applied: true, report, change: 5 }));
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    expect(shown()).toBe('Đang lưu…');
+    act(() => host.emit('save-status', { status: 'saved', error: '', change: 5 }));
+    await waitFor(() => expect(shown()).toBe('Đã lưu'));
+  });
+
   it.each([
     ['saved', 'Đã lưu'],
     ['error', 'Chưa lưu được'],
@@ -221,7 +247,7 @@ describe('the fields beside the body', () => {
   ] as const)('shows the save status %s', (status, text) => {
     openProject({
       articles: [article], settings: null as unknown as PageSettings, recovered: false,
-      saveStatus: { status, error: '' }, localStorage: { rewrite: {}, remove: [] },
+      saveStatus: { status, error: '', change: 0 }, localStorage: { rewrite: {}, remove: [] },
     });
     openEditor('<p></p>');
     expect(screen.getByTestId('editor-save-status')).toHaveTextContent(text);

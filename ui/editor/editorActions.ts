@@ -2,7 +2,7 @@
 // the host converts, stores and scores it, and answers with the audit.
 import { callHost, messageOf, onHostEvent, type Article, type EditorOpened, type EditorSplice, type HostEvents } from '../bridge';
 import { currentTexts } from '../i18n';
-import { reportSaveError, updateArticle } from '../state/projectStore';
+import { bodyEditAnswered, reportSaveError, updateArticle } from '../state/projectStore';
 import { setSeoReport } from '../seo/seoReportStore';
 import { withNextFrame } from '../lib/frameBatch';
 
@@ -22,12 +22,19 @@ export function syncBody(articleId: string, version: number, blocks: string[]): 
   callHost('editor_sync', { articleId, version, blocks }).catch(reportUnsaved);
 }
 
-// One change's blocks. Its report is drawn with the next frame, with the article and the save
-// status the change brings.
+// One change's blocks, for an edit bodyEditMade() announced. Its report is drawn with the next
+// frame, with the article and the save status the change brings.
 export function sendBodyChange(splice: EditorSplice): void {
-  callHost('editor_change', splice).then((result) => {
-    if (result.applied) withNextFrame(() => setSeoReport(splice.articleId, result.report));
-  }, reportUnsaved);
+  callHost('editor_change', splice).then(
+    (result) => {
+      bodyEditAnswered(result.applied ? result.change : null);
+      if (result.applied) withNextFrame(() => setSeoReport(splice.articleId, result.report));
+    },
+    (error: unknown) => {
+      bodyEditAnswered(null);
+      reportUnsaved(error);
+    },
+  );
 }
 
 export function onBodyReplaced(articleId: string, handler: (document: HostEvents['editor-document']) => void): () => void {

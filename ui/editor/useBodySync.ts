@@ -14,6 +14,7 @@ import { typingFloor } from './typingFloor';
 import { afterNextPaint } from '../components/afterPaint';
 import { showAlert } from '../components/messageBox';
 import { messageOf } from '../bridge';
+import { bodyEditAnswered, bodyEditMade } from '../state/projectStore';
 
 // A loaded body is neither reported nor a step the writer can undo.
 function loadDocument(editor: Editor, html: string): void {
@@ -48,13 +49,17 @@ export function useBodySync(editor: Editor, articleId: string): boolean {
       }
     });
 
+    // Each send answers for the one edit announced when it was queued (the save status shows
+    // "saving" from the keystroke on, not only once the host has heard of it).
     let sendNow: (() => void) | null = null; // while a send waits for the frame
     const send = () => {
       sendNow = null;
-      if (version === null) return;
       const doc = editor.state.doc;
-      const change = changedBlocks(synced, doc);
-      if (!change) return;
+      const change = version === null ? null : changedBlocks(synced, doc);
+      if (version === null || !change) {
+        bodyEditAnswered(null);
+        return;
+      }
       synced = doc;
       sendBodyChange({
         articleId,
@@ -65,8 +70,9 @@ export function useBodySync(editor: Editor, articleId: string): boolean {
       });
     };
     const onUpdate = () => {
-      if (version === null || typingFloor()) return;
-      sendNow ??= afterNextPaint(send);
+      if (version === null || typingFloor() || sendNow) return;
+      bodyEditMade();
+      sendNow = afterNextPaint(send);
     };
     editor.on('update', onUpdate);
 

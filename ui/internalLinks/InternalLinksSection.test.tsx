@@ -30,7 +30,7 @@ function setup(handlers: FakeHandlers = {}) {
     internal_link_suggestions: () => ({ suggestions: [suggestion], postCount: 42 }),
     editor_open: () => ({ version: 1, html: body, report }),
     editor_sync: () => null,
-    editor_change: () => ({ applied: true, report }),
+    editor_change: () => ({ applied: true, report, change: 1 }),
     ...handlers,
   });
   openTestProject([article], makeSettings());

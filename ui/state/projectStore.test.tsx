@@ -26,14 +26,14 @@ it('follows the host: one article, the whole list, the save status', async () =>
     articles: [article('a', 'A'), untouched],
     settings: null as unknown as StartupPayload['settings'],
     recovered: false,
-    saveStatus: { status: 'saved', error: '' },
+    saveStatus: { status: 'saved', error: '', change: 0 },
     localStorage: { rewrite: {}, remove: [] },
   } as StartupPayload);
   render(<Titles />);
 
   // A keystroke's events: current at once, drawn together with the next frame.
   act(() => host.emit('project-article', { article: article('a', 'A2') }));
-  act(() => host.emit('save-status', { status: 'saving', error: '' }));
+  act(() => host.emit('save-status', { status: 'saving', error: '', change: 1 }));
   expect(getProject().articles[0].title).toBe('A2');
   expect(screen.getByTestId('titles')).toHaveTextContent('A,B|saved');
   await waitFor(() => expect(screen.getByTestId('titles')).toHaveTextContent('A2,B|saving'));
@@ -50,7 +50,7 @@ describe('the changes of the article last sent', () => {
       articles: [held, article('b', 'B')],
       settings: null as unknown as StartupPayload['settings'],
       recovered: false,
-      saveStatus: { status: 'saved', error: '' },
+      saveStatus: { status: 'saved', error: '', change: 0 },
       localStorage: { rewrite: {}, remove: [] },
     } as StartupPayload);
     return host;

@@ -5,7 +5,7 @@
 // redraws only what shows the part it changed; a keystroke's events are drawn with the next
 // frame, in one render (lib/frameBatch.ts).
 import { callHost, onHostEvent } from '../bridge';
-import type { Article, ArticleChanges, PageSettings, SaveStatus, StartupPayload } from '../bridge';
+import type { Article, ArticleChanges, PageSettings, SaveStatus, SaveStatusReport, StartupPayload } from '../bridge';
 import { setLanguage } from '../i18n';
 import { createStore } from '../lib/createStore';
 import { withNextFrame } from '../lib/frameBatch';
@@ -14,7 +14,7 @@ export interface ProjectState {
   ready: boolean; // start-up has opened the project
   articles: Article[];
   settings: PageSettings | null;
-  saveStatus: SaveStatus;
+  saveStatus: SaveStatus; // as shown: "saved" only once the host has stored every edit made
   recovered: boolean; // the newest stored version was damaged and an older one was opened
 }
 
@@ -28,6 +28,26 @@ const initialState: ProjectState = {
 
 const project = createStore(initialState);
 let stopListening: (() => void) | null = null;
+
+// The host's latest report, and the editor's edits it may not cover yet: those made and not yet
+// answered, and the change number the last answered one is stored at. A report and an answer
+// can arrive in either order; the numbers tell which covers which.
+let reported: SaveStatusReport = { status: 'saved', error: '', change: 0 };
+let unansweredEdits = 0;
+let awaitedChange = 0;
+
+function shownStatus(): SaveStatus {
+  const { status, error } = reported;
+  if (status !== 'error' && (unansweredEdits > 0 || reported.change < awaitedChange)) return { status: 'saving', error: '' };
+  return { status, error };
+}
+
+// The state with the status as it should now show; the same state when that has not changed.
+function withShownStatus(next: ProjectState): ProjectState {
+  const shown = shownStatus();
+  const held = next.saveStatus;
+  return held.status === shown.status && held.error === shown.error ? next : { ...next, saveStatus: shown };
+}
 
 // Every change goes through here: the interface language follows the settings.
 function setState(next: ProjectState, schedule?: (notify: () => void) => void): void {
@@ -106,7 +126,10 @@ function listenToHost(): void {
     }),
     onHostEvent('project-articles', ({ articles }) => setState({ ...getProject(), articles })),
     onHostEvent('project-settings', ({ settings }) => setState({ ...getProject(), settings })),
-    onHostEvent('save-status', (saveStatus) => follow({ ...getProject(), saveStatus })),
+    onHostEvent('save-status', (report) => {
+      reported = report;
+      follow(withShownStatus(getProject()));
+    }),
   ];
   stopListening = () => stops.forEach((stop) => stop());
 }
@@ -114,26 +137,48 @@ function listenToHost(): void {
 // Called by the start-up gate with what the host opened.
 export function openProject(payload: StartupPayload): void {
   listenToHost();
-  setState({
-    ready: true,
-    articles: payload.articles,
-    settings: payload.settings,
-    saveStatus: payload.saveStatus,
-    recovered: payload.recovered,
-  });
+  reported = payload.saveStatus;
+  setState(
+    withShownStatus({
+      ready: true,
+      articles: payload.articles,
+      settings: payload.settings,
+      saveStatus: shownStatus(),
+      recovered: payload.recovered,
+    }),
+  );
+}
+
+// An edit is in the editor and on its way to the host: the status says "saving" until the host
+// has answered for it and reported a status that covers it.
+export function bodyEditMade(): void {
+  unansweredEdits += 1;
+  follow(withShownStatus(getProject()));
+}
+
+// The host's answer for an edit: the change number it is stored at, or null when it stored
+// nothing (the edit was made on an older body, or the call failed and says so itself).
+export function bodyEditAnswered(change: number | null): void {
+  unansweredEdits = Math.max(0, unansweredEdits - 1);
+  if (change !== null) awaitedChange = Math.max(awaitedChange, change);
+  follow(withShownStatus(getProject()));
 }
 
 // Forgets everything (a test's fresh start).
 export function resetProject(): void {
   stopListening?.();
   stopListening = null;
+  reported = { status: 'saved', error: '', change: 0 };
+  unansweredEdits = 0;
+  awaitedChange = 0;
   setState(initialState);
 }
 
 // A failure the page itself met (the close guard could not be registered): shown as the save
 // error until the host reports another status.
 export function reportSaveError(error: string): void {
-  setState({ ...getProject(), saveStatus: { status: 'error', error } });
+  reported = { status: 'error', error, change: reported.change };
+  setState(withShownStatus(getProject()));
 }
 
 export function hasUnsavedChanges(): boolean {

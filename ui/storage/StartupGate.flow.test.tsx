@@ -18,7 +18,7 @@ const payload: StartupPayload = {
     language: 'vi',
   },
   recovered: false,
-  saveStatus: { status: 'saved', error: '' },
+  saveStatus: { status: 'saved', error: '', change: 0 },
   localStorage: {
     rewrite: { vellora_settings: '{"geminiApiKey":"","geminiApiKeys":[]}' },
     remove: ['vellora_wp_config', 'vellora_haravan_config', 'vellora_webhook_config'],

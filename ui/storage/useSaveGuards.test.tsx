@@ -4,14 +4,14 @@ import { MessageBoxHost } from '../components/messageBox';
 import { useSaveGuards } from './useSaveGuards';
 import { openProject, resetProject } from '../state/projectStore';
 import { installFakeHost } from '../testing/fakeHost';
-import type { SaveStatus, StartupPayload } from '../bridge';
+import type { SaveStatusReport, StartupPayload } from '../bridge';
 
 function Guarded() {
   useSaveGuards();
   return null;
 }
 
-function open(saveStatus: SaveStatus) {
+function open(saveStatus: SaveStatusReport) {
   const payload: StartupPayload = {
     articles: [],
     settings: null as unknown as StartupPayload['settings'],
@@ -69,7 +69,7 @@ it.each([
   ['saved', false],
 ] as const)('holds back leaving the page while the status is %s: %s', (status, held) => {
   fakeHost();
-  open({ status, error: '' });
+  open({ status, error: '', change: 0 });
   render(<Guarded />);
   const event = new Event('beforeunload', { cancelable: true });
   window.dispatchEvent(event);

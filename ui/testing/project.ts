@@ -36,7 +36,7 @@ export function openTestProject(articles: Article[], settings: PageSettings = ma
     articles,
     settings,
     recovered: false,
-    saveStatus: { status: 'saved', error: '' },
+    saveStatus: { status: 'saved', error: '', change: 0 },
     localStorage: { rewrite: {}, remove: [] },
   });
 }

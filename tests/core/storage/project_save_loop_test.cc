@@ -130,9 +130,9 @@ struct Heard {
           std::lock_guard lock(mutex);
           settings.push_back(s);
         },
-        [this](const SaveStatus& s) {
+        [this](const StatusReport& r) {
           std::lock_guard lock(mutex);
-          statuses.push_back(s);
+          statuses.push_back(r.status);
         },
     };
   }
