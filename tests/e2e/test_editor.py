@@ -4,9 +4,11 @@ typing goes on in the new body."""
 from __future__ import annotations
 
 import time
+from pathlib import Path
 
 from selenium.webdriver.common.by import By
 
+from page_views import article, restore_backup, show_view, write_backup
 from vellora_app import VelloraApp, wait_until
 
 OUTSIDE_BODY = "# Bài mới\n\nNội dung viết từ bên ngoài trình soạn thảo."
@@ -49,3 +51,27 @@ def test_typing_is_stored_and_an_outside_body_replaces_the_document(app: Vellora
 
     type_at_end(app, " Tiếp")
     wait_until(lambda: stored_content(app, article_id) == OUTSIDE_BODY + " Tiếp", what="typing on the new body stored")
+
+
+# A 50 MB body (from a backup) held the page for minutes and took a minute to store an edit.
+def test_a_body_too_long_to_edit_opens_read_only_and_still_goes_to_word(app: VelloraApp, tmp_path):
+    app.wait_for("workspace")
+    show_view(app, "btn-my-articles", "page-my-articles")
+    paragraph = "Một đoạn văn khá dài về cà phê Đà Lạt và cách pha phin cho đúng vị. " * 20
+    long_body = "# Rất dài\n\n" + "\n\n".join([paragraph] * 800) + "\n\nĐoạn cuối cùng."
+    assert len(long_body) > 1_000_000
+    restore_backup(app, "btn-articles-import-json-file",
+                   write_backup(tmp_path / "long.json", [article("art-long", "Bài rất dài", long_body)]), 1)
+    app.click("btn-edit-article-art-long")
+    notice = app.wait_for("editor-read-only-notice", timeout=10)
+    assert "vượt giới hạn 1.000.000 ký tự" in notice.text
+    pane = app.driver.find_element(By.CSS_SELECTOR, '[data-testid="editor-workspace-panel"][data-article-id="art-long"]')
+    assert not pane.find_elements(By.CSS_SELECTOR, ".ProseMirror")
+
+    show_view(app, "btn-my-articles", "page-my-articles")
+    app.click("btn-export-word-art-long")
+    app.wait_for("toast-export-word-success", timeout=60)
+    document = Path(app.home) / "Downloads" / "Bài_rất_dài.docx"
+    wait_until(document.exists, what="the Word file")
+    import docx
+    assert docx.Document(str(document)).paragraphs[-1].text == "Đoạn cuối cùng."

@@ -254,6 +254,29 @@ describe('the fields beside the body', () => {
   });
 });
 
+// A 50 MB body held the page for minutes before it could be edited.
+describe('a body longer than the editor handles well', () => {
+  const long = { ...article, content: `# Rất dài\n\n${'Một đoạn văn dài. '.repeat(60_000)}` };
+
+  it.each([
+    ['vi', 'Nội dung dài 1.080.011 ký tự, vượt giới hạn 1.000.000 ký tự'],
+    ['en', 'Its body has 1,080,011 characters, more than the 1,000,000 the editor handles well'],
+  ] as const)('opens read-only with a notice and its audit, in %s', async (language, text) => {
+    expect(long.content.length).toBe(1_080_011);
+    const host = installFakeHost({ article_seo_report: () => ({ ...report, wordCount: 240_002 }) });
+    openProject({
+      articles: [long], settings: { language } as unknown as PageSettings, recovered: false,
+      saveStatus: { status: 'saved', error: '', change: 0 }, localStorage: { rewrite: {}, remove: [] },
+    });
+    render(<ArticleEditor article={long} aiWriting={false} writingProgress={null} />);
+    expect(screen.getByTestId('editor-read-only-notice')).toHaveTextContent(text);
+    expect(screen.getByTestId('editor-read-only-preview').textContent!.startsWith('# Rất dài')).toBe(true);
+    expect(document.querySelector('.ProseMirror')).toBeNull();
+    await waitFor(() => expect(screen.getByTestId('editor-footer-stats')).toHaveTextContent('Words: 240,002'));
+    expect(host.calls.map((call) => call.name)).toEqual(['article_seo_report']);
+  });
+});
+
 describe('the toolbar', () => {
   it('names the block under the cursor, with levels 4 to 6 as Normal', async () => {
     const host = openEditor('<h2>Hai</h2><h4>Bốn</h4><p>p</p>');

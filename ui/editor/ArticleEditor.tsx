@@ -1,5 +1,6 @@
-// The centre pane: title, lead, featured image and the rich-text body of the open article,
-// with the word count and the save status below. The workspace mounts one pane per article.
+// The centre pane: title, lead, featured image and the rich-text body of the open article (a body
+// too long for the editor shown read-only), with the word count and the save status below. The
+// workspace mounts one pane per article.
 import { memo, useCallback, useEffect, useState } from 'react';
 import { EditorContent, useEditor, type Editor } from '@tiptap/react';
 import { Check } from 'lucide-react';
@@ -15,6 +16,7 @@ import { updateArticleField } from './editorActions';
 import { editorExtensions } from './editorExtensions';
 import { registerBodyEditor } from './bodyLinks';
 import { useBodySync } from './useBodySync';
+import ReadOnlyBody, { isTooLongToEdit } from './ReadOnlyBody';
 import { useSeoReport } from '../seo/seoReportStore';
 import { readingMinutes } from './wordCount';
 import fallbackImage from './featured-fallback.svg';
@@ -82,21 +84,36 @@ const Body = memo(function Body({ editor, loaded }: { editor: Editor; loaded: bo
   );
 });
 
-export default function ArticleEditor({ article, aiWriting, writingProgress, onAiWrite, onStopWriting }: ArticleEditorProps) {
-  const t = useTexts();
+// The toolbar, the AI-writing banner and the rich-text body, kept in step with the host.
+function EditableBody({ article, aiWriting, writingProgress, onAiWrite, onStopWriting }: ArticleEditorProps) {
   // The options must not change between renders: the hook hands changed options to the live
   // editor, which redraws for them on every keystroke's re-render.
   const [options] = useState(() => ({ extensions: editorExtensions() }));
   const editor = useEditor(options);
   const loaded = useBodySync(editor, article.id);
   useEffect(() => registerBodyEditor(article.id, editor), [article.id, editor]);
+  const setFeaturedImage = useCallback((url: string) => updateArticleField(article.id, { featuredImage: url }), [article.id]);
+  return (
+    <>
+      <EditorToolbar editor={editor} aiWriting={aiWriting} writingProgress={writingProgress} onAiWrite={onAiWrite}
+        onStopWriting={onStopWriting} onFeaturedImage={setFeaturedImage} />
+      {onAiWrite && showsAiWriteBanner(article) && (
+        <AiWritePromptBanner article={article} aiWriting={aiWriting} writingProgress={writingProgress} onAiWrite={onAiWrite} />
+      )}
+      <Body editor={editor} loaded={loaded} />
+    </>
+  );
+}
+
+export default function ArticleEditor(props: ArticleEditorProps) {
+  const { article } = props;
+  const t = useTexts();
   const [title, setTitle] = useSentField(article.title, (value) => updateArticleField(article.id, { title: value }));
   const [lead, setLead] = useSentField(article.metaDescription, (value) =>
     updateArticleField(article.id, { metaDescription: value }),
   );
   const titleBox = useFitHeight(title);
   const leadBox = useFitHeight(lead);
-  const setFeaturedImage = useCallback((url: string) => updateArticleField(article.id, { featuredImage: url }), [article.id]);
 
   return (
     <section data-testid="editor-workspace-panel" data-article-id={article.id} className="flex min-h-0 min-w-0 flex-1 flex-col">
@@ -112,12 +129,8 @@ export default function ArticleEditor({ article, aiWriting, writingProgress, onA
           placeholder={t.editor.leadPlaceholder}
           className="mt-2 block w-full resize-none overflow-hidden px-6 text-sm leading-relaxed text-slate-600 outline-none placeholder:text-slate-300" />
         {article.featuredImage && <FeaturedImage url={article.featuredImage} title={article.title} />}
-        <EditorToolbar editor={editor} aiWriting={aiWriting} writingProgress={writingProgress} onAiWrite={onAiWrite}
-          onStopWriting={onStopWriting} onFeaturedImage={setFeaturedImage} />
-        {onAiWrite && showsAiWriteBanner(article) && (
-          <AiWritePromptBanner article={article} aiWriting={aiWriting} writingProgress={writingProgress} onAiWrite={onAiWrite} />
-        )}
-        <Body editor={editor} loaded={loaded} />
+        {/* Too long a body would hold the page for minutes: it opens read-only. */}
+        {isTooLongToEdit(article) ? <ReadOnlyBody article={article} /> : <EditableBody {...props} />}
       </div>
       <footer className="flex items-center justify-between border-t border-slate-100 px-6 py-2 text-xs">
         <FooterStats articleId={article.id} />

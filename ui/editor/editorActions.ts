@@ -17,6 +17,13 @@ function reportUnsaved(error: unknown): void {
   reportSaveError(messageOf(error, currentTexts().frame.saveFailed));
 }
 
+// The audit of a body shown read-only (the editor's open brings it otherwise).
+export function loadBodyReport(articleId: string): void {
+  callHost('article_seo_report', { articleId }).then((report) => {
+    if (report) setSeoReport(articleId, report);
+  }, () => undefined);
+}
+
 // The blocks of a version the editor has just loaded (not an edit).
 export function syncBody(articleId: string, version: number, blocks: string[]): void {
   callHost('editor_sync', { articleId, version, blocks }).catch(reportUnsaved);

@@ -354,6 +354,10 @@ export const en: Texts = {
     bannerText: 'Topic: {{topic}}. Click the button on the right and the AI writes the whole article!',
     bannerButton: 'Start AI Writing',
     bannerWriting: 'AI Writing in Progress...',
+    readOnlyTitle: 'This article is too long to edit in the editor',
+    readOnlyText:
+      'Its body has {{length}} characters, more than the {{limit}} the editor handles well, so it opens read-only. You can still export it to Word and publish it as usual.',
+    readOnlyPreview: 'The beginning of the body (Markdown):',
   },
   outline: {
     focusKeyword: 'Focus Keyword',

@@ -377,6 +377,11 @@ export const vi = {
     bannerText: 'Chủ đề: {{topic}}. Bấm nút bên phải để AI tự động hoàn thiện toàn bộ bài viết!',
     bannerButton: 'Bắt Đầu AI Viết Bài',
     bannerWriting: 'AI Đang Viết Bài...',
+    // A body too long for the editor; {{length}} and {{limit}} are filled in by fillText.
+    readOnlyTitle: 'Bài viết quá dài để sửa trong trình soạn thảo',
+    readOnlyText:
+      'Nội dung dài {{length}} ký tự, vượt giới hạn {{limit}} ký tự mà trình soạn thảo xử lý tốt, nên chỉ mở để xem. Bạn vẫn có thể xuất file Word và đăng bài như bình thường.',
+    readOnlyPreview: 'Phần đầu nội dung (Markdown):',
   },
   // The keyword and outline panel. Its English captions ("Target Keywords", "Add keyword",
   // "Search Intent", ...) read the same in both languages and are not here.
