@@ -127,7 +127,7 @@ suite() {
 
 core_tests() {
   # -O1 with line tables only: readable sanitizer reports at a fraction of the compile time.
-  as_user cmake -S "$REPO" -B "$REPO/build-asan" -G Ninja -DVELLORA_SANITIZE=ON \
+  as_user cmake -S "$REPO" -B "$REPO/build-asan" -G Ninja -DVELLORA_SANITIZE=ON -DVELLORA_WERROR=ON \
     -DVELLORA_BUILD_HOST=OFF -DVELLORA_BUILD_UI=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" >/dev/null &&
     as_user cmake --build "$REPO/build-asan" -j "$JOBS" &&
     as_user env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -137,7 +137,7 @@ page_tests() {
   (cd "$REPO/ui" && as_user npm run --silent lint && as_user npx vitest run)
 }
 host_tests() {
-  build_app "$REPO/build-e2e" -DVELLORA_TEST_ENDPOINTS=ON &&
+  build_app "$REPO/build-e2e" -DVELLORA_TEST_ENDPOINTS=ON -DVELLORA_WERROR=ON &&
     build_targets "$REPO/build-e2e" vellora vellora_host_tests &&
     as_user ctest --test-dir "$REPO/build-e2e" -L host --output-on-failure
 }

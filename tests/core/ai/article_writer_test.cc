@@ -43,7 +43,7 @@ struct WriterRun {
 
   void run(const project::Article& article, std::string apiKey = "AIza-writer") {
     library.emplace(article);
-    const GeminiClient client(net::makeCurlHttpClient(), server.url(), {[](const std::string&) {}, {}});
+    const GeminiClient client(net::makeCurlHttpClient(), server.url(), {[](const std::string&) {}, {}, nullptr, {}});
     GeminiRequestOptions options;
     options.apiKey = apiKey;
     options.apiKeys = {apiKey};

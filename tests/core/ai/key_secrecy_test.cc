@@ -80,7 +80,7 @@ TEST_F(KeySecrecy, NoKeyInMessagesLogLinesOrNotices) {
   outlined.outline = project::ArticleOutline{};
   outlined.outline->outline = {{"Mục", 2, {}, Json::object()}};
   WriterAction action{[] {}, [&](const std::string&) { return std::optional(outlined); },
-                      [](const std::string&, const Json&) { return std::nullopt; }, [](bool) {}};
+                      [](const std::string&, const Json&) { return std::nullopt; }, [](bool) {}, {}, {}};
   failure([&] { writeArticle(outlined, c, options({kCanary, kOther}), action); });
 
   EXPECT_THAT(seen, ::testing::Contains(HasSubstr("notice: {\"previousIndex\":0,\"nextIndex\":1")));
@@ -116,7 +116,9 @@ TEST_F(KeySecrecy, NoStoredSecretInTheTextTheModelWrites) {
                         seen.push_back("stored: " + partial.dump());
                         return std::optional(outlined);
                       },
-                      [](bool) {}};
+                      [](bool) {},
+                      {},
+                      {}};
   writeArticle(outlined, c, options({kOther}), action);
 
   EXPECT_THAT(seen, ::testing::Contains(HasSubstr("[ẩn]")));

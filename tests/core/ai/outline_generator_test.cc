@@ -25,7 +25,7 @@ struct OutlineRun {
 
   void run(project::Article article, std::string apiKey = "AIza-outline") {
     library.emplace(article);
-    const GeminiClient client(net::makeCurlHttpClient(), server.url(), {[](const std::string&) {}, {}});
+    const GeminiClient client(net::makeCurlHttpClient(), server.url(), {[](const std::string&) {}, {}, nullptr, {}});
     GeminiRequestOptions options;
     options.apiKey = apiKey;
     options.apiKeys = {apiKey};
