@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "project/article.h"
 #include "project/page_settings.h"
 #include "storage/project_save_loop.h"
 #include "storage/replacement_undo.h"
@@ -32,7 +33,7 @@ class CredentialStore;
 namespace vellora::host {
 
 inline constexpr const char* kProjectNotOpenMessage = "Dữ liệu chưa được mở.";
-inline constexpr const char* kArticleMissingMessage = "Không tìm thấy bài viết.";
+using project::kArticleMissingMessage;
 
 class ProjectSession {
  public:

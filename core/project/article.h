@@ -18,6 +18,9 @@
 
 namespace vellora::project {
 
+// For a command or an edit naming an article the library does not hold.
+inline constexpr const char* kArticleMissingMessage = "Không tìm thấy bài viết.";
+
 // The unlisted member that keeps the posts an article was published as (core/publish/
 // remembered_posts.h), so that backups carry them.
 inline constexpr const char* kPublishedPostsMember = "publishedPosts";

@@ -1,6 +1,7 @@
-// The editor's body through the command table, over a project kept in memory: what the editor
-// gets on opening, what one splice stores and answers, and which changes reach it as a new
-// document or a new score.
+// The editor's commands through the command table, over a project kept in memory: one splice
+// from the page to the store and back, and the arguments refused. What the session itself
+// does (opening, later versions, which changes reach the editor) is tested in
+// tests/core/editing/editor_session_test.cc.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -77,17 +78,6 @@ class EditorCommands : public ::testing::Test {
   std::vector<std::pair<std::string, Json>> events_;
 };
 
-TEST_F(EditorCommands, OpeningGivesTheStoredBodyAsHtmlWithItsScore) {
-  const Json opened = value("editor_open", {{"articleId", "a1"}});
-  EXPECT_EQ(opened["html"], content::MarkdownToHtml("Trà xanh tốt."));
-  const seo::SeoReport expected =
-      seo::ScoreArticleSeo({"Trà xanh", "", "trà xanh", {}, "Trà xanh tốt."});
-  EXPECT_EQ(opened["report"], seo::toJson(expected));
-  EXPECT_GT(value("editor_open", {{"articleId", "a2"}})["version"], opened["version"]);
-  EXPECT_EQ(call("editor_open", {{"articleId", "gone"}}).error, kArticleMissingMessage);
-  EXPECT_THAT(events_, IsEmpty());
-}
-
 TEST_F(EditorCommands, ASpliceIsStoredAsMarkdownAndNeverComesBackAsADocument) {
   const auto version = openAndSync({"<p>Trà xanh tốt.</p>"});
   const Json answer = value("editor_change", {{"articleId", "a1"}, {"version", version}, {"from", 1}, {"to", 1},
@@ -102,40 +92,6 @@ TEST_F(EditorCommands, ASpliceIsStoredAsMarkdownAndNeverComesBackAsADocument) {
   EXPECT_GT(loop_->article("a1")->updatedAt, 0) << "stamped like any edit";
   loop_->updateArticle("a1", {{"title", "Trà xanh Thái Nguyên"}});
   EXPECT_THAT(eventNames(), ElementsAre("seo-report")) << "a change from elsewhere is reported again";
-}
-
-TEST_F(EditorCommands, ABodyWrittenElsewhereReplacesTheDocumentAndRetiresOlderSplices) {
-  const auto version = openAndSync({"<p>Trà xanh tốt.</p>"});
-  loop_->updateArticle("a1", {{"content", "# Trà xanh\n\nMở đầu.\n\n"}});  // as the AI writer stores it
-  ASSERT_THAT(eventNames(), ElementsAre("editor-document", "seo-report"));
-  const Json document = events_[0].second;
-  EXPECT_EQ(document["articleId"], "a1");
-  EXPECT_EQ(document["version"], version + 1);
-  EXPECT_EQ(document["html"], content::MarkdownToHtml("# Trà xanh\n\nMở đầu.\n\n"));
-
-  const Json stale = {{"articleId", "a1"}, {"version", version}, {"from", 0}, {"to", 1}, {"blocks", {"<p>x</p>"}}};
-  EXPECT_EQ(value("editor_change", stale), Json({{"applied", false}}));
-  EXPECT_EQ(loop_->article("a1")->content, "# Trà xanh\n\nMở đầu.\n\n");
-}
-
-TEST_F(EditorCommands, OnlyChangesOfTheOpenArticleReachTheEditor) {
-  openAndSync({"<p>Trà xanh tốt.</p>"});
-  loop_->updateArticle("a1", {{"title", "Trà xanh Thái Nguyên"}});
-  loop_->updateArticle("a1", {{"tone", "vui"}});  // not scored
-  loop_->updateArticle("a1", {{"content", "Trà xanh tốt.\n"}});  // reads as the same body
-  loop_->updateArticle("a2", {{"content", "Khác hẳn."}});
-  EXPECT_THAT(eventNames(), ElementsAre("seo-report", "seo-report"));
-
-  events_.clear();
-  auto restored = loop_->articles();
-  restored[0].content = "Bản đã khôi phục.";
-  loop_->setArticles(restored);
-  EXPECT_THAT(eventNames(), ElementsAre("editor-document", "seo-report"));
-
-  events_.clear();
-  loop_->setArticles({article("a2", "Chỉ còn bài này.")});  // the open article is gone
-  loop_->setArticles({article("a1", "Cùng mã, bài mới.")});
-  EXPECT_THAT(events_, IsEmpty()) << "until the editor opens an article again";
 }
 
 TEST_F(EditorCommands, RefusesMalformedArguments) {
