@@ -32,6 +32,7 @@
 #include "ai/model_catalogue.h"
 #include "ai/outline_generator.h"
 #include "background_reply.h"
+#include "command_args.h"
 #include "command_table.h"
 #include "host_services.h"
 #include "page_gemini_client.h"
@@ -48,27 +49,17 @@ constexpr const char* kNoKeyAtPositionMessage =
     "Vui lòng cài đặt ít nhất một Google Gemini API Key trong phần Cài Đặt.";
 constexpr const char* kNoKeyToScanMessage = "Vui lòng thêm ít nhất một API Key trước khi quét mô hình.";
 
-std::optional<std::string> decodeArticleId(const Json& args) {
-  if (!args.is_object() || !args.contains("articleId") || !args["articleId"].is_string()) {
-    return "`articleId` must be text";
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> decodePosition(const Json& args) {
-  if (!args.is_object() || !args.contains("position") || !args["position"].is_number_integer() ||
-      args["position"].get<std::int64_t>() < 0) {
-    return "`position` must be a whole number from 0";
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> decodeKeyTest(const Json& args) {
-  if (auto bad = decodePosition(args)) return bad;
-  if (!args.contains("model") || !args["model"].is_string()) return "`model` must be text";
+// `customModelId` absent, null or text.
+std::optional<std::string> checkCustomModelId(const Json& args) {
   if (args.contains("customModelId") && !args["customModelId"].is_string() && !args["customModelId"].is_null()) {
     return "`customModelId` must be text";
   }
+  return std::nullopt;
+}
+
+// `position` absent, null or a whole number from 0.
+std::optional<std::string> checkOptionalPosition(const Json& args) {
+  if (args.is_object() && args.contains("position") && !args["position"].is_null()) return requirePosition(args);
   return std::nullopt;
 }
 
@@ -140,131 +131,133 @@ class AiWritingRun {
   std::shared_ptr<ProjectSaveLoop> project_;
 };
 
+void generateOutline(const std::shared_ptr<AiHost>& host, const Json& args, CommandReply reply) {
+  auto project = host->project();
+  auto replacements = host->services().project->requireReplacements();
+  const std::string id = args["articleId"].get<std::string>();
+  answerInBackground(host->services(), std::move(reply), [host, project, replacements, id] {
+    const auto article = project->article(id);
+    if (!article) return Json{{"status", "missing"}};
+    std::uint64_t undoId = 0;
+    ai::OutlineAction action;
+    action.updateArticle = [project, id](const Json& partial) {
+      return project->updateArticle(id, partial);
+    };
+    // The outline it replaces, and any title or meta it fills, go into a
+    // checkpoint first, and the writer can take the result back.
+    action.storeResult = [&](const auto& resultFor) -> std::optional<project::Article> {
+      const auto replaced = replacements->replaceArticle(id, resultFor);
+      if (!replaced) return std::nullopt;
+      undoId = replaced->undoId;
+      return replaced->after;
+    };
+    const ai::OutlineResult result = ai::generateOutline(
+        *article, host->client(), requestOptionsFor(project), action);
+    if (result.outcome == ai::OutlineOutcome::kNeedsApiKey) {
+      return Json{{"status", "needsApiKey"}};
+    }
+    Json done = {{"status", "done"},
+                 {"article", result.article ? Json(*result.article) : Json(nullptr)}};
+    if (undoId != 0) done["undoId"] = undoId;
+    return done;
+  });
+}
+
+void writeArticle(const std::shared_ptr<AiHost>& host, const Json& args, CommandReply reply) {
+  auto project = host->project();
+  // Checked and set here on the main thread, so two calls cannot both start.
+  if (project->aiWriting()) {
+    reply.resolve({{"status", "busy"}});
+    return;
+  }
+  host->setAiWriting(project, true);
+  const std::string id = args["articleId"].get<std::string>();
+  answerInBackground(host->services(), std::move(reply), [host, project, id] {
+    const AiWritingRun run(host, project);
+    const auto article = project->article(id);
+    if (!article) return Json{{"status", "missing"}};
+    ai::WriterAction action;
+    action.checkpoint = [project] { project->checkpoint().get(); };
+    action.findArticle = [project](const std::string& articleId) {
+      return project->article(articleId);
+    };
+    action.updateArticleIfUnchanged = [host, project, id](const std::string& expected,
+                                                          const Json& partial) {
+      // Under the project's lock: once stopped, the run stores nothing.
+      return project->updateArticleIf(id, partial, [&](const project::Article& now) {
+        return now.content == expected && !host->stopRequested();
+      });
+    };
+    action.sectionStarted = [host, id](int section, int total) {
+      host->services().emitEvent(
+          "ai-writing-progress",
+          {{"articleId", id}, {"section", section}, {"total", total}});
+    };
+    action.stopRequested = [host] { return host->stopRequested(); };
+    ai::GeminiRequestOptions options = requestOptionsFor(project);
+    options.cancelled = [host] { return host->abandoned(); };
+    const ai::WriterResult result = ai::writeArticle(*article, host->client(), options, action);
+    if (result.outcome == ai::WriterOutcome::kNeedsApiKey) {
+      return Json{{"status", "needsApiKey"}};
+    }
+    if (result.outcome == ai::WriterOutcome::kStopped) return Json{{"status", "stopped"}};
+    return Json{{"status", "written"},
+                {"article", result.article ? Json(*result.article) : Json(nullptr)}};
+  });
+}
+
+void stopWriting(const std::shared_ptr<AiHost>& host, const Json&, CommandReply reply) {
+  const auto project = host->services().project->loop();
+  const bool writing = project && project->aiWriting();
+  if (writing) host->requestStop(false);
+  reply.resolve({{"stopping", writing}});
+}
+
+void aiWritingState(const std::shared_ptr<AiHost>& host, const Json&, CommandReply reply) {
+  const auto project = host->services().project->loop();
+  reply.resolve({{"writing", project && project->aiWriting()}});
+}
+
+void modelCatalogue(const Json&, CommandReply reply) { reply.resolve(modelsJson(ai::modelCatalogue())); }
+
+void listModels(const std::shared_ptr<AiHost>& host, const Json& args, CommandReply reply) {
+  auto project = host->project();
+  std::optional<std::uint64_t> position;
+  if (args.contains("position") && !args["position"].is_null()) position = args["position"].get<std::uint64_t>();
+  answerInBackground(host->services(), std::move(reply), [host, project, position] {
+    return modelsJson(host->client().listModels(AiHost::keyAt(project, position, kNoKeyToScanMessage)));
+  });
+}
+
+void testApiKey(const std::shared_ptr<AiHost>& host, const Json& args, CommandReply reply) {
+  auto project = host->project();
+  const auto position = args["position"].get<std::uint64_t>();
+  const std::string model = ai::resolveModelId(
+      args["model"].get<std::string>(),
+      args.contains("customModelId") && args["customModelId"].is_string()
+          ? args["customModelId"].get<std::string>()
+          : "");
+  answerInBackground(host->services(), std::move(reply), [host, project, position, model] {
+    const ai::KeyTestResult result =
+        host->client().testApiKey(AiHost::keyAt(project, position, kNoKeyAtPositionMessage), model);
+    return messageInLanguage(host->services(), {{"success", result.success},
+                                                {"message", result.message},
+                                                {"details", result.details}});
+  });
+}
+
 }  // namespace
 
 void registerAiCommands(CommandTable& table, HostServices& services) {
   auto host = std::make_shared<AiHost>(services);
-
-  table.add("generate_outline", {decodeArticleId, [host](const Json& args, CommandReply reply) {
-                                   auto project = host->project();
-                                   auto replacements = host->services().project->requireReplacements();
-                                   const std::string id = args["articleId"].get<std::string>();
-                                   answerInBackground(host->services(), std::move(reply), [host, project, replacements, id] {
-                                     const auto article = project->article(id);
-                                     if (!article) return Json{{"status", "missing"}};
-                                     std::uint64_t undoId = 0;
-                                     ai::OutlineAction action;
-                                     action.updateArticle = [project, id](const Json& partial) {
-                                       return project->updateArticle(id, partial);
-                                     };
-                                     // The outline it replaces, and any title or meta it fills, go into a
-                                     // checkpoint first, and the writer can take the result back.
-                                     action.storeResult = [&](const auto& resultFor) -> std::optional<project::Article> {
-                                       const auto replaced = replacements->replaceArticle(id, resultFor);
-                                       if (!replaced) return std::nullopt;
-                                       undoId = replaced->undoId;
-                                       return replaced->after;
-                                     };
-                                     const ai::OutlineResult result = ai::generateOutline(
-                                         *article, host->client(), requestOptionsFor(project), action);
-                                     if (result.outcome == ai::OutlineOutcome::kNeedsApiKey) {
-                                       return Json{{"status", "needsApiKey"}};
-                                     }
-                                     Json done = {{"status", "done"},
-                                                  {"article", result.article ? Json(*result.article) : Json(nullptr)}};
-                                     if (undoId != 0) done["undoId"] = undoId;
-                                     return done;
-                                   });
-                                 }});
-
-  table.add("write_article", {decodeArticleId, [host](const Json& args, CommandReply reply) {
-                                auto project = host->project();
-                                // Checked and set here on the main thread, so two calls cannot both start.
-                                if (project->aiWriting()) {
-                                  reply.resolve({{"status", "busy"}});
-                                  return;
-                                }
-                                host->setAiWriting(project, true);
-                                const std::string id = args["articleId"].get<std::string>();
-                                answerInBackground(host->services(), std::move(reply), [host, project, id] {
-                                  const AiWritingRun run(host, project);
-                                  const auto article = project->article(id);
-                                  if (!article) return Json{{"status", "missing"}};
-                                  ai::WriterAction action;
-                                  action.checkpoint = [project] { project->checkpoint().get(); };
-                                  action.findArticle = [project](const std::string& articleId) {
-                                    return project->article(articleId);
-                                  };
-                                  action.updateArticleIfUnchanged = [host, project, id](const std::string& expected,
-                                                                                        const Json& partial) {
-                                    // Under the project's lock: once stopped, the run stores nothing.
-                                    return project->updateArticleIf(id, partial, [&](const project::Article& now) {
-                                      return now.content == expected && !host->stopRequested();
-                                    });
-                                  };
-                                  action.sectionStarted = [host, id](int section, int total) {
-                                    host->services().emitEvent(
-                                        "ai-writing-progress",
-                                        {{"articleId", id}, {"section", section}, {"total", total}});
-                                  };
-                                  action.stopRequested = [host] { return host->stopRequested(); };
-                                  ai::GeminiRequestOptions options = requestOptionsFor(project);
-                                  options.cancelled = [host] { return host->abandoned(); };
-                                  const ai::WriterResult result = ai::writeArticle(*article, host->client(), options, action);
-                                  if (result.outcome == ai::WriterOutcome::kNeedsApiKey) {
-                                    return Json{{"status", "needsApiKey"}};
-                                  }
-                                  if (result.outcome == ai::WriterOutcome::kStopped) return Json{{"status", "stopped"}};
-                                  return Json{{"status", "written"},
-                                              {"article", result.article ? Json(*result.article) : Json(nullptr)}};
-                                });
-                              }});
-
-  table.add("stop_writing", {{}, [host](const Json&, CommandReply reply) {
-                               const auto project = host->services().project->loop();
-                               const bool writing = project && project->aiWriting();
-                               if (writing) host->requestStop(false);
-                               reply.resolve({{"stopping", writing}});
-                             }});
-
-  table.add("ai_writing_state", {{}, [host](const Json&, CommandReply reply) {
-                                   const auto project = host->services().project->loop();
-                                   reply.resolve({{"writing", project && project->aiWriting()}});
-                                 }});
-
-  table.add("model_catalogue",
-            {{}, [](const Json&, CommandReply reply) { reply.resolve(modelsJson(ai::modelCatalogue())); }});
-
-  table.add("list_models",
-            {[](const Json& args) -> std::optional<std::string> {
-               if (args.is_object() && args.contains("position") && !args["position"].is_null()) return decodePosition(args);
-               return std::nullopt;
-             },
-             [host](const Json& args, CommandReply reply) {
-               auto project = host->project();
-               std::optional<std::uint64_t> position;
-               if (args.contains("position") && !args["position"].is_null()) position = args["position"].get<std::uint64_t>();
-               answerInBackground(host->services(), std::move(reply), [host, project, position] {
-                 return modelsJson(host->client().listModels(AiHost::keyAt(project, position, kNoKeyToScanMessage)));
-               });
-             }});
-
-  table.add("test_api_key", {decodeKeyTest, [host](const Json& args, CommandReply reply) {
-                               auto project = host->project();
-                               const auto position = args["position"].get<std::uint64_t>();
-                               const std::string model = ai::resolveModelId(
-                                   args["model"].get<std::string>(),
-                                   args.contains("customModelId") && args["customModelId"].is_string()
-                                       ? args["customModelId"].get<std::string>()
-                                       : "");
-                               answerInBackground(host->services(), std::move(reply), [host, project, position, model] {
-                                 const ai::KeyTestResult result =
-                                     host->client().testApiKey(AiHost::keyAt(project, position, kNoKeyAtPositionMessage), model);
-                                 return messageInLanguage(host->services(), {{"success", result.success},
-                                                                             {"message", result.message},
-                                                                             {"details", result.details}});
-                               });
-                             }});
+  table.add("generate_outline", {requireArticleId, handledBy(host, generateOutline)});
+  table.add("write_article", {requireArticleId, handledBy(host, writeArticle)});
+  table.add("stop_writing", {{}, handledBy(host, stopWriting)});
+  table.add("ai_writing_state", {{}, handledBy(host, aiWritingState)});
+  table.add("model_catalogue", {{}, modelCatalogue});
+  table.add("list_models", {checkOptionalPosition, handledBy(host, listModels)});
+  table.add("test_api_key",
+            {allOf(requirePosition, requireText("model"), checkCustomModelId), handledBy(host, testApiKey)});
 }
 
 VELLORA_HOST_COMMANDS(30, registerAiCommands);

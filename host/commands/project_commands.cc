@@ -18,6 +18,7 @@
 
 #include "ai/daily_quota.h"
 #include "background_reply.h"
+#include "command_args.h"
 #include "command_table.h"
 #include "content/utf8_text.h"
 #include "host_services.h"
@@ -157,11 +158,6 @@ void inBackground(HostServices& services, CommandReply reply, Work work,
   answerInBackground(services, std::move(reply), std::move(work), std::move(fallback));
 }
 
-std::optional<std::string> requireString(const Json& args, const char* name) {
-  if (!args.contains(name) || !args[name].is_string()) return std::string("`") + name + "` must be text";
-  return std::nullopt;
-}
-
 // The file's articles, or UserError("Không thể nhập dữ liệu: " + why).
 std::vector<project::Article> parsedBackup(const std::string& text) {
   storage::ParsedBackup parsed = storage::parseBackup(text);
@@ -178,251 +174,234 @@ void answerWhenSettled(HostServices& services, CommandReply reply,
   });
 }
 
+// What every handler here works with.
+struct ProjectCommands {
+  HostServices* services;
+  std::shared_ptr<ProjectSession> session;
+};
+
+std::optional<std::string> checkLegacy(const Json& args) {
+  const Json legacy = args.value("legacy", Json::object());
+  if (!legacy.is_object()) return "`legacy` must be an object";
+  for (const auto& [key, text] : legacy.items()) {
+    if (!text.is_string()) return "`legacy." + key + "` must be text";
+  }
+  return std::nullopt;
+}
+
+void startupRun(const ProjectCommands& c, const Json& args, CommandReply reply) {
+  std::map<std::string, std::string> legacy;
+  const Json given = args.value("legacy", Json::object());
+  for (const auto& [key, text] : given.items()) legacy[key] = text.get<std::string>();
+  c.services->runInBackground([session = c.session, reply, legacy = std::move(legacy)] {
+    try {
+      reply.resolve(session->startUp(legacy, nowMs()));
+    } catch (...) {
+      reply.reject(storage::startupFailureSentence(std::current_exception()));
+    }
+  });
+}
+
+std::optional<std::string> checkLegacyArticles(const Json& args) {
+  if (args.contains("legacyArticles") && !args["legacyArticles"].is_string() && !args["legacyArticles"].is_null()) {
+    return "`legacyArticles` must be text or null";
+  }
+  return std::nullopt;
+}
+
+void startupRecoveryDump(const ProjectCommands& c, const Json& args, CommandReply reply) {
+  std::optional<std::string> legacy;
+  if (args.contains("legacyArticles") && args["legacyArticles"].is_string()) {
+    legacy = args["legacyArticles"].get<std::string>();
+  }
+  inBackground(
+      *c.services, std::move(reply),
+      [session = c.session, svc = c.services, legacy] {
+        try {
+          const Json dump = storage::recoveryDump(*session->store(), legacy);
+          const auto written = storage::saveNewDownload(svc->downloadsDir, "vellora-recovery-data", ".json",
+                                                        dump.dump(2, ' ', false, Json::error_handler_t::replace));
+          return Json{{"fileName", written.filename().string()}};
+        } catch (...) {
+          throw UserError(storage::kRecoveryDumpFailedMessage);
+        }
+      },
+      storage::kRecoveryDumpFailedMessage);
+}
+
+// On the main thread, so edits apply in the order the page made them.
+void updateArticle(const ProjectCommands& c, const Json& args, CommandReply reply) {
+  const auto updated = c.session->requireOpen()->updateArticle(args["id"].get<std::string>(), args["changes"]);
+  reply.resolve(updated ? Json(*updated) : Json(nullptr));
+}
+
+// The whole article, for a page whose copy no longer matches a change it was sent.
+void article(const ProjectCommands& c, const Json& args, CommandReply reply) {
+  const auto found = c.session->requireOpen()->article(args["id"].get<std::string>());
+  reply.resolve({{"article", found ? Json(*found) : Json(nullptr)}});
+}
+
+void setSettings(const ProjectCommands& c, const Json& args, CommandReply reply) {
+  auto project = c.session->requireOpen();
+  project::AppSettings next;
+  project->setSettings([&](const project::AppSettings& current) {
+    next = project::settingsFromPage(args["settings"], current);
+    return next;
+  });
+  reply.resolve(pageSettings(next, c.services->dailyQuota));
+}
+
+void checkpoint(const ProjectCommands& c, const Json&, CommandReply reply) {
+  auto project = c.session->requireOpen();
+  answerWhenSettled(*c.services, std::move(reply), project, project->checkpoint());
+}
+
+void retry(const ProjectCommands& c, const Json&, CommandReply reply) {
+  auto project = c.session->requireOpen();
+  answerWhenSettled(*c.services, std::move(reply), project, project->retry());
+}
+
+void history(const ProjectCommands& c, const Json&, CommandReply reply) {
+  inBackground(
+      *c.services, std::move(reply), [session = c.session] { return storage::saveHistoryRows(*session->store()); },
+      kHistoryUnreadableMessage);
+}
+
+std::optional<std::string> checkRevision(const Json& args) {
+  if (!args.contains("revision") || !args["revision"].is_number_integer() || args["revision"].get<std::int64_t>() < 1) {
+    return "`revision` must be a positive integer";
+  }
+  return std::nullopt;
+}
+
+// Only the articles come back; the settings stay as they are.
+void restoreVersion(const ProjectCommands& c, const Json& args, CommandReply reply) {
+  auto replacements = c.session->requireReplacements();
+  const auto revision = args["revision"].get<std::int64_t>();
+  inBackground(*c.services, std::move(reply), [session = c.session, replacements, revision] {
+    storage::ProjectSnapshot version = session->store()->snapshot(revision);
+    const Json activeId = version.data.articles.empty() ? Json(nullptr) : Json(version.data.articles[0].id);
+    const std::uint64_t undoId = replacements->replaceLibrary(
+        [&](const std::vector<project::Article>&) { return version.data.articles; }, kVersionBackupFailedMessage);
+    return Json{{"activeArticleId", activeId}, {"undoId", undoId}};
+  });
+}
+
+std::optional<std::string> checkUndoId(const Json& args) {
+  if (!args.contains("undoId") || !args["undoId"].is_number_unsigned()) return "`undoId` must be a whole number";
+  return std::nullopt;
+}
+
+// Puts back what the latest replacement from outside the editor replaced (an applied rewrite,
+// an outline run, a restored version): {articleId} for an article, {articleId: null} for the
+// library.
+void undoReplacement(const ProjectCommands& c, const Json& args, CommandReply reply) {
+  auto replacements = c.session->requireReplacements();
+  inBackground(*c.services, std::move(reply), [replacements, undoId = args["undoId"].get<std::uint64_t>()] {
+    const storage::UndoResult undone = replacements->undo(undoId);
+    return Json{{"articleId", undone.articleId ? Json(*undone.articleId) : Json(nullptr)}};
+  });
+}
+
+// A checkpoint first, so the library replaced stays in the history.
+void resetSample(const ProjectCommands& c, const Json&, CommandReply reply) {
+  auto project = c.session->requireOpen();
+  inBackground(*c.services, std::move(reply), [project] {
+    try {
+      project->checkpoint().get();
+    } catch (const UserError&) {
+      throw UserError(kResetBackupFailedMessage);
+    }
+    const project::Article sample = project::sampleArticle(nowMs());
+    project->setArticles({sample});
+    return Json{{"activeArticleId", sample.id}};
+  });
+}
+
+void exportBackup(const ProjectCommands& c, const Json&, CommandReply reply) {
+  auto project = c.session->requireOpen();
+  inBackground(
+      *c.services, std::move(reply),
+      [project, svc = c.services] {
+        const auto written = storage::exportBackup(project->articles(), svc->downloadsDir, nowMs());
+        return Json{{"fileName", written.filename().string()}};
+      },
+      storage::kDownloadFailedMessage);
+}
+
+// Step one of a restore: the page asks the user with the number of articles in the file.
+void readBackup(const ProjectCommands& c, const Json& args, CommandReply reply) {
+  inBackground(*c.services, std::move(reply), [text = args["text"].get<std::string>()] {
+    return Json{{"count", parsedBackup(text).size()}};
+  });
+}
+
+void restoreBackup(const ProjectCommands& c, const Json& args, CommandReply reply) {
+  auto project = c.session->requireOpen();
+  inBackground(*c.services, std::move(reply), [project, text = args["text"].get<std::string>()] {
+    const std::vector<project::Article> fromFile = parsedBackup(text);
+    std::size_t count = 0;
+    // The merge runs on the library as it is at that moment.
+    project->setArticles([&](const std::vector<project::Article>& library) {
+      storage::RestoredLibrary restored = storage::restoreBackup(library, fromFile);
+      count = restored.fileArticleCount;
+      return std::move(restored.articles);
+    });
+    return Json{{"count", count}};
+  });
+}
+
+// The window's close request, after the page has cancelled the default close: destroy only
+// once everything is saved. While the AI writes the page is told to ask; with {stopWriting:
+// true} (the user's answer) the run is stopped first, storing nothing.
+void closeRequest(const ProjectCommands& c, const Json& args, CommandReply reply) {
+  auto project = c.session->loop();
+  if (!project) {
+    reply.resolve({{"destroy", true}, {"askStopWriting", false}});
+    return;
+  }
+  const auto intent = args.value("stopWriting", false) ? ProjectSaveLoop::CloseIntent::kStopWritingAndClose
+                                                       : ProjectSaveLoop::CloseIntent::kClose;
+  inBackground(*c.services, std::move(reply), [project, intent] {
+    const auto decision = project->decideClose(intent);
+    return Json{{"destroy", decision == ProjectSaveLoop::CloseDecision::kDestroyWindow},
+                {"askStopWriting", decision == ProjectSaveLoop::CloseDecision::kAskToStopWriting}};
+  });
+}
+
+// A key starting or ending its rest changes what the settings' rows show.
+void followKeyRests(HostServices& services) {
+  if (!services.dailyQuota) return;
+  services.dailyQuota->setChangeListener(
+      [session = services.project, emit = services.emitEvent,
+       quota = std::weak_ptr<const ai::DailyQuotaBook>(services.dailyQuota)] {
+        if (const auto loop = session->loop()) {
+          emit("project-settings", {{"settings", pageSettings(loop->settings(), quota.lock())}});
+        }
+      });
+}
+
 }  // namespace
 
 void registerProjectCommands(CommandTable& table, HostServices& services) {
-  const std::shared_ptr<ProjectSession> session = services.project;
-  session->observe(pageMirror(services));
-  HostServices* const svc = &services;
-  // A key starting or ending its rest changes what the settings' rows show.
-  if (services.dailyQuota) {
-    services.dailyQuota->setChangeListener(
-        [session, emit = services.emitEvent, quota = std::weak_ptr<const ai::DailyQuotaBook>(services.dailyQuota)] {
-          if (const auto loop = session->loop()) {
-            emit("project-settings", {{"settings", pageSettings(loop->settings(), quota.lock())}});
-          }
-        });
-  }
-
-  table.add("startup_run",
-            {[](const Json& args) -> std::optional<std::string> {
-               const Json legacy = args.value("legacy", Json::object());
-               if (!legacy.is_object()) return "`legacy` must be an object";
-               for (const auto& [key, text] : legacy.items()) {
-                 if (!text.is_string()) return "`legacy." + key + "` must be text";
-               }
-               return std::nullopt;
-             },
-             [session, svc](const Json& args, CommandReply reply) {
-               std::map<std::string, std::string> legacy;
-               const Json given = args.value("legacy", Json::object());
-               for (const auto& [key, text] : given.items()) {
-                 legacy[key] = text.get<std::string>();
-               }
-               svc->runInBackground([session, reply, legacy = std::move(legacy)] {
-                 try {
-                   reply.resolve(session->startUp(legacy, nowMs()));
-                 } catch (...) {
-                   reply.reject(storage::startupFailureSentence(std::current_exception()));
-                 }
-               });
-             }});
-
-  table.add("startup_recovery_dump",
-            {[](const Json& args) -> std::optional<std::string> {
-               if (args.contains("legacyArticles") && !args["legacyArticles"].is_string() &&
-                   !args["legacyArticles"].is_null()) {
-                 return "`legacyArticles` must be text or null";
-               }
-               return std::nullopt;
-             },
-             [session, svc](const Json& args, CommandReply reply) {
-               std::optional<std::string> legacy;
-               if (args.contains("legacyArticles") && args["legacyArticles"].is_string()) {
-                 legacy = args["legacyArticles"].get<std::string>();
-               }
-               inBackground(
-                   *svc, std::move(reply),
-                   [session, svc, legacy] {
-                     try {
-                       const Json dump = storage::recoveryDump(*session->store(), legacy);
-                       const auto written = storage::saveNewDownload(
-                           svc->downloadsDir, "vellora-recovery-data", ".json",
-                           dump.dump(2, ' ', false, Json::error_handler_t::replace));
-                       return Json{{"fileName", written.filename().string()}};
-                     } catch (...) {
-                       throw UserError(storage::kRecoveryDumpFailedMessage);
-                     }
-                   },
-                   storage::kRecoveryDumpFailedMessage);
-             }});
-
-  table.add("project_update_article",
-            {[](const Json& args) -> std::optional<std::string> {
-               if (auto bad = requireString(args, "id")) return bad;
-               if (!args.contains("changes") || !args["changes"].is_object()) {
-                 return "`changes` must be an object";
-               }
-               return std::nullopt;
-             },
-             [session](const Json& args, CommandReply reply) {
-               // On the main thread, so edits apply in the order the page made them.
-               const auto updated = session->requireOpen()->updateArticle(
-                   args["id"].get<std::string>(), args["changes"]);
-               reply.resolve(updated ? Json(*updated) : Json(nullptr));
-             }});
-
-  // The whole article, for a page whose copy no longer matches a change it was sent.
-  table.add("project_article", {[](const Json& args) { return requireString(args, "id"); },
-                                [session](const Json& args, CommandReply reply) {
-                                  const auto article = session->requireOpen()->article(args["id"].get<std::string>());
-                                  reply.resolve({{"article", article ? Json(*article) : Json(nullptr)}});
-                                }});
-
-  table.add("project_set_settings",
-            {[](const Json& args) -> std::optional<std::string> {
-               if (!args.contains("settings") || !args["settings"].is_object()) {
-                 return "`settings` must be an object";
-               }
-               return std::nullopt;
-             },
-             [session, svc](const Json& args, CommandReply reply) {
-               auto project = session->requireOpen();
-               project::AppSettings next;
-               project->setSettings([&](const project::AppSettings& current) {
-                 next = project::settingsFromPage(args["settings"], current);
-                 return next;
-               });
-               reply.resolve(pageSettings(next, svc->dailyQuota));
-             }});
-
-  table.add("project_checkpoint", {{}, [session, svc](const Json&, CommandReply reply) {
-                                     auto project = session->requireOpen();
-                                     answerWhenSettled(*svc, std::move(reply), project,
-                                                       project->checkpoint());
-                                   }});
-
-  table.add("project_retry", {{}, [session, svc](const Json&, CommandReply reply) {
-                                auto project = session->requireOpen();
-                                answerWhenSettled(*svc, std::move(reply), project, project->retry());
-                              }});
-
-  table.add("project_history", {{}, [session, svc](const Json&, CommandReply reply) {
-                                  inBackground(
-                                      *svc, std::move(reply), [session] { return storage::saveHistoryRows(*session->store()); },
-                                      kHistoryUnreadableMessage);
-                                }});
-
-  table.add("project_restore_version",
-            {[](const Json& args) -> std::optional<std::string> {
-               if (!args.contains("revision") || !args["revision"].is_number_integer() ||
-                   args["revision"].get<std::int64_t>() < 1) {
-                 return "`revision` must be a positive integer";
-               }
-               return std::nullopt;
-             },
-             [session, svc](const Json& args, CommandReply reply) {
-               auto replacements = session->requireReplacements();
-               const auto revision = args["revision"].get<std::int64_t>();
-               inBackground(*svc, std::move(reply), [session, replacements, revision] {
-                 // Only the articles come back; the settings stay as they are.
-                 storage::ProjectSnapshot version = session->store()->snapshot(revision);
-                 const Json activeId =
-                     version.data.articles.empty() ? Json(nullptr) : Json(version.data.articles[0].id);
-                 const std::uint64_t undoId = replacements->replaceLibrary(
-                     [&](const std::vector<project::Article>&) { return version.data.articles; },
-                     kVersionBackupFailedMessage);
-                 return Json{{"activeArticleId", activeId}, {"undoId", undoId}};
-               });
-             }});
-
-  // Puts back what the latest replacement from outside the editor replaced (an applied
-  // rewrite, an outline run, a restored version): {articleId} for an article, {articleId:
-  // null} for the library.
-  table.add("project_undo_replacement",
-            {[](const Json& args) -> std::optional<std::string> {
-               if (!args.contains("undoId") || !args["undoId"].is_number_unsigned()) {
-                 return "`undoId` must be a whole number";
-               }
-               return std::nullopt;
-             },
-             [session, svc](const Json& args, CommandReply reply) {
-               auto replacements = session->requireReplacements();
-               inBackground(*svc, std::move(reply), [replacements, undoId = args["undoId"].get<std::uint64_t>()] {
-                 const storage::UndoResult undone = replacements->undo(undoId);
-                 return Json{{"articleId", undone.articleId ? Json(*undone.articleId) : Json(nullptr)}};
-               });
-             }});
-
-  // Reset to the sample: a checkpoint first, so the library replaced stays in the history.
-  table.add("project_reset_sample", {{}, [session, svc](const Json&, CommandReply reply) {
-                                       auto project = session->requireOpen();
-                                       inBackground(*svc, std::move(reply), [project] {
-                                         try {
-                                           project->checkpoint().get();
-                                         } catch (const UserError&) {
-                                           throw UserError(kResetBackupFailedMessage);
-                                         }
-                                         const project::Article sample = project::sampleArticle(nowMs());
-                                         project->setArticles({sample});
-                                         return Json{{"activeArticleId", sample.id}};
-                                       });
-                                     }});
-
-  table.add("project_export_backup", {{}, [session, svc](const Json&, CommandReply reply) {
-                                        auto project = session->requireOpen();
-                                        inBackground(
-                                            *svc, std::move(reply),
-                                            [project, svc] {
-                                              const auto written = storage::exportBackup(
-                                                  project->articles(), svc->downloadsDir, nowMs());
-                                              return Json{{"fileName", written.filename().string()}};
-                                            },
-                                            storage::kDownloadFailedMessage);
-                                      }});
-
-  // Step one of a restore: the page asks the user with the number of articles in the file.
-  table.add("project_read_backup",
-            {[](const Json& args) { return requireString(args, "text"); },
-             [svc](const Json& args, CommandReply reply) {
-               inBackground(*svc, std::move(reply), [text = args["text"].get<std::string>()] {
-                 return Json{{"count", parsedBackup(text).size()}};
-               });
-             }});
-
-  table.add("project_restore_backup",
-            {[](const Json& args) { return requireString(args, "text"); },
-             [session, svc](const Json& args, CommandReply reply) {
-               auto project = session->requireOpen();
-               inBackground(*svc, std::move(reply),
-                            [project, text = args["text"].get<std::string>()] {
-                              const std::vector<project::Article> fromFile = parsedBackup(text);
-                              std::size_t count = 0;
-                              // The merge runs on the library as it is at that moment.
-                              project->setArticles([&](const std::vector<project::Article>& library) {
-                                storage::RestoredLibrary restored =
-                                    storage::restoreBackup(library, fromFile);
-                                count = restored.fileArticleCount;
-                                return std::move(restored.articles);
-                              });
-                              return Json{{"count", count}};
-                            });
-             }});
-
-  // The window's close request, after the page has cancelled the default close: destroy
-  // only once everything is saved. While the AI writes the page is told to ask; with
-  // {stopWriting: true} (the user's answer) the run is stopped first, storing nothing.
-  table.add("project_close_request",
-            {[](const Json& args) -> std::optional<std::string> {
-               if (args.contains("stopWriting") && !args["stopWriting"].is_boolean()) {
-                 return "`stopWriting` must be true or false";
-               }
-               return std::nullopt;
-             },
-             [session, svc](const Json& args, CommandReply reply) {
-               auto project = session->loop();
-               if (!project) {
-                 reply.resolve({{"destroy", true}, {"askStopWriting", false}});
-                 return;
-               }
-               const auto intent = args.value("stopWriting", false) ? ProjectSaveLoop::CloseIntent::kStopWritingAndClose
-                                                                    : ProjectSaveLoop::CloseIntent::kClose;
-               inBackground(*svc, std::move(reply), [project, intent] {
-                 const auto decision = project->decideClose(intent);
-                 return Json{{"destroy", decision == ProjectSaveLoop::CloseDecision::kDestroyWindow},
-                             {"askStopWriting", decision == ProjectSaveLoop::CloseDecision::kAskToStopWriting}};
-               });
-             }});
+  services.project->observe(pageMirror(services));
+  followKeyRests(services);
+  const ProjectCommands c{&services, services.project};
+  table.add("startup_run", {checkLegacy, handledBy(c, startupRun)});
+  table.add("startup_recovery_dump", {checkLegacyArticles, handledBy(c, startupRecoveryDump)});
+  table.add("project_update_article", {allOf(requireText("id"), requireObject("changes")), handledBy(c, updateArticle)});
+  table.add("project_article", {requireText("id"), handledBy(c, article)});
+  table.add("project_set_settings", {requireObject("settings"), handledBy(c, setSettings)});
+  table.add("project_checkpoint", {{}, handledBy(c, checkpoint)});
+  table.add("project_retry", {{}, handledBy(c, retry)});
+  table.add("project_history", {{}, handledBy(c, history)});
+  table.add("project_restore_version", {checkRevision, handledBy(c, restoreVersion)});
+  table.add("project_undo_replacement", {checkUndoId, handledBy(c, undoReplacement)});
+  table.add("project_reset_sample", {{}, handledBy(c, resetSample)});
+  table.add("project_export_backup", {{}, handledBy(c, exportBackup)});
+  table.add("project_read_backup", {requireText("text"), handledBy(c, readBackup)});
+  table.add("project_restore_backup", {requireText("text"), handledBy(c, restoreBackup)});
+  table.add("project_close_request", {optionalBool("stopWriting"), handledBy(c, closeRequest)});
 }
 
 VELLORA_HOST_COMMANDS(20, registerProjectCommands);
