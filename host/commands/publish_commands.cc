@@ -14,7 +14,7 @@
 // reaches the page as any other. The featured image is the stored article's own address.
 // `record` is the tab's connection record as typed. Each action is one step on a worker:
 // check the tab's required fields, save the record into the credential store and wait, then
-// run the target (core/publish/publish_panel_actions.h). An alert (an empty required field,
+// run the target (core/publish/connection_publisher.h). A refusal (an empty required field,
 // an article without text, no such article) rejects with its sentence; everything else,
 // failures included, resolves with the result. The publish request is built here from the
 // stored article, so the page cannot send a stale copy. Results never carry the raw reply.
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "background_reply.h"
+#include "command_args.h"
 #include "command_table.h"
 #include "host_services.h"
 #include "project_session.h"
@@ -33,7 +34,7 @@
 #include "publish/connection_record.h"
 #include "publish/external_link.h"
 #include "publish/publish_http.h"
-#include "publish/publish_panel_actions.h"
+#include "publish/connection_publisher.h"
 #include "publish/wordpress_publisher.h"
 #include "storage/project_save_loop.h"
 #include "text/user_error.h"
@@ -42,20 +43,11 @@
 namespace vellora::host {
 namespace {
 
-using publish::PanelOutcome;
-using publish::PublishPanelActions;
+using publish::PublishOutcome;
+using publish::ConnectionPublisher;
 using publish::PublishTarget;
 
 constexpr const char* kBrowserFailedMessage = "Không mở được địa chỉ này trong trình duyệt.";
-
-std::optional<std::string> decodeRecord(const Json& args) {
-  if (!args.is_object() || !args.contains("record") || !args["record"].is_object()) {
-    return "`record` must be an object";
-  }
-  return std::nullopt;
-}
-
-bool isOptionalBool(const Json& args, const char* name) { return !args.contains(name) || args[name].is_boolean(); }
 
 // [{id?: whole number, name: text}], or absent.
 bool isTermList(const Json& args, const char* name) {
@@ -68,31 +60,11 @@ bool isTermList(const Json& args, const char* name) {
   return true;
 }
 
-std::optional<std::string> decodePublish(const Json& args) {
-  if (auto bad = decodeRecord(args)) return bad;
-  if (!args.contains("articleId") || !args["articleId"].is_string()) return "`articleId` must be text";
-  if (!args.contains("status") || (args["status"] != "draft" && args["status"] != "publish")) {
-    return "`status` must be \"draft\" or \"publish\"";
-  }
-  if (!isOptionalBool(args, "update")) return "`update` must be true or false";
-  return std::nullopt;
-}
-
-std::optional<std::string> decodeWordPressPublish(const Json& args) {
-  if (auto bad = decodePublish(args)) return bad;
+std::optional<std::string> checkWordPressChoices(const Json& args) {
   if (!isTermList(args, "categories")) return "`categories` must be a list of {id?, name}";
   if (!isTermList(args, "tags")) return "`tags` must be a list of {id?, name}";
-  if (!isOptionalBool(args, "featuredImage")) return "`featuredImage` must be true or false";
+  if (auto bad = optionalBool("featuredImage")(args)) return bad;
   if (args.contains("scheduledAt") && !args["scheduledAt"].is_number()) return "`scheduledAt` must be a number";
-  return std::nullopt;
-}
-
-std::optional<std::string> decodeRemembered(const Json& args) {
-  if (auto bad = decodeRecord(args)) return bad;
-  if (!args.contains("articleId") || !args["articleId"].is_string()) return "`articleId` must be text";
-  if (!args.contains("platform") || (args["platform"] != "wordpress" && args["platform"] != "haravan")) {
-    return "`platform` must be \"wordpress\" or \"haravan\"";
-  }
   return std::nullopt;
 }
 
@@ -126,14 +98,9 @@ Json publishedPostsOf(const project::Article& article) {
   return article.extra.value(publish::kPublishedPostsMember, Json::array());
 }
 
-std::optional<std::string> decodeUrl(const Json& args) {
-  if (!args.is_object() || !args.contains("url") || !args["url"].is_string()) return "`url` must be text";
-  return std::nullopt;
-}
-
-void answer(const HostServices& services, const CommandReply& reply, const PanelOutcome& outcome) {
-  if (outcome.alert) {
-    reply.reject(*outcome.alert);
+void answer(const HostServices& services, const CommandReply& reply, const PublishOutcome& outcome) {
+  if (outcome.refusal) {
+    reply.reject(*outcome.refusal);
   } else {
     reply.resolve(messageInLanguage(services, outcome.result.toJson()));
   }
@@ -154,84 +121,92 @@ void inBackground(HostServices& services, CommandReply reply, Work work) {
   });
 }
 
+// What a test and a publish name: the services and the target.
+struct TargetCommand {
+  HostServices* services;
+  PublishTarget target;
+};
+
+void testConnection(const TargetCommand& c, const Json& args, CommandReply reply) {
+  HostServices* const svc = c.services;
+  const ConnectionPublisher actions(requireCredentials(*svc), svc->http, svc->haravanApiBase);
+  inBackground(*svc, std::move(reply), [svc, actions, target = c.target, record = args["record"]](const CommandReply& r) {
+    answer(*svc, r, actions.testConnection(target, record));
+  });
+}
+
+void publishArticle(const TargetCommand& c, const Json& args, CommandReply reply) {
+  HostServices* const svc = c.services;
+  const ConnectionPublisher actions(requireCredentials(*svc), svc->http, svc->haravanApiBase);
+  const auto project = svc->project->requireOpen();
+  inBackground(*svc, std::move(reply), [svc, actions, target = c.target, project, args](const CommandReply& r) {
+    const std::string id = args["articleId"].get<std::string>();
+    const auto article = project->article(id);
+    if (!article) throw UserError(kArticleMissingMessage);
+    const auto request =
+        publish::PublishRequest::forArticle(article->title, article->content, article->metaDescription,
+                                            article->focusKeyword, article->lsiKeywords, args["status"].get<std::string>());
+    const PublishOutcome outcome =
+        actions.publish(target, args["record"], request, publishedPostsOf(*article), choicesFor(target, args, *article));
+    if (outcome.publishedPosts) project->updateArticle(id, {{publish::kPublishedPostsMember, *outcome.publishedPosts}});
+    answer(*svc, r, outcome);
+  });
+}
+
+void connectionRecords(HostServices* services, const Json&, CommandReply reply) {
+  const auto credentials = requireCredentials(*services);
+  const auto page = [&credentials](const char* section, std::initializer_list<const char*> fields) {
+    return publish::connectionForPage(section, credentials->get(section), fields);
+  };
+  reply.resolve({
+      {"wordpress", page("wordpress", {"siteUrl", "username", "applicationPassword"})},
+      {"haravan", page("haravan", {"shopDomain", "accessToken", "blogId"})},
+      {"webhook", page("webhook", {"webhookUrl", "secretToken"})},
+  });
+}
+
+void rememberedPost(HostServices* services, const Json& args, CommandReply reply) {
+  const auto article = services->project->requireOpen()->article(args["articleId"].get<std::string>());
+  const auto post = article ? ConnectionPublisher::rememberedFor(*publish::publishTargetNamed(args["platform"].get<std::string>()),
+                                                                 args["record"], publishedPostsOf(*article))
+                            : std::nullopt;
+  if (!post) {
+    reply.resolve(nullptr);
+    return;
+  }
+  Json found = {{"postId", post->postId}};
+  if (post->postUrl) found["postUrl"] = *post->postUrl;
+  reply.resolve(found);
+}
+
+void openExternalUrl(const Json& args, CommandReply reply) {
+  const bool asked = openInSystemBrowser(args["url"].get_ref<const std::string&>(), [reply](bool started) {
+    if (started) {
+      reply.resolve(Json::object());
+    } else {
+      reply.reject(kBrowserFailedMessage);
+    }
+  });
+  if (!asked) throw UserError(publish::kExternalLinkRefusedMessage);
+}
+
 }  // namespace
 
 void registerPublishCommands(CommandTable& table, HostServices& services) {
-  HostServices* const svc = &services;
-
+  const ArgumentCheck publishArgs = allOf(requireRecord, requireArticleId, requireOneOf("status", {"draft", "publish"}),
+                                          optionalBool("update"));
   for (const PublishTarget target : {PublishTarget::kWordPress, PublishTarget::kHaravan, PublishTarget::kWebhook}) {
     const std::string name = publish::publishTargetName(target);
-
-    table.add("test_" + name + "_connection",
-              {decodeRecord, [svc, target](const Json& args, CommandReply reply) {
-                 const PublishPanelActions actions(requireCredentials(*svc), svc->http, svc->haravanApiBase);
-                 inBackground(*svc, std::move(reply), [svc, actions, target, record = args["record"]](const CommandReply& r) {
-                   answer(*svc, r, actions.testConnection(target, record));
-                 });
-               }});
-
-    const auto decode = target == PublishTarget::kWordPress ? decodeWordPressPublish : decodePublish;
-    table.add("publish_" + name, {decode, [svc, target](const Json& args, CommandReply reply) {
-                                    const PublishPanelActions actions(requireCredentials(*svc), svc->http,
-                                                                      svc->haravanApiBase);
-                                    const auto project = svc->project->requireOpen();
-                                    inBackground(*svc, std::move(reply), [svc, actions, target, project, args](const CommandReply& r) {
-                                      const std::string id = args["articleId"].get<std::string>();
-                                      const auto article = project->article(id);
-                                      if (!article) throw UserError(kArticleMissingMessage);
-                                      const auto request = publish::PublishRequest::forArticle(
-                                          article->title, article->content, article->metaDescription,
-                                          article->focusKeyword, article->lsiKeywords, args["status"].get<std::string>());
-                                      const PanelOutcome outcome = actions.publish(target, args["record"], request,
-                                                                                   publishedPostsOf(*article),
-                                                                                   choicesFor(target, args, *article));
-                                      if (outcome.publishedPosts) {
-                                        project->updateArticle(id, {{publish::kPublishedPostsMember, *outcome.publishedPosts}});
-                                      }
-                                      answer(*svc, r, outcome);
-                                    });
-                                  }});
+    const TargetCommand c{&services, target};
+    const ArgumentCheck check = target == PublishTarget::kWordPress ? allOf(publishArgs, checkWordPressChoices) : publishArgs;
+    table.add("test_" + name + "_connection", {requireRecord, handledBy(c, testConnection)});
+    table.add("publish_" + name, {check, handledBy(c, publishArticle)});
   }
-
-  table.add("publish_connection_records", {{}, [svc](const Json&, CommandReply reply) {
-                                             const auto credentials = requireCredentials(*svc);
-                                             const auto page = [&credentials](const char* section, std::initializer_list<const char*> fields) {
-                                               return publish::connectionForPage(section, credentials->get(section), fields);
-                                             };
-                                             reply.resolve({
-                                                 {"wordpress", page("wordpress", {"siteUrl", "username", "applicationPassword"})},
-                                                 {"haravan", page("haravan", {"shopDomain", "accessToken", "blogId"})},
-                                                 {"webhook", page("webhook", {"webhookUrl", "secretToken"})},
-                                             });
-                                           }});
-
-  table.add("publish_remembered_post", {decodeRemembered, [svc](const Json& args, CommandReply reply) {
-                                          const auto article = svc->project->requireOpen()->article(args["articleId"].get<std::string>());
-                                          const auto post =
-                                              article ? PublishPanelActions::rememberedFor(
-                                                            *publish::publishTargetNamed(args["platform"].get<std::string>()),
-                                                            args["record"], publishedPostsOf(*article))
-                                                      : std::nullopt;
-                                          if (!post) {
-                                            reply.resolve(nullptr);
-                                            return;
-                                          }
-                                          Json found = {{"postId", post->postId}};
-                                          if (post->postUrl) found["postUrl"] = *post->postUrl;
-                                          reply.resolve(found);
-                                        }});
-
-  table.add("open_external_url", {decodeUrl, [](const Json& args, CommandReply reply) {
-                                    const bool asked = openInSystemBrowser(
-                                        args["url"].get_ref<const std::string&>(), [reply](bool started) {
-                                          if (started) {
-                                            reply.resolve(Json::object());
-                                          } else {
-                                            reply.reject(kBrowserFailedMessage);
-                                          }
-                                        });
-                                    if (!asked) throw UserError(publish::kExternalLinkRefusedMessage);
-                                  }});
+  table.add("publish_connection_records", {{}, handledBy(&services, connectionRecords)});
+  table.add("publish_remembered_post",
+            {allOf(requireRecord, requireArticleId, requireOneOf("platform", {"wordpress", "haravan"})),
+             handledBy(&services, rememberedPost)});
+  table.add("open_external_url", {requireText("url"), openExternalUrl});
 }
 
 VELLORA_HOST_COMMANDS(50, registerPublishCommands);

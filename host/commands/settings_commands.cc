@@ -26,7 +26,7 @@
 #include "host_services.h"
 #include "page_settings_view.h"
 #include "project_session.h"
-#include "publish/wordpress_settings_actions.h"
+#include "publish/stored_wordpress_site.h"
 #include "storage/project_save_loop.h"
 #include "text/user_error.h"
 #include "vault/credential_store.h"
@@ -144,19 +144,19 @@ void registerSettingsCommands(CommandTable& table, HostServices& services) {
                                     }});
 
   table.add("wordpress_record", {{}, [svc](const Json&, CommandReply reply) {
-                                   const publish::WordPressSettingsActions actions(requireCredentials(*svc), svc->http);
+                                   const publish::StoredWordPressSite actions(requireCredentials(*svc), svc->http);
                                    reply.resolve(actions.recordForPage());
                                  }});
 
   table.add("settings_test_wordpress", {decodeRecord, [svc](const Json& args, CommandReply reply) {
-                                          const publish::WordPressSettingsActions actions(requireCredentials(*svc), svc->http);
+                                          const publish::StoredWordPressSite actions(requireCredentials(*svc), svc->http);
                                           answerInBackground(*svc, std::move(reply), [svc, actions, record = args["record"]] {
                                             return messageInLanguage(*svc, actions.testThenSave(record).toJson());
                                           });
                                         }});
 
   table.add("wordpress_save", {decodeRecord, [svc](const Json& args, CommandReply reply) {
-                                 const publish::WordPressSettingsActions actions(requireCredentials(*svc), svc->http);
+                                 const publish::StoredWordPressSite actions(requireCredentials(*svc), svc->http);
                                  answerInBackground(*svc, std::move(reply), [actions, record = args["record"]] {
                                    actions.save(record);
                                    return Json(nullptr);

@@ -17,12 +17,13 @@
 #include <string>
 
 #include "background_reply.h"
+#include "command_args.h"
 #include "command_table.h"
 #include "export/wordpress_plugin_zip.h"
 #include "host_services.h"
 #include "project_session.h"
 #include "publish/internal_link_finder.h"
-#include "publish/wordpress_settings_actions.h"
+#include "publish/stored_wordpress_site.h"
 #include "serial_jobs.h"
 #include "storage/download_file.h"
 #include "text/user_error.h"
@@ -30,12 +31,6 @@
 
 namespace vellora::host {
 namespace {
-
-std::optional<std::string> decodeSuggestions(const Json& args) {
-  if (!args.is_object() || !args.contains("articleId") || !args["articleId"].is_string()) return "`articleId` must be text";
-  if (args.contains("refresh") && !args["refresh"].is_boolean()) return "`refresh` must be true or false";
-  return std::nullopt;
-}
 
 Json suggestionsJson(const publish::FoundLinks& found) {
   Json list = Json::array();
@@ -47,56 +42,61 @@ Json suggestionsJson(const publish::FoundLinks& found) {
   return {{"suggestions", std::move(list)}, {"postCount", found.postCount}};
 }
 
+void seoPluginStatus(HostServices* svc, const Json&, CommandReply reply) {
+  const publish::StoredWordPressSite actions(requireCredentials(*svc), svc->http);
+  answerThrough(svc->runNetworkRead, std::move(reply), [actions] {
+    const std::optional<bool> installed = actions.hasSeoMetaPlugin();
+    return Json{{"installed", installed ? Json(*installed) : Json(nullptr)}};
+  });
+}
+
+void exportPlugin(HostServices* svc, const Json&, CommandReply reply) {
+  answerInBackground(*svc, std::move(reply), [svc] {
+    const auto written =
+        storage::saveNewDownload(svc->downloadsDir, docx::kWordPressPluginSlug, ".zip", docx::wordPressPluginZip());
+    return Json{{"fileName", written.filename().string()}};
+  });
+}
+
+// The link finder and its strand, made on first use (commands run on the main thread): the
+// credential store exists once start-up has built it.
+struct Links {
+  explicit Links(HostServices& services) : services(services) {}
+  HostServices& services;
+  std::shared_ptr<publish::InternalLinkFinder> finder;
+  std::shared_ptr<SerialJobs> jobs;
+
+  Links& ready() {
+    if (!finder) {
+      finder = std::make_shared<publish::InternalLinkFinder>(requireCredentials(services), services.http);
+      jobs = std::make_shared<SerialJobs>(services.runNetworkRead);
+    }
+    return *this;
+  }
+};
+
+void linksSite(const std::shared_ptr<Links>& links, const Json&, CommandReply reply) {
+  reply.resolve({{"connected", links->ready().finder->siteConnected()}});
+}
+
+void linkSuggestions(const std::shared_ptr<Links>& links, const Json& args, CommandReply reply) {
+  const auto article = links->services.project->requireOpen()->article(args["articleId"].get<std::string>());
+  if (!article) throw UserError(kArticleMissingMessage);
+  const Links& current = links->ready();
+  answerThrough([jobs = current.jobs](std::function<void()> job) { jobs->post(std::move(job)); }, std::move(reply),
+                [finder = current.finder, article = *article, refresh = args.value("refresh", false)] {
+                  return suggestionsJson(finder->suggest(article, refresh));
+                });
+}
+
 }  // namespace
 
 void registerWordPressSiteCommands(CommandTable& table, HostServices& services) {
-  HostServices* const svc = &services;
-
-  table.add("wordpress_seo_plugin_status", {{}, [svc](const Json&, CommandReply reply) {
-                                              const publish::WordPressSettingsActions actions(requireCredentials(*svc), svc->http);
-                                              answerThrough(svc->runNetworkRead, std::move(reply), [actions] {
-                                                const std::optional<bool> installed = actions.hasSeoMetaPlugin();
-                                                return Json{{"installed", installed ? Json(*installed) : Json(nullptr)}};
-                                              });
-                                            }});
-
-  table.add("export_wordpress_plugin", {{}, [svc](const Json&, CommandReply reply) {
-                                          answerInBackground(*svc, std::move(reply), [svc] {
-                                            const auto written = storage::saveNewDownload(
-                                                svc->downloadsDir, docx::kWordPressPluginSlug, ".zip", docx::wordPressPluginZip());
-                                            return Json{{"fileName", written.filename().string()}};
-                                          });
-                                        }});
-
-  // Made on first use (commands run on the main thread): the credential store exists once
-  // start-up has built it.
-  struct Links {
-    std::shared_ptr<publish::InternalLinkFinder> finder;
-    std::shared_ptr<SerialJobs> jobs;
-  };
-  const auto links = std::make_shared<Links>();
-  const auto linksOf = [svc, links] {
-    if (!links->finder) {
-      links->finder = std::make_shared<publish::InternalLinkFinder>(requireCredentials(*svc), svc->http);
-      links->jobs = std::make_shared<SerialJobs>(svc->runNetworkRead);
-    }
-    return links;
-  };
-
-  table.add("internal_links_site", {{}, [linksOf](const Json&, CommandReply reply) {
-                                      reply.resolve({{"connected", linksOf()->finder->siteConnected()}});
-                                    }});
-
-  table.add("internal_link_suggestions",
-            {decodeSuggestions, [svc, linksOf](const Json& args, CommandReply reply) {
-               const auto article = svc->project->requireOpen()->article(args["articleId"].get<std::string>());
-               if (!article) throw UserError(kArticleMissingMessage);
-               const auto current = linksOf();
-               answerThrough([jobs = current->jobs](std::function<void()> job) { jobs->post(std::move(job)); },
-                             std::move(reply), [finder = current->finder, article = *article, refresh = args.value("refresh", false)] {
-                               return suggestionsJson(finder->suggest(article, refresh));
-                             });
-             }});
+  const auto links = std::make_shared<Links>(services);
+  table.add("wordpress_seo_plugin_status", {{}, handledBy(&services, seoPluginStatus)});
+  table.add("export_wordpress_plugin", {{}, handledBy(&services, exportPlugin)});
+  table.add("internal_links_site", {{}, handledBy(links, linksSite)});
+  table.add("internal_link_suggestions", {allOf(requireArticleId, optionalBool("refresh")), handledBy(links, linkSuggestions)});
 }
 
 VELLORA_HOST_COMMANDS(55, registerWordPressSiteCommands);

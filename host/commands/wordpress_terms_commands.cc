@@ -16,10 +16,11 @@
 #include <optional>
 #include <string>
 
+#include "command_args.h"
 #include "command_table.h"
 #include "host_services.h"
 #include "network_reads.h"
-#include "publish/publish_panel_actions.h"
+#include "publish/connection_publisher.h"
 #include "publish/remembered_posts.h"
 #include "publish/site_term_search.h"
 #include "text/user_error.h"
@@ -43,72 +44,64 @@ std::string siteOf(const Json& record) {
   return publish::wordPressSiteKey(url.is_string() ? url.get<std::string>() : std::string());
 }
 
-std::optional<std::string> decodeRecord(const Json& args) {
-  if (!args.is_object() || !args.contains("record") || !args["record"].is_object()) return "`record` must be an object";
-  return std::nullopt;
+struct TermCommands {
+  HostServices* services;
+  std::shared_ptr<ReadTerms> read;
+};
+
+void readSiteTerms(const TermCommands& c, const Json& args, CommandReply reply) {
+  HostServices* const svc = c.services;
+  const publish::ConnectionPublisher actions(requireCredentials(*svc), svc->http, svc->haravanApiBase);
+  svc->networkReads->start(kTermReadLane, [actions, read = c.read, reply, record = args["record"]](
+                                              const NetworkReads::Cancelled& cancelled) {
+    try {
+      auto search = std::make_shared<const publish::SiteTermSearch>(actions.siteTerms(record, cancelled));
+      const Json counts = {{"categories", search->count(Taxonomy::kCategories)}, {"tags", search->count(Taxonomy::kTags)}};
+      {
+        std::lock_guard lock(read->mutex);
+        read->site = siteOf(record);
+        read->search = std::move(search);
+      }
+      reply.resolve(counts);
+    } catch (const UserError& e) {
+      reply.reject(e.what());
+    } catch (...) {
+      reply.reject(kUnexpectedFailureMessage);
+    }
+  });
 }
 
-std::optional<std::string> decodeMatches(const Json& args) {
-  if (auto bad = decodeRecord(args)) return bad;
-  if (!args.contains("taxonomy") || (args["taxonomy"] != "categories" && args["taxonomy"] != "tags")) {
-    return "`taxonomy` must be \"categories\" or \"tags\"";
+// A search of at most a few thousand names: answered at once, on the main thread.
+void matchTerms(const TermCommands& c, const Json& args, CommandReply reply) {
+  std::shared_ptr<const publish::SiteTermSearch> search;
+  {
+    std::lock_guard lock(c.read->mutex);
+    if (c.read->site == siteOf(args["record"])) search = c.read->search;
   }
-  if (!args.contains("query") || !args["query"].is_string()) return "`query` must be text";
-  return std::nullopt;
+  Json found = Json::array();
+  if (search) {
+    const Taxonomy taxonomy = args["taxonomy"] == "categories" ? Taxonomy::kCategories : Taxonomy::kTags;
+    for (const auto& term : search->matches(taxonomy, args["query"].get<std::string>())) {
+      found.push_back({{"id", term.id}, {"name", term.name}});
+    }
+  }
+  reply.resolve(found);
+}
+
+void cancelSiteTerms(const TermCommands& c, const Json&, CommandReply reply) {
+  c.services->networkReads->cancel(kTermReadLane);
+  reply.resolve(nullptr);
 }
 
 }  // namespace
 
 void registerWordPressTermsCommands(CommandTable& table, HostServices& services) {
-  HostServices* const svc = &services;
-  const auto read = std::make_shared<ReadTerms>();
-
-  table.add("wordpress_site_terms", {decodeRecord, [svc, read](const Json& args, CommandReply reply) {
-                                       const publish::PublishPanelActions actions(requireCredentials(*svc), svc->http,
-                                                                                  svc->haravanApiBase);
-                                       svc->networkReads->start(kTermReadLane, [actions, read, reply, record = args["record"]](
-                                                                                   const NetworkReads::Cancelled& cancelled) {
-                                         try {
-                                           auto search = std::make_shared<const publish::SiteTermSearch>(
-                                               actions.siteTerms(record, cancelled));
-                                           const Json counts = {{"categories", search->count(Taxonomy::kCategories)},
-                                                                {"tags", search->count(Taxonomy::kTags)}};
-                                           {
-                                             std::lock_guard lock(read->mutex);
-                                             read->site = siteOf(record);
-                                             read->search = std::move(search);
-                                           }
-                                           reply.resolve(counts);
-                                         } catch (const UserError& e) {
-                                           reply.reject(e.what());
-                                         } catch (...) {
-                                           reply.reject(kUnexpectedFailureMessage);
-                                         }
-                                       });
-                                     }});
-
-  // A search of at most a few thousand names: answered at once, on the main thread.
-  table.add("wordpress_term_matches", {decodeMatches, [read](const Json& args, CommandReply reply) {
-                                         std::shared_ptr<const publish::SiteTermSearch> search;
-                                         {
-                                           std::lock_guard lock(read->mutex);
-                                           if (read->site == siteOf(args["record"])) search = read->search;
-                                         }
-                                         Json found = Json::array();
-                                         if (search) {
-                                           const Taxonomy taxonomy =
-                                               args["taxonomy"] == "categories" ? Taxonomy::kCategories : Taxonomy::kTags;
-                                           for (const auto& term : search->matches(taxonomy, args["query"].get<std::string>())) {
-                                             found.push_back({{"id", term.id}, {"name", term.name}});
-                                           }
-                                         }
-                                         reply.resolve(found);
-                                       }});
-
-  table.add("wordpress_site_terms_cancel", {{}, [svc](const Json&, CommandReply reply) {
-                                              svc->networkReads->cancel(kTermReadLane);
-                                              reply.resolve(nullptr);
-                                            }});
+  const TermCommands c{&services, std::make_shared<ReadTerms>()};
+  table.add("wordpress_site_terms", {requireRecord, handledBy(c, readSiteTerms)});
+  table.add("wordpress_term_matches",
+            {allOf(requireRecord, requireOneOf("taxonomy", {"categories", "tags"}), requireText("query")),
+             handledBy(c, matchTerms)});
+  table.add("wordpress_site_terms_cancel", {{}, handledBy(c, cancelSiteTerms)});
 }
 
 VELLORA_HOST_COMMANDS(52, registerWordPressTermsCommands);

@@ -11,7 +11,7 @@
 #include "command_table.h"
 #include "command_test_support.h"
 #include "host_services.h"
-#include "publish/publish_panel_actions.h"
+#include "publish/connection_publisher.h"
 #include "publish/remembered_posts.h"
 #include "publish/wordpress_publisher.h"
 #include "storage/project_save_loop.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "publish/featured_image.h"
-#include "publish/publish_panel_actions.h"
+#include "publish/connection_publisher.h"
 #include "publish/wordpress_publisher.h"
 #include "support/fake_wordpress.h"
 #include "text/user_error.h"
@@ -25,7 +25,7 @@ class WordPressFeaturesTest : public ::testing::Test {
   PublishRequest request(std::string content = "# Bài\n\nNội dung.") const {
     return PublishRequest::forArticle("Bài", std::move(content), "Mô tả", "seo", {}, "draft");
   }
-  PanelOutcome publish(const PublishChoices& choices = {}, const Json& posts = Json::array(),
+  PublishOutcome publish(const PublishChoices& choices = {}, const Json& posts = Json::array(),
                        std::string content = "# Bài\n\nNội dung.") const {
     return actions.publish(PublishTarget::kWordPress, record(), request(std::move(content)), posts, choices);
   }
@@ -34,27 +34,27 @@ class WordPressFeaturesTest : public ::testing::Test {
   std::shared_ptr<vault::CredentialStore> store =
       std::make_shared<vault::CredentialStore>(std::make_shared<vault::MemoryVaultBackend>());
   std::shared_ptr<net::HttpClient> http = net::makeCurlHttpClient();
-  PublishPanelActions actions{store, http, site.url()};
+  ConnectionPublisher actions{store, http, site.url()};
 };
 
 TEST_F(WordPressFeaturesTest, APublishedPostIsRememberedAndUpdatedInPlace) {
-  const PanelOutcome first = publish();
+  const PublishOutcome first = publish();
   ASSERT_TRUE(first.result.success) << first.result.message;
   ASSERT_TRUE(first.publishedPosts);
-  const auto remembered = PublishPanelActions::rememberedFor(PublishTarget::kWordPress, record(), *first.publishedPosts);
+  const auto remembered = ConnectionPublisher::rememberedFor(PublishTarget::kWordPress, record(), *first.publishedPosts);
   ASSERT_TRUE(remembered);
   EXPECT_EQ(remembered->postId, first.result.postId);
   EXPECT_EQ(remembered->postUrl, first.result.postUrl);
   // The same site typed with spaces and trailing slashes is the same site; another is not.
   Json typed = record();
   typed["siteUrl"] = "  " + site.url() + "///";
-  EXPECT_TRUE(PublishPanelActions::rememberedFor(PublishTarget::kWordPress, typed, *first.publishedPosts));
+  EXPECT_TRUE(ConnectionPublisher::rememberedFor(PublishTarget::kWordPress, typed, *first.publishedPosts));
   typed["siteUrl"] = "https://other.example";
-  EXPECT_FALSE(PublishPanelActions::rememberedFor(PublishTarget::kWordPress, typed, *first.publishedPosts));
+  EXPECT_FALSE(ConnectionPublisher::rememberedFor(PublishTarget::kWordPress, typed, *first.publishedPosts));
 
   PublishChoices update;
   update.updateRemembered = true;
-  const PanelOutcome second = publish(update, *first.publishedPosts, "# Bài\n\nNội dung mới.");
+  const PublishOutcome second = publish(update, *first.publishedPosts, "# Bài\n\nNội dung mới.");
   ASSERT_TRUE(second.result.success) << second.result.message;
   EXPECT_EQ(second.result.postId, first.result.postId);
   EXPECT_EQ(second.result.message,
@@ -65,25 +65,25 @@ TEST_F(WordPressFeaturesTest, APublishedPostIsRememberedAndUpdatedInPlace) {
   EXPECT_EQ(second.publishedPosts->size(), 1u);
 
   // Without the choice the same article makes a new post, which is remembered instead.
-  const PanelOutcome third = publish({}, *second.publishedPosts);
+  const PublishOutcome third = publish({}, *second.publishedPosts);
   EXPECT_NE(third.result.postId, first.result.postId);
   EXPECT_EQ(site.posts().size(), 2u);
-  EXPECT_EQ(PublishPanelActions::rememberedFor(PublishTarget::kWordPress, record(), *third.publishedPosts)->postId,
+  EXPECT_EQ(ConnectionPublisher::rememberedFor(PublishTarget::kWordPress, record(), *third.publishedPosts)->postId,
             third.result.postId);
 }
 
 TEST_F(WordPressFeaturesTest, APostDeletedOnTheSiteIsForgottenWithASentenceAndNoNewPost) {
-  const PanelOutcome first = publish();
+  const PublishOutcome first = publish();
   site.deletePost(first.result.postId.get<int>());
   PublishChoices update;
   update.updateRemembered = true;
-  const PanelOutcome second = publish(update, *first.publishedPosts);
+  const PublishOutcome second = publish(update, *first.publishedPosts);
   EXPECT_FALSE(second.result.success);
   EXPECT_TRUE(second.result.postMissing);
   EXPECT_EQ(second.result.message, kWordPressPostMissingMessage);
   EXPECT_EQ(second.result.toJson()["postMissing"], true);
   ASSERT_TRUE(second.publishedPosts);
-  EXPECT_FALSE(PublishPanelActions::rememberedFor(PublishTarget::kWordPress, record(), *second.publishedPosts));
+  EXPECT_FALSE(ConnectionPublisher::rememberedFor(PublishTarget::kWordPress, record(), *second.publishedPosts));
   EXPECT_TRUE(site.posts().empty());
 }
 
@@ -100,7 +100,7 @@ TEST_F(WordPressFeaturesTest, CategoriesAndTagsGoByIdAndNewNamesAreCreated) {
   choices.categories = {{read.categories[0].id, read.categories[0].name}, {std::nullopt, "Hướng dẫn"}};
   // A name the site has in another letter case comes back as the existing term.
   choices.tags = {{read.tags[0].id, "seo"}, {std::nullopt, "on-page"}, {std::nullopt, "AI mới"}, {std::nullopt, "AI mới"}};
-  const PanelOutcome outcome = publish(choices);
+  const PublishOutcome outcome = publish(choices);
   ASSERT_TRUE(outcome.result.success) << outcome.result.message;
 
   const Json categories = site.terms("categories");
@@ -121,7 +121,7 @@ TEST_F(WordPressFeaturesTest, AFeaturedImageGoesToTheMediaLibraryAndOntoThePost)
   site.serveImage("anh-bia.png", {"image/png", kPng});
   PublishChoices choices;
   choices.featuredImageUrl = site.url("/images/anh-bia.png?v=2");
-  const PanelOutcome outcome = publish(choices);
+  const PublishOutcome outcome = publish(choices);
   ASSERT_TRUE(outcome.result.success) << outcome.result.message;
   EXPECT_NE(outcome.result.message.find(kFeaturedImageSetText), std::string::npos) << outcome.result.message;
   const auto media = site.media();
@@ -149,7 +149,7 @@ TEST_F(WordPressFeaturesTest, AFeaturedImageThatCannotBeUsedLeavesThePostPublish
   for (const auto& [address, reason] : cases) {
     PublishChoices choices;
     choices.featuredImageUrl = address;
-    const PanelOutcome outcome = publish(choices);
+    const PublishOutcome outcome = publish(choices);
     EXPECT_TRUE(outcome.result.success) << address;
     EXPECT_TRUE(outcome.publishedPosts) << address;
     const std::string tail = std::string(kFeaturedImageFailedPrefix) + reason;
@@ -163,7 +163,7 @@ TEST_F(WordPressFeaturesTest, AFeaturedImageThatCannotBeUsedLeavesThePostPublish
 TEST_F(WordPressFeaturesTest, AScheduledPostGoesOutAsFutureWithItsUtcDate) {
   PublishChoices choices;
   choices.scheduledGmt = "2031-05-04T03:02:00";
-  const PanelOutcome outcome = publish(choices);
+  const PublishOutcome outcome = publish(choices);
   ASSERT_TRUE(outcome.result.success) << outcome.result.message;
   EXPECT_EQ(outcome.result.message.find("ở trạng thái \"FUTURE\""), std::string("Đã đẩy bài viết thành công lên WordPress ").size());
   const Json post = site.posts().begin()->second;

@@ -4,7 +4,7 @@
 
 #include "publish/wordpress_publisher.h"
 #include "publish/wordpress_seo_meta.h"
-#include "publish/wordpress_settings_actions.h"
+#include "publish/stored_wordpress_site.h"
 #include "support/fake_wordpress.h"
 #include "support/local_server.h"
 #include "text/user_error.h"
@@ -67,7 +67,7 @@ TEST_F(WordPressSeoMetaTest, WithTheKeysInTheSchemaEveryPublishAndUpdateCarriesT
 TEST_F(WordPressSeoMetaTest, TheSettingsTabTellsWhetherTheStoredSiteHasThePlugin) {
   const auto store = std::make_shared<vault::CredentialStore>(std::make_shared<vault::MemoryVaultBackend>());
   store->initialize();
-  const WordPressSettingsActions settings(store, http);
+  const StoredWordPressSite settings(store, http);
   EXPECT_EQ(settings.hasSeoMetaPlugin(), std::nullopt) << "no site stored";
   settings.save({{"siteUrl", site.url()}, {"username", "admin"}, {"applicationPassword", kPassword}});
   EXPECT_EQ(settings.hasSeoMetaPlugin(), false);

@@ -1,4 +1,4 @@
-#include "publish/publish_panel_actions.h"
+#include "publish/connection_publisher.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 using testing::FakeTarget;
 using testing::RecordingHttpClient;
 
-class PublishPanelActionsTest : public ::testing::Test {
+class ConnectionPublisherTest : public ::testing::Test {
  protected:
   void SetUp() override { store->initialize(); }
 
@@ -27,14 +27,14 @@ class PublishPanelActionsTest : public ::testing::Test {
   std::shared_ptr<vault::CredentialStore> store =
       std::make_shared<vault::CredentialStore>(std::make_shared<vault::MemoryVaultBackend>());
   std::shared_ptr<RecordingHttpClient> http = std::make_shared<RecordingHttpClient>();
-  PublishPanelActions actions{store, http, target.url()};
+  ConnectionPublisher actions{store, http, target.url()};
 };
 
-TEST_F(PublishPanelActionsTest, AnEmptyRequiredFieldIsAnAlertAndNothingIsSavedOrSent) {
+TEST_F(ConnectionPublisherTest, AnEmptyRequiredFieldIsARefusalAndNothingIsSavedOrSent) {
   struct Case {
     PublishTarget target;
     Json record;
-    std::string testAlert, publishAlert;
+    std::string testRefusal, publishRefusal;
   };
   const std::vector<Case> cases = {
       {PublishTarget::kWordPress, {{"siteUrl", "https://x"}, {"username", ""}, {"applicationPassword", "p"}},
@@ -50,25 +50,25 @@ TEST_F(PublishPanelActionsTest, AnEmptyRequiredFieldIsAnAlertAndNothingIsSavedOr
        "Vui lòng nhập URL Webhook (LadiPage, CRM, v.v.).", "Vui lòng điền URL Webhook."},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(actions.testConnection(c.target, c.record).alert, c.testAlert);
-    EXPECT_EQ(actions.publish(c.target, c.record, request()).alert, c.publishAlert);
+    EXPECT_EQ(actions.testConnection(c.target, c.record).refusal, c.testRefusal);
+    EXPECT_EQ(actions.publish(c.target, c.record, request()).refusal, c.publishRefusal);
     EXPECT_FALSE(store->get(publishTargetName(c.target)).has_value());
   }
   EXPECT_TRUE(http->sent.empty());
 }
 
-TEST_F(PublishPanelActionsTest, AnArticleWithoutTextIsAnAlertBeforeTheFieldsAreLookedAt) {
+TEST_F(ConnectionPublisherTest, AnArticleWithoutTextIsARefusalBeforeTheFieldsAreLookedAt) {
   for (const std::string content : {"", " \n\t\u00A0"}) {
-    EXPECT_EQ(actions.publish(PublishTarget::kWebhook, Json::object(), request(content)).alert,
+    EXPECT_EQ(actions.publish(PublishTarget::kWebhook, Json::object(), request(content)).refusal,
               kEmptyArticleMessage);
   }
   EXPECT_TRUE(http->sent.empty());
 }
 
-TEST_F(PublishPanelActionsTest, SavesTheRecordThenRunsTheTarget) {
+TEST_F(ConnectionPublisherTest, SavesTheRecordThenRunsTheTarget) {
   target.answer({201, R"({"id":8,"link":"http://127.0.0.1/?p=8"})"});
-  const PanelOutcome published = actions.publish(PublishTarget::kWordPress, wordpress(), request());
-  ASSERT_FALSE(published.alert) << *published.alert;
+  const PublishOutcome published = actions.publish(PublishTarget::kWordPress, wordpress(), request());
+  ASSERT_FALSE(published.refusal) << *published.refusal;
   EXPECT_TRUE(published.result.success) << published.result.message;
   EXPECT_EQ(published.result.platform, "wordpress");
   EXPECT_EQ(published.result.postId, 8);
@@ -76,12 +76,12 @@ TEST_F(PublishPanelActionsTest, SavesTheRecordThenRunsTheTarget) {
 
   target.answer({200, R"({"blogs":[]})"});
   const Json haravan = {{"shopDomain", target.url()}, {"accessToken", "hrv-token-1"}, {"blogId", ""}};
-  const PanelOutcome tested = actions.testConnection(PublishTarget::kHaravan, haravan);
+  const PublishOutcome tested = actions.testConnection(PublishTarget::kHaravan, haravan);
   EXPECT_TRUE(tested.result.success) << tested.result.message;
   EXPECT_EQ(store->get("haravan"), haravan);
 }
 
-TEST_F(PublishPanelActionsTest, MembersTheTabDoesNotEditSurviveTheSave) {
+TEST_F(ConnectionPublisherTest, MembersTheTabDoesNotEditSurviveTheSave) {
   store->save("webhook", {{"webhookUrl", "https://old.example/hook"}, {"customHeaders", {{"X-Api-Key", "k-1"}}}})
       .get();
   target.answer({200, ""});
@@ -94,10 +94,10 @@ TEST_F(PublishPanelActionsTest, MembersTheTabDoesNotEditSurviveTheSave) {
   EXPECT_EQ(http->sent[0].headers, (HeaderList{{"Content-Type", "application/json"}, {"X-Api-Key", "k-1"}}));
 }
 
-TEST_F(PublishPanelActionsTest, AnErrorOnTheWayIsAFailedResultWithTheActionsPrefix) {
+TEST_F(ConnectionPublisherTest, AnErrorOnTheWayIsAFailedResultWithTheActionsPrefix) {
   const Json badRecord = {{"siteUrl", target.url()}, {"username", 7}, {"applicationPassword", "p"}};
-  const PanelOutcome tested = actions.testConnection(PublishTarget::kWordPress, badRecord);
-  EXPECT_FALSE(tested.alert);
+  const PublishOutcome tested = actions.testConnection(PublishTarget::kWordPress, badRecord);
+  EXPECT_FALSE(tested.refusal);
   EXPECT_FALSE(tested.result.success);
   EXPECT_EQ(tested.result.platform, "wordpress");
   EXPECT_EQ(tested.result.message, "Lỗi kiểm tra kết nối: Cấu hình bảo mật không hợp lệ. Chưa thay đổi dữ liệu gốc.");
@@ -106,13 +106,13 @@ TEST_F(PublishPanelActionsTest, AnErrorOnTheWayIsAFailedResultWithTheActionsPref
   EXPECT_FALSE(store->get("wordpress").has_value());
 
   const auto notReady = std::make_shared<vault::CredentialStore>(std::make_shared<vault::MemoryVaultBackend>());
-  const PublishPanelActions early{notReady, http, target.url()};
+  const ConnectionPublisher early{notReady, http, target.url()};
   EXPECT_EQ(early.publish(PublishTarget::kWordPress, wordpress(), request()).result.message,
             "Lỗi trong quá trình xuất bản: Kho bảo mật chưa sẵn sàng.");
   EXPECT_TRUE(http->sent.empty());
 }
 
-TEST_F(PublishPanelActionsTest, ANumericBlogIdFromAnOlderRecordIsUsed) {
+TEST_F(ConnectionPublisherTest, ANumericBlogIdFromAnOlderRecordIsUsed) {
   target.answer({201, R"({"article":{"id":3}})"});
   const Json haravan = {{"shopDomain", target.url()}, {"accessToken", "hrv-token-1"}, {"blogId", 1005}};
   EXPECT_TRUE(actions.publish(PublishTarget::kHaravan, haravan, request()).result.success);

@@ -1,4 +1,4 @@
-#include "publish/wordpress_settings_actions.h"
+#include "publish/stored_wordpress_site.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace {
 using testing::FakeTarget;
 using testing::RecordingHttpClient;
 
-class WordPressSettingsActionsTest : public ::testing::Test {
+class StoredWordPressSiteTest : public ::testing::Test {
  protected:
   void SetUp() override { store->initialize(); }
 
@@ -31,10 +31,10 @@ class WordPressSettingsActionsTest : public ::testing::Test {
   std::shared_ptr<vault::CredentialStore> store =
       std::make_shared<vault::CredentialStore>(std::make_shared<vault::MemoryVaultBackend>());
   std::shared_ptr<RecordingHttpClient> http = std::make_shared<RecordingHttpClient>();
-  WordPressSettingsActions actions{store, http};
+  StoredWordPressSite actions{store, http};
 };
 
-TEST_F(WordPressSettingsActionsTest, AnEmptyFieldIsRefusedWithoutAnyRequest) {
+TEST_F(StoredWordPressSiteTest, AnEmptyFieldIsRefusedWithoutAnyRequest) {
   for (const Json& typed : {record(""), Json{{"siteUrl", "https://x"}, {"username", "u"}}}) {
     try {
       actions.testThenSave(typed);
@@ -47,7 +47,7 @@ TEST_F(WordPressSettingsActionsTest, AnEmptyFieldIsRefusedWithoutAnyRequest) {
   EXPECT_FALSE(stored().has_value());
 }
 
-TEST_F(WordPressSettingsActionsTest, OnlyATestThatPassedSavesTheRecord) {
+TEST_F(StoredWordPressSiteTest, OnlyATestThatPassedSavesTheRecord) {
   target.answer({401, R"({"message":"Sai mật khẩu"})"});
   EXPECT_FALSE(actions.testThenSave(record("wrong pass")).success);
   EXPECT_FALSE(stored().has_value()) << "a failed test saves nothing";
@@ -58,7 +58,7 @@ TEST_F(WordPressSettingsActionsTest, OnlyATestThatPassedSavesTheRecord) {
   EXPECT_EQ(stored(), record());
 }
 
-TEST_F(WordPressSettingsActionsTest, SavingKeepsStoredMembersTheTabDoesNotEdit) {
+TEST_F(StoredWordPressSiteTest, SavingKeepsStoredMembersTheTabDoesNotEdit) {
   store->save("wordpress", {{"siteUrl", "https://old.example"}, {"username", "u"}, {"applicationPassword", "p"},
                             {"note", "kept"}})
       .get();
@@ -78,7 +78,7 @@ TEST_F(WordPressSettingsActionsTest, SavingKeepsStoredMembersTheTabDoesNotEdit) 
 
 // The tab's fields come with the password masked; left so, the stored password is tested and
 // kept, but only for the site it was stored for.
-TEST_F(WordPressSettingsActionsTest, TheFieldsGetThePasswordMaskedAndAMaskedOneStandsForTheStoredOne) {
+TEST_F(StoredWordPressSiteTest, TheFieldsGetThePasswordMaskedAndAMaskedOneStandsForTheStoredOne) {
   EXPECT_EQ(actions.recordForPage(), nullptr);
   const std::string password = "abcd efgh ijkl 9876";
   store->save("wordpress", record(password)).get();

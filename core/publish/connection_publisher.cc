@@ -1,4 +1,4 @@
-#include "publish/publish_panel_actions.h"
+#include "publish/connection_publisher.h"
 
 #include <algorithm>
 #include <vector>
@@ -49,7 +49,7 @@ bool anyRequiredEmpty(PublishTarget target, const Json& record) {
                      [&record](const char* name) { return anyFieldEmpty(record, {name}); });
 }
 
-PanelOutcome failed(PublishTarget target, const char* prefix, const std::string& error) {
+PublishOutcome failed(PublishTarget target, const char* prefix, const std::string& error) {
   return {std::nullopt, PublishResult::failure(publishTargetName(target), prefix + error)};
 }
 
@@ -71,15 +71,15 @@ const char* publishTargetName(PublishTarget target) {
   return "webhook";
 }
 
-PublishPanelActions::PublishPanelActions(std::shared_ptr<vault::CredentialStore> credentials,
+ConnectionPublisher::ConnectionPublisher(std::shared_ptr<vault::CredentialStore> credentials,
                                          std::shared_ptr<net::HttpClient> http, std::string haravanApiBase)
     : credentials_(std::move(credentials)), http_(std::move(http)), haravanApiBase_(std::move(haravanApiBase)) {}
 
-Json PublishPanelActions::saveRecord(PublishTarget target, const Json& record) const {
+Json ConnectionPublisher::saveRecord(PublishTarget target, const Json& record) const {
   return saveConnectionRecord(*credentials_, publishTargetName(target), record);
 }
 
-PanelOutcome PublishPanelActions::testConnection(PublishTarget target, const Json& record) const {
+PublishOutcome ConnectionPublisher::testConnection(PublishTarget target, const Json& record) const {
   if (anyRequiredEmpty(target, record)) return {rulesFor(target).testMessage, {}};
   try {
     const Json saved = saveRecord(target, record);
@@ -98,7 +98,7 @@ PanelOutcome PublishPanelActions::testConnection(PublishTarget target, const Jso
   }
 }
 
-PanelOutcome PublishPanelActions::publish(PublishTarget target, const Json& record, const PublishRequest& request,
+PublishOutcome ConnectionPublisher::publish(PublishTarget target, const Json& record, const PublishRequest& request,
                                           const Json& publishedPosts, const PublishChoices& choices) const {
   if (text::trim(request.content).empty()) return {kEmptyArticleMessage, {}};
   if (anyRequiredEmpty(target, record)) return {rulesFor(target).publishMessage, {}};
@@ -118,13 +118,13 @@ PanelOutcome PublishPanelActions::publish(PublishTarget target, const Json& reco
   }
 }
 
-SiteTerms PublishPanelActions::siteTerms(const Json& record, const std::function<bool()>& cancelled) const {
+SiteTerms ConnectionPublisher::siteTerms(const Json& record, const std::function<bool()>& cancelled) const {
   if (anyRequiredEmpty(PublishTarget::kWordPress, record)) throw UserError(rulesFor(PublishTarget::kWordPress).publishMessage);
   return WordPressTerms(http_).read(WordPressConnection::fromJson(resolvedConnectionRecord(*credentials_, "wordpress", record)),
                                     cancelled);
 }
 
-std::optional<RememberedPost> PublishPanelActions::rememberedFor(PublishTarget target, const Json& record,
+std::optional<RememberedPost> ConnectionPublisher::rememberedFor(PublishTarget target, const Json& record,
                                                                 const Json& publishedPosts) {
   const auto text = [&](const char* name) {
     return record.is_object() && record.contains(name) && record[name].is_string() ? record[name].get<std::string>()
@@ -144,7 +144,7 @@ std::optional<RememberedPost> PublishPanelActions::rememberedFor(PublishTarget t
   return std::nullopt;
 }
 
-PanelOutcome PublishPanelActions::publishToWordPress(const Json& saved, const PublishRequest& request,
+PublishOutcome ConnectionPublisher::publishToWordPress(const Json& saved, const PublishRequest& request,
                                                      const Json& publishedPosts,
                                                      const PublishChoices& choices) const {
   const WordPressConnection connection = WordPressConnection::fromJson(saved);
@@ -162,7 +162,7 @@ PanelOutcome PublishPanelActions::publishToWordPress(const Json& saved, const Pu
     return {std::nullopt, PublishResult::failure("wordpress", e.what())};
   }
 
-  PanelOutcome outcome{std::nullopt, WordPressPublisher(http_).publishToWordPress(connection, request, options)};
+  PublishOutcome outcome{std::nullopt, WordPressPublisher(http_).publishToWordPress(connection, request, options)};
   PublishResult& result = outcome.result;
   if (result.postMissing) {
     outcome.publishedPosts = forgetPost(publishedPosts, "wordpress", site);
@@ -184,7 +184,7 @@ PanelOutcome PublishPanelActions::publishToWordPress(const Json& saved, const Pu
   return outcome;
 }
 
-PanelOutcome PublishPanelActions::publishToHaravan(const Json& saved, const PublishRequest& request,
+PublishOutcome ConnectionPublisher::publishToHaravan(const Json& saved, const PublishRequest& request,
                                                    const Json& publishedPosts, const PublishChoices& choices) const {
   const HaravanConnection connection = HaravanConnection::fromJson(saved);
   const std::string site = haravanSiteKey(connection.shopDomain);
@@ -194,7 +194,7 @@ PanelOutcome PublishPanelActions::publishToHaravan(const Json& saved, const Publ
       update = HaravanArticleRef{post->postId, post->blogId};
     }
   }
-  PanelOutcome outcome{std::nullopt, HaravanPublisher(http_, haravanApiBase_).publishToHaravan(connection, request, update)};
+  PublishOutcome outcome{std::nullopt, HaravanPublisher(http_, haravanApiBase_).publishToHaravan(connection, request, update)};
   const PublishResult& result = outcome.result;
   if (result.postMissing) {
     outcome.publishedPosts = forgetPost(publishedPosts, "haravan", site);

@@ -1,4 +1,4 @@
-#include "publish/wordpress_settings_actions.h"
+#include "publish/stored_wordpress_site.h"
 
 #include "publish/connection_record.h"
 #include "publish/wordpress_publisher.h"
@@ -14,15 +14,15 @@ constexpr const char* kSection = "wordpress";
 
 }  // namespace
 
-WordPressSettingsActions::WordPressSettingsActions(std::shared_ptr<vault::CredentialStore> credentials,
+StoredWordPressSite::StoredWordPressSite(std::shared_ptr<vault::CredentialStore> credentials,
                                                    std::shared_ptr<net::HttpClient> http)
     : credentials_(std::move(credentials)), http_(std::move(http)) {}
 
-Json WordPressSettingsActions::recordForPage() const {
+Json StoredWordPressSite::recordForPage() const {
   return connectionForPage(kSection, credentials_->get(kSection), {"siteUrl", "username", "applicationPassword"});
 }
 
-PublishResult WordPressSettingsActions::testThenSave(const Json& record) const {
+PublishResult StoredWordPressSite::testThenSave(const Json& record) const {
   if (anyFieldEmpty(record, {"siteUrl", "username", "applicationPassword"})) throw UserError(kWordPressFieldsMissingMessage);
   const Json resolved = resolvedConnectionRecord(*credentials_, kSection, record);
   PublishResult result = WordPressPublisher(http_).testWordPressConnection(WordPressConnection::fromJson(resolved));
@@ -30,9 +30,9 @@ PublishResult WordPressSettingsActions::testThenSave(const Json& record) const {
   return result;
 }
 
-void WordPressSettingsActions::save(const Json& record) const { saveConnectionRecord(*credentials_, kSection, record); }
+void StoredWordPressSite::save(const Json& record) const { saveConnectionRecord(*credentials_, kSection, record); }
 
-std::optional<bool> WordPressSettingsActions::hasSeoMetaPlugin() const {
+std::optional<bool> StoredWordPressSite::hasSeoMetaPlugin() const {
   const std::optional<Json> stored = credentials_->get(kSection);
   if (!stored || anyFieldEmpty(*stored, {"siteUrl", "username", "applicationPassword"})) return std::nullopt;
   const WordPressAuth auth = wordPressAuth(WordPressConnection::fromJson(*stored));

@@ -1,7 +1,8 @@
-// The Settings page's WordPress tab: the stored record for its fields (its password masked), a
-// test that saves the record only once it passed, and a save alone. (The publish panel saves
-// before it tests.) The records it takes are the tab's fields as typed, the password masked when
-// it was left as stored (publish/connection_record.h).
+// The stored WordPress site: its record as the page may see it (the password masked), a test
+// that saves the record only once it passed, a save alone (ConnectionPublisher, by contrast,
+// saves before it tests), and whether the site has the companion plugin. The records it takes
+// are the fields as typed, the password masked when it was left as stored
+// (publish/connection_record.h).
 // Blocking (the vault and the network); safe from any thread.
 #pragma once
 
@@ -20,11 +21,11 @@ namespace vellora::publish {
 inline constexpr const char* kWordPressFieldsMissingMessage =
     "Vui lòng điền đầy đủ URL, Username và Application Password.";
 
-class WordPressSettingsActions {
+class StoredWordPressSite {
  public:
-  WordPressSettingsActions(std::shared_ptr<vault::CredentialStore> credentials, std::shared_ptr<net::HttpClient> http);
+  StoredWordPressSite(std::shared_ptr<vault::CredentialStore> credentials, std::shared_ptr<net::HttpClient> http);
 
-  // {"record", "stored"} for the tab's three fields (publish::connectionForPage), or null when
+  // {"record", "stored"} for the three fields (publish::connectionForPage), or null when
   // nothing is stored.
   Json recordForPage() const;
 
