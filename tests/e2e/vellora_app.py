@@ -160,7 +160,14 @@ class VelloraApp:
 
     # --- the page -----------------------------------------------------------------------
     def open_start_page(self) -> None:
-        self.driver.get(START_PAGE)
+        """The start page, loaded. The program opens it itself: loading it once more would leave
+        the first document behind, and under WebDriver that one now and then still answers the
+        host (a close request, Ctrl+S), so it is loaded again only when the window shows another."""
+        if self.driver.current_url != START_PAGE:
+            self.driver.get(START_PAGE)
+            return
+        wait_until(lambda: self.driver.execute_script("return document.readyState") == "complete",
+                   what="the start page loaded")
 
     def find(self, test_id: str) -> WebElement:
         return self.driver.find_element(By.CSS_SELECTOR, f'[data-testid="{test_id}"]')
