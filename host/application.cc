@@ -25,7 +25,7 @@
 #include "page_files.h"
 #include "page_gemini_client.h"
 #include "page_scheme.h"
-#include "page_settings_view.h"
+#include "page_view/settings_view.h"
 #include "project_session.h"
 #include "publish/featured_image_cache.h"
 #include "publish/haravan_publisher.h"
@@ -100,7 +100,7 @@ HostServices buildServices(HostCommandBridge& bridge, WorkerPool& pool, WorkerPo
   services.gemini = makePageGeminiClient(services.http, endpoint("VELLORA_GEMINI_BASE_URL", ai::kGeminiApiBase),
                                          services.emitEvent, services.dailyQuota, services.credentials);
   services.project = std::make_shared<ProjectSession>(services.dataDir, services.credentials,
-                                                      restLookup(services.dailyQuota));
+                                                      page_view::restLookup(services.dailyQuota));
   services.featuredImages = std::make_shared<publish::FeaturedImageCache>();
   return services;
 }

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "project/page_settings.h"
+#include "page_view/settings_view.h"
 #include "text/user_error.h"
 #include "vault/credential_store.h"
 
@@ -47,7 +47,7 @@ Json saveStatusJson(const storage::StatusReport& report) {
 }
 
 ProjectSession::ProjectSession(std::filesystem::path dataDir, std::shared_ptr<vault::CredentialStore> credentials,
-                               project::KeyRestLookup restingUntil)
+                               page_view::KeyRestLookup restingUntil)
     : dataDir_(std::move(dataDir)), credentials_(std::move(credentials)), restingUntil_(std::move(restingUntil)) {}
 
 void ProjectSession::observe(ProjectSaveLoop::Listener observer) { observers_.push_back(std::move(observer)); }
@@ -151,7 +151,7 @@ Json ProjectSession::startupPayload(const ProjectSaveLoop& loop, const storage::
   }
   return {
       {"articles", project::articleListToJson(data.articles)},
-      {"settings", project::settingsForPage(data.settings, restingUntil_)},
+      {"settings", page_view::settingsForPage(data.settings, restingUntil_)},
       {"recovered", recovered},
       {"saveStatus", saveStatusJson(loop.statusReport())},
       {"localStorage", {{"rewrite", std::move(rewrite)}, {"remove", local.remove}}},

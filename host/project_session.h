@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "project/article.h"
-#include "project/page_settings.h"
+#include "page_view/settings_view.h"
 #include "storage/project_save_loop.h"
 #include "storage/replacement_undo.h"
 #include "storage/sqlite_project_store.h"
@@ -40,7 +40,7 @@ class ProjectSession {
   // `dataDir` holds the database; `credentials` receives the key pool of every save;
   // `restingUntil` marks the resting keys in the settings of the start-up payload.
   ProjectSession(std::filesystem::path dataDir, std::shared_ptr<vault::CredentialStore> credentials,
-                 project::KeyRestLookup restingUntil = {});
+                 page_view::KeyRestLookup restingUntil = {});
   ProjectSession(const ProjectSession&) = delete;
   ProjectSession& operator=(const ProjectSession&) = delete;
 
@@ -82,7 +82,7 @@ class ProjectSession {
 
   const std::filesystem::path dataDir_;
   const std::shared_ptr<vault::CredentialStore> credentials_;
-  const project::KeyRestLookup restingUntil_;
+  const page_view::KeyRestLookup restingUntil_;
   std::vector<storage::ProjectSaveLoop::Listener> observers_;
   std::vector<std::function<void(const storage::ProjectSaveLoop&)>> openHooks_;
 

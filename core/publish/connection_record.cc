@@ -1,7 +1,7 @@
 #include "publish/connection_record.h"
 
 #include "vault/credential_store.h"
-#include "vault/page_vault_view.h"
+#include "page_view/vault_view.h"
 
 namespace vellora::publish {
 
@@ -22,12 +22,12 @@ Json connectionForPage(const std::string& section, const std::optional<Json>& st
     const Json value = stored->value(name, Json());
     record[name] = value.is_string() ? value.get<std::string>() : value.is_number() ? value.dump() : std::string();
   }
-  return {{"record", vault::sectionForPage(section, record)}, {"stored", vault::storedSecretFlags(section, *stored)}};
+  return {{"record", page_view::sectionForPage(section, record)}, {"stored", page_view::storedSecretFlags(section, *stored)}};
 }
 
 Json resolvedConnectionRecord(const vault::CredentialStore& credentials, const std::string& section, const Json& record) {
   const std::optional<Json> stored = credentials.get(section);
-  const Json typed = vault::sectionFromPage(section, record, stored.value_or(Json()));
+  const Json typed = page_view::sectionFromPage(section, record, stored.value_or(Json()));
   if (!typed.is_object() || !stored || !stored->is_object()) return typed;
   Json merged = *stored;
   for (const auto& [name, value] : typed.items()) merged[name] = value;

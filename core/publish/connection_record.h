@@ -2,7 +2,7 @@
 // for, and saving that. The page holds stored secrets only in their masked form; a record
 // stands for the stored section with the fields as typed laid over it (members the tab does
 // not edit, a webhook's customHeaders, survive) and each masked secret taken back to the
-// stored one (vault/page_vault_view.h).
+// stored one (page_view/vault_view.h).
 #pragma once
 
 #include <initializer_list>
@@ -23,13 +23,13 @@ bool anyFieldEmpty(const Json& record, std::initializer_list<const char*> names)
 
 // What the page gets of a stored section: {"record", "stored"}, or null when there is none.
 // `record` holds the named fields as texts (an older record may hold a number), each secret
-// masked; `stored` says of each secret field whether a secret is stored (vault::storedSecretFlags).
+// masked; `stored` says of each secret field whether a secret is stored (page_view::storedSecretFlags).
 Json connectionForPage(const std::string& section, const std::optional<Json>& stored,
                        std::initializer_list<const char*> fields);
 
 // The record `record` stands for over the stored `section`. Throws UserError: the store's
-// sentence before it is ready, or vault::kMaskedSecretMessage /
-// vault::kStoredSecretElsewhereMessage for a masked form it cannot take back.
+// sentence before it is ready, or page_view::kMaskedSecretMessage /
+// page_view::kStoredSecretElsewhereMessage for a masked form it cannot take back.
 Json resolvedConnectionRecord(const vault::CredentialStore& credentials, const std::string& section, const Json& record);
 
 // Saves the record `record` stands for and waits for the write; returns what was saved.

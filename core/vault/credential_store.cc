@@ -1,6 +1,6 @@
 #include "vault/credential_store.h"
 
-#include "vault/page_vault_view.h"
+#include "vault/secret_members.h"
 
 #include <algorithm>
 #include <array>

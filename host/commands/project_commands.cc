@@ -23,8 +23,8 @@
 #include "content/utf8_text.h"
 #include "host_services.h"
 #include "project/article.h"
-#include "project/page_settings.h"
-#include "page_settings_view.h"
+#include "page_view/settings_view.h"
+#include "page_view/settings_view.h"
 #include "project_session.h"
 #include "storage/backup_file.h"
 #include "storage/download_file.h"
@@ -145,7 +145,7 @@ ProjectSaveLoop::Listener pageMirror(const HostServices& services) {
         emit("project-articles", {{"articles", project::articleListToJson(articles)}});
       },
       [emit, quota](const project::AppSettings& settings) {
-        emit("project-settings", {{"settings", pageSettings(settings, quota)}});
+        emit("project-settings", {{"settings", page_view::settingsForPage(settings, quota)}});
       },
       [emit](const storage::StatusReport& status) { emit("save-status", saveStatusJson(status)); },
   };
@@ -245,10 +245,10 @@ void setSettings(const ProjectCommands& c, const Json& args, CommandReply reply)
   auto project = c.session->requireOpen();
   project::AppSettings next;
   project->setSettings([&](const project::AppSettings& current) {
-    next = project::settingsFromPage(args["settings"], current);
+    next = page_view::settingsFromPage(args["settings"], current);
     return next;
   });
-  reply.resolve(pageSettings(next, c.services->dailyQuota));
+  reply.resolve(page_view::settingsForPage(next, c.services->dailyQuota));
 }
 
 void checkpoint(const ProjectCommands& c, const Json&, CommandReply reply) {
@@ -376,7 +376,7 @@ void followKeyRests(HostServices& services) {
       [session = services.project, emit = services.emitEvent,
        quota = std::weak_ptr<const ai::DailyQuotaBook>(services.dailyQuota)] {
         if (const auto loop = session->loop()) {
-          emit("project-settings", {{"settings", pageSettings(loop->settings(), quota.lock())}});
+          emit("project-settings", {{"settings", page_view::settingsForPage(loop->settings(), quota.lock())}});
         }
       });
 }

@@ -24,7 +24,7 @@
 #include "background_reply.h"
 #include "command_table.h"
 #include "host_services.h"
-#include "page_settings_view.h"
+#include "page_view/settings_view.h"
 #include "project_session.h"
 #include "publish/stored_wordpress_site.h"
 #include "storage/project_save_loop.h"
@@ -96,7 +96,7 @@ void registerSettingsCommands(CommandTable& table, HostServices& services) {
   HostServices* const svc = &services;
 
   const auto addAnswer = [svc](const project::AppSettings& settings, std::size_t added, std::size_t lines) {
-    return Json{{"settings", pageSettings(settings, svc->dailyQuota)}, {"added", added}, {"lines", lines}};
+    return Json{{"settings", page_view::settingsForPage(settings, svc->dailyQuota)}, {"added", added}, {"lines", lines}};
   };
 
   table.add("key_pool_add", {[](const Json& args) { return decodeText(args, "key"); },
@@ -133,14 +133,14 @@ void registerSettingsCommands(CommandTable& table, HostServices& services) {
                                         ai::deleteKey(pool, position);
                                         return true;
                                       });
-                                  reply.resolve(pageSettings(next, svc->dailyQuota));
+                                  reply.resolve(page_view::settingsForPage(next, svc->dailyQuota));
                                 }});
 
   table.add("key_pool_set_active", {decodePosition, [session, svc](const Json& args, CommandReply reply) {
                                       const auto position = args["position"].get<std::size_t>();
                                       const project::AppSettings next = editKeyPool(
                                           *session->requireOpen(), [&](ai::KeyPoolEdit& pool) { return ai::setActiveKey(pool, position); });
-                                      reply.resolve(pageSettings(next, svc->dailyQuota));
+                                      reply.resolve(page_view::settingsForPage(next, svc->dailyQuota));
                                     }});
 
   table.add("wordpress_record", {{}, [svc](const Json&, CommandReply reply) {

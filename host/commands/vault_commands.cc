@@ -8,7 +8,7 @@
 // (HostServices), so that the store and the commands share one VaultLock.
 //
 // Stored secrets stay in the host: both commands answer with every secret masked, in the
-// document's own shape (vault/page_vault_view.h), so that a document read and written back
+// document's own shape (page_view/vault_view.h), so that a document read and written back
 // keeps every secret. A masked form written unchanged keeps the stored secret; a write that
 // would store a masked form is refused with kMaskedSecretsMessage, and so is a write based on a
 // revision other than the stored one, before the masked forms are compared.
@@ -21,7 +21,7 @@
 #include "command_table.h"
 #include "host_services.h"
 #include "text/user_error.h"
-#include "vault/page_vault_view.h"
+#include "page_view/vault_view.h"
 #include "vault/secret_vault.h"
 #include "vault/vault_messages.h"
 
@@ -73,7 +73,7 @@ std::optional<std::string> checkWriteArguments(const Json& args) {
 
 void readVault(HostServices* services, const Json&, CommandReply reply) {
   answerInBackground(*services, std::move(reply),
-                     [secretVault = services->vault] { return vault::documentForPage(secretVault->read()); });
+                     [secretVault = services->vault] { return page_view::documentForPage(secretVault->read()); });
 }
 
 void writeVault(HostServices* services, const Json& args, CommandReply reply) {
@@ -82,9 +82,9 @@ void writeVault(HostServices* services, const Json& args, CommandReply reply) {
     const vault::VaultDocument stored = secretVault->read();
     // The masked forms are only meaningful against the revision they were read at.
     if (stored.revision != decoded.expectedRevision) throw UserError(vault::kVaultConflictMessage);
-    const std::optional<Json> data = vault::dataFromPage(decoded.data, stored.data);
+    const std::optional<Json> data = page_view::dataFromPage(decoded.data, stored.data);
     if (!data) throw UserError(kMaskedSecretsMessage);
-    return vault::documentForPage(secretVault->write(*data, decoded.expectedRevision));
+    return page_view::documentForPage(secretVault->write(*data, decoded.expectedRevision));
   });
 }
 

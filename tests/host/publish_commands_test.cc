@@ -18,7 +18,7 @@
 #include "support/fake_wordpress.h"
 #include "vault/credential_store.h"
 #include "vault/memory_vault_backend.h"
-#include "vault/page_vault_view.h"
+#include "page_view/vault_view.h"
 
 namespace vellora::host {
 
@@ -151,7 +151,7 @@ TEST_F(PublishCommands, ThePasswordLeftMaskedIsTheStoredOneForEveryActionAndNeve
   Json elsewhere = typed;
   elsewhere["siteUrl"] = "https://evil.example";
   const CommandOutcome refused = call("test_wordpress_connection", {{"record", elsewhere}});
-  EXPECT_EQ((*refused.value)["message"], std::string("Lỗi kiểm tra kết nối: ") + vault::kStoredSecretElsewhereMessage);
+  EXPECT_EQ((*refused.value)["message"], std::string("Lỗi kiểm tra kết nối: ") + page_view::kStoredSecretElsewhereMessage);
   EXPECT_EQ((*services_.credentials->get("wordpress"))["siteUrl"], site_.url());
   for (const auto& text : seen) {
     EXPECT_EQ(text.find("abcd EFGH"), std::string::npos) << text;

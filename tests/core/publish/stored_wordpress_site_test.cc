@@ -7,7 +7,7 @@
 #include "fake_target.h"
 #include "publish/wordpress_publisher.h"
 #include "text/user_error.h"
-#include "vault/page_vault_view.h"
+#include "page_view/vault_view.h"
 #include "vault/credential_store.h"
 #include "vault/memory_vault_backend.h"
 
@@ -99,7 +99,7 @@ TEST_F(StoredWordPressSiteTest, TheFieldsGetThePasswordMaskedAndAMaskedOneStands
       run();
       FAIL();
     } catch (const UserError& e) {
-      EXPECT_STREQ(e.what(), vault::kStoredSecretElsewhereMessage);
+      EXPECT_STREQ(e.what(), page_view::kStoredSecretElsewhereMessage);
     }
   }
   EXPECT_EQ(http->sent.size(), 1u);

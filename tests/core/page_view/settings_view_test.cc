@@ -1,11 +1,13 @@
-#include "project/page_settings.h"
+#include "page_view/settings_view.h"
 
 #include <gtest/gtest.h>
 
 #include "text/user_error.h"
 
-namespace vellora::project {
+namespace vellora::page_view {
 namespace {
+
+using namespace project;
 
 TEST(SettingsForPage, NeverCarriesAKey) {
   AppSettings settings;
@@ -53,4 +55,4 @@ TEST(SettingsFromPage, KeepsTheKeysAndReplacesEverythingElse) {
 }
 
 }  // namespace
-}  // namespace vellora::project
+}  // namespace vellora::page_view

@@ -1,9 +1,7 @@
 // The vault as the page may see it: no stored secret leaves the host.
 //
-// The secrets of each section: gemini `geminiApiKey` and every `geminiApiKeys` entry;
-// wordpress `applicationPassword`; haravan `accessToken`; webhook `webhookUrl`, `secretToken`
-// and every value of `customHeaders`. The page sees each masked (maskSecret); every other
-// member as stored.
+// The secrets of each section are vault/secret_members.h's; the page sees each masked
+// (vault::maskSecret), every other member as stored.
 //
 // A page write is taken back to real secrets. gemini: a section equal to the masked view of
 // the stored one keeps the stored section (a page that changes another section writes back
@@ -24,7 +22,7 @@
 #include "text/json.h"
 #include "vault/vault_document.h"
 
-namespace vellora::vault {
+namespace vellora::page_view {
 
 // A written secret that holds the mask but is not the stored secret's, unchanged.
 inline constexpr const char* kMaskedSecretMessage =
@@ -32,16 +30,6 @@ inline constexpr const char* kMaskedSecretMessage =
 // A stored secret kept (masked) while the record names another address than it was stored for.
 inline constexpr const char* kStoredSecretElsewhereMessage =
     "Địa chỉ kết nối đã đổi: mật khẩu hoặc token đã lưu chỉ dùng cho địa chỉ cũ. Hãy nhập lại cho địa chỉ mới.";
-
-// Eight "•" followed by the secret's last four characters (UTF-16 units); a secret of fewer
-// than eight characters shows no tail (four would give away half of it or more); "" stays "".
-std::string maskSecret(std::string_view secret);
-
-// Whether `text` holds the eight "•" of a masked form anywhere.
-bool holdsMask(std::string_view text);
-
-// Every non-empty secret of every section of `data` (a vault document's data), for redaction.
-std::vector<std::string> storedSecrets(const Json& data);
 
 // A section's value with its secrets masked; anything but an object as it is.
 Json sectionForPage(std::string_view section, const Json& stored);
@@ -57,10 +45,10 @@ Json storedSecretFlags(std::string_view section, const Json& stored);
 Json sectionFromPage(std::string_view section, const Json& written, const Json& stored);
 
 // The document with every section as the page sees it.
-VaultDocument documentForPage(const VaultDocument& stored);
+vault::VaultDocument documentForPage(const vault::VaultDocument& stored);
 
 // The data to store for a page's write over `stored` (the vault's current data), or nullopt
 // when a section holds a masked form it did not read (the write is refused).
 std::optional<Json> dataFromPage(const Json& written, const Json& stored);
 
-}  // namespace vellora::vault
+}  // namespace vellora::page_view

@@ -1,9 +1,10 @@
-#include "project/page_settings.h"
+#include "page_view/settings_view.h"
 
 #include "text/user_error.h"
-#include "vault/page_vault_view.h"
+#include "ai/daily_quota.h"
+#include "vault/secret_members.h"
 
-namespace vellora::project {
+namespace vellora::page_view {
 
 Json settingsForPage(const AppSettings& settings, const KeyRestLookup& restingUntil) {
   Json page = settings;
@@ -22,11 +23,20 @@ Json settingsForPage(const AppSettings& settings, const KeyRestLookup& restingUn
 }
 
 AppSettings settingsFromPage(const Json& fromPage, const AppSettings& current) {
-  if (!fromPage.is_object()) throw UserError(kSettingsInvalidMessage);
+  if (!fromPage.is_object()) throw UserError(project::kSettingsInvalidMessage);
   Json record = fromPage;
   record["geminiApiKey"] = current.geminiApiKey;
   record["geminiApiKeys"] = current.geminiApiKeys;
   return record.get<AppSettings>();
 }
 
-}  // namespace vellora::project
+KeyRestLookup restLookup(std::shared_ptr<const ai::DailyQuotaBook> book) {
+  if (!book) return {};
+  return [book = std::move(book)](const std::string& key) { return book->restingUntil(key); };
+}
+
+Json settingsForPage(const AppSettings& settings, const std::shared_ptr<const ai::DailyQuotaBook>& book) {
+  return settingsForPage(settings, restLookup(book));
+}
+
+}  // namespace vellora::page_view

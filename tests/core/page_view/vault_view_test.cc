@@ -1,11 +1,17 @@
-#include "vault/page_vault_view.h"
+#include "page_view/vault_view.h"
 
 #include <gtest/gtest.h>
 
 #include "text/user_error.h"
+#include "vault/secret_members.h"
 
-namespace vellora::vault {
+namespace vellora::page_view {
 namespace {
+
+using vault::holdsMask;
+using vault::maskSecret;
+using vault::storedSecrets;
+using vault::VaultDocument;
 
 const std::string kKeyA = "AIzaSyA-real-key-0001";
 const std::string kKeyB = "AIzaSyB-real-key-0002";
@@ -169,4 +175,4 @@ TEST(PageVaultView, WritesWithoutMaskedKeysGoThroughAsSent) {
 }
 
 }  // namespace
-}  // namespace vellora::vault
+}  // namespace vellora::page_view

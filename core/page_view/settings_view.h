@@ -5,13 +5,20 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "project/app_settings.h"
 #include "text/json.h"
 
-namespace vellora::project {
+namespace vellora::ai {
+class DailyQuotaBook;
+}
+
+namespace vellora::page_view {
+
+using project::AppSettings;
 
 // When a key rests after its per-day quota (ms since the epoch), nullopt when it does not.
 using KeyRestLookup = std::function<std::optional<std::int64_t>(const std::string& key)>;
@@ -25,4 +32,10 @@ Json settingsForPage(const AppSettings& settings, const KeyRestLookup& restingUn
 // UserError(kSettingsInvalidMessage) when the result breaks the settings rule.
 AppSettings settingsFromPage(const Json& fromPage, const AppSettings& current);
 
-}  // namespace vellora::project
+// Reads `book` (null: no key rests).
+KeyRestLookup restLookup(std::shared_ptr<const ai::DailyQuotaBook> book);
+
+// settingsForPage with the rests `book` keeps (null: none).
+Json settingsForPage(const AppSettings& settings, const std::shared_ptr<const ai::DailyQuotaBook>& book);
+
+}  // namespace vellora::page_view

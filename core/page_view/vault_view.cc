@@ -1,4 +1,4 @@
-#include "vault/page_vault_view.h"
+#include "page_view/vault_view.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -6,67 +6,23 @@
 #include "text/user_error.h"
 #include "text/utf16.h"
 #include "vault/redaction.h"
+#include "vault/secret_members.h"
 
-namespace vellora::vault {
+namespace vellora::page_view {
 namespace {
 
-constexpr std::string_view kGemini = "gemini";
-constexpr std::string_view kMaskBullets = "••••••••";
-constexpr const char* kCustomHeaders = "customHeaders";
-
-// Where a connection section's secrets go, and which of its members are secrets.
-struct ConnectionSecrets {
-  std::string_view section;
-  const char* address;                 // the member naming the address the secrets are sent to
-  std::vector<const char*> members;    // text members holding a secret (the address may be one)
-  bool headerValues = false;           // every value of customHeaders is a secret too
-};
-
-const ConnectionSecrets* connectionSecrets(std::string_view section) {
-  static const std::vector<ConnectionSecrets> kConnections = {
-      {"wordpress", "siteUrl", {"applicationPassword"}},
-      {"haravan", "shopDomain", {"accessToken"}},
-      {"webhook", "webhookUrl", {"webhookUrl", "secretToken"}, true},
-  };
-  for (const auto& connection : kConnections) {
-    if (connection.section == section) return &connection;
-  }
-  return nullptr;
-}
-
-const std::string* textMember(const Json& object, const char* name) {
-  if (!object.is_object()) return nullptr;
-  const auto it = object.find(name);
-  return it != object.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
-}
+using vault::connectionSecrets;
+using vault::ConnectionSecrets;
+using vault::holdsMask;
+using vault::kCustomHeaders;
+using vault::maskSecret;
+using vault::textMember;
+using vault::browserUrl;
+using vault::canonicalSecrets;
+constexpr std::string_view kGemini = vault::kGeminiSection;
 
 void maskIfText(Json& value) {
   if (value.is_string()) value = maskSecret(value.get_ref<const std::string&>());
-}
-
-// Every secret text of a section, in member order (header values last).
-template <typename Visit>
-void forEachSecret(std::string_view section, const Json& value, Visit visit) {
-  if (!value.is_object()) return;
-  if (section == kGemini) {
-    if (const std::string* key = textMember(value, "geminiApiKey")) visit(*key);
-    if (auto pool = value.find("geminiApiKeys"); pool != value.end() && pool->is_array()) {
-      for (const Json& key : *pool) {
-        if (key.is_string()) visit(key.get_ref<const std::string&>());
-      }
-    }
-    return;
-  }
-  const ConnectionSecrets* secrets = connectionSecrets(section);
-  if (!secrets) return;
-  for (const char* member : secrets->members) {
-    if (const std::string* secret = textMember(value, member)) visit(*secret);
-  }
-  if (auto headers = value.find(kCustomHeaders); secrets->headerValues && headers != value.end() && headers->is_object()) {
-    for (const Json& header : *headers) {
-      if (header.is_string()) visit(header.get_ref<const std::string&>());
-    }
-  }
 }
 
 Json maskedSection(std::string_view section, Json value) {
@@ -91,7 +47,7 @@ Json maskedSection(std::string_view section, Json value) {
 
 bool geminiHoldsMask(const Json& section) {
   bool masked = false;
-  forEachSecret(kGemini, section, [&masked](const std::string& key) { masked = masked || holdsMask(key); });
+  vault::forEachSecret(kGemini, section, [&masked](const std::string& key) { masked = masked || holdsMask(key); });
   return masked;
 }
 
@@ -149,34 +105,6 @@ Json connectionFromPage(const ConnectionSecrets& secrets, const Json& written, c
 
 }  // namespace
 
-std::string maskSecret(std::string_view secret) {
-  if (secret.empty()) return "";
-  constexpr std::size_t kTail = 4;
-  constexpr std::size_t kShortestWithTail = 8;
-  const std::u16string units = text::toUtf16(secret);
-  std::string masked(kMaskBullets);
-  if (units.size() >= kShortestWithTail) {
-    masked += text::toUtf8(std::u16string_view(units).substr(units.size() - kTail));
-  }
-  return masked;
-}
-
-bool holdsMask(std::string_view text) { return text.find(kMaskBullets) != std::string_view::npos; }
-
-std::vector<std::string> storedSecrets(const Json& data) {
-  std::vector<std::string> secrets;
-  if (!data.is_object()) return secrets;
-  for (const auto& [section, value] : data.items()) {
-    forEachSecret(section, value, [&secrets](const std::string& secret) {
-      if (secret.empty()) return;
-      secrets.push_back(secret);
-      // Sent trimmed, and may be quoted so.
-      if (std::string trimmed = text::trim(secret); trimmed != secret) secrets.push_back(std::move(trimmed));
-    });
-  }
-  return secrets;
-}
-
 Json sectionForPage(std::string_view section, const Json& stored) { return maskedSection(section, stored); }
 
 Json storedSecretFlags(std::string_view section, const Json& stored) {
@@ -197,8 +125,8 @@ Json sectionFromPage(std::string_view section, const Json& written, const Json& 
   return secrets ? connectionFromPage(*secrets, written, stored) : written;
 }
 
-VaultDocument documentForPage(const VaultDocument& stored) {
-  VaultDocument page = stored;
+vault::VaultDocument documentForPage(const vault::VaultDocument& stored) {
+  vault::VaultDocument page = stored;
   if (page.data.is_object()) {
     for (auto& [section, value] : page.data.items()) value = sectionForPage(section, value);
   }
@@ -220,4 +148,4 @@ std::optional<Json> dataFromPage(const Json& written, const Json& stored) {
   return data;
 }
 
-}  // namespace vellora::vault
+}  // namespace vellora::page_view
