@@ -22,6 +22,7 @@
 
 #include "ai/key_pool_edits.h"
 #include "background_reply.h"
+#include "command_args.h"
 #include "command_table.h"
 #include "host_services.h"
 #include "page_view/settings_view.h"
@@ -37,24 +38,6 @@ namespace vellora::host {
 namespace {
 
 using storage::ProjectSaveLoop;
-
-std::optional<std::string> decodeText(const Json& args, const char* name) {
-  if (!args.is_object() || !args.contains(name) || !args[name].is_string()) return std::string("`") + name + "` must be text";
-  return std::nullopt;
-}
-
-std::optional<std::string> decodePosition(const Json& args) {
-  if (!args.is_object() || !args.contains("position") || !args["position"].is_number_integer() ||
-      args["position"].get<std::int64_t>() < 0) {
-    return "`position` must be a whole number from 0";
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> decodeRecord(const Json& args) {
-  if (!args.is_object() || !args.contains("record") || !args["record"].is_object()) return "`record` must be an object";
-  return std::nullopt;
-}
 
 // Applies `edit` to the pool of the settings as they are at that moment and saves the result;
 // returns the settings after it. An edit that returns false (nothing to do) or throws, or a
@@ -89,105 +72,102 @@ auto fitsTheVault(const HostServices& services) {
   };
 }
 
+Json keyPoolChange(const HostServices& services, const project::AppSettings& settings, std::size_t added,
+                   std::size_t lines) {
+  return Json{{"settings", page_view::settingsForPage(settings, services.dailyQuota)}, {"added", added}, {"lines", lines}};
+}
+
+void addKey(HostServices* svc, const Json& args, CommandReply reply) {
+  auto project = svc->project->requireOpen();
+  const std::string typed = args["key"].get<std::string>();
+  bool added = false;
+  const project::AppSettings next = editKeyPool(
+      *project, [&](ai::KeyPoolEdit& pool) { return added = ai::addKey(pool, typed); }, fitsTheVault(*svc));
+  reply.resolve(keyPoolChange(*svc, next, added ? 1 : 0, added ? 1 : 0));
+}
+
+void addKeys(HostServices* svc, const Json& args, CommandReply reply) {
+  auto project = svc->project->requireOpen();
+  const std::string text = args["text"].get<std::string>();
+  ai::BulkAddResult result;
+  const project::AppSettings next = editKeyPool(
+      *project,
+      [&](ai::KeyPoolEdit& pool) {
+        result = ai::addKeys(pool, text);
+        return result.lines > 0;
+      },
+      fitsTheVault(*svc));
+  reply.resolve(keyPoolChange(*svc, next, result.added, result.lines));
+}
+
+void deleteKey(HostServices* svc, const Json& args, CommandReply reply) {
+  const auto position = args["position"].get<std::size_t>();
+  const project::AppSettings next = editKeyPool(*svc->project->requireOpen(), [&](ai::KeyPoolEdit& pool) {
+    if (position >= pool.keys.size()) return false;
+    ai::deleteKey(pool, position);
+    return true;
+  });
+  reply.resolve(page_view::settingsForPage(next, svc->dailyQuota));
+}
+
+void setActiveKey(HostServices* svc, const Json& args, CommandReply reply) {
+  const auto position = args["position"].get<std::size_t>();
+  const project::AppSettings next = editKeyPool(
+      *svc->project->requireOpen(), [&](ai::KeyPoolEdit& pool) { return ai::setActiveKey(pool, position); });
+  reply.resolve(page_view::settingsForPage(next, svc->dailyQuota));
+}
+
+void wordPressRecord(HostServices* svc, const Json&, CommandReply reply) {
+  const publish::StoredWordPressSite site(requireCredentials(*svc), svc->http);
+  reply.resolve(site.recordForPage());
+}
+
+void testWordPress(HostServices* svc, const Json& args, CommandReply reply) {
+  const publish::StoredWordPressSite site(requireCredentials(*svc), svc->http);
+  answerInBackground(*svc, std::move(reply), [svc, site, record = args["record"]] {
+    return messageInLanguage(*svc, site.testThenSave(record).toJson());
+  });
+}
+
+void saveWordPress(HostServices* svc, const Json& args, CommandReply reply) {
+  const publish::StoredWordPressSite site(requireCredentials(*svc), svc->http);
+  answerInBackground(*svc, std::move(reply), [site, record = args["record"]] {
+    site.save(record);
+    return Json(nullptr);
+  });
+}
+
+void storageModeNote(HostServices* svc, const Json& args, CommandReply reply) {
+  const std::string mode = svc->credentials ? svc->credentials->mode() : vault::kSessionMode;
+  reply.resolve({{"note", vault::storageModeNote(mode, args["language"].get<std::string>())}});
+}
+
+void projectDataSize(HostServices* svc, const Json&, CommandReply reply) {
+  auto project = svc->project->requireOpen();
+  answerInBackground(*svc, std::move(reply), [project] {
+    try {
+      const storage::ProjectData data = project->data();
+      const Json whole = {{"articles", project::articleListToJson(data.articles)}, {"settings", data.settings}};
+      return Json{{"bytes", whole.dump().size()}};
+    } catch (...) {
+      return Json{{"bytes", nullptr}};  // the page shows "N/A"
+    }
+  });
+}
+
 }  // namespace
 
 void registerSettingsCommands(CommandTable& table, HostServices& services) {
-  const std::shared_ptr<ProjectSession> session = services.project;
   HostServices* const svc = &services;
-
-  const auto addAnswer = [svc](const project::AppSettings& settings, std::size_t added, std::size_t lines) {
-    return Json{{"settings", page_view::settingsForPage(settings, svc->dailyQuota)}, {"added", added}, {"lines", lines}};
-  };
-
-  table.add("key_pool_add", {[](const Json& args) { return decodeText(args, "key"); },
-                             [session, svc, addAnswer](const Json& args, CommandReply reply) {
-                               auto project = session->requireOpen();
-                               const std::string typed = args["key"].get<std::string>();
-                               bool added = false;
-                               const project::AppSettings next = editKeyPool(
-                                   *project, [&](ai::KeyPoolEdit& pool) { return added = ai::addKey(pool, typed); },
-                                   fitsTheVault(*svc));
-                               reply.resolve(addAnswer(next, added ? 1 : 0, added ? 1 : 0));
-                             }});
-
-  table.add("key_pool_add_bulk", {[](const Json& args) { return decodeText(args, "text"); },
-                                  [session, svc, addAnswer](const Json& args, CommandReply reply) {
-                                    auto project = session->requireOpen();
-                                    const std::string text = args["text"].get<std::string>();
-                                    ai::BulkAddResult result;
-                                    const project::AppSettings next = editKeyPool(
-                                        *project,
-                                        [&](ai::KeyPoolEdit& pool) {
-                                          result = ai::addKeys(pool, text);
-                                          return result.lines > 0;
-                                        },
-                                        fitsTheVault(*svc));
-                                    reply.resolve(addAnswer(next, result.added, result.lines));
-                                  }});
-
-  table.add("key_pool_delete", {decodePosition, [session, svc](const Json& args, CommandReply reply) {
-                                  const auto position = args["position"].get<std::size_t>();
-                                  const project::AppSettings next = editKeyPool(
-                                      *session->requireOpen(), [&](ai::KeyPoolEdit& pool) {
-                                        if (position >= pool.keys.size()) return false;
-                                        ai::deleteKey(pool, position);
-                                        return true;
-                                      });
-                                  reply.resolve(page_view::settingsForPage(next, svc->dailyQuota));
-                                }});
-
-  table.add("key_pool_set_active", {decodePosition, [session, svc](const Json& args, CommandReply reply) {
-                                      const auto position = args["position"].get<std::size_t>();
-                                      const project::AppSettings next = editKeyPool(
-                                          *session->requireOpen(), [&](ai::KeyPoolEdit& pool) { return ai::setActiveKey(pool, position); });
-                                      reply.resolve(page_view::settingsForPage(next, svc->dailyQuota));
-                                    }});
-
-  table.add("wordpress_record", {{}, [svc](const Json&, CommandReply reply) {
-                                   const publish::StoredWordPressSite actions(requireCredentials(*svc), svc->http);
-                                   reply.resolve(actions.recordForPage());
-                                 }});
-
-  table.add("settings_test_wordpress", {decodeRecord, [svc](const Json& args, CommandReply reply) {
-                                          const publish::StoredWordPressSite actions(requireCredentials(*svc), svc->http);
-                                          answerInBackground(*svc, std::move(reply), [svc, actions, record = args["record"]] {
-                                            return messageInLanguage(*svc, actions.testThenSave(record).toJson());
-                                          });
-                                        }});
-
-  table.add("wordpress_save", {decodeRecord, [svc](const Json& args, CommandReply reply) {
-                                 const publish::StoredWordPressSite actions(requireCredentials(*svc), svc->http);
-                                 answerInBackground(*svc, std::move(reply), [actions, record = args["record"]] {
-                                   actions.save(record);
-                                   return Json(nullptr);
-                                 });
-                               }});
-
-  table.add("storage_mode_note",
-            {[](const Json& args) -> std::optional<std::string> {
-               if (!args.is_object() || !args.contains("language") || (args["language"] != "vi" && args["language"] != "en")) {
-                 return "`language` must be \"vi\" or \"en\"";
-               }
-               return std::nullopt;
-             },
-             [svc](const Json& args, CommandReply reply) {
-               const std::string mode = svc->credentials ? svc->credentials->mode() : vault::kSessionMode;
-               reply.resolve({{"note", vault::storageModeNote(mode, args["language"].get<std::string>())}});
-             }});
-
-  table.add("project_data_size", {{}, [session, svc](const Json&, CommandReply reply) {
-                                    auto project = session->requireOpen();
-                                    answerInBackground(*svc, std::move(reply), [project] {
-                                      try {
-                                        const storage::ProjectData data = project->data();
-                                        const Json whole = {{"articles", project::articleListToJson(data.articles)},
-                                                            {"settings", data.settings}};
-                                        return Json{{"bytes", whole.dump().size()}};
-                                      } catch (...) {
-                                        return Json{{"bytes", nullptr}};  // the page shows "N/A"
-                                      }
-                                    });
-                                  }});
+  table.add("key_pool_add", {requireText("key"), handledBy(svc, addKey)});
+  table.add("key_pool_add_bulk", {requireText("text"), handledBy(svc, addKeys)});
+  table.add("key_pool_delete", {requirePosition, handledBy(svc, deleteKey)});
+  table.add("key_pool_set_active", {requirePosition, handledBy(svc, setActiveKey)});
+  table.add("wordpress_record", {{}, handledBy(svc, wordPressRecord)});
+  table.add("settings_test_wordpress", {requireRecord, handledBy(svc, testWordPress)});
+  table.add("wordpress_save", {requireRecord, handledBy(svc, saveWordPress)});
+  table.add("storage_mode_note", {requireOneOf("language", {"vi", "en"}), handledBy(svc, storageModeNote)});
+  table.add("project_data_size", {{}, handledBy(svc, projectDataSize)});
 }
 
 VELLORA_HOST_COMMANDS(35, registerSettingsCommands);
