@@ -15,9 +15,7 @@ const Json* memberOf(const Json& args, const std::string& name) {
 
 std::string inBackticks(const std::string& name) { return "`" + name + "`"; }
 
-bool isCount(const Json* value) {
-  return value && value->is_number_integer() && value->get<std::int64_t>() >= 0;
-}
+bool isCount(const Json* value) { return value && value->is_number_integer() && value->get<std::int64_t>() >= 0; }
 
 }  // namespace
 

@@ -54,7 +54,7 @@ void EditorSession::sync(const std::string& id, std::uint64_t version, std::vect
 }
 
 Json EditorSession::change(storage::ProjectSaveLoop& loop, const std::string& id, std::uint64_t version,
-                          std::size_t from, std::size_t to, std::vector<std::string> blocks) {
+                           std::size_t from, std::size_t to, std::vector<std::string> blocks) {
   const Json notApplied = {{"applied", false}};
   std::optional<content::EditorMirror::Splice> splice;
   {

@@ -43,7 +43,7 @@ const ChunkStore::Chunk* ChunkStore::readChunk(SqliteConnection& db, const Conte
 }
 
 std::optional<std::vector<ContentHash>> ChunkStore::versionsOf(SqliteConnection& db,
-                                                              const std::vector<ContentHash>& chunks) {
+                                                               const std::vector<ContentHash>& chunks) {
   std::vector<ContentHash> refs;
   for (const auto& hash : chunks) {
     const Chunk* chunk = readChunk(db, hash);
@@ -104,8 +104,8 @@ void ChunkStore::writeChunks(SqliteConnection& db, const std::vector<ContentHash
     if (isStoredIntact(chunks[j]) || pending_.chunks.contains(chunks[j])) continue;
     const std::string blob = chunkBytes(refs, j);
     upsert.bindBlob(1, chunks[j].data(), chunks[j].size()).bindBlob(2, blob.data(), blob.size()).run();
-    pending_.chunks.emplace(chunks[j], std::vector<ContentHash>(refs.begin() + chunkBegin(j),
-                                                                refs.begin() + chunkEnd(j, refs.size())));
+    pending_.chunks.emplace(
+        chunks[j], std::vector<ContentHash>(refs.begin() + chunkBegin(j), refs.begin() + chunkEnd(j, refs.size())));
   }
 }
 

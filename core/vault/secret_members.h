@@ -56,7 +56,8 @@ void forEachSecret(std::string_view section, const Json& value, Visit visit) {
   for (const char* member : secrets->members) {
     if (const std::string* secret = textMember(value, member)) visit(*secret);
   }
-  if (auto headers = value.find(kCustomHeaders); secrets->headerValues && headers != value.end() && headers->is_object()) {
+  if (auto headers = value.find(kCustomHeaders);
+      secrets->headerValues && headers != value.end() && headers->is_object()) {
     for (const Json& header : *headers) {
       if (header.is_string()) visit(header.get_ref<const std::string&>());
     }

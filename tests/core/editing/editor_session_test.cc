@@ -34,8 +34,9 @@ project::Article article(const std::string& id, const std::string& content) {
 class EditorSessionTest : public ::testing::Test {
  protected:
   EditorSessionTest()
-      : session_(std::make_shared<EditorSession>(
-            [this](const std::string& name, const Json& payload) { events_.push_back({name, payload}); })) {
+      : session_(std::make_shared<EditorSession>([this](const std::string& name, const Json& payload) {
+          events_.push_back({name, payload});
+        })) {
     storage::ProjectData data;
     data.articles = {article("a1", "Trà xanh tốt."), article("a2", "Bài khác.")};
     storage::ProjectSaveLoop::Writers writers;
