@@ -11,6 +11,7 @@
 #include <string>
 
 #include "background_reply.h"
+#include "command_args.h"
 #include "command_table.h"
 #include "export/article_docx.h"
 #include "host_services.h"
@@ -27,13 +28,6 @@ constexpr const char* kDocxNoContentMessage =
     "Bài viết chưa có nội dung để xuất file Word.\n\nBạn hãy cho AI viết bài hoặc soạn thảo nội dung trước nhé.";
 constexpr const char* kDocxFailurePrefix = "Lỗi xuất file Word: ";
 constexpr std::string_view kDocxExtension = ".docx";
-
-std::optional<std::string> decodeArticleId(const Json& args) {
-  if (!args.is_object() || !args.contains("articleId") || !args["articleId"].is_string()) {
-    return "`articleId` must be text";
-  }
-  return std::nullopt;
-}
 
 // The document's name without its extension, which saveNewDownload adds after any " (n)".
 std::string downloadStem(const project::Article& article) {
@@ -56,7 +50,7 @@ std::optional<docx::DocxImage> featuredImageOf(const HostServices& services, con
 void registerExportCommands(CommandTable& table, HostServices& services) {
   HostServices* const svc = &services;
 
-  table.add("export_docx", {decodeArticleId, [svc](const Json& args, CommandReply reply) {
+  table.add("export_docx", {requireArticleId, [svc](const Json& args, CommandReply reply) {
                               const auto article = svc->project->requireOpen()->article(args["articleId"].get<std::string>());
                               if (!article) throw UserError(kArticleMissingMessage);
                               if (text::trim(article->content).empty()) throw UserError(kDocxNoContentMessage);
