@@ -2,6 +2,7 @@ import js from '@eslint/js';
 import tseslint from 'typescript-eslint';
 import globals from 'globals';
 import { createNodeResolver, importX } from 'eslint-plugin-import-x';
+import eslintConfigPrettier from 'eslint-config-prettier/flat';
 
 // Only ui/bridge/ speaks to the host (and the test fake stands in for it there).
 const hostGlobalsOnlyInBridge = {
@@ -22,7 +23,20 @@ const floors = [
   ['bridge'], // the host: commands, events, failures' sentences
   ['components'], // dialogs, buttons, message boxes, small hooks
   ['state'], // what the screens share: the project's mirror, the view, article and backup actions
-  ['about', 'audit', 'editor', 'internalLinks', 'library', 'outline', 'publish', 'repurpose', 'seo', 'settings', 'storage', 'workspace'],
+  [
+    'about',
+    'audit',
+    'editor',
+    'internalLinks',
+    'library',
+    'outline',
+    'publish',
+    'repurpose',
+    'seo',
+    'settings',
+    'storage',
+    'workspace',
+  ],
   ['app'], // the frame
 ];
 
@@ -69,4 +83,6 @@ export default tseslint.config(
     files: ['bridge/**', 'testing/**'],
     rules: { 'no-restricted-properties': 'off', 'no-restricted-globals': 'off' },
   },
+  // Formatting is prettier's (.prettierrc.json): no lint rule argues with it.
+  eslintConfigPrettier,
 );

@@ -25,7 +25,9 @@ export async function restoreBackup(text: string): Promise<void> {
     const question = { one: t.storage.restoreQuestionOne, other: t.storage.restoreQuestionOther };
     if (!(await showConfirm(countText(language, count, question)))) return;
     const restored = await callHost('project_restore_backup', { text });
-    await showAlert(countText(language, restored.count, { one: t.storage.restoreDoneOne, other: t.storage.restoreDoneOther }));
+    await showAlert(
+      countText(language, restored.count, { one: t.storage.restoreDoneOne, other: t.storage.restoreDoneOther }),
+    );
   } catch (error) {
     const t = currentTexts();
     await showAlert(messageOf(error, t.storage.restoreFailed + t.frame.unknownError));
