@@ -142,6 +142,36 @@ describe('PublishPanel', () => {
     delete (Element.prototype as Partial<Element>).scrollIntoView;
   });
 
+  it('keeps a result in view when the first publish brings the update choice in above it', async () => {
+    const scrolled = vi.fn();
+    Element.prototype.scrollIntoView = scrolled;
+    let published = false;
+    const { article, view } = setup({
+      publish_remembered_post: () => (published ? { postId: 7 } : null),
+      publish_wordpress: () => {
+        published = true;
+        return ok;
+      },
+    });
+    await waitFor(() => expect(field('input-wp-site-url').value).not.toBe(''));
+    fireEvent.click(screen.getByTestId('btn-publish-now'));
+    await screen.findByTestId('publish-result');
+    const scrollsForResult = scrolled.mock.calls.length;
+
+    // The host stores the post with the article; the panel then offers to update it.
+    view.rerender(
+      <>
+        <PublishPanel article={{ ...article, publishedPosts: { 'https://blog.example': { postId: 7 } } } as Article}
+          onClose={() => view.unmount()} />
+        <MessageBoxHost />
+      </>,
+    );
+    await screen.findByTestId('publish-update-choice');
+    await waitFor(() => expect(scrolled.mock.calls.length).toBeGreaterThan(scrollsForResult));
+    expect(scrolled.mock.contexts.at(-1)).toBe(screen.getByTestId('publish-result'));
+    delete (Element.prototype as Partial<Element>).scrollIntoView;
+  });
+
   it('an empty required field or an article without text is a message box and nothing is sent', async () => {
     const cases: { tab: string; clear: string; button: string; message: string }[] = [
       { tab: 'wordpress', clear: 'input-wp-username', button: 'btn-test-connection',

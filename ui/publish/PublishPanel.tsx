@@ -107,10 +107,12 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
     setExtras((current) => (current.categories.length > 0 || current.tags.length > 0 ? current : { ...current, ...last }));
   }, [wordpressSite]);
 
-  // A result below the fold is brought into view as it arrives.
+  // A result below the fold is brought into view as it arrives, and again when the update
+  // choice that a first publish brings appears above it and pushes it down.
+  const rememberedId = remembered?.postId;
   useEffect(() => {
     if (result) resultBox.current?.scrollIntoView?.({ block: 'nearest', behavior: 'smooth' });
-  }, [result]);
+  }, [result, rememberedId]);
 
   // The site's categories and tags are read once per opening, when a term field is first used;
   // closing the panel stops a read still running.
