@@ -99,6 +99,10 @@ describe('the workspace in English', () => {
       await click(`tab-publish-${tab}`);
       seen.push(...vietnamese());
     }
+    // The status "public" and the button that sends (a draft, too) must not read alike.
+    expect(screen.getByTestId('btn-publish-status-publish').textContent).not.toBe(
+      screen.getByTestId('btn-publish-now').textContent,
+    );
     await click('btn-publish-now');
     await screen.findByTestId('message-box');
     seen.push(...vietnamese());

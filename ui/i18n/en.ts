@@ -263,7 +263,7 @@ export const en: Texts = {
     webhookTokenPlaceholder: "The webhook's security token",
     statusChoice: 'Publish status',
     statusDraft: 'Draft (recommended)',
-    statusPublish: 'Publish now',
+    statusPublish: 'Public right away',
     resultSuccess: 'Done!',
     resultFailure: 'That did not work',
     viewPost: 'View the post on the site',
