@@ -1,6 +1,7 @@
 """What a writer sees go wrong on a small screen, as checks on the real window: sideways
-scrolling, boxes where emoji are drawn without an emoji font, and something over an open
-dialog's buttons. Used by test_laptop.py and test_screens.py."""
+scrolling, boxes where emoji are drawn without an emoji font, something over an open dialog's
+buttons, and a button's short label broken across lines. Used by test_laptop.py and
+test_screens.py."""
 from __future__ import annotations
 
 from vellora_app import page_json
@@ -67,12 +68,40 @@ return {covered, frameInert: frame.inert, scrollBars, menus: document.querySelec
 """
 
 
+# Buttons with a short label (three words at most) inside an element, whose label the layout
+# breaks across lines: a button squeezed by the text beside it. Each as its label.
+_BROKEN_LABELS = """
+const [within] = arguments;
+const found = [];
+for (const b of document.querySelector(`[data-testid="${within}"]`).querySelectorAll('button')) {
+  const label = b.textContent.trim();
+  if (!label || label.split(/\\s+/).length > 3) continue;
+  const walker = document.createTreeWalker(b, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    const range = document.createRange();
+    range.selectNodeContents(node);
+    const lines = new Set([...range.getClientRects()].filter((r) => r.width > 0).map((r) => Math.round(r.bottom)));
+    if (lines.size > 1) {
+      found.push(label);
+      break;
+    }
+  }
+}
+return found;
+"""
+
+
 def sideways(app) -> list[str]:
     return page_json(app, _SIDEWAYS)
 
 
 def drawn_emoji(app) -> list[str]:
     return page_json(app, _EMOJI)
+
+
+def broken_labels(app, within: str) -> list[str]:
+    """The short button labels inside the element `within` (a test id) drawn on two lines."""
+    return page_json(app, _BROKEN_LABELS, within)
 
 
 def dialog_problems(app) -> dict:

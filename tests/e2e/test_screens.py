@@ -16,7 +16,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from fake_gemini import FakeGemini
-from layout import dialog_problems, drawn_emoji, sideways
+from layout import broken_labels, dialog_problems, drawn_emoji, sideways
 from page_views import choose_language
 from vellora_app import wait_until
 
@@ -124,7 +124,11 @@ def test_every_view_and_dialog_on_a_laptops_screen(start_app, gemini, language):
     escape(app, "modal-seo-details")
     app.click("btn-open-history")
     app.wait_for("save-history-dialog")
+    wait_until(lambda: app.driver.find_elements(By.CSS_SELECTOR, '[data-testid^="save-history-row-"]'),
+               what="the history's rows")
     walk.look("save-history", dialog=True)
+    # Rows naming a long title leave their restore button room for its label.
+    assert broken_labels(app, "save-history-dialog") == []
     escape(app, "save-history-dialog")
 
     # A message box asked for by the "more" menu's item: the menu makes way for it.

@@ -89,7 +89,7 @@ export default function SaveHistoryDialog({ open, onClose, language, onRestore }
         <ul className="flex flex-col gap-2 overflow-y-auto">
           {versions.map((version) => (
             <li key={version.revision} data-testid={`save-history-row-${version.revision}`}
-              className="flex items-center justify-between rounded-lg px-3 py-2 ring-1 ring-slate-200">
+              className="flex items-center justify-between gap-3 rounded-lg px-3 py-2 ring-1 ring-slate-200">
               <div className="min-w-0">
                 <p className="flex items-center gap-2 text-sm font-semibold text-slate-800">
                   {new Date(version.savedAt).toLocaleString(locale)}
@@ -105,7 +105,7 @@ export default function SaveHistoryDialog({ open, onClose, language, onRestore }
                 ))}
               </div>
               <button type="button" disabled={busy} onClick={() => void restore(version.revision)}
-                className="rounded-md px-3 py-1 text-xs font-semibold text-indigo-700 ring-1 ring-indigo-300 hover:bg-indigo-50 disabled:opacity-50">
+                className="shrink-0 rounded-md px-3 py-1 text-xs font-semibold whitespace-nowrap text-indigo-700 ring-1 ring-indigo-300 hover:bg-indigo-50 disabled:opacity-50">
                 {t('historyRestore')}
               </button>
             </li>
