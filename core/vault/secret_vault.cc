@@ -130,6 +130,16 @@ VaultDocument SecretVault::read() {
   });
 }
 
+std::optional<KeyLocation> SecretVault::keyLocation() {
+  return generic([&]() -> std::optional<KeyLocation> {
+    std::lock_guard vaultLock(vaultLock_);
+    ensureUserFolder(folder_);
+    ExclusiveFileLock fileLock(folder_ / kLockFileName);
+    const auto sealed = readWholeFile(folder_ / kVaultFileName);
+    return sealed ? sealedKeyLocation(*sealed) : std::nullopt;
+  });
+}
+
 VaultDocument SecretVault::write(const Json& data, std::uint64_t expectedRevision) {
   return generic([&] {
     std::lock_guard vaultLock(vaultLock_);

@@ -20,9 +20,11 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "vault/vault_document.h"
 #include "vault/vault_key_store.h"
+#include "vault/vault_seal.h"
 
 namespace vellora::vault {
 
@@ -35,6 +37,9 @@ class SecretVault {
 
   VaultDocument read();
   VaultDocument write(const Json& data, std::uint64_t expectedRevision);
+  // Which of the two places holds the key of the vault file (read from the file alone, the key
+  // is not fetched); nullopt when there is no vault file yet or it is not a sealed vault.
+  std::optional<KeyLocation> keyLocation();
 
   const std::filesystem::path& folder() const { return folder_; }
 

@@ -31,6 +31,7 @@
 #include "storage/project_save_loop.h"
 #include "text/user_error.h"
 #include "vault/credential_store.h"
+#include "vault/secret_vault.h"
 #include "vault/storage_mode_note.h"
 #include "vault/vault_document.h"
 
@@ -139,7 +140,11 @@ void saveWordPress(HostServices* svc, const Json& args, CommandReply reply) {
 
 void storageModeNote(HostServices* svc, const Json& args, CommandReply reply) {
   const std::string mode = svc->credentials ? svc->credentials->mode() : vault::kSessionMode;
-  reply.resolve({{"note", vault::storageModeNote(mode, args["language"].get<std::string>())}});
+  // Reads the vault file's header, under the vault's locks: off the window's thread.
+  answerInBackground(*svc, std::move(reply), [svc, mode, language = args["language"].get<std::string>()] {
+    const auto keyPlace = svc->vault ? svc->vault->keyLocation() : std::nullopt;
+    return Json{{"note", vault::storageModeNote(mode, language, keyPlace)}};
+  });
 }
 
 void projectDataSize(HostServices* svc, const Json&, CommandReply reply) {

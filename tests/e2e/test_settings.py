@@ -70,7 +70,9 @@ def test_the_key_pool_models_and_the_language(start_app, gemini):
     record_traffic(app)
     show_view(app, "btn-settings", "page-settings")
     app.wait_for("key-list-empty")
-    assert app.find("secret-storage-note").text
+    # No keyring answers here: the note says the vault's key is in Vellora's own key file.
+    wait_until(lambda: "tệp khóa riêng của Vellora (credentials.key)" in app.find("secret-storage-note").text,
+               what="the storage note naming the key file")
 
     for key in KEYS[:3]:
         app.type("input-new-api-key", f"  {key} ")

@@ -1,6 +1,7 @@
 """Start-up, the save loop and the close guard, as the page and the user meet them."""
 from __future__ import annotations
 
+import fcntl
 import json
 import tempfile
 import time
@@ -36,6 +37,20 @@ def test_first_start_opens_the_sample_saved_as_revision_one(app):
     assert ok(app.invoke("project_history"))[0]["revision"] == 1
     status = app.find("save-status")
     assert status.get_attribute("data-status") == "saved" and status.text == "Đã lưu"
+
+
+def test_a_slow_opening_says_in_both_languages_that_the_keyring_may_be_asking(start_app, shared_data):
+    # The vault waits for its lock as it would for the keyring's dialog: without end.
+    folder = Path(shared_data["XDG_DATA_HOME"]) / "com.vellora.desktop"
+    folder.mkdir(mode=0o700)
+    with open(folder / "credentials.lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        app = start_app(shared_data)
+        hint = app.wait_for("startup-keyring-hint", timeout=15)
+        assert "Nếu bấm Hủy, Vellora giữ khóa trong tệp khóa riêng của mình." in hint.text
+        assert "If you press Cancel, Vellora keeps the key in its own key file." in hint.text
+        fcntl.flock(lock, fcntl.LOCK_UN)
+    app.wait_for("workspace", timeout=30)
 
 
 def test_an_edit_survives_closing_and_reopening(start_app, shared_data):

@@ -605,6 +605,8 @@ export const en: Texts = {
     recoveryDump: 'Download the original data',
     recoveryDumpFailed: 'Could not reach the original data. Check the storage permissions, then click Try again.',
     readFailed: 'Could not read the data.',
+    keyringWait:
+      'Your system may be asking to unlock or create a keyring to protect your API keys: answer its dialog. If you press Cancel, Vellora keeps the key in its own key file.',
   },
   models: {
     'gemini-2.5-pro:badge': 'Recommended',

@@ -652,6 +652,9 @@ export const vi = {
     recoveryDump: 'Tải dữ liệu gốc',
     recoveryDumpFailed: 'Không thể truy cập dữ liệu gốc. Hãy kiểm tra quyền lưu trữ rồi bấm Thử lại.',
     readFailed: 'Không thể đọc dữ liệu.',
+    // Shown, in both languages, while the opening has taken more than a few seconds.
+    keyringWait:
+      'Có thể hệ thống đang hỏi mở khóa hoặc tạo kho khóa (keyring) để bảo vệ API key của bạn: hãy trả lời hộp thoại đó. Nếu bấm Hủy, Vellora giữ khóa trong tệp khóa riêng của mình.',
   },
   // The built-in model catalogue's badges and descriptions (and the custom entry's name), by
   // model id; a scanned model shows what Google says of it.

@@ -1,7 +1,7 @@
-import { afterEach, beforeEach, expect, it } from 'vitest';
-import { render, screen, waitFor } from '@testing-library/react';
+import { afterEach, beforeEach, expect, it, vi } from 'vitest';
+import { act, render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import StartupGate from './StartupGate';
+import StartupGate, { KEYRING_HINT_MS } from './StartupGate';
 import { beginStartup } from './startup';
 import { getProject, resetProject } from '../state/projectStore';
 import { installFakeHost } from '../testing/fakeHost';
@@ -123,4 +123,24 @@ it('"Tải dữ liệu gốc" asks for the recovery dump with the raw legacy art
     ),
   );
   expect(host.calls).toContainEqual({ name: 'startup_recovery_dump', args: { legacyArticles: '[{"id":"x"}]' } });
+});
+
+it('says in both languages, once the opening has waited a few seconds, that the keyring may be asking', async () => {
+  vi.useFakeTimers();
+  try {
+    let open: (value: StartupPayload) => void = () => undefined;
+    installFakeHost({ ...windowCommands, startup_run: () => new Promise<StartupPayload>((resolve) => (open = resolve)) });
+    beginStartup();
+    render(<StartupGate><main data-testid="workspace" /></StartupGate>);
+    act(() => vi.advanceTimersByTime(KEYRING_HINT_MS - 100));
+    expect(screen.queryByTestId('startup-keyring-hint')).toBeNull();
+    act(() => vi.advanceTimersByTime(100));
+    const hint = screen.getByTestId('startup-keyring-hint');
+    expect(hint).toHaveTextContent('Nếu bấm Hủy, Vellora giữ khóa trong tệp khóa riêng của mình.');
+    expect(hint).toHaveTextContent('If you press Cancel, Vellora keeps the key in its own key file.');
+    await act(async () => open(payload));
+    expect(screen.getByTestId('workspace')).toBeInTheDocument();
+  } finally {
+    vi.useRealTimers();
+  }
 });

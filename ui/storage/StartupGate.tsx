@@ -1,11 +1,31 @@
 // The start-up gate: runs start-up before anything else shows, and never shows the workspace
-// on data that failed to open. "Thử lại" runs the whole sequence again.
+// on data that failed to open. "Thử lại" runs the whole sequence again. An opening that takes
+// longer than KEYRING_HINT_MS is most likely waiting on the keyring's own dialog (at first
+// start it asks to create one): the gate then says so, in both languages, since the
+// interface language is among the data still being opened.
 import { useEffect, useState, type ReactNode } from 'react';
 import { downloadRecoveryDump, runStartup } from './startup';
-import { currentTexts, useTexts } from '../i18n';
+import { currentTexts, textsFor, useTexts } from '../i18n';
 import { messageOf } from '../bridge';
 
 type Phase = 'running' | 'ready' | 'failed';
+
+export const KEYRING_HINT_MS = 3000;
+
+function KeyringHint() {
+  const [shown, setShown] = useState(false);
+  useEffect(() => {
+    const timer = setTimeout(() => setShown(true), KEYRING_HINT_MS);
+    return () => clearTimeout(timer);
+  }, []);
+  if (!shown) return null;
+  return (
+    <div data-testid="startup-keyring-hint" className="mt-2 flex flex-col gap-2 rounded-lg bg-amber-50 px-4 py-3 text-left text-sm text-amber-900 ring-1 ring-amber-200">
+      <p lang="vi">{textsFor('vi').startup.keyringWait}</p>
+      <p lang="en">{textsFor('en').startup.keyringWait}</p>
+    </div>
+  );
+}
 
 const panelClass =
   'flex max-w-md flex-col items-center gap-3 rounded-2xl bg-white px-10 py-8 text-center shadow-sm ring-1 ring-slate-200';
@@ -52,6 +72,7 @@ export default function StartupGate({ children }: { children: ReactNode }) {
           />
           <h1 className="text-lg font-bold text-slate-800">{t.startup.openingTitle}</h1>
           <p className="text-sm text-slate-500">{t.startup.openingText}</p>
+          <KeyringHint key={attempt} />
         </div>
       ) : (
         <div role="alert" data-testid="startup-gate-failed" className={panelClass}>

@@ -312,17 +312,26 @@ struct NoteCase {
   const char* mode;
   const char* language;
   const char* note;
+  std::optional<KeyLocation> keyPlace = std::nullopt;
 };
 
 class StorageModeNoteTest : public ::testing::TestWithParam<NoteCase> {};
 
 TEST_P(StorageModeNoteTest, NamesWhereTheSecretsLive) {
-  EXPECT_EQ(storageModeNote(GetParam().mode, GetParam().language), GetParam().note);
+  EXPECT_EQ(storageModeNote(GetParam().mode, GetParam().language, GetParam().keyPlace), GetParam().note);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StorageModeNoteTest,
     ::testing::Values(
+        NoteCase{"protected", "vi",
+                 "API key và mật khẩu kết nối được mã hóa; khóa để mở chúng nằm trong kho khóa (keyring) của tài khoản "
+                 "người dùng. Bản sao lưu bài viết không chứa thông tin này.",
+                 KeyLocation::kKeyring},
+        NoteCase{"protected", "en",
+                 "API keys and connection passwords are encrypted; the key that opens them is in Vellora's own key file "
+                 "(credentials.key), readable by your account alone. They are excluded from article backups.",
+                 KeyLocation::kKeyFile},
         NoteCase{"protected", "vi",
                  "API key và mật khẩu kết nối được mã hóa bằng tài khoản người dùng của bạn. Bản sao lưu bài viết "
                  "không chứa thông tin này."},

@@ -272,8 +272,10 @@ TEST_F(SecretVaultTest, FailedWriteRemovesItsTemporaryFileAndKeepsTheOldVault) {
 
 TEST_F(SecretVaultTest, KeyIsLookedForWhereTheVaultSaysItWasPut) {
   auto keyring = std::make_shared<FakeKeyring>();
+  EXPECT_EQ(vault(keyring).keyLocation(), std::nullopt) << "no vault file yet";
   vault(keyring).write(kGemini, 0);
   EXPECT_FALSE(std::filesystem::exists(folder() / kKeyFileName));
+  EXPECT_EQ(vault().keyLocation(), KeyLocation::kKeyring) << "read from the file, whoever asks";
   EXPECT_EQ(vault(keyring).read().revision, 1u);
   // The same vault where no keyring answers: never silently re-keyed, never overwritten.
   const auto sealed = readFile(vaultFile());
@@ -288,6 +290,7 @@ TEST_F(SecretVaultTest, KeyringThatRefusesTheKeyFallsBackToTheKeyFile) {
   refusing->refuseStore = true;
   vault(refusing).write(kGemini, 0);
   EXPECT_TRUE(std::filesystem::exists(folder() / kKeyFileName));
+  EXPECT_EQ(vault(refusing).keyLocation(), KeyLocation::kKeyFile);
   // Once a keyring answers, the vault still opens with the key file it records.
   auto working = std::make_shared<FakeKeyring>();
   EXPECT_EQ(vault(working).write(Json::object(), 1).revision, 2u);
