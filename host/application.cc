@@ -16,6 +16,7 @@
 #include "ai/gemini_client.h"
 #include "app_config.h"
 #include "command_table.h"
+#include "file_chooser.h"
 #include "gl_environment.h"
 #include "host_command_bridge.h"
 #include "host_services.h"
@@ -102,6 +103,7 @@ HostServices buildServices(HostCommandBridge& bridge, WorkerPool& pool, WorkerPo
   services.project = std::make_shared<ProjectSession>(services.dataDir, services.credentials,
                                                       page_view::restLookup(services.dailyQuota));
   services.featuredImages = std::make_shared<publish::FeaturedImageCache>();
+  services.folderOpeners = systemFolderOpeners();
   return services;
 }
 
@@ -167,6 +169,7 @@ int runApplication(int argc, char** argv) {
   addWindowCommands(table, controls);
 
   MainWindow window(context, bridge, controls, options->automation);
+  openFileChoosersIn(window.view(), services.downloadsDir);
   if (options->automation) acceptAutomation(context, window);
   window.open();
   gtk_main();

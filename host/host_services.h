@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "downloads_folder.h"
 #include "net/http_client.h"
 #include "text/json.h"
 #include "text/user_error.h"
@@ -60,6 +61,8 @@ struct HostServices {
   std::shared_ptr<ai::DailyQuotaBook> dailyQuota;
   // The stored project; open once the page's start-up has succeeded (host/project_session.h).
   std::shared_ptr<ProjectSession> project;
+  // How a file written to Downloads is shown in the file manager (systemFolderOpeners()).
+  FolderOpeners folderOpeners;
   // The featured images fetched to show them, which a Word export carries (may be null).
   std::shared_ptr<publish::FeaturedImageCache> featuredImages;
 };

@@ -1,6 +1,8 @@
 // export_docx {articleId} → {fileName}: the article as a Word document, written into the
 // Downloads folder under the next free name (core/export, core/storage/download_file.h), its
 // featured image in it when the editor has fetched it or it is on this machine.
+// open_downloads_folder {fileName} → {shown: "file" | "folder"}: a file written to Downloads,
+// selected in the file manager, else the folder (host/downloads_folder.h).
 //
 // An article whose body is empty or white space only is refused with kDocxNoContentMessage;
 // any other failure rejects with "Lỗi xuất file Word: " and its sentence. The document is built
@@ -13,6 +15,7 @@
 #include "background_reply.h"
 #include "command_args.h"
 #include "command_table.h"
+#include "downloads_folder.h"
 #include "export/article_docx.h"
 #include "host_services.h"
 #include "project_session.h"
@@ -69,6 +72,15 @@ void registerExportCommands(CommandTable& table, HostServices& services) {
                                   },
                                   std::string(kDocxFailurePrefix) + kUnexpectedFailureMessage);
                             }});
+
+  table.add("open_downloads_folder", {requireText("fileName"), [svc](const Json& args, CommandReply reply) {
+                                        answerInBackground(*svc, std::move(reply),
+                                                           [svc, fileName = args["fileName"].get<std::string>()] {
+                                                             const Shown shown = showInDownloads(
+                                                                 svc->downloadsDir, fileName, svc->folderOpeners);
+                                                             return Json{{"shown", shown == Shown::kFile ? "file" : "folder"}};
+                                                           });
+                                      }});
 }
 
 VELLORA_HOST_COMMANDS(60, registerExportCommands);

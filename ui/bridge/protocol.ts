@@ -401,6 +401,8 @@ export interface HostCommands {
   project_restore_version: { args: { revision: number }; result: { activeArticleId: string | null; undoId: number } };
   project_undo_replacement: { args: { undoId: number }; result: { articleId: string | null } };
   project_export_backup: { args: Record<string, never>; result: { fileName: string } };
+  // A file written to Downloads, selected in the file manager (else the folder opened).
+  open_downloads_folder: { args: { fileName: string }; result: { shown: 'file' | 'folder' } };
   project_read_backup: { args: { text: string }; result: { count: number } };
   project_restore_backup: { args: { text: string }; result: { count: number } };
   // While the AI writes, a close asks first (askStopWriting); {stopWriting: true} is the

@@ -193,6 +193,7 @@ export const vi = {
     stopWriting: 'Dừng viết',
     brandTooltip: 'Trở về Workspace Viết Bài',
     details: 'Chi tiết',
+    openFolder: 'Mở thư mục',
     closeWhileWriting: 'AI đang viết bài. Dừng viết và đóng?',
     stopAndClose: 'Dừng và đóng',
     keepWriting: 'Tiếp tục viết',
@@ -223,6 +224,8 @@ export const vi = {
     restoreDoneOther: 'Đã khôi phục thành công {{count}} bài viết!',
     restoreFailed: 'Không thể nhập dữ liệu: ',
     closeGuardFailed: 'Không thể bảo vệ khi đóng cửa sổ: ',
+    // {{fileName}} is filled in by fillText.
+    backupSaved: 'Đã lưu bản sao lưu "{{fileName}}" vào thư mục Downloads.',
     historyCheckpoint: 'Bản dự phòng',
     historyNoChange: 'Không bài nào thay đổi',
     // {{title}}, {{words}}, {{previousWords}} and {{count}} are filled in by fillText.

@@ -225,6 +225,9 @@ describe('Word export from a row', () => {
     expect(screen.getByTestId('toast-export-word-success')).toHaveTextContent(
       'Đã xuất file Word "Cà_phê_Đà_Lạt.docx" thành công! Vui lòng kiểm tra thư mục Downloads trên máy tính của bạn.',
     );
+    host.handlers.open_downloads_folder = () => ({ shown: 'file' });
+    await userEvent.click(screen.getByRole('button', { name: 'Mở thư mục' }));
+    expect(host.callsOf('open_downloads_folder')).toEqual([{ fileName: 'Cà_phê_Đà_Lạt.docx' }]);
   });
 
   it('runs two rows’ exports side by side, each row busy until its own file is written', async () => {
@@ -277,6 +280,17 @@ describe('backup, restore and new', () => {
     });
     await userEvent.click(screen.getByTestId('btn-articles-export-json'));
     expect(host.callsOf('project_export_backup')).toHaveLength(1);
+    // Where it went, and the way there.
+    expect(await screen.findByTestId('toast-backup-saved')).toHaveTextContent(
+      'Đã lưu bản sao lưu "vellora-backup-2026-12-19.json" vào thư mục Downloads.',
+    );
+    host.handlers.open_downloads_folder = () => {
+      throw new Error('Không mở được thư mục Downloads.');
+    };
+    await userEvent.click(screen.getByTestId('btn-open-downloads-backup'));
+    expect(await screen.findByRole('alertdialog')).toHaveTextContent('Không mở được thư mục Downloads.');
+    await answerBox('message-box-ok');
+    expect(host.callsOf('open_downloads_folder')).toEqual([{ fileName: 'vellora-backup-2026-12-19.json' }]);
     await userEvent.upload(screen.getByTestId('btn-articles-import-json-file'), new File([text], 'b.json', { type: 'application/json' }));
     await answerBox('message-box-ok');
     await waitFor(() => expect(host.callsOf('project_restore_backup')).toEqual([{ text }]));

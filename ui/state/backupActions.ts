@@ -5,12 +5,15 @@ import { callHost, messageOf } from '../bridge';
 import { showAlert, showConfirm } from '../components/messageBox';
 import { countText, currentTexts, languageOf } from '../i18n';
 import { getProject } from './projectStore';
+import { showBackupNotice } from './downloadNotice';
 import { dismissReplacementNotice, showReplacementNotice } from './replacementNotice';
 
-// The backup download of the current library (unsaved changes included).
+// The backup download of the current library (unsaved changes included); its notice names the
+// file and offers to show it.
 export async function exportBackup(): Promise<void> {
   try {
-    await callHost('project_export_backup');
+    const { fileName } = await callHost('project_export_backup');
+    showBackupNotice(fileName);
   } catch (error) {
     await showAlert(messageOf(error));
   }

@@ -5,6 +5,7 @@ import { removeFakeHost } from './fakeHost';
 import { resetView } from '../state/viewStore';
 import { resetMessageBoxes } from '../components/messageBox';
 import { resetProject } from '../state/projectStore';
+import { resetBackupNotice } from '../state/downloadNotice';
 import { resetReplacementNotice } from '../state/replacementNotice';
 import { resetAiWriting } from '../workspace/aiWriting';
 import { resetWorkspaceFlags } from '../workspace/actions';
@@ -31,6 +32,7 @@ afterEach(() => {
   removeFakeHost();
   resetProject();
   resetReplacementNotice();
+  resetBackupNotice();
   resetView();
   resetMessageBoxes();
   resetAiWriting();

@@ -5,6 +5,7 @@ import type { ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import { fillText, useTexts } from '../i18n';
 import { undoReplacement } from '../state/backupActions';
+import { dismissBackupNotice, showInDownloads, useSavedBackup } from '../state/downloadNotice';
 import { dismissReplacementNotice, useReplacementNotice } from '../state/replacementNotice';
 import { rotationSentence, useKeyRotationNotice } from './keyRotation';
 import { dismissExportNotice, useWorkspaceFlags } from './actions';
@@ -29,6 +30,15 @@ function Toast({ testId, tone, title, text, action, onClose }: {
   );
 }
 
+function ToastAction({ testId, label, onClick }: { testId: string; label: string; onClick: () => void }) {
+  return (
+    <button type="button" data-testid={testId} onClick={onClick}
+      className="mt-2 rounded-md px-2.5 py-1 text-xs font-semibold text-indigo-700 ring-1 ring-indigo-300 hover:bg-indigo-50">
+      {label}
+    </button>
+  );
+}
+
 // The words are drawn in the language of the moment, so a change of language redraws them.
 function ReplacementToast() {
   const t = useTexts();
@@ -42,12 +52,8 @@ function ReplacementToast() {
   }[notice.kind];
   return (
     <Toast testId="toast-replacement" tone="bg-amber-500" text={text} onClose={() => dismissReplacementNotice(notice.undoId)}
-      action={
-        <button type="button" data-testid="btn-undo-replacement" onClick={() => void undoReplacement(notice.undoId)}
-          className="mt-2 rounded-md px-2.5 py-1 text-xs font-semibold text-indigo-700 ring-1 ring-indigo-300 hover:bg-indigo-50">
-          {t.replacement.undo}
-        </button>
-      } />
+      action={<ToastAction testId="btn-undo-replacement" label={t.replacement.undo}
+        onClick={() => void undoReplacement(notice.undoId)} />} />
   );
 }
 
@@ -55,6 +61,7 @@ export default function Toasts() {
   const t = useTexts();
   const [rotation, dismissRotation] = useKeyRotationNotice();
   const { exportedFile } = useWorkspaceFlags();
+  const savedBackup = useSavedBackup();
   return createPortal(
     <div className="pointer-events-none fixed right-5 bottom-5 z-40 flex flex-col items-end gap-3">
       {rotation && (
@@ -64,7 +71,15 @@ export default function Toasts() {
       <ReplacementToast />
       {exportedFile && (
         <Toast testId="toast-export-word-success" tone="bg-indigo-500" onClose={dismissExportNotice}
-          text={fillText(t.topBar.exportDone, { fileName: exportedFile })} />
+          text={fillText(t.topBar.exportDone, { fileName: exportedFile })}
+          action={<ToastAction testId="btn-open-downloads-word" label={t.frame.openFolder}
+            onClick={() => void showInDownloads(exportedFile)} />} />
+      )}
+      {savedBackup && (
+        <Toast testId="toast-backup-saved" tone="bg-emerald-500" onClose={dismissBackupNotice}
+          text={fillText(t.storage.backupSaved, { fileName: savedBackup })}
+          action={<ToastAction testId="btn-open-downloads-backup" label={t.frame.openFolder}
+            onClick={() => void showInDownloads(savedBackup)} />} />
       )}
     </div>,
     document.body,
