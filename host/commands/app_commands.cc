@@ -7,11 +7,15 @@
 
 namespace vellora::host {
 
-void registerAppCommands(CommandTable& table, HostServices&) {
-  table.add("app_info", {{}, [](const Json&, CommandReply reply) {
-                           reply.resolve({{"name", kProductName}, {"version", vellora::kVersion}});
-                         }});
+namespace {
+
+void appInfo(const Json&, CommandReply reply) {
+  reply.resolve({{"name", kProductName}, {"version", vellora::kVersion}});
 }
+
+}  // namespace
+
+void registerAppCommands(CommandTable& table, HostServices&) { table.add("app_info", {{}, appInfo}); }
 
 VELLORA_HOST_COMMANDS(0, registerAppCommands);
 

@@ -48,39 +48,38 @@ std::optional<docx::DocxImage> featuredImageOf(const HostServices& services, con
   return docx::DocxImage{image->bytes, image->mimeType};
 }
 
+void exportDocx(HostServices* svc, const Json& args, CommandReply reply) {
+  const auto article = svc->project->requireOpen()->article(args["articleId"].get<std::string>());
+  if (!article) throw UserError(kArticleMissingMessage);
+  if (text::trim(article->content).empty()) throw UserError(kDocxNoContentMessage);
+  answerInBackground(
+      *svc, std::move(reply),
+      [svc, article = *article] {
+        try {
+          const std::string bytes =
+              docx::ExportArticleDocx(article, std::chrono::system_clock::now(), featuredImageOf(*svc, article));
+          const auto written =
+              storage::saveNewDownload(svc->downloadsDir, downloadStem(article), kDocxExtension, bytes);
+          return Json{{"fileName", written.filename().string()}};
+        } catch (const UserError& e) {
+          throw UserError(kDocxFailurePrefix + std::string(e.what()));
+        }
+      },
+      std::string(kDocxFailurePrefix) + kUnexpectedFailureMessage);
+}
+
+void openDownloadsFolder(HostServices* svc, const Json& args, CommandReply reply) {
+  answerInBackground(*svc, std::move(reply), [svc, fileName = args["fileName"].get<std::string>()] {
+    const Shown shown = showInDownloads(svc->downloadsDir, fileName, svc->folderOpeners);
+    return Json{{"shown", shown == Shown::kFile ? "file" : "folder"}};
+  });
+}
+
 }  // namespace
 
 void registerExportCommands(CommandTable& table, HostServices& services) {
-  HostServices* const svc = &services;
-
-  table.add("export_docx", {requireArticleId, [svc](const Json& args, CommandReply reply) {
-                              const auto article = svc->project->requireOpen()->article(args["articleId"].get<std::string>());
-                              if (!article) throw UserError(kArticleMissingMessage);
-                              if (text::trim(article->content).empty()) throw UserError(kDocxNoContentMessage);
-                              answerInBackground(
-                                  *svc, std::move(reply),
-                                  [svc, article = *article] {
-                                    try {
-                                      const std::string bytes = docx::ExportArticleDocx(
-                                          article, std::chrono::system_clock::now(), featuredImageOf(*svc, article));
-                                      const auto written = storage::saveNewDownload(
-                                          svc->downloadsDir, downloadStem(article), kDocxExtension, bytes);
-                                      return Json{{"fileName", written.filename().string()}};
-                                    } catch (const UserError& e) {
-                                      throw UserError(kDocxFailurePrefix + std::string(e.what()));
-                                    }
-                                  },
-                                  std::string(kDocxFailurePrefix) + kUnexpectedFailureMessage);
-                            }});
-
-  table.add("open_downloads_folder", {requireText("fileName"), [svc](const Json& args, CommandReply reply) {
-                                        answerInBackground(*svc, std::move(reply),
-                                                           [svc, fileName = args["fileName"].get<std::string>()] {
-                                                             const Shown shown = showInDownloads(
-                                                                 svc->downloadsDir, fileName, svc->folderOpeners);
-                                                             return Json{{"shown", shown == Shown::kFile ? "file" : "folder"}};
-                                                           });
-                                      }});
+  table.add("export_docx", {requireArticleId, handledBy(&services, exportDocx)});
+  table.add("open_downloads_folder", {requireText("fileName"), handledBy(&services, openDownloadsFolder)});
 }
 
 VELLORA_HOST_COMMANDS(60, registerExportCommands);
