@@ -22,7 +22,7 @@
 #include "host_services.h"
 #include "main_thread.h"
 #include "main_window.h"
-#include "network_reads.h"
+#include "network_lanes.h"
 #include "page_files.h"
 #include "page_gemini_client.h"
 #include "page_scheme.h"
@@ -75,7 +75,7 @@ std::filesystem::path downloadsFolder() {
 }
 
 // Every service the command groups share, each built once here.
-HostServices buildServices(HostCommandBridge& bridge, WorkerPool& pool, WorkerPool& networkPool) {
+HostServices buildServices(HostCommandBridge& bridge, WorkerPool& pool) {
   HostServices services;
   services.dataDir = std::filesystem::path(g_get_user_data_dir()) / kAppIdentifier;
   services.downloadsDir = downloadsFolder();
@@ -84,8 +84,7 @@ HostServices buildServices(HostCommandBridge& bridge, WorkerPool& pool, WorkerPo
     postToMainThread([&bridge, name, payload] { bridge.emitEvent(name, payload); });
   };
   services.runInBackground = [&pool](std::function<void()> job) { pool.post(std::move(job)); };
-  services.runNetworkRead = [&networkPool](std::function<void()> job) { networkPool.post(std::move(job)); };
-  services.networkReads = std::make_shared<NetworkReads>();
+  services.network = std::make_shared<NetworkLanes>();
   services.haravanApiBase = endpoint("VELLORA_HARAVAN_API_BASE", publish::kHaravanPublicApiBase);
 
   // The web view keeps its own data under the same folder and would create it with default
@@ -159,10 +158,8 @@ int runApplication(int argc, char** argv) {
   WindowControls controls;
 
   auto pool = std::make_unique<WorkerPool>(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
-  // A few reads of a slow site at once is all the page ever asks for.
-  auto networkPool = std::make_unique<WorkerPool>(2);
 
-  HostServices services = buildServices(bridge, *pool, *networkPool);
+  HostServices services = buildServices(bridge, *pool);
   PageScheme scheme(pageFiles, services.http, services.featuredImages, services.runInBackground);
   scheme.registerWith(context);
   runCommandRegistrars(table, services);
@@ -174,8 +171,7 @@ int runApplication(int argc, char** argv) {
   window.open();
   gtk_main();
 
-  networkPool.reset();
-  services.networkReads.reset();  // cancels the reads still running and waits for their threads
+  services.network.reset();  // cancels the reads still running and waits for the lanes' threads
   pool.reset();
   g_object_unref(context);
   return 0;

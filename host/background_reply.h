@@ -1,11 +1,13 @@
 // Answering a command from a worker: the one rule every command group follows for blocking work.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 
 #include "command_table.h"
 #include "host_services.h"
+#include "network_lanes.h"
 #include "project_session.h"
 #include "text/failure_sentences.h"
 #include "text/user_error.h"
@@ -49,10 +51,25 @@ void answerThrough(const Run& run, CommandReply reply, Work work, std::string fa
   });
 }
 
+// On the pool that serves editor changes, saves and close: never for work that goes to the network.
 template <typename Work>
 void answerInBackground(HostServices& services, CommandReply reply, Work work,
                         std::string fallback = kUnexpectedFailureMessage) {
   answerThrough(services.runInBackground, std::move(reply), std::move(work), std::move(fallback), &services);
+}
+
+// A runner for answerThrough: the network lane `lane`, after what it holds (host/network_lanes.h).
+inline std::function<void(std::function<void()>)> networkLane(const HostServices& services, std::string lane) {
+  return [network = services.network, lane = std::move(lane)](std::function<void()> job) {
+    network->queue(lane, [job = std::move(job)](const NetworkLanes::Cancelled&) { job(); });
+  };
+}
+
+// As answerInBackground, for work that goes to the network: in its lane, never on the pool.
+template <typename Work>
+void answerOnNetwork(HostServices& services, std::string lane, CommandReply reply, Work work,
+                     std::string fallback = kUnexpectedFailureMessage) {
+  answerThrough(networkLane(services, std::move(lane)), std::move(reply), std::move(work), std::move(fallback), &services);
 }
 
 }  // namespace vellora::host

@@ -79,7 +79,8 @@ CommandHandler handledBy(Context context, Handler handler) {
 struct Command {
   // Optional: checks the arguments (after the page check); returns an error text or nullopt.
   std::function<std::optional<std::string>(const Json& args)> decode;
-  CommandHandler run;  // runs on the GTK main thread; block nothing — use runInBackground
+  CommandHandler run;  // runs on the GTK main thread; block nothing — use runInBackground, or
+                       // services.network for anything that goes to the network
 };
 
 class CommandTable {

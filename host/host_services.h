@@ -1,11 +1,10 @@
 // What every command group shares, built once by the application (host/application.cc)
 // before the registrars run; command files only use it.
 //
-// emitEvent, runInBackground and runNetworkRead may be called from any thread. Events reach
-// the page (only while the window shows our own page) as onHostEvent(name, handler) in
-// ui/bridge. Work given to runInBackground or runNetworkRead runs on a worker pool; it answers
-// through its CommandReply or emitEvent, never by touching GTK itself.
-// A network read the page may abandon goes to a lane of networkReads instead.
+// emitEvent, runInBackground and network may be used from any thread. Events reach the page
+// (only while the window shows our own page) as onHostEvent(name, handler) in ui/bridge. Work
+// given to runInBackground or network answers through its CommandReply or emitEvent, never by
+// touching GTK itself.
 #pragma once
 
 #include <filesystem>
@@ -33,7 +32,7 @@ class SecretVault;
 
 namespace vellora::host {
 
-class NetworkReads;
+class NetworkLanes;
 class ProjectSession;
 
 struct HostServices {
@@ -41,14 +40,11 @@ struct HostServices {
   std::filesystem::path downloadsDir;            // XDG Downloads
   std::shared_ptr<net::HttpClient> http;         // net::makeCurlHttpClient()
   std::function<void(const std::string& name, const Json& payload)> emitEvent;  // thread-safe
-  std::function<void(std::function<void()>)> runInBackground;  // a worker thread pool / queue
-  // Reads from a site that may be slow to answer (a WordPress site's posts or schema): workers
-  // of their own, so such a read never holds up the editor's changes and the saves that run on
-  // runInBackground.
-  std::function<void(std::function<void()>)> runNetworkRead;
-  // Network reads the page may abandon (a site's categories and tags), off both pools: in lanes
-  // where a newer read, or the panel closing, cancels the older (host/network_reads.h).
-  std::shared_ptr<NetworkReads> networkReads;
+  // The worker pool that serves editor changes, saves and close. Nothing that goes to the
+  // network runs on it.
+  std::function<void(std::function<void()>)> runInBackground;
+  // Everything that goes to the network: lanes of its own (host/network_lanes.h).
+  std::shared_ptr<NetworkLanes> network;
   std::string haravanApiBase;                    // "https://apis.haravan.com", or VELLORA_HARAVAN_API_BASE in a VELLORA_TEST_ENDPOINTS build
   // The protected vault file in dataDir, and the credential store over it (one VaultLock for
   // both); the store is initialised by the page's start-up.

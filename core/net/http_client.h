@@ -87,6 +87,13 @@ class HttpClient {
   virtual HttpOutcome send(const HttpRequest& request) = 0;
 };
 
+// `request` sent, unless its `cancelled` already says so: then nothing goes out, and the
+// outcome is the one a call cancelled on the way ends with.
+inline HttpOutcome sendUnlessCancelled(HttpClient& http, const HttpRequest& request) {
+  if (request.cancelled && request.cancelled()) return {std::nullopt, kCancelledMessage};
+  return http.send(request);
+}
+
 // libcurl-backed client used by the programs.
 std::shared_ptr<HttpClient> makeCurlHttpClient();
 

@@ -32,12 +32,12 @@ PublishResult StoredWordPressSite::testThenSave(const Json& record) const {
 
 void StoredWordPressSite::save(const Json& record) const { saveConnectionRecord(*credentials_, kSection, record); }
 
-std::optional<bool> StoredWordPressSite::hasSeoMetaPlugin() const {
+std::optional<bool> StoredWordPressSite::hasSeoMetaPlugin(const std::function<bool()>& cancelled) const {
   const std::optional<Json> stored = credentials_->get(kSection);
   if (!stored || anyFieldEmpty(*stored, {"siteUrl", "username", "applicationPassword"})) return std::nullopt;
   const WordPressAuth auth = wordPressAuth(WordPressConnection::fromJson(*stored));
   if (auth.refusal) throw UserError(*auth.refusal);
-  const SeoMetaSchema schema = readSeoMetaSchema(*http_, auth);
+  const SeoMetaSchema schema = readSeoMetaSchema(*http_, auth, cancelled);
   if (!schema.failure.empty()) throw UserError(kSeoMetaSchemaFailurePrefix + schema.failure);
   return schema.listed.size() == kSeoMetaKeys.size();
 }

@@ -6,6 +6,7 @@
 // Blocking (the vault and the network); safe from any thread.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "net/http_client.h"
@@ -40,8 +41,8 @@ class StoredWordPressSite {
   // Whether the stored site has the companion plugin: its posts schema lists all six SEO meta
   // keys (wordpress_seo_meta.h). nullopt when no complete record is stored. Throws UserError
   // with the HTTPS rule's sentence, or kSeoMetaSchemaFailurePrefix and why the schema could
-  // not be read.
-  std::optional<bool> hasSeoMetaPlugin() const;
+  // not be read (a read `cancelled` ends: net::kCancelledMessage).
+  std::optional<bool> hasSeoMetaPlugin(const std::function<bool()>& cancelled = nullptr) const;
 
  private:
   std::shared_ptr<vault::CredentialStore> credentials_;

@@ -26,9 +26,11 @@ SeoMetaSchema failed(const WordPressAuth& auth, const std::string& why, bool unr
 
 }  // namespace
 
-SeoMetaSchema readSeoMetaSchema(net::HttpClient& http, const WordPressAuth& auth) {
-  const auto outcome = http.send({"OPTIONS", auth.base + "/wp-json/wp/v2/posts",
-                                  {{"Authorization", auth.authorization}}, std::nullopt, kPublishLimits});
+SeoMetaSchema readSeoMetaSchema(net::HttpClient& http, const WordPressAuth& auth, const std::function<bool()>& cancelled) {
+  net::HttpRequest request{"OPTIONS", auth.base + "/wp-json/wp/v2/posts", {{"Authorization", auth.authorization}},
+                           std::nullopt, kPublishLimits};
+  request.cancelled = cancelled;
+  const auto outcome = sendUnlessCancelled(http, request);
   if (const auto problem = connectionProblem(outcome)) return failed(auth, problem->sentence, true, problem->details);
   const net::HttpResponse& reply = *outcome.response;
   if (!isSuccessStatus(reply.status)) return failed(auth, wordPressErrorText(reply));

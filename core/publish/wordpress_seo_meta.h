@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,10 @@ struct SeoMetaSchema {
 
 inline constexpr const char* kSeoMetaSchemaFailurePrefix = "Không đọc được cấu trúc bài viết của trang WordPress: ";
 
-// REQUIRES: auth.refusal is empty (the caller checked it).
-SeoMetaSchema readSeoMetaSchema(net::HttpClient& http, const WordPressAuth& auth);
+// REQUIRES: auth.refusal is empty (the caller checked it). `cancelled` (optional) ends the read:
+// once it is true nothing more is sent, and the failure is net::kCancelledMessage.
+SeoMetaSchema readSeoMetaSchema(net::HttpClient& http, const WordPressAuth& auth,
+                                const std::function<bool()>& cancelled = nullptr);
 
 // The `meta` member of a post for the listed keys: the request's title, meta description and
 // focus keyword under the keys for each, an empty value left out (as an empty excerpt is), so

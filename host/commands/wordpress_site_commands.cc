@@ -10,9 +10,11 @@
 //       suggestion {postId, title, link, phrase, anchor?}; the posts are read the first time
 //       and on refresh, and kept while the program runs
 //
-// Reading the site goes to the network, so it runs on runNetworkRead, never holding up the
-// editor's changes; a failure rejects with its sentence, redacted of the stored secrets.
-// Suggestions run one at a time, in order.
+// Reading the site goes to the network, so it runs in the command's network lane
+// (host/network_lanes.h), never holding up the editor's changes; a failure rejects with its
+// sentence, redacted of the stored secrets. A newer plugin status read supersedes the older
+// (the page has stopped listening to it): that one ends at once, its sentence the prefix and
+// net::kCancelledMessage. Suggestions run one at a time, in order.
 #include <optional>
 #include <string>
 
@@ -21,10 +23,10 @@
 #include "command_table.h"
 #include "export/wordpress_plugin_zip.h"
 #include "host_services.h"
+#include "network_lanes.h"
 #include "project_session.h"
 #include "publish/internal_link_finder.h"
 #include "publish/stored_wordpress_site.h"
-#include "serial_jobs.h"
 #include "storage/download_file.h"
 #include "text/user_error.h"
 #include "vault/credential_store.h"
@@ -44,9 +46,11 @@ Json suggestionsJson(const publish::FoundLinks& found) {
 
 void seoPluginStatus(HostServices* svc, const Json&, CommandReply reply) {
   const publish::StoredWordPressSite actions(requireCredentials(*svc), svc->http);
-  answerThrough(svc->runNetworkRead, std::move(reply), [actions] {
-    const std::optional<bool> installed = actions.hasSeoMetaPlugin();
-    return Json{{"installed", installed ? Json(*installed) : Json(nullptr)}};
+  svc->network->replace("wordpress_seo_plugin_status", [actions, reply](const NetworkLanes::Cancelled& cancelled) {
+    answerThrough([](const std::function<void()>& job) { job(); }, reply, [&] {
+      const std::optional<bool> installed = actions.hasSeoMetaPlugin(cancelled);
+      return Json{{"installed", installed ? Json(*installed) : Json(nullptr)}};
+    });
   });
 }
 
@@ -58,19 +62,15 @@ void exportPlugin(HostServices* svc, const Json&, CommandReply reply) {
   });
 }
 
-// The link finder and its strand, made on first use (commands run on the main thread): the
-// credential store exists once start-up has built it.
+// The link finder, made on first use (commands run on the main thread): the credential store
+// exists once start-up has built it.
 struct Links {
   explicit Links(HostServices& services) : services(services) {}
   HostServices& services;
   std::shared_ptr<publish::InternalLinkFinder> finder;
-  std::shared_ptr<SerialJobs> jobs;
 
   Links& ready() {
-    if (!finder) {
-      finder = std::make_shared<publish::InternalLinkFinder>(requireCredentials(services), services.http);
-      jobs = std::make_shared<SerialJobs>(services.runNetworkRead);
-    }
+    if (!finder) finder = std::make_shared<publish::InternalLinkFinder>(requireCredentials(services), services.http);
     return *this;
   }
 };
@@ -82,9 +82,8 @@ void linksSite(const std::shared_ptr<Links>& links, const Json&, CommandReply re
 void linkSuggestions(const std::shared_ptr<Links>& links, const Json& args, CommandReply reply) {
   const auto article = links->services.project->requireOpen()->article(args["articleId"].get<std::string>());
   if (!article) throw UserError(kArticleMissingMessage);
-  const Links& current = links->ready();
-  answerThrough([jobs = current.jobs](std::function<void()> job) { jobs->post(std::move(job)); }, std::move(reply),
-                [finder = current.finder, article = *article, refresh = args.value("refresh", false)] {
+  answerThrough(networkLane(links->services, "internal_link_suggestions"), std::move(reply),
+                [finder = links->ready().finder, article = *article, refresh = args.value("refresh", false)] {
                   return suggestionsJson(finder->suggest(article, refresh));
                 });
 }

@@ -6,9 +6,8 @@
 //                                          → [{id, name}]: at most 20 of that site's read terms
 //   wordpress_site_terms_cancel {}         → null: the panel closed, its read is of no use
 //
-// The read goes on the network-read lane of the panel's terms (host/network_reads.h), never on
-// the worker pool: one read at a time, a newer one cancelling the older, so at most one per
-// site. A cancelled read rejects with kTermsReadStoppedMessage; an empty required field with
+// The read goes on the network lane of the panel's terms (host/network_lanes.h), never on the
+// worker pool: one read at a time, a newer one cancelling the older, so at most one per site. A cancelled read rejects with kTermsReadStoppedMessage; an empty required field with
 // the WordPress publish alert; a failure with its redacted sentence. The host keeps the terms
 // of the last site read; matches for a record naming another site are empty.
 #include <memory>
@@ -19,7 +18,7 @@
 #include "command_args.h"
 #include "command_table.h"
 #include "host_services.h"
-#include "network_reads.h"
+#include "network_lanes.h"
 #include "publish/connection_publisher.h"
 #include "publish/remembered_posts.h"
 #include "publish/site_term_search.h"
@@ -30,7 +29,7 @@ namespace {
 
 using publish::Taxonomy;
 
-constexpr const char* kTermReadLane = "wordpress-site-terms";
+constexpr const char* kTermReadLane = "wordpress_site_terms";
 
 // The terms of the site read last, by its key (publish::wordPressSiteKey).
 struct ReadTerms {
@@ -52,8 +51,8 @@ struct TermCommands {
 void readSiteTerms(const TermCommands& c, const Json& args, CommandReply reply) {
   HostServices* const svc = c.services;
   const publish::ConnectionPublisher actions(requireCredentials(*svc), svc->http, svc->haravanApiBase);
-  svc->networkReads->start(kTermReadLane, [actions, read = c.read, reply, record = args["record"]](
-                                              const NetworkReads::Cancelled& cancelled) {
+  svc->network->replace(kTermReadLane, [actions, read = c.read, reply, record = args["record"]](
+                                           const NetworkLanes::Cancelled& cancelled) {
     try {
       auto search = std::make_shared<const publish::SiteTermSearch>(actions.siteTerms(record, cancelled));
       const Json counts = {{"categories", search->count(Taxonomy::kCategories)}, {"tags", search->count(Taxonomy::kTags)}};
@@ -89,7 +88,7 @@ void matchTerms(const TermCommands& c, const Json& args, CommandReply reply) {
 }
 
 void cancelSiteTerms(const TermCommands& c, const Json&, CommandReply reply) {
-  c.services->networkReads->cancel(kTermReadLane);
+  c.services->network->cancel(kTermReadLane);
   reply.resolve(nullptr);
 }
 

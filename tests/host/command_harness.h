@@ -1,9 +1,10 @@
 // Runs commands through a CommandTable the way the bridge does, with background work run at
-// once on the test's thread and every event kept, so a test sees each reply and what the page
-// would have heard.
+// once on the test's thread, network work in lanes of the program's own kind, and every event
+// kept, so a test sees each reply and what the page would have heard.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "command_table.h"
+#include "command_test_support.h"
 #include "host_services.h"
+#include "network_lanes.h"
 #include "text/json.h"
 
 namespace vellora::host::testing {
@@ -21,18 +24,17 @@ class CommandHarness {
   CommandHarness() {
     services.emitEvent = [this](const std::string& name, const Json& payload) { events.emplace_back(name, payload); };
     services.runInBackground = [this](std::function<void()> job) { jobs_.push_back(std::move(job)); };
-    services.runNetworkRead = services.runInBackground;
+    services.network = std::make_shared<NetworkLanes>();
   }
 
   // The one outcome of a call, after its background work has run.
   CommandOutcome call(const std::string& name, const Json& args = Json::object()) {
-    std::vector<CommandOutcome> outcomes;
-    table.dispatch(name, args, true, CommandReply([&outcomes](CommandOutcome o) { outcomes.push_back(std::move(o)); }));
+    const AwaitedAnswer answer;
+    table.dispatch(name, args, true, answer.reply());
     while (!jobs_.empty()) {
       for (auto& job : std::exchange(jobs_, {})) job();
     }
-    EXPECT_EQ(outcomes.size(), 1u) << name;
-    CommandOutcome outcome = outcomes.empty() ? CommandOutcome{} : outcomes.front();
+    CommandOutcome outcome = answer.wait();
     seen.push_back(outcome.value ? outcome.value->dump() : outcome.error);
     return outcome;
   }

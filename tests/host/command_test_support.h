@@ -1,9 +1,13 @@
 // For command tests: a project session whose saves go nowhere, an HTTP client that sends
-// nothing, and one call through a table.
+// nothing, and one call through a table, answered from whichever thread.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +15,7 @@
 #include "command_table.h"
 #include "host_services.h"
 #include "net/http_client.h"
+#include "network_lanes.h"
 #include "project_session.h"
 #include "storage/project_save_loop.h"
 #include "text/user_error.h"
@@ -43,18 +48,47 @@ class CountingHttpClient final : public net::HttpClient {
   int sent = 0;
 };
 
-// Runs every job handed to runInBackground or runNetworkRead at once, on the calling thread.
+// Runs every job handed to runInBackground at once, on the calling thread; network work goes
+// to lanes of the program's own kind.
 inline void runJobsAtOnce(HostServices& services) {
   services.runInBackground = [](std::function<void()> job) { job(); };
-  services.runNetworkRead = services.runInBackground;
+  services.network = std::make_shared<NetworkLanes>();
 }
 
+// The one answer of a call, given on whichever thread (the caller's, a network lane's).
+class AwaitedAnswer {
+ public:
+  CommandReply reply() const {
+    return CommandReply([state = state_](CommandOutcome outcome) {
+      std::lock_guard lock(state->mutex);
+      state->outcome = std::move(outcome);
+      state->given.notify_all();
+    });
+  }
+  // The answer, or an error saying none came within `patience`.
+  CommandOutcome wait(std::chrono::seconds patience = std::chrono::seconds(20)) const {
+    std::unique_lock lock(state_->mutex);
+    if (!state_->given.wait_for(lock, patience, [this] { return state_->outcome.has_value(); })) {
+      return {std::nullopt, "no answer within " + std::to_string(patience.count()) + " s"};
+    }
+    return *state_->outcome;
+  }
+
+ private:
+  struct State {
+    std::mutex mutex;
+    std::condition_variable given;
+    std::optional<CommandOutcome> outcome;
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
 // Dispatches one call from our own page and returns its one answer (with runJobsAtOnce, also
-// for commands that answer from the background).
+// for commands that answer from the background or a network lane).
 inline CommandOutcome callCommand(const CommandTable& table, const std::string& name, const Json& args) {
-  std::vector<CommandOutcome> outcomes;
-  table.dispatch(name, args, true, CommandReply([&outcomes](CommandOutcome o) { outcomes.push_back(std::move(o)); }));
-  return outcomes.size() == 1 ? outcomes.front() : CommandOutcome{std::nullopt, "answered " + std::to_string(outcomes.size()) + " times"};
+  const AwaitedAnswer answer;
+  table.dispatch(name, args, true, answer.reply());
+  return answer.wait();
 }
 
 }  // namespace vellora::host::testing

@@ -2,8 +2,10 @@
 // site and a temporary Downloads folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "command_test_support.h"
 #include "project_session.h"
@@ -11,7 +13,9 @@
 #include "core/storage/storage_test_support.h"
 #include "export/wordpress_plugin_zip.h"
 #include "publish/wordpress_publisher.h"
+#include "publish/wordpress_seo_meta.h"
 #include "support/fake_wordpress.h"
+#include "support/hostile_server.h"
 #include "support/zip_entries.h"
 #include "vault/credential_store.h"
 #include "vault/memory_vault_backend.h"
@@ -71,6 +75,22 @@ TEST_F(WordPressSiteCommands, ThePluginStatusIsTheStoredSitesAndAFailureIsItsSen
   const CommandOutcome refused = call("wordpress_seo_plugin_status");
   EXPECT_FALSE(refused.value);
   EXPECT_EQ(refused.error, "Không đọc được cấu trúc bài viết của trang WordPress: Sorry, you are not allowed to do that.");
+}
+
+// The tab shown again asks again: the older read, which the page no longer listens to, ends at
+// once instead of holding the site's lane for the minute a dripping site can take.
+TEST_F(WordPressSiteCommands, ANewerPluginStatusReadEndsTheOlderAtOnce) {
+  vellora::testing::HostileServer drip(vellora::testing::HostileServer::Mode::kDripFeed);
+  services.credentials->save("wordpress", {{"siteUrl", drip.url("")}, {"username", "admin"}, {"applicationPassword", kPassword}})
+      .get();
+  const testing::AwaitedAnswer older;
+  table.dispatch("wordpress_seo_plugin_status", Json::object(), true, older.reply());
+  for (int i = 0; i < 500 && drip.connectionsAccepted() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(drip.connectionsAccepted(), 1) << "the older read is on its way";
+  const testing::AwaitedAnswer newer;
+  table.dispatch("wordpress_seo_plugin_status", Json::object(), true, newer.reply());
+  EXPECT_EQ(older.wait(std::chrono::seconds(10)).error,
+            std::string(publish::kSeoMetaSchemaFailurePrefix) + net::kCancelledMessage);
 }
 
 TEST_F(WordPressSiteCommands, SuggestionsComeFromTheStoredSitesPostsReadOnceUntilRefreshed) {

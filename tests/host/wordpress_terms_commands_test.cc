@@ -1,5 +1,5 @@
 // The publish panel's categories and tags through the command table, with the program's own
-// worker pool and network-read lanes: a site dripping its answer never holds up the pool that
+// worker pool and network lanes: a site dripping its answer never holds up the pool that
 // serves editor changes, saves and close, a newer read or the panel closing ends the older
 // one, and the page gets at most twenty matches of a site's thousands.
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 
 #include "command_table.h"
 #include "host_services.h"
-#include "network_reads.h"
+#include "network_lanes.h"
 #include "publish/site_term_search.h"
 #include "publish/wordpress_publisher.h"
 #include "publish/wordpress_terms.h"
@@ -70,7 +70,7 @@ class WordPressTermsCommands : public ::testing::Test {
     services_.http = net::makeCurlHttpClient();
     // The program's pool on a two-core machine.
     services_.runInBackground = [this](std::function<void()> job) { pool_.post(std::move(job)); };
-    services_.networkReads = std::make_shared<NetworkReads>();
+    services_.network = std::make_shared<NetworkLanes>();
     services_.credentials = std::make_shared<vault::CredentialStore>(std::make_shared<vault::MemoryVaultBackend>());
     services_.credentials->initialize();
     registerWordPressTermsCommands(table_, services_);
