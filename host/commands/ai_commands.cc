@@ -17,7 +17,8 @@
 //   test_api_key {position, model, customModelId?} → {success, message, details} (message one
 //                                   line; details what the server said, "" on success)
 //
-// Alerts and failures reject with the sentence to show. The AI calls run in the background.
+// Alerts and failures reject with the sentence to show. The AI calls run in each command's
+// network lane (host/network_lanes.h), never on the worker pool.
 // Keys stay in the host: a rotation moves the active key in the live settings and tells the
 // page "gemini-key-rotated" with the two positions and the reason only.
 #include <atomic>
@@ -135,7 +136,7 @@ void generateOutline(const std::shared_ptr<AiHost>& host, const Json& args, Comm
   auto project = host->project();
   auto replacements = host->services().project->requireReplacements();
   const std::string id = args["articleId"].get<std::string>();
-  answerInBackground(host->services(), std::move(reply), [host, project, replacements, id] {
+  answerOnNetwork(host->services(), "generate_outline", std::move(reply), [host, project, replacements, id] {
     const auto article = project->article(id);
     if (!article) return Json{{"status", "missing"}};
     std::uint64_t undoId = 0;
@@ -172,7 +173,7 @@ void writeArticle(const std::shared_ptr<AiHost>& host, const Json& args, Command
   }
   host->setAiWriting(project, true);
   const std::string id = args["articleId"].get<std::string>();
-  answerInBackground(host->services(), std::move(reply), [host, project, id] {
+  answerOnNetwork(host->services(), "write_article", std::move(reply), [host, project, id] {
     const AiWritingRun run(host, project);
     const auto article = project->article(id);
     if (!article) return Json{{"status", "missing"}};
@@ -224,7 +225,7 @@ void listModels(const std::shared_ptr<AiHost>& host, const Json& args, CommandRe
   auto project = host->project();
   std::optional<std::uint64_t> position;
   if (args.contains("position") && !args["position"].is_null()) position = args["position"].get<std::uint64_t>();
-  answerInBackground(host->services(), std::move(reply), [host, project, position] {
+  answerOnNetwork(host->services(), "list_models", std::move(reply), [host, project, position] {
     return modelsJson(host->client().listModels(AiHost::keyAt(project, position, kNoKeyToScanMessage)));
   });
 }
@@ -237,7 +238,7 @@ void testApiKey(const std::shared_ptr<AiHost>& host, const Json& args, CommandRe
       args.contains("customModelId") && args["customModelId"].is_string()
           ? args["customModelId"].get<std::string>()
           : "");
-  answerInBackground(host->services(), std::move(reply), [host, project, position, model] {
+  answerOnNetwork(host->services(), "test_api_key", std::move(reply), [host, project, position, model] {
     const ai::KeyTestResult result =
         host->client().testApiKey(AiHost::keyAt(project, position, kNoKeyAtPositionMessage), model);
     return messageInLanguage(host->services(), {{"success", result.success},

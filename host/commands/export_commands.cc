@@ -6,7 +6,8 @@
 //
 // An article whose body is empty or white space only is refused with kDocxNoContentMessage;
 // any other failure rejects with "Lỗi xuất file Word: " and its sentence. The document is built
-// and written in the background from the article as stored when the command arrives.
+// and written in the command's network lane (the image on this machine may be fetched then:
+// host/network_lanes.h) from the article as stored when the command arrives.
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -52,8 +53,8 @@ void exportDocx(HostServices* svc, const Json& args, CommandReply reply) {
   const auto article = svc->project->requireOpen()->article(args["articleId"].get<std::string>());
   if (!article) throw UserError(kArticleMissingMessage);
   if (text::trim(article->content).empty()) throw UserError(kDocxNoContentMessage);
-  answerInBackground(
-      *svc, std::move(reply),
+  answerOnNetwork(
+      *svc, "export_docx", std::move(reply),
       [svc, article = *article] {
         try {
           const std::string bytes =

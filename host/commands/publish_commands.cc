@@ -12,9 +12,10 @@
 // A publish that created or updated a post remembers it with the article (its
 // "publishedPosts" member), and one that found its post gone forgets it; the article's change
 // reaches the page as any other. The featured image is the stored article's own address.
-// `record` is the tab's connection record as typed. Each action is one step on a worker:
-// check the tab's required fields, save the record into the credential store and wait, then
-// run the target (core/publish/connection_publisher.h). A refusal (an empty required field,
+// `record` is the tab's connection record as typed. Each action is one step in the command's
+// network lane (host/network_lanes.h), never on the worker pool: check the tab's required
+// fields, save the record into the credential store and wait, then run the target
+// (core/publish/connection_publisher.h). A refusal (an empty required field,
 // an article without text, no such article) rejects with its sentence; everything else,
 // failures included, resolves with the result. The publish request is built here from the
 // stored article, so the page cannot send a stale copy. Results never carry the raw reply.
@@ -106,11 +107,11 @@ void answer(const HostServices& services, const CommandReply& reply, const Publi
   }
 }
 
-// Runs `work` on a worker; it answers the reply itself. Anything it lets escape is answered
-// with the generic sentence, since its text may hold anything.
+// Runs `work` in the network lane `lane`; it answers the reply itself. Anything it lets escape
+// is answered with the generic sentence, since its text may hold anything.
 template <typename Work>
-void inBackground(HostServices& services, CommandReply reply, Work work) {
-  services.runInBackground([&services, reply, work = std::move(work)] {
+void onNetwork(HostServices& services, const std::string& lane, CommandReply reply, Work work) {
+  networkLane(services, lane)([&services, reply, work = std::move(work)] {
     try {
       work(reply);
     } catch (const UserError& e) {
@@ -130,7 +131,8 @@ struct TargetCommand {
 void testConnection(const TargetCommand& c, const Json& args, CommandReply reply) {
   HostServices* const svc = c.services;
   const ConnectionPublisher actions(requireCredentials(*svc), svc->http, svc->haravanApiBase);
-  inBackground(*svc, std::move(reply), [svc, actions, target = c.target, record = args["record"]](const CommandReply& r) {
+  const std::string lane = std::string("test_") + publish::publishTargetName(c.target) + "_connection";
+  onNetwork(*svc, lane, std::move(reply), [svc, actions, target = c.target, record = args["record"]](const CommandReply& r) {
     answer(*svc, r, actions.testConnection(target, record));
   });
 }
@@ -139,7 +141,8 @@ void publishArticle(const TargetCommand& c, const Json& args, CommandReply reply
   HostServices* const svc = c.services;
   const ConnectionPublisher actions(requireCredentials(*svc), svc->http, svc->haravanApiBase);
   const auto project = svc->project->requireOpen();
-  inBackground(*svc, std::move(reply), [svc, actions, target = c.target, project, args](const CommandReply& r) {
+  const std::string lane = std::string("publish_") + publish::publishTargetName(c.target);
+  onNetwork(*svc, lane, std::move(reply), [svc, actions, target = c.target, project, args](const CommandReply& r) {
     const std::string id = args["articleId"].get<std::string>();
     const auto article = project->article(id);
     if (!article) throw UserError(kArticleMissingMessage);

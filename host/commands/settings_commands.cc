@@ -7,7 +7,8 @@
 //   key_pool_delete {position}     → settings
 //   key_pool_set_active {position} → settings
 //   wordpress_record {}            → {record, stored}: the tab's fields, the password masked; or null
-//   settings_test_wordpress {record} → PublishResult; the record saved only when it passed
+//   settings_test_wordpress {record} → PublishResult; the record saved only when it passed (in
+//       its network lane, host/network_lanes.h)
 //   wordpress_save {record}        → null
 //   storage_mode_note {language}   → {note}
 //   project_data_size {}           → {bytes}: the UTF-8 JSON of the articles and the settings
@@ -125,7 +126,7 @@ void wordPressRecord(HostServices* svc, const Json&, CommandReply reply) {
 
 void testWordPress(HostServices* svc, const Json& args, CommandReply reply) {
   const publish::StoredWordPressSite site(requireCredentials(*svc), svc->http);
-  answerInBackground(*svc, std::move(reply), [svc, site, record = args["record"]] {
+  answerOnNetwork(*svc, "settings_test_wordpress", std::move(reply), [svc, site, record = args["record"]] {
     return messageInLanguage(*svc, site.testThenSave(record).toJson());
   });
 }

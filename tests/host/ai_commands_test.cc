@@ -14,6 +14,7 @@
 #include "command_test_support.h"
 #include "host_services.h"
 #include "net/http_client.h"
+#include "network_lanes.h"
 #include "page_gemini_client.h"
 #include "project_session.h"
 #include "storage/project_save_loop.h"
@@ -74,7 +75,8 @@ class AiCommands : public ::testing::Test {
   void SetUp() override {
     services_.http = gemini_;
     services_.emitEvent = [this](const std::string& name, const Json& payload) { events_.push_back({name, payload}); };
-    services_.runInBackground = [this](std::function<void()> job) { jobs_.push_back(std::move(job)); };
+    services_.runInBackground = [](std::function<void()>) { ADD_FAILURE() << "an AI call ran on the editor's pool"; };
+    services_.network = std::make_shared<NetworkLanes>();
     services_.gemini = makePageGeminiClient(gemini_, "https://gemini.invalid", services_.emitEvent);
 
     storage::ProjectData data;
@@ -93,11 +95,7 @@ class AiCommands : public ::testing::Test {
   }
 
   CommandOutcome call(const std::string& name, const Json& args) {
-    std::vector<CommandOutcome> outcomes;
-    table_.dispatch(name, args, true, CommandReply([&outcomes](CommandOutcome o) { outcomes.push_back(std::move(o)); }));
-    for (auto& job : std::exchange(jobs_, {})) job();
-    EXPECT_EQ(outcomes.size(), 1u) << name;
-    const CommandOutcome outcome = outcomes.empty() ? CommandOutcome{} : outcomes.front();
+    const CommandOutcome outcome = testing::callCommand(table_, name, args);
     seenByPage_.push_back(outcome.value ? outcome.value->dump() : outcome.error + outcome.details);
     return outcome;
   }
@@ -120,7 +118,6 @@ class AiCommands : public ::testing::Test {
   HostServices services_;
   std::shared_ptr<storage::ProjectSaveLoop> loop_;
   CommandTable table_;
-  std::vector<std::function<void()>> jobs_;
   std::vector<std::pair<std::string, Json>> events_;
   std::vector<std::string> seenByPage_;
 };

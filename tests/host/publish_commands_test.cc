@@ -11,6 +11,7 @@
 #include "command_table.h"
 #include "command_test_support.h"
 #include "host_services.h"
+#include "network_lanes.h"
 #include "publish/connection_publisher.h"
 #include "publish/remembered_posts.h"
 #include "publish/wordpress_publisher.h"
@@ -33,7 +34,8 @@ class PublishCommands : public ::testing::Test {
  protected:
   void SetUp() override {
     services_.http = net::makeCurlHttpClient();
-    services_.runInBackground = [this](std::function<void()> job) { jobs_.push_back(std::move(job)); };
+    services_.runInBackground = [](std::function<void()>) { ADD_FAILURE() << "a publish ran on the editor's pool"; };
+    services_.network = std::make_shared<NetworkLanes>();
     services_.credentials = std::make_shared<vault::CredentialStore>(std::make_shared<vault::MemoryVaultBackend>());
     services_.credentials->initialize();
 
@@ -55,19 +57,12 @@ class PublishCommands : public ::testing::Test {
     return args;
   }
 
-  CommandOutcome call(const std::string& name, const Json& args) {
-    std::vector<CommandOutcome> outcomes;
-    table_.dispatch(name, args, true, CommandReply([&outcomes](CommandOutcome o) { outcomes.push_back(std::move(o)); }));
-    for (auto& job : std::exchange(jobs_, {})) job();
-    EXPECT_EQ(outcomes.size(), 1u) << name;
-    return outcomes.empty() ? CommandOutcome{} : outcomes.front();
-  }
+  CommandOutcome call(const std::string& name, const Json& args) { return testing::callCommand(table_, name, args); }
 
   vellora::testing::FakeWordPress site_{publish::wordPressBasicCredential("admin", kPassword)};
   HostServices services_;
   std::shared_ptr<storage::ProjectSaveLoop> loop_;
   CommandTable table_;
-  std::vector<std::function<void()>> jobs_;
 };
 
 TEST_F(PublishCommands, ThePostIsKeptWithTheArticleOfferedAgainAndUpdatedInPlace) {

@@ -12,6 +12,7 @@
 #include "command_test_support.h"
 #include "host_services.h"
 #include "net/http_client.h"
+#include "network_lanes.h"
 #include "page_gemini_client.h"
 #include "project_session.h"
 #include "storage/project_save_loop.h"
@@ -57,6 +58,7 @@ class RepurposeCommand : public ::testing::Test {
     services_.http = gemini_;
     services_.emitEvent = [this](const std::string& name, const Json& payload) { events_.push_back({name, payload}); };
     services_.runInBackground = [this](std::function<void()> job) { jobs_.push_back(std::move(job)); };
+    services_.network = std::make_shared<NetworkLanes>();
     services_.gemini = makePageGeminiClient(gemini_, "https://gemini.invalid", services_.emitEvent);
 
     storage::ProjectData data;
@@ -73,12 +75,10 @@ class RepurposeCommand : public ::testing::Test {
 
   // Dispatches one call, runs its background work, and returns the one outcome.
   CommandOutcome call(const Json& args, const std::string& name = "repurpose_article") {
-    std::vector<CommandOutcome> outcomes;
-    table_.dispatch(name, args, true,
-                    CommandReply([&outcomes](CommandOutcome o) { outcomes.push_back(std::move(o)); }));
+    const testing::AwaitedAnswer answer;
+    table_.dispatch(name, args, true, answer.reply());
     for (auto& job : std::exchange(jobs_, {})) job();
-    EXPECT_EQ(outcomes.size(), 1u);
-    return outcomes.empty() ? CommandOutcome{} : outcomes.front();
+    return answer.wait();
   }
 
   void expectNoKeyIn(const std::string& text) {
