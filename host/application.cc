@@ -160,7 +160,7 @@ int runApplication(int argc, char** argv) {
   auto pool = std::make_unique<WorkerPool>(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
 
   HostServices services = buildServices(bridge, *pool);
-  PageScheme scheme(pageFiles, services.http, services.featuredImages, services.runInBackground);
+  PageScheme scheme(pageFiles, services.http, services.featuredImages, *services.network);
   scheme.registerWith(context);
   runCommandRegistrars(table, services);
   addWindowCommands(table, controls);

@@ -29,11 +29,12 @@ std::optional<std::string> urlParameter(std::string_view query) {
 
 }  // namespace
 
-PageResponse featuredImageResponse(net::HttpClient& http, publish::FeaturedImageCache& kept, std::string_view query) {
+PageResponse featuredImageResponse(net::HttpClient& http, publish::FeaturedImageCache& kept, std::string_view query,
+                                   const std::function<bool()>& cancelled) {
   const auto address = urlParameter(query);
   if (!address) return {400, kText, "Thiếu địa chỉ ảnh."};
   try {
-    publish::FeaturedImage image = publish::downloadFeaturedImage(http, *address);
+    publish::FeaturedImage image = publish::downloadFeaturedImage(http, *address, cancelled);
     kept.keep(*address, image);
     return {200, std::move(image.mimeType), std::move(image.bytes)};
   } catch (const UserError& e) {

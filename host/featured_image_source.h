@@ -6,6 +6,7 @@
 // was opened. Blocking; safe from any thread.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "net/http_client.h"
@@ -15,11 +16,14 @@
 namespace vellora::host {
 
 inline constexpr const char* kFeaturedImagePath = "/featured-image";
+// The network lane of its downloads (host/network_lanes.h).
+inline constexpr const char* kFeaturedImageLane = "featured-image";
 
 // `query`: the request's query string without "?" (may be empty). 200 with the image and its
 // type; 400 without a `url` parameter; 404 with the reason as text when the image cannot be
 // had (a refused address, a failed or refused download, not an image). An image fetched is
-// kept in `kept` for the Word export.
-PageResponse featuredImageResponse(net::HttpClient& http, publish::FeaturedImageCache& kept, std::string_view query);
+// kept in `kept` for the Word export. `cancelled` (optional) ends the download: a 404 then.
+PageResponse featuredImageResponse(net::HttpClient& http, publish::FeaturedImageCache& kept, std::string_view query,
+                                   const std::function<bool()>& cancelled = nullptr);
 
 }  // namespace vellora::host

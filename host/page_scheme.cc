@@ -39,8 +39,8 @@ std::string queryOf(const char* uri) {
 }  // namespace
 
 PageScheme::PageScheme(const PageFiles& files, std::shared_ptr<net::HttpClient> http,
-                       std::shared_ptr<publish::FeaturedImageCache> kept, Background runInBackground)
-    : files_(files), http_(std::move(http)), kept_(std::move(kept)), runInBackground_(std::move(runInBackground)) {}
+                       std::shared_ptr<publish::FeaturedImageCache> kept, NetworkLanes& network)
+    : files_(files), http_(std::move(http)), kept_(std::move(kept)), network_(network) {}
 
 void PageScheme::registerWith(WebKitWebContext* context) {
   webkit_web_context_register_uri_scheme(context, kPageScheme, onRequest, this, nullptr);
@@ -56,8 +56,9 @@ void PageScheme::onRequest(WebKitURISchemeRequest* request, gpointer self) {
   // The request is held until the download is over; it is answered, and let go, on the main
   // thread alone.
   g_object_ref(request);
-  scheme->runInBackground_([request, http = scheme->http_, kept = scheme->kept_, query = queryOf(uri)] {
-    PageResponse image = featuredImageResponse(*http, *kept, query);
+  scheme->network_.replace(kFeaturedImageLane, [request, http = scheme->http_, kept = scheme->kept_, query = queryOf(uri)](
+                                                   const NetworkLanes::Cancelled& cancelled) {
+    PageResponse image = featuredImageResponse(*http, *kept, query, cancelled);
     postToMainThread([request, image = std::move(image)] {
       finish(request, image);
       g_object_unref(request);

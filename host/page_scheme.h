@@ -6,10 +6,10 @@
 
 #include <webkit2/webkit2.h>
 
-#include <functional>
 #include <memory>
 
 #include "net/http_client.h"
+#include "network_lanes.h"
 #include "publish/featured_image_cache.h"
 #include "page_files.h"
 
@@ -17,16 +17,14 @@ namespace vellora::host {
 
 class PageScheme {
  public:
-  using Background = std::function<void(std::function<void()>)>;
-
-  // `runInBackground` takes the image downloads off the main thread; `kept` keeps what they
-  // fetched, for the Word export.
+  // The image downloads run in a lane of `network`, where a newer one (the editor shows one
+  // image) cancels the older; `kept` keeps what they fetched, for the Word export.
   PageScheme(const PageFiles& files, std::shared_ptr<net::HttpClient> http,
-             std::shared_ptr<publish::FeaturedImageCache> kept, Background runInBackground);
+             std::shared_ptr<publish::FeaturedImageCache> kept, NetworkLanes& network);
   PageScheme(const PageScheme&) = delete;
   PageScheme& operator=(const PageScheme&) = delete;
 
-  // REQUIRES: this object outlives the context's last request.
+  // REQUIRES: this object and `network` outlive the context's last request.
   void registerWith(WebKitWebContext* context);
 
  private:
@@ -35,7 +33,7 @@ class PageScheme {
   const PageFiles& files_;
   const std::shared_ptr<net::HttpClient> http_;
   const std::shared_ptr<publish::FeaturedImageCache> kept_;
-  const Background runInBackground_;
+  NetworkLanes& network_;
 };
 
 }  // namespace vellora::host

@@ -62,14 +62,16 @@ std::string baseName(const std::string& link) {
 
 }  // namespace
 
-FeaturedImage downloadFeaturedImage(net::HttpClient& http, const std::string& address) {
+FeaturedImage downloadFeaturedImage(net::HttpClient& http, const std::string& address,
+                                    const std::function<bool()>& cancelled) {
   const auto link = externalLink(address);
   const auto sent = link ? credentialedAddress(*link) : std::nullopt;
   if (!sent) throw UserError("địa chỉ ảnh phải bắt đầu bằng https:// (http:// chỉ dùng cho localhost).");
   net::HttpLimits limits = kPublishLimits;
   limits.maxBodyBytes = kFeaturedImageMaxBytes;
-  const auto outcome =
-      http.send({"GET", *sent, {{"Accept", "image/jpeg, image/png, image/gif, image/webp"}}, std::nullopt, limits});
+  net::HttpRequest request{"GET", *sent, {{"Accept", "image/jpeg, image/png, image/gif, image/webp"}}, std::nullopt, limits};
+  request.cancelled = cancelled;
+  const auto outcome = sendUnlessCancelled(http, request);
   if (!outcome.ok() && outcome.transportError == net::bodyTooLargeMessage(kFeaturedImageMaxBytes)) {
     throw UserError("ảnh lớn hơn 10 MB.");
   }

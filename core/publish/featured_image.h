@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "net/http_client.h"
@@ -22,6 +23,9 @@ struct FeaturedImage {
 };
 
 // Throws UserError with the reason, a phrase that reads after "Chưa đặt được ảnh đại diện: ".
-FeaturedImage downloadFeaturedImage(net::HttpClient& http, const std::string& address);
+// `cancelled` (optional) ends the download: once it is true nothing more is sent, and the
+// reason names net::kCancelledMessage.
+FeaturedImage downloadFeaturedImage(net::HttpClient& http, const std::string& address,
+                                    const std::function<bool()>& cancelled = nullptr);
 
 }  // namespace vellora::publish

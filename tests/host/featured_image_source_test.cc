@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "command_test_support.h"
+#include "support/hostile_server.h"
 #include "support/local_server.h"
 
 namespace vellora::host {
 namespace {
+
+using namespace std::chrono_literals;
 
 const std::string kPng = std::string("\x89PNG\r\n\x1A\n", 8) + "rest of the image";
 
@@ -76,6 +82,30 @@ TEST(FeaturedImageSource, AnAddressTheHttpsRuleRefusesIsNeverFetched) {
     EXPECT_EQ(featuredImageResponse(http, kept, query(address)).status, 404);
   }
   EXPECT_EQ(http.sent, 0);
+}
+
+// The editor shows one image: a newer one supersedes the older, whose download must end then
+// and not run on for the minute a dripping server could hold it.
+TEST(FeaturedImageSource, ACancelledDownloadEndsAtOnceAndOneCancelledBeforeItStartsIsNeverSent) {
+  vellora::testing::HostileServer drip(vellora::testing::HostileServer::Mode::kDripFeed);
+  const auto http = net::makeCurlHttpClient();
+  publish::FeaturedImageCache kept;
+  std::atomic<bool> superseded = false;
+  std::thread newer([&] {
+    std::this_thread::sleep_for(300ms);
+    superseded = true;
+  });
+  const auto started = std::chrono::steady_clock::now();
+  const PageResponse response =
+      featuredImageResponse(*http, kept, query(drip.url("/a.png")), [&] { return superseded.load(); });
+  newer.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 10s) << "the download ran on";
+  EXPECT_EQ(response.status, 404);
+  EXPECT_NE(response.body.find(net::kCancelledMessage), std::string::npos) << response.body;
+
+  testing::CountingHttpClient counting;
+  EXPECT_EQ(featuredImageResponse(counting, kept, query("https://images.example.vn/a.png"), [] { return true; }).status, 404);
+  EXPECT_EQ(counting.sent, 0);
 }
 
 }  // namespace
