@@ -1,7 +1,7 @@
 """The publish panel's categories and tags in the real window against fake WordPress sites on
 127.0.0.1: a site of 10,000 terms leaves the window responsive and the page drawing at most
 twenty matches, and a site that drips its answer, opened eight times, holds up neither typing
-in the editor nor the reads of another opening."""
+in the editor, nor the reads of another opening, nor a close."""
 from __future__ import annotations
 
 import threading
@@ -140,3 +140,11 @@ def test_a_dripping_site_opened_eight_times_holds_up_nothing(app, dripping_site,
     app.find("input-wp-tags").click()
     app.type("input-wp-tags", "thẻ số 123", clear=False)
     wait_until(lambda: matches(app, "input-wp-tags") == ["Thẻ số 123"], timeout=15, what="the other site's matches")
+
+    # A close while a read drips is taken at once: the read is cancelled, and the program ends.
+    close_publish_panel(app)
+    open_publish_panel(app)
+    fill(app, site_fields(dripping_site.url))
+    app.find("input-wp-categories").click()
+    wait_until(lambda: dripping_site.open == 1, timeout=15, what="a read dripping again")
+    assert app.request_close(until=app.has_exited, timeout=15), "the close was not taken while a read dripped"

@@ -1,13 +1,15 @@
 // Every command that goes to the network, through the program's whole command table with its
 // own kind of worker pool and network lanes: each reaches the network, and none sends a
 // request from the pool that serves editor changes, saves and close (a slow site, a dripping
-// Gemini answer or a featured image held there starved typing and closing for minutes).
+// Gemini answer or a featured image held there starved typing and closing for minutes), nor
+// from the thread that dispatched it (the window's, which would freeze).
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -30,25 +32,30 @@ namespace {
 // Set on the threads of the editor's pool while they run a job.
 thread_local bool onTheEditorsPool = false;
 
-// Sends nothing; remembers, for each request, whether it came from the editor's pool.
+// Sends nothing; remembers, for each request, whether it came from the editor's pool or from
+// the thread that made this client (the one that dispatches the commands).
 class WhereSent final : public net::HttpClient {
  public:
   net::HttpOutcome send(const net::HttpRequest& request) override {
     std::lock_guard lock(mutex_);
     ++sent_;
-    if (onTheEditorsPool) fromThePool_.push_back(request.method + " " + request.url);
+    if (onTheEditorsPool) wronglySent_.push_back("from the editor's pool: " + request.method + " " + request.url);
+    if (std::this_thread::get_id() == dispatcher_) {
+      wronglySent_.push_back("from the dispatching thread: " + request.method + " " + request.url);
+    }
     return {std::nullopt, "not sent"};
   }
-  // What was sent since the last call: how many requests, and those from the pool.
+  // What was sent since the last call: how many requests, and those sent where they must not be.
   std::pair<int, std::vector<std::string>> take() {
     std::lock_guard lock(mutex_);
-    return {std::exchange(sent_, 0), std::exchange(fromThePool_, {})};
+    return {std::exchange(sent_, 0), std::exchange(wronglySent_, {})};
   }
 
  private:
+  const std::thread::id dispatcher_ = std::this_thread::get_id();
   std::mutex mutex_;
   int sent_ = 0;
-  std::vector<std::string> fromThePool_;
+  std::vector<std::string> wronglySent_;
 };
 
 class NetworkCommands : public ::testing::Test {
@@ -102,7 +109,7 @@ class NetworkCommands : public ::testing::Test {
   CommandTable table_;
 };
 
-TEST_F(NetworkCommands, NoneSendsFromTheEditorsPool) {
+TEST_F(NetworkCommands, NoneSendsFromTheEditorsPoolNorFromTheDispatchingThread) {
   const Json haravan = {{"shopDomain", "shop"}, {"accessToken", "hrv-token-0123456789"}, {"blogId", "12"}};
   const Json webhook = {{"webhookUrl", "https://hooks.example/publish"}, {"secretToken", "webhook-token-0123"}};
   const struct {
@@ -130,9 +137,9 @@ TEST_F(NetworkCommands, NoneSendsFromTheEditorsPool) {
     SCOPED_TRACE(command.name);
     const CommandOutcome outcome = testing::callCommand(table_, command.name, command.args);
     EXPECT_NE(outcome.error.rfind("no answer", 0), 0u) << outcome.error;
-    const auto [sent, fromThePool] = http_->take();
+    const auto [sent, wronglySent] = http_->take();
     EXPECT_GT(sent, 0) << "never reached the network: " << (outcome.value ? outcome.value->dump() : outcome.error);
-    EXPECT_EQ(fromThePool, std::vector<std::string>{}) << "sent from the editor's pool";
+    EXPECT_EQ(wronglySent, std::vector<std::string>{});
   }
 }
 
