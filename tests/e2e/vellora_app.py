@@ -160,14 +160,13 @@ class VelloraApp:
 
     # --- the page -----------------------------------------------------------------------
     def open_start_page(self) -> None:
-        """The start page, loaded. The program opens it itself: loading it once more would leave
-        the first document behind, and under WebDriver that one now and then still answers the
-        host (a close request, Ctrl+S), so it is loaded again only when the window shows another."""
-        if self.driver.current_url != START_PAGE:
-            self.driver.get(START_PAGE)
-            return
-        wait_until(lambda: self.driver.execute_script("return document.readyState") == "complete",
-                   what="the start page loaded")
+        """Waits until the window shows the start page the program opened, fully loaded. It is
+        not loaded again: under WebDriver, the document a navigation leaves behind while it is
+        still loading goes on running its scripts, and they reach the host and the new
+        document's window (a second Ctrl+S handler, a second close guard)."""
+        wait_until(lambda: self.driver.execute_script(
+            "return location.href === arguments[0] && document.readyState === 'complete'", START_PAGE),
+            timeout=30, what="the start page loaded")
 
     def find(self, test_id: str) -> WebElement:
         return self.driver.find_element(By.CSS_SELECTOR, f'[data-testid="{test_id}"]')
