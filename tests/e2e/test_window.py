@@ -11,6 +11,7 @@ import pytest
 
 from publishing import LocalServer
 from vellora_app import REPO, START_PAGE, Xvfb, build_version, clean_environment, png_colours, start_vellora
+from vellora_app import wait_until
 from x11_window import find_window, request_close
 
 TITLE = "Vellora - AI SEO & Multi-Channel Script Writer"
@@ -101,8 +102,9 @@ def test_page_renders_in_its_own_font(app, tmp_path):
         "return [getComputedStyle(document.body).fontFamily,"
         " document.fonts.check('700 16px \"Plus Jakarta Sans\"', 'Đang mở dữ liệu')]")
     assert family.startswith('"Plus Jakarta Sans"') and loaded is True
-    shot = app.screenshot(tmp_path / "start.png")
-    assert png_colours(shot.read_bytes()) > 8
+    # The window shows what the document holds once WebKit has painted it, a moment later.
+    shot = tmp_path / "start.png"
+    wait_until(lambda: png_colours(app.screenshot(shot).read_bytes()) > 8, timeout=10, what="the page drawn")
 
 
 def test_page_sees_the_host_marker_and_linux(app):
