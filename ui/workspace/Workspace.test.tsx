@@ -6,6 +6,9 @@ import { MessageBoxHost } from '../components/messageBox';
 import type { WriteRunResult } from '../bridge';
 import { installFrameHost } from '../testing/frameHost';
 import { makeArticle, makeSettings, openTestProject } from '../testing/project';
+import { COPIED_MS } from './actions';
+// The settings view is loaded lazily: loaded up front, so that opening it waits for no module.
+import '../settings/SettingsPage';
 
 vi.mock('../editor/ArticleEditor', async () => ({ default: (await import('../testing/panelStubs')).EditorStub }));
 vi.mock('../outline/OutlinePanel', async () => ({ default: (await import('../testing/panelStubs')).OutlineStub }));
@@ -130,17 +133,24 @@ describe('AI writing from the top bar', () => {
 
 describe('the "more" menu', () => {
   it('copies the Markdown unchanged, closes, and reads "copied" for 2 seconds; an empty article copies nothing', async () => {
+    // Fake timers while the 2 seconds are counted, so they are counted exactly (user-event's
+    // clicks wait on real ones, hence plain events in act until then).
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    const click = (testId: string) => act(async () => void fireEvent.click(screen.getByTestId(testId)));
     const host = installFrameHost({ clipboard_write_text: () => null });
     openTestProject([makeArticle('a', { content: '# T\n\n**đậm**' }), makeArticle('b', { content: '  ' })]);
     renderFrame();
-    await userEvent.click(screen.getByTestId('btn-topbar-more'));
-    await userEvent.click(screen.getByTestId('menu-item-copy-markdown'));
+    await click('btn-topbar-more');
+    await click('menu-item-copy-markdown');
     expect(host.callsOf('clipboard_write_text')).toEqual([{ text: '# T\n\n**đậm**' }]);
     expect(screen.queryByTestId('menu-item-copy-markdown')).toBeNull();
-    await userEvent.click(screen.getByTestId('btn-topbar-more'));
+    await click('btn-topbar-more');
     expect(screen.getByTestId('menu-item-copy-markdown')).toHaveTextContent('Đã sao chép vào bộ nhớ tạm!');
-    await waitFor(() => expect(screen.getByTestId('menu-item-copy-markdown')).toHaveTextContent('Sao Chép Markdown'),
-      { timeout: 3000 });
+    act(() => vi.advanceTimersByTime(COPIED_MS - 1));
+    expect(screen.getByTestId('menu-item-copy-markdown')).toHaveTextContent('Đã sao chép vào bộ nhớ tạm!');
+    act(() => vi.advanceTimersByTime(1));
+    expect(screen.getByTestId('menu-item-copy-markdown')).toHaveTextContent('Sao Chép Markdown');
+    vi.useRealTimers();
 
     await userEvent.click(screen.getByTestId('btn-tab-close-article'));
     await userEvent.click(screen.getByTestId('btn-topbar-more'));
