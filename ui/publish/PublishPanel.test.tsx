@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { setSeoReport } from '../seo/seoReportStore';
-import type { Article, PublishResult, SiteTerm, Taxonomy } from '../bridge';
+import type { Article, PublishConnectionRecords, PublishResult, SiteTerm, Taxonomy } from '../bridge';
 import { MessageBoxHost } from '../components/messageBox';
 import { installFakeHost, type FakeHandlers } from '../testing/fakeHost';
 import { makeArticle, makeSettings, openTestProject } from '../testing/project';
@@ -103,6 +103,25 @@ describe('PublishPanel', () => {
     // A secret field with nothing stored shows no note.
     expect(field('input-webhook-token')).toHaveAttribute('data-stored', 'false');
     expect(screen.queryByTestId('input-webhook-token-stored')).toBeNull();
+  });
+
+  it('keeps what was typed before the stored records arrived and fills the other fields from them', async () => {
+    let answer: (records: PublishConnectionRecords) => void = () => {};
+    setup({ publish_connection_records: () => new Promise((resolve) => (answer = resolve)) });
+    fireEvent.change(field('input-wp-site-url'), { target: { value: 'http://127.0.0.1:8080' } });
+    fireEvent.change(field('input-wp-app-password'), { target: { value: 'mine' } });
+    await act(async () =>
+      answer({
+        wordpress: { record: { ...wordpress, applicationPassword: '••••••••1234' }, stored: { applicationPassword: true } },
+        haravan: typed({ shopDomain: 'shop', accessToken: 'token', blogId: '' }),
+        webhook: null,
+      }),
+    );
+    expect([field('input-wp-site-url').value, field('input-wp-username').value, field('input-wp-app-password').value])
+      .toEqual(['http://127.0.0.1:8080', 'admin', 'mine']);
+    expect(field('input-wp-app-password')).toHaveAttribute('data-stored', 'false');
+    fireEvent.click(screen.getByTestId('tab-publish-haravan'));
+    expect(field('input-haravan-shop-domain').value).toBe('shop');
   });
 
   it('switching tabs clears the result; tab and status outlive closing the panel, a result seen does not', async () => {

@@ -8,6 +8,7 @@ import Button from '../components/Button';
 import Dialog from '../components/Dialog';
 import FailureDetails from '../components/FailureDetails';
 import { showAlert } from '../components/messageBox';
+import { storedUnderTyped } from '../components/storedUnderTyped';
 import { fillText, useTexts } from '../i18n';
 import { useSeoReport } from '../seo/seoReportStore';
 import ConnectionFields from './ConnectionFields';
@@ -66,13 +67,17 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
     onClose();
   };
 
-  // Each opening starts from what the vault holds.
+  // Each opening starts from what the vault holds; what was typed before its answer came stays.
   useEffect(() => {
     let live = true;
     loadRecords()
       .then((stored) => {
         if (!live) return;
-        setRecords(stored.records);
+        setRecords((typed) => ({
+          wordpress: storedUnderTyped(stored.records.wordpress, typed.wordpress),
+          haravan: storedUnderTyped(stored.records.haravan, typed.haravan),
+          webhook: storedUnderTyped(stored.records.webhook, typed.webhook),
+        }));
         setMasks(stored.masks);
       })
       .catch(() => {

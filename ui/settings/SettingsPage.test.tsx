@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { act, render, screen, waitFor, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import type { KeyPoolChange, ModelInfo, PageSettings } from '../bridge';
 import { MessageBoxHost } from '../components/messageBox';
@@ -277,6 +277,19 @@ describe('tabs, language, WordPress and data', () => {
     expect(password).toHaveAttribute('type', 'password');
     expect(password).toHaveAttribute('data-stored', 'false');
     expect(screen.queryByTestId('input-wp-app-pass-stored')).toBeNull();
+  });
+
+  it('keeps what was typed in the WordPress fields before the stored record arrived', async () => {
+    const record = { siteUrl: 'https://blog.example', username: 'admin', applicationPassword: '••••••••efgh' };
+    let answer: (stored: { record: typeof record; stored: { applicationPassword: boolean } }) => void = () => {};
+    installPoolHost([], 0, { wordpress_record: () => new Promise((resolve) => (answer = resolve)) });
+    act(() => showView('settings', 'wordpress'));
+    renderPage();
+    fireEvent.change(screen.getByTestId('input-wp-url'), { target: { value: 'https://other.example' } });
+    await act(async () => answer({ record, stored: { applicationPassword: true } }));
+    expect(screen.getByTestId('input-wp-url')).toHaveValue('https://other.example');
+    expect(screen.getByTestId('input-wp-user')).toHaveValue('admin');
+    expect(screen.getByTestId('input-wp-app-pass')).toHaveAttribute('data-stored', 'true');
   });
 
   it("shows the host's refusals as failed results", async () => {

@@ -7,6 +7,7 @@ import Button from '../components/Button';
 import FailureDetails from '../components/FailureDetails';
 import SecretInput from '../components/SecretInput';
 import { showAlert } from '../components/messageBox';
+import { storedUnderTyped } from '../components/storedUnderTyped';
 import { currentTexts, useTexts } from '../i18n';
 import { loadWordPressRecord, saveWordPress, testWordPress } from './actions';
 import SeoPluginCard from './SeoPluginCard';
@@ -34,7 +35,8 @@ export default function WordPressTab() {
     let current = true;
     void loadWordPressRecord().then((stored) => {
       if (!current || !stored) return;
-      setRecord(stored.record);
+      // What was typed before the stored record arrived stays.
+      setRecord((typed) => storedUnderTyped(stored.record, typed));
       setPasswordMask(stored.stored.applicationPassword ? stored.record.applicationPassword : null);
     });
     return () => {
