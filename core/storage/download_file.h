@@ -1,7 +1,7 @@
 // Writes a new file into the user's Downloads folder without ever replacing one that is
-// there: the name is taken with O_EXCL, and a taken name gets " (1)", " (2)", ... before its
-// extension. The bytes are flushed to disk before it returns; a failed write leaves no partial
-// file behind.
+// there: a taken name gets " (1)", " (2)", ... before its extension. The file shows under its
+// name only whole, its bytes flushed to disk: it is written first as a hidden temporary file
+// beside it, which is given the name without replacing anything (or removed on a failure).
 #pragma once
 
 #include <filesystem>

@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <set>
+#include <string>
 
 #include "core/storage/storage_test_support.h"
 #include "storage/download_file.h"
@@ -95,6 +98,13 @@ TEST(ExportBackup, NeverReplacesAFileThatIsThere) {
   EXPECT_EQ(first.filename(), "vellora-backup-2026-12-19 (1).json");
   EXPECT_EQ(second.filename(), "vellora-backup-2026-12-19 (2).json");
   EXPECT_EQ(testing::readFile(downloads.path() / "vellora-backup-2026-12-19.json"), "mine");
+  // Each backup was written under another name first: none of those is left.
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(downloads.path())) {
+    names.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"vellora-backup-2026-12-19.json", "vellora-backup-2026-12-19 (1).json",
+                                          "vellora-backup-2026-12-19 (2).json"}));
 }
 
 TEST(ExportBackup, CreatesAMissingDownloadsFolder) {
