@@ -224,23 +224,24 @@ ProjectSaveLoop::CloseDecision ProjectSaveLoop::decideClose(CloseIntent intent) 
     stop = aiWriting_ ? stopWriting_ : nullptr;
   }
   if (stop) stop();
-  std::shared_future<void> saved;
-  {
-    std::unique_lock lock(mutex_);
-    // The run stores nothing once stopped; what it leaves is saved with everything else.
-    writingEnded_.wait(lock, [this] { return !aiWriting_; });
-    saved = enqueue(false, currentVersion_);
-  }
   bool ok = true;
-  try {
-    saved.get();
-  } catch (...) {
-    ok = false;  // the status already carries the sentence
-  }
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  // The run stores nothing once stopped; what it leaves is saved with everything else.
+  writingEnded_.wait(lock, [this] { return !aiWriting_; });
+  // A change made while the close saves (an edit the page sent just before) is saved too:
+  // the window never goes with it unsaved, nor stays open without a word.
+  do {
+    const std::shared_future<void> saved = enqueue(false, currentVersion_);
+    lock.unlock();
+    try {
+      saved.get();
+    } catch (...) {
+      ok = false;  // the status already carries the sentence
+    }
+    lock.lock();
+  } while (ok && currentVersion_ != lastSavedVersion_);
   closing_ = false;
-  return ok && currentVersion_ == lastSavedVersion_ ? CloseDecision::kDestroyWindow
-                                                    : CloseDecision::kKeepOpen;
+  return ok ? CloseDecision::kDestroyWindow : CloseDecision::kKeepOpen;
 }
 
 std::shared_future<void> ProjectSaveLoop::enqueue(bool checkpoint, std::uint64_t version) {

@@ -154,7 +154,8 @@ class ProjectSaveLoop {
   void setAiWriting(bool writing, std::function<void()> stop = {});
   bool aiWriting() const;
 
-  // The window's close request. Blocks while it stops a run and saves: call it off the UI
+  // The window's close request. Blocks while it stops a run and saves (a change made
+  // meanwhile included, so kDestroyWindow means nothing is left unsaved): call it off the UI
   // thread. The save status reports only what the save itself did.
   CloseDecision decideClose(CloseIntent intent = CloseIntent::kClose);
 

@@ -8,6 +8,7 @@ from __future__ import annotations
 from selenium.common.exceptions import StaleElementReferenceException
 from selenium.webdriver.common.by import By
 
+import x11_window
 from fake_gemini import OUTLINE
 from page_views import answer_box, ok, stored_article
 from publishing import LocalServer, json_reply
@@ -92,6 +93,22 @@ def test_closing_while_the_ai_writes_asks_and_stop_closes_at_once(start_app, fak
     after = stored_article(again)
     assert after["content"] == before["content"], "the partial run is discarded"
     assert after["focusKeyword"] == "từ khóa gõ trong lúc AI viết", "everything else is saved"
+
+
+def test_a_close_right_after_typing_keeps_the_last_keystroke(start_app, shared_data):
+    app = start_app(shared_data)
+    app.wait_for("editor-workspace-panel", timeout=30)
+    body = app.find("editor-workspace-panel").find_element(By.CSS_SELECTOR, ".ProseMirror")
+    wait_until(lambda: body.text.strip(), what="the stored body in the editor")
+    app.driver.execute_script("document.querySelector('.ProseMirror').editor.commands.focus('end')")
+    close = x11_window.close_button(app.display, set(app.vellora_pids()))
+    body.send_keys(" Dòng cuối cùng")
+    close()  # while the last keystroke's change is still on its way to the host
+    wait_until(app.has_exited, timeout=20, what="the window closed")
+
+    again = start_app(shared_data)
+    again.wait_for("editor-workspace-panel", timeout=30)
+    assert stored_article(again)["content"].endswith("Dòng cuối cùng")
 
 
 # Gemini's answer to a key it does not know: thirty lines of JSON.

@@ -38,20 +38,29 @@ def find_window(display_name: str, pids: set[int], timeout: float = 5):
         time.sleep(0.05)
 
 
-def request_close(display_name: str, pids: set[int]) -> None:
-    """Sends WM_DELETE_WINDOW to the window of these processes (no window manager runs under
-    Xvfb, so the test plays its part), and returns once the X server has delivered it."""
+def close_button(display_name: str, pids: set[int]):
+    """The window's close button, found now and clicked when the returned function is called:
+    WM_DELETE_WINDOW to the window of these processes (no window manager runs under Xvfb, so
+    the test plays its part), returning once the X server has delivered it."""
     d, window = find_window(display_name, pids)
     assert window is not None, f"no X window of processes {sorted(pids)}"
     protocols = d.get_atom("WM_PROTOCOLS")
     delete = d.get_atom("WM_DELETE_WINDOW")
     message = event.ClientMessage(window=window, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-    window.send_event(message, event_mask=X.NoEventMask)
-    # A round trip before closing: the server drops the requests it has not yet read from a
-    # connection that hangs up, and while the page paints its first frames Xvfb is busy enough
-    # for a flushed but unread SendEvent to be lost that way.
-    d.sync()
-    d.close()
+
+    def click() -> None:
+        window.send_event(message, event_mask=X.NoEventMask)
+        # A round trip before closing: the server drops the requests it has not yet read from a
+        # connection that hangs up, and while the page paints its first frames Xvfb is busy
+        # enough for a flushed but unread SendEvent to be lost that way.
+        d.sync()
+        d.close()
+
+    return click
+
+
+def request_close(display_name: str, pids: set[int]) -> None:
+    close_button(display_name, pids)()
 
 
 def window_png(window) -> bytes:

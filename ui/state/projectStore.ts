@@ -35,6 +35,7 @@ let stopListening: (() => void) | null = null;
 let reported: SaveStatusReport = { status: 'saved', error: '', change: 0 };
 let unansweredEdits = 0;
 let awaitedChange = 0;
+let onEditsAnswered: Array<() => void> = []; // waiting until no edit is unanswered
 
 function shownStatus(): SaveStatus {
   const { status, error } = reported;
@@ -162,6 +163,14 @@ export function bodyEditAnswered(change: number | null): void {
   unansweredEdits = Math.max(0, unansweredEdits - 1);
   if (change !== null) awaitedChange = Math.max(awaitedChange, change);
   follow(withShownStatus(getProject()));
+  if (unansweredEdits === 0) onEditsAnswered.splice(0).forEach((resolve) => resolve());
+}
+
+// Settles once the host has answered for every edit made so far, so that a request sent after
+// it (the close guard's) finds them all in the host's copy.
+export function editsAnswered(): Promise<void> {
+  if (unansweredEdits === 0) return Promise.resolve();
+  return new Promise((resolve) => onEditsAnswered.push(resolve));
 }
 
 // Forgets everything (a test's fresh start).
@@ -171,6 +180,7 @@ export function resetProject(): void {
   reported = { status: 'saved', error: '', change: 0 };
   unansweredEdits = 0;
   awaitedChange = 0;
+  onEditsAnswered = [];
   setState(initialState);
 }
 

@@ -2,7 +2,7 @@ import { afterEach, expect, it } from 'vitest';
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { MessageBoxHost } from '../components/messageBox';
 import { useSaveGuards } from './useSaveGuards';
-import { openProject, resetProject } from '../state/projectStore';
+import { bodyEditAnswered, bodyEditMade, openProject, resetProject } from '../state/projectStore';
 import { installFakeHost } from '../testing/fakeHost';
 import type { SaveStatusReport, StartupPayload } from '../bridge';
 
@@ -108,4 +108,20 @@ it.each([
   expect(host.callsOf('project_close_request')).toEqual(closes ? [{}, { stopWriting: true }] : [{}]);
   await waitFor(() => expect(host.calls.map((c) => c.name).includes('destroy_window')).toBe(closes));
   expect(screen.queryByText(/Chưa lưu được/)).not.toBeInTheDocument();
+});
+
+it('a close right after typing waits until the host has taken every edit made', async () => {
+  const host = fakeHost();
+  render(<Guarded />);
+  await waitFor(() => expect(host.calls.map((c) => c.name)).toContain('register_close_handler'));
+  bodyEditMade();
+  bodyEditMade();
+  host.emit('window-close-requested', {});
+  await new Promise((resolve) => setTimeout(resolve, 0));
+  bodyEditAnswered(4);
+  await new Promise((resolve) => setTimeout(resolve, 0));
+  expect(host.callsOf('project_close_request')).toEqual([]);
+  bodyEditAnswered(null);
+  await waitFor(() => expect(host.calls.map((c) => c.name)).toContain('destroy_window'));
+  expect(host.callsOf('project_close_request')).toEqual([{}]);
 });

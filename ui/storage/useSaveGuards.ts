@@ -1,13 +1,15 @@
 // What keeps the project saved while the workspace is showing: Ctrl+S / Cmd+S (without Alt or
 // Shift) takes a checkpoint, a hidden page retries the save, leaving the page while unsaved
 // asks first, and in the desktop host every close request goes to the host, which destroys
-// the window only once everything is saved. While the AI writes, the user is asked whether to
-// stop it and close; keeping on writing changes nothing.
+// the window only once everything is saved. The request waits until the host has taken every
+// edit made in the editor (a keystroke's change is still on its way just after typing), or the
+// window would close without the last of them. While the AI writes, the user is asked whether
+// to stop it and close; keeping on writing changes nothing.
 import { useEffect } from 'react';
 import { callHost, destroyWindow, isDesktopHost, messageOf, onCloseRequested } from '../bridge';
 import { showConfirm } from '../components/messageBox';
 import { currentTexts } from '../i18n';
-import { checkpoint, hasUnsavedChanges, reportSaveError, retrySave } from '../state/projectStore';
+import { checkpoint, editsAnswered, hasUnsavedChanges, reportSaveError, retrySave } from '../state/projectStore';
 
 export function isCheckpointShortcut(event: KeyboardEvent): boolean {
   return (event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey && event.key.toLowerCase() === 's';
@@ -50,6 +52,7 @@ export function useSaveGuards(): void {
     let gone = false;
     onCloseRequested(async (event) => {
       event.preventDefault();
+      await editsAnswered();
       const asked = await callHost('project_close_request');
       let { destroy } = asked;
       if (asked.askStopWriting) {

@@ -446,6 +446,21 @@ TEST_F(ProjectSaveLoopTest, ASecondCloseRequestWhileTheFirstSavesDoesNothing) {
   EXPECT_EQ(decisions[1], ProjectSaveLoop::CloseDecision::kAlreadyHandling);
 }
 
+TEST_F(ProjectSaveLoopTest, AnEditMadeWhileTheCloseSavesIsSavedBeforeTheWindowGoes) {
+  storage.hold();
+  loop->updateArticle("art-1", {{"content", "gõ"}});
+  storage.waitUntilHeld();
+  ProjectSaveLoop::CloseDecision decision{};
+  std::thread closer([&] { decision = loop->decideClose(); });
+  std::this_thread::sleep_for(20ms);  // the close's save is queued behind the held one
+  loop->updateArticle("art-1", {{"content", "gõ tiếp"}});
+  storage.release();
+  closer.join();
+  EXPECT_EQ(decision, ProjectSaveLoop::CloseDecision::kDestroyWindow);
+  EXPECT_FALSE(loop->hasUnsavedChanges());
+  EXPECT_EQ(storage.snapshots().back().data.articles[0].content, "gõ tiếp");
+}
+
 TEST_F(ProjectSaveLoopTest, QueuedSavesRunBeforeTheLoopGoesAway) {
   storage.hold();
   loop->updateArticle("art-1", {{"content", "gõ"}});
