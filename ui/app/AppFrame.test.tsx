@@ -1,23 +1,13 @@
 import { describe, expect, it, vi } from 'vitest';
-import { act, render, screen, waitFor, within } from '@testing-library/react';
+import { act, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import AppFrame from './AppFrame';
-import { MessageBoxHost } from '../components/messageBox';
 import { installFrameHost } from '../testing/frameHost';
+import { renderFrame } from '../testing/renderFrame';
 import { makeArticle, makeSettings, openTestProject } from '../testing/project';
 
 vi.mock('../editor/ArticleEditor', async () => ({ default: (await import('../testing/panelStubs')).EditorStub }));
 vi.mock('../outline/OutlinePanel', async () => ({ default: (await import('../testing/panelStubs')).OutlineStub }));
 vi.mock('../seo/SeoAuditorPanel', async () => ({ default: (await import('../testing/panelStubs')).SeoStub }));
-
-function renderFrame() {
-  render(
-    <>
-      <AppFrame />
-      <MessageBoxHost />
-    </>,
-  );
-}
 
 const shownTitle = () => screen.getByTestId('editor-stub').textContent;
 

@@ -1,12 +1,11 @@
 import { describe, expect, it } from 'vitest';
-import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import type { SeoReport } from '../bridge';
-import { MessageBoxHost } from '../components/messageBox';
 import { installFrameHost } from '../testing/frameHost';
+import { renderFrame } from '../testing/renderFrame';
 import { makeArticle, makeSettings, openTestProject } from '../testing/project';
 import { vietnameseTextsOf } from '../testing/vietnameseText';
 import { noInsights } from '../testing/seoReport';
-import AppFrame from './AppFrame';
 // The lazily loaded panels, loaded up front so that opening them waits for no module.
 import '../publish/PublishPanel';
 import '../repurpose/RepurposePanel';
@@ -48,12 +47,7 @@ function renderEnglishWorkspace() {
     project_history: () => [],
   });
   openTestProject([article], makeSettings({ language: 'en' }));
-  render(
-    <>
-      <AppFrame />
-      <MessageBoxHost />
-    </>,
-  );
+  renderFrame();
 }
 
 const vietnamese = () => vietnameseTextsOf(document.body, hostTexts);

@@ -1,11 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import type { LibrarySummary, SeoReport } from '../bridge';
-import { MessageBoxHost } from '../components/messageBox';
 import { installFrameHost } from '../testing/frameHost';
+import { renderFrame } from '../testing/renderFrame';
 import { makeArticle, openTestProject } from '../testing/project';
 import ArticleLibrary from '../library/ArticleLibrary';
-import AppFrame from './AppFrame';
 import { noInsights } from '../testing/seoReport';
 // The lazily loaded panel, loaded up front so that opening it waits for no module.
 import '../publish/PublishPanel';
@@ -46,12 +45,7 @@ describe('one word count', () => {
       library_summary: () => summaryOf(2294),
     });
     openTestProject([article]);
-    render(
-      <>
-        <AppFrame />
-        <MessageBoxHost />
-      </>,
-    );
+    renderFrame();
     // The library beside the workspace (its own view is loaded lazily, which only slows this).
     render(<ArticleLibrary />);
 

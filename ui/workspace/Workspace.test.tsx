@@ -1,10 +1,9 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import AppFrame from '../app/AppFrame';
-import { MessageBoxHost } from '../components/messageBox';
 import type { WriteRunResult } from '../bridge';
 import { installFrameHost } from '../testing/frameHost';
+import { renderFrame } from '../testing/renderFrame';
 import { makeArticle, makeSettings, openTestProject } from '../testing/project';
 import { COPIED_MS } from './actions';
 // The settings view is loaded lazily: loaded up front, so that opening it waits for no module.
@@ -13,15 +12,6 @@ import '../settings/SettingsPage';
 vi.mock('../editor/ArticleEditor', async () => ({ default: (await import('../testing/panelStubs')).EditorStub }));
 vi.mock('../outline/OutlinePanel', async () => ({ default: (await import('../testing/panelStubs')).OutlineStub }));
 vi.mock('../seo/SeoAuditorPanel', async () => ({ default: (await import('../testing/panelStubs')).SeoStub }));
-
-function renderFrame() {
-  render(
-    <>
-      <AppFrame />
-      <MessageBoxHost />
-    </>,
-  );
-}
 
 const withOutline = makeArticle('a', {
   outline: { searchIntent: '', metaDescription: '', titles: [], faq: [], outline: [{ heading: 'Một', level: 2, keyPoints: [] }] },
