@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "command_table.h"
@@ -65,11 +66,23 @@ inline std::function<void(std::function<void()>)> networkLane(const HostServices
   };
 }
 
-// As answerInBackground, for work that goes to the network: in its lane, never on the pool.
+// As answerInBackground, for work that goes to the network: in the lane `lane`, after what it
+// holds, never on the pool. `work()`, or `work(cancelled)` for work that may be given up:
+// nothing cancels a queued lane but the program ending, and a request whose answer nobody will
+// hear must not hold the exit up for the minutes a slow peer may take.
 template <typename Work>
-void answerOnNetwork(HostServices& services, std::string lane, CommandReply reply, Work work,
+void answerOnNetwork(HostServices& services, const std::string& lane, CommandReply reply, Work work,
                      std::string fallback = kUnexpectedFailureMessage) {
-  answerThrough(networkLane(services, std::move(lane)), std::move(reply), std::move(work), std::move(fallback), &services);
+  services.network->queue(lane, [&services, reply = std::move(reply), work = std::move(work),
+                                 fallback = std::move(fallback)](const NetworkLanes::Cancelled& cancelled) mutable {
+    answerThrough([](auto&& job) { job(); }, reply, [&] {
+      if constexpr (std::is_invocable_v<Work&, const NetworkLanes::Cancelled&>) {
+        return work(cancelled);
+      } else {
+        return work();
+      }
+    }, fallback, &services);
+  });
 }
 
 }  // namespace vellora::host

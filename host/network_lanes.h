@@ -5,8 +5,8 @@
 // Work goes into lanes by name (a command's lane is its name). A lane runs one piece of work
 // at a time, in the order given, on a thread of its own that lives while the lane has work;
 // lanes run side by side, so one slow peer holds up its own lane only. Two ways in:
-//   queue(lane, work)    after what the lane holds: work that must run to its end (a publish,
-//                        an AI run); it may ignore `cancelled`.
+//   queue(lane, work)    after what the lane holds: work that runs to its end (a publish, an
+//                        AI run) unless the lanes end; it may ignore `cancelled`.
 //   replace(lane, work)  a read a newer one supersedes: what the lane holds is cancelled first.
 // cancel(lane) cancels what the lane holds (its panel closed). Cancelled work still runs, in
 // its turn, with `cancelled()` true from then on, so that it answers its caller at once; a

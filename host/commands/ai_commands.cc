@@ -18,7 +18,8 @@
 //                                   line; details what the server said, "" on success)
 //
 // Alerts and failures reject with the sentence to show. The AI calls run in each command's
-// network lane (host/network_lanes.h), never on the worker pool.
+// network lane (host/network_lanes.h), never on the worker pool; the program ending gives up an
+// outline's or a writing run's request in flight.
 // Keys stay in the host: a rotation moves the active key in the live settings and tells the
 // page "gemini-key-rotated" with the two positions and the reason only.
 #include <atomic>
@@ -36,6 +37,7 @@
 #include "command_args.h"
 #include "command_table.h"
 #include "host_services.h"
+#include "network_lanes.h"
 #include "page_gemini_client.h"
 #include "project_session.h"
 #include "storage/project_save_loop.h"
@@ -136,7 +138,8 @@ void generateOutline(const std::shared_ptr<AiHost>& host, const Json& args, Comm
   auto project = host->project();
   auto replacements = host->services().project->requireReplacements();
   const std::string id = args["articleId"].get<std::string>();
-  answerOnNetwork(host->services(), "generate_outline", std::move(reply), [host, project, replacements, id] {
+  answerOnNetwork(host->services(), "generate_outline", std::move(reply),
+                  [host, project, replacements, id](const NetworkLanes::Cancelled& cancelled) {
     const auto article = project->article(id);
     if (!article) return Json{{"status", "missing"}};
     std::uint64_t undoId = 0;
@@ -152,8 +155,9 @@ void generateOutline(const std::shared_ptr<AiHost>& host, const Json& args, Comm
       undoId = replaced->undoId;
       return replaced->after;
     };
-    const ai::OutlineResult result = ai::generateOutline(
-        *article, host->client(), requestOptionsFor(project), action);
+    ai::GeminiRequestOptions options = requestOptionsFor(project);
+    options.cancelled = cancelled;  // the program ends: nothing was stored yet
+    const ai::OutlineResult result = ai::generateOutline(*article, host->client(), options, action);
     if (result.outcome == ai::OutlineOutcome::kNeedsApiKey) {
       return Json{{"status", "needsApiKey"}};
     }
@@ -173,7 +177,8 @@ void writeArticle(const std::shared_ptr<AiHost>& host, const Json& args, Command
   }
   host->setAiWriting(project, true);
   const std::string id = args["articleId"].get<std::string>();
-  answerOnNetwork(host->services(), "write_article", std::move(reply), [host, project, id] {
+  answerOnNetwork(host->services(), "write_article", std::move(reply),
+                  [host, project, id](const NetworkLanes::Cancelled& cancelled) {
     const AiWritingRun run(host, project);
     const auto article = project->article(id);
     if (!article) return Json{{"status", "missing"}};
@@ -196,7 +201,7 @@ void writeArticle(const std::shared_ptr<AiHost>& host, const Json& args, Command
     };
     action.stopRequested = [host] { return host->stopRequested(); };
     ai::GeminiRequestOptions options = requestOptionsFor(project);
-    options.cancelled = [host] { return host->abandoned(); };
+    options.cancelled = [host, cancelled] { return host->abandoned() || cancelled(); };
     const ai::WriterResult result = ai::writeArticle(*article, host->client(), options, action);
     if (result.outcome == ai::WriterOutcome::kNeedsApiKey) {
       return Json{{"status", "needsApiKey"}};

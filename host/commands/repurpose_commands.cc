@@ -3,12 +3,12 @@
 // Arguments: {articleId, kind: "rewrite" | "video" | "social" | "newsletter", tone?,
 // durationSeconds?, platform?}. The article is read from the project at the moment of the
 // call; the key pool and model come from the live settings (the vault's keys laid over them).
-// The AI call runs in the command's network lane (host/network_lanes.h). Reply: {"markdown"}
-// for a rewrite, else the record (VideoScript, SocialPost, EmailNewsletter as JSON). A failure
-// rejects with the user's sentence (the kind's no-content message, or its prefix and the
-// failure). A key rotation moves the active key in the live settings and tells the page
-// "gemini-key-rotated" with the two positions and the reason: the key itself never leaves the
-// host.
+// The AI call runs in the command's network lane (host/network_lanes.h), given up when the
+// program ends. Reply: {"markdown"} for a rewrite, else the record (VideoScript, SocialPost,
+// EmailNewsletter as JSON). A failure rejects with the user's sentence (the kind's no-content
+// message, or its prefix and the failure). A key rotation moves the active key in the live
+// settings and tells the page "gemini-key-rotated" with the two positions and the reason: the
+// key itself never leaves the host.
 //
 // The rewrite goes back into the article in two steps, so that the writer is asked first:
 //   repurpose_rewrite_preview {articleId, markdown} → {title, words, newWords} (word counts as
@@ -24,6 +24,7 @@
 #include "command_args.h"
 #include "command_table.h"
 #include "host_services.h"
+#include "network_lanes.h"
 #include "page_gemini_client.h"
 #include "project_session.h"
 #include "repurpose/article_repurposing.h"
@@ -71,10 +72,12 @@ void repurposeArticle(HostServices* services, const Json& args, CommandReply rep
   const repurpose::RepurposeRequest choices = choicesFrom(args);
   answerOnNetwork(
       *services, "repurpose_article", reply,
-      [project, client, articleId, kind, choices] {
+      [project, client, articleId, kind, choices](const NetworkLanes::Cancelled& cancelled) {
         const auto article = project->article(articleId);
         if (!article) throw UserError(kArticleMissingMessage);
-        return repurpose::repurposeArticle(*client, kind, *article, choices, requestOptionsFor(project));
+        ai::GeminiRequestOptions options = requestOptionsFor(project);
+        options.cancelled = cancelled;  // the program ends: the page will not hear the answer
+        return repurpose::repurposeArticle(*client, kind, *article, choices, options);
       },
       kRepurposeFailedMessage);
 }

@@ -71,6 +71,8 @@ class DrippingSite:
                     with lock:
                         site.open -= 1
 
+            do_POST = do_GET  # as a model writing slowly answers
+
             def log_message(self, *args):
                 pass
 

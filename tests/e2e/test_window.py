@@ -10,6 +10,8 @@ import urllib.parse
 import pytest
 
 from publishing import LocalServer
+from test_editor import open_article
+from test_publish_terms import DrippingSite
 from vellora_app import REPO, START_PAGE, Xvfb, build_version, clean_environment, png_colours, start_vellora
 from vellora_app import wait_until
 from x11_window import find_window, request_close
@@ -217,6 +219,22 @@ def test_a_page_that_cannot_answer_does_not_hold_the_window(unregistered_app):
     app.driver.refresh()
     app.wait_for("startup-gate-failed")
     assert app.request_close(until=app.has_exited)
+
+
+def test_a_close_while_gemini_drips_an_outline_ends_the_program_at_once(start_app):
+    # Gemini may take five minutes: the program once ran on for them after its window had gone,
+    # holding its folder, for an answer nobody would hear.
+    gemini = DrippingSite()
+    try:
+        app = start_app({"VELLORA_GEMINI_BASE_URL": gemini.url})
+        article_id = open_article(app)
+        assert app.invoke("key_pool_add", {"key": "AIzaDrippingGeminiKey-0123456789"})["ok"]
+        app.driver.execute_script("""window.webkit.messageHandlers.vellora.postMessage(JSON.stringify(
+            {name: 'generate_outline', args: {articleId: arguments[0]}})).catch(() => {})""", article_id)
+        wait_until(lambda: gemini.open == 1, timeout=15, what="the outline's request dripping")
+        assert app.request_close(until=app.has_exited), "the program waited for the outline"
+    finally:
+        gemini.stop()
 
 
 # As a user starts it, without WebDriver: from the first mapped frame on, through the start-up

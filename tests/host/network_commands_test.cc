@@ -5,6 +5,9 @@
 // from the thread that dispatched it (the window's, which would freeze).
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -33,28 +36,54 @@ namespace {
 thread_local bool onTheEditorsPool = false;
 
 // Sends nothing; remembers, for each request, whether it came from the editor's pool or from
-// the thread that made this client (the one that dispatches the commands).
+// the thread that made this client (the one that dispatches the commands). Once held, it holds
+// each request as a peer slow to answer does, until the request is cancelled (or 20 s pass).
 class WhereSent final : public net::HttpClient {
  public:
   net::HttpOutcome send(const net::HttpRequest& request) override {
-    std::lock_guard lock(mutex_);
-    ++sent_;
-    if (onTheEditorsPool) wronglySent_.push_back("from the editor's pool: " + request.method + " " + request.url);
-    if (std::this_thread::get_id() == dispatcher_) {
-      wronglySent_.push_back("from the dispatching thread: " + request.method + " " + request.url);
+    {
+      std::lock_guard lock(mutex_);
+      ++sent_;
+      if (onTheEditorsPool) wronglySent_.push_back("from the editor's pool: " + request.method + " " + request.url);
+      if (std::this_thread::get_id() == dispatcher_) {
+        wronglySent_.push_back("from the dispatching thread: " + request.method + " " + request.url);
+      }
+      changed_.notify_all();
     }
-    return {std::nullopt, "not sent"};
+    if (!holding_) return {std::nullopt, "not sent"};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!(request.cancelled && request.cancelled())) {
+      if (std::chrono::steady_clock::now() > deadline) return {std::nullopt, "answered after 20 s"};
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::lock_guard lock(mutex_);
+    ++givenUp_;
+    return {std::nullopt, net::kCancelledMessage};
   }
   // What was sent since the last call: how many requests, and those sent where they must not be.
   std::pair<int, std::vector<std::string>> take() {
     std::lock_guard lock(mutex_);
     return {std::exchange(sent_, 0), std::exchange(wronglySent_, {})};
   }
+  void hold() { holding_ = true; }
+  // Whether a request came within 10 s.
+  bool waitForOne() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10), [this] { return sent_ > 0; });
+  }
+  // How many held requests were cancelled since the last call.
+  int takeGivenUp() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(givenUp_, 0);
+  }
 
  private:
   const std::thread::id dispatcher_ = std::this_thread::get_id();
+  std::atomic<bool> holding_ = false;
   std::mutex mutex_;
+  std::condition_variable changed_;
   int sent_ = 0;
+  int givenUp_ = 0;
   std::vector<std::string> wronglySent_;
 };
 
@@ -140,6 +169,31 @@ TEST_F(NetworkCommands, NoneSendsFromTheEditorsPoolNorFromTheDispatchingThread) 
     const auto [sent, wronglySent] = http_->take();
     EXPECT_GT(sent, 0) << "never reached the network: " << (outcome.value ? outcome.value->dump() : outcome.error);
     EXPECT_EQ(wronglySent, std::vector<std::string>{});
+  }
+}
+
+// Gemini may take five minutes to answer: the program's end (the lanes going) gives up an AI
+// request in flight, whose answer nobody would hear, instead of waiting for it.
+TEST_F(NetworkCommands, TheProgramsEndGivesUpTheAiRequestInFlight) {
+  http_->hold();
+  const struct {
+    const char* name;
+    Json args;
+  } commands[] = {
+      {"generate_outline", {{"articleId", "a1"}}},
+      {"write_article", {{"articleId", "a1"}}},
+      {"repurpose_article", {{"articleId", "a1"}, {"kind", "social"}, {"platform", "linkedin"}}},
+  };
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command.name);
+    services_.network = std::make_shared<NetworkLanes>();
+    const testing::AwaitedAnswer answer;
+    table_.dispatch(command.name, command.args, true, answer.reply());
+    ASSERT_TRUE(http_->waitForOne()) << "never reached the network";
+    services_.network.reset();
+    EXPECT_EQ(http_->takeGivenUp(), 1) << "the program's end waited for the answer";
+    EXPECT_FALSE(answer.wait().value);
+    http_->take();
   }
 }
 
