@@ -85,13 +85,6 @@ inline bool lineTerminatorAt(std::string_view s, std::size_t i) {
   return c == '\xE2' && i + 2 < s.size() && s[i + 1] == '\x80' && (s[i + 2] == '\xA8' || s[i + 2] == '\xA9');
 }
 
-// Whether `s` is well-formed UTF-8 (no overlong forms, surrogates, or values above U+10FFFF).
-// Sixteen bytes at a time where the processor can (SSSE3), else byte by byte.
-bool isWellFormed(std::string_view s);
-// The same answer byte by byte, whatever the processor: the reference the fast check is tested
-// against.
-bool isWellFormedByteByByte(std::string_view s);
-
 // Text that is certainly well-formed UTF-8: the input itself when it is, else its decoding
 // with U+FFFD for each ill-formed sequence (as the page's decoder does), re-encoded.
 class WellFormed {

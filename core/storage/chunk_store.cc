@@ -90,7 +90,7 @@ void ChunkStore::beginWrite(SqliteConnection& db, const std::vector<const std::v
 }
 
 ContentHash ChunkStore::writeVersion(SqliteConnection& db, const project::Article& article) {
-  const std::string body = Json(article).dump();
+  const std::string body = writeJson(Json(article));
   const ContentHash hash = hashContent(body);
   db.cached(kUpsertVersion).bindBlob(1, hash.data(), hash.size()).bindText(2, body).run();
   pending_.versions.emplace_back(hash, article.id);

@@ -414,7 +414,7 @@ class SqliteProjectStore::Impl {
     std::vector<std::optional<ContentHash>> hashes;
     hashes.reserve(articles.size());
     for (std::size_t i = 0; i < articles.size(); ++i) {
-      const bool same = hashContent(Json(articles[i]).dump()) == refs[i];
+      const bool same = hashContent(writeJson(Json(articles[i]))) == refs[i];
       hashes.push_back(same ? std::optional(refs[i]) : std::nullopt);
     }
     lastSaved_.assign(articles, hashes);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -39,5 +40,10 @@ Json parseJson(std::string_view text);
 // The same, never throwing: a discarded value (is_discarded()) when the text is not JSON or
 // nests too deep.
 Json parseJsonOrDiscarded(std::string_view text);
+
+// value.dump() (compact, UTF-8 written as it is, throwing as dump does on ill-formed UTF-8),
+// written faster: a string is copied in runs between the bytes JSON escapes, where dump looks
+// at every byte. For the large records the store writes on every save.
+std::string writeJson(const Json& value);
 
 }  // namespace vellora

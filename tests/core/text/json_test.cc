@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace vellora {
 namespace {
@@ -56,6 +60,46 @@ TEST(JsonDepth, ParsingRefusesATextPastTheLimitBeforeBuildingIt) {
   const Json atLimit = parseJson(nestedLists(kMaxJsonDepth));
   const Json copy = atLimit;
   EXPECT_EQ(copy.dump(), nestedLists(kMaxJsonDepth));
+}
+
+// writeJson gives dump's text for every kind of value, and refuses what dump refuses.
+TEST(WriteJson, WritesWhatDumpWrites) {
+  std::mt19937 rng(9);
+  const std::string pieces[] = {"a", "Việt", "\"", "\\", "/", "\b", "\t", "\n", "\f", "\r", std::string(1, '\0'),
+                                "\x01", "\x1F", "\x7F", "\xC2\xA0", "\xF0\x9D\x94\xB8", "                "};
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1), len(0, 40), kind(0, 9);
+  const auto text = [&] {
+    std::string s;
+    for (std::size_t n = len(rng); n > 0; --n) s += pieces[pick(rng)];
+    return s;
+  };
+  std::function<Json(int)> value = [&](int depth) -> Json {
+    switch (depth > 3 ? kind(rng) % 6 : kind(rng)) {
+      case 0: return text();
+      case 1: return static_cast<std::int64_t>(rng()) - 1000000;
+      case 2: return std::vector<double>{2.0, -0.0, 1e300, 0.1, 1734567890000.0}[rng() % 5];
+      case 3: return rng() % 2 == 0;
+      case 4: return nullptr;
+      case 5: return static_cast<std::uint64_t>(rng());
+      case 6:
+      case 7: {
+        Json object = Json::object();
+        for (std::size_t n = rng() % 4; n > 0; --n) object[text()] = value(depth + 1);
+        return object;
+      }
+      default: {
+        Json array = Json::array();
+        for (std::size_t n = rng() % 4; n > 0; --n) array.push_back(value(depth + 1));
+        return array;
+      }
+    }
+  };
+  for (int round = 0; round < 3000; ++round) {
+    const Json v = value(0);
+    ASSERT_EQ(writeJson(v), v.dump());
+  }
+  EXPECT_THROW((void)writeJson(Json{{"content", "\xE1\xBB"}}), Json::type_error);
+  EXPECT_THROW((void)writeJson(Json{{"\xFF", 1}}), Json::type_error);
 }
 
 }  // namespace
