@@ -27,8 +27,14 @@ function KeyringHint() {
   );
 }
 
+// The web view paints in software: no blurred shadow.
 const panelClass =
-  'flex max-w-md flex-col items-center gap-3 rounded-2xl bg-white px-10 py-8 text-center shadow-sm ring-1 ring-slate-200';
+  'flex max-w-md flex-col items-center gap-3 rounded-2xl bg-white px-10 py-8 text-center ring-1 ring-slate-200';
+// The running panel is the first thing drawn, before the page's own font has arrived: its texts
+// are in the system's font, which is there already, so its first frame waits for nothing; and
+// its spinner turns in steps (a smooth endless turn would redraw the window every frame while
+// the workspace is being built).
+const runningPanelClass = `${panelClass} [font-family:system-ui,sans-serif]`;
 
 export default function StartupGate({ children }: { children: ReactNode }) {
   const t = useTexts();
@@ -65,9 +71,9 @@ export default function StartupGate({ children }: { children: ReactNode }) {
   return (
     <div className="flex h-screen w-screen items-center justify-center">
       {phase === 'running' ? (
-        <div role="status" data-testid="startup-gate-running" className={panelClass}>
+        <div role="status" data-testid="startup-gate-running" className={runningPanelClass}>
           <div
-            className="h-8 w-8 animate-spin rounded-full border-4 border-slate-200 border-t-indigo-600"
+            className="h-8 w-8 animate-[spin_1s_steps(8)_infinite] rounded-full border-4 border-slate-200 border-t-indigo-600"
             aria-hidden="true"
           />
           <h1 className="text-lg font-bold text-slate-800">{t.startup.openingTitle}</h1>
