@@ -368,7 +368,6 @@ def main() -> int:
                         help="vellora; bench/bare_editor and cli/vellora-cli are taken from the same build")
     parser.add_argument("--no-chromium", action="store_true")
     parser.add_argument("--floor", action="store_true", help="also time vellora with its reporting off")
-    parser.add_argument("--vellora-css", default="", help="a style sheet added to vellora's page (for experiments)")
     args = parser.parse_args()
     build = args.binary.resolve().parents[1]
     markdown = article_markdown(args.words)
@@ -386,9 +385,6 @@ def main() -> int:
             programs.append(stack.enter_context(chromium(page, width)))
         for p in programs:
             p.prepare()
-        if args.vellora_css:
-            ours.driver.execute_script("const s = document.createElement('style'); s.textContent = arguments[0];"
-                                       " document.head.appendChild(s)", args.vellora_css)
         time.sleep(1)
 
         kinds = [(ours, "editor")] + ([(ours, "floor")] if args.floor else []) + [(p, p.name) for p in programs[1:]]
@@ -416,9 +412,11 @@ def main() -> int:
     for program, kind in kinds:
         label = {"editor": "vellora", "floor": "vellora, reporting off"}.get(kind, kind)
         page_marks = marks[program.name]
+        rendered = after_each(program.pressed[kind], page_marks["body"])
         rows += [(f"  key event in the page, {label}", after_each(program.pressed[kind], page_marks["keys"])),
                  (f"  body's frame begun, {label}", after_each(program.pressed[kind], page_marks["frame"])),
-                 (f"  body's frame rendered, {label}", after_each(program.pressed[kind], page_marks["body"]))]
+                 (f"  body's frame rendered, {label}", rendered),
+                 (f"  rendered → on the screen, {label}", [p - r for p, r in zip(program.painted[kind], rendered)])]
     for name, values in rows:
         print(f"{name:44}{statistics.median(values):>8.1f}ms{percentile(values, 95):>8.1f}ms{max(values):>8.1f}ms")
     bare_p95 = percentile(programs[1].painted["bare"], 95)
