@@ -86,7 +86,8 @@ export const vi = {
     loading: 'Đang đọc bài viết trên trang...',
     refresh: 'Đọc lại bài viết từ trang',
     // {{count}} is filled in by fillText.
-    postsRead: 'Đã đọc {{count}} bài viết từ trang.',
+    postsReadOne: 'Đã đọc {{count}} bài viết từ trang.',
+    postsReadOther: 'Đã đọc {{count}} bài viết từ trang.',
     none: 'Chưa có bài viết nào trên trang khớp với từ khóa hoặc tiêu đề H2 của bài này.',
     // {{phrase}} is filled in by fillText.
     matched: 'Khớp: “{{phrase}}”',
@@ -212,7 +213,8 @@ export const vi = {
       'Giữ tối đa 20 bản dự phòng gần đây và bản mới nhất. Khôi phục sẽ áp dụng cho toàn bộ thư viện bài viết.',
     historyUnreadable: 'Không thể đọc lịch sử lưu.',
     historyWait: 'Vui lòng chờ…',
-    historyArticlesVersion: 'bài viết · Bản',
+    historyArticlesOne: '{{count}} bài viết · Bản {{revision}}',
+    historyArticlesOther: '{{count}} bài viết · Bản {{revision}}',
     historyRestore: 'Khôi phục',
     historyEmpty: 'Chưa có bản lưu.',
     historyConfirmRestore: 'Khôi phục toàn bộ thư viện bài viết? Bản hiện tại sẽ được giữ trong lịch sử.',

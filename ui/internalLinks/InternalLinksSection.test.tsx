@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import type { Editor } from '@tiptap/react';
 import type { InternalLinkSuggestion, SeoReport } from '../bridge';
+import type { Language } from '../i18n';
 import { openOverlay } from '../state/viewStore';
 import { MessageBoxHost } from '../components/messageBox';
 import ArticleEditor from '../editor/ArticleEditor';
@@ -23,7 +24,7 @@ const suggestion: InternalLinkSuggestion = {
   anchor: 'Máy lọc không khí',
 };
 
-function setup(handlers: FakeHandlers = {}) {
+function setup(handlers: FakeHandlers = {}, language: Language = 'vi') {
   const article = makeArticle('a1', { focusKeyword: 'máy lọc không khí' });
   const host = installFakeHost({
     internal_links_site: () => ({ connected: true }),
@@ -33,7 +34,7 @@ function setup(handlers: FakeHandlers = {}) {
     editor_change: () => ({ applied: true, report, change: 1 }),
     ...handlers,
   });
-  openTestProject([article], makeSettings());
+  openTestProject([article], makeSettings({ language }));
   const view = render(
     <>
       <ArticleEditor article={article} aiWriting={false} writingProgress={null} />
@@ -82,6 +83,16 @@ describe('InternalLinksSection', () => {
     act(() => void editorOf().commands.undo());
     expect(editorOf().getHTML()).not.toContain('top-5');
     await waitFor(() => expect(changedHtml(host).at(-1)).not.toContain('top-5'));
+  });
+
+  it.each<[Language, number, string]>([
+    ['vi', 1, 'Đã đọc 1 bài viết từ trang.'],
+    ['en', 1, 'Read 1 post from the site.'],
+    ['en', 42, 'Read 42 posts from the site.'],
+  ])('counts the posts read in %s (%i)', async (language, postCount, text) => {
+    const { host } = setup({ internal_link_suggestions: () => ({ suggestions: [suggestion], postCount }) }, language);
+    await loaded(host);
+    expect(screen.getByTestId('internal-links-count')).toHaveTextContent(text);
   });
 
   it('puts the link on the selected text when the caret is in the body', async () => {

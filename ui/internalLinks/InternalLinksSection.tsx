@@ -7,7 +7,7 @@ import { Loader2, RefreshCw } from 'lucide-react';
 import type { InternalLinkSuggestion } from '../bridge';
 import { useView } from '../state/viewStore';
 import { showAlert } from '../components/messageBox';
-import { fillText, useTexts } from '../i18n';
+import { countText, fillText, useLanguage, useTexts } from '../i18n';
 import ColumnSection from '../seo/ColumnSection';
 import type { GroupMark } from '../seo/seoGroups';
 import { checkSiteConnected, insertSuggestion, loadSuggestions, useArticleLinks, useSiteConnected } from './actions';
@@ -40,6 +40,7 @@ function SuggestionRow({ articleId, suggestion, inserted }: { articleId: string;
 
 export default function InternalLinksSection({ articleId }: { articleId: string }) {
   const t = useTexts();
+  const language = useLanguage();
   const connected = useSiteConnected();
   const { loading, error, suggestions, postCount, inserted } = useArticleLinks(articleId);
   const [open, setOpen] = useState(true);
@@ -79,7 +80,7 @@ export default function InternalLinksSection({ articleId }: { articleId: string 
           )}
           {suggestions && (
             <p data-testid="internal-links-count" className="mt-2 text-[10px] text-slate-400">
-              {suggestions.length === 0 ? t.internalLinks.none : fillText(t.internalLinks.postsRead, { count: postCount })}
+              {suggestions.length === 0 ? t.internalLinks.none : countText(language, postCount, { one: t.internalLinks.postsReadOne, other: t.internalLinks.postsReadOther })}
             </p>
           )}
         </li>

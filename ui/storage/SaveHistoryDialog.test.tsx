@@ -43,15 +43,16 @@ function renderDialog(props: Partial<Parameters<typeof SaveHistoryDialog>[0]> = 
 }
 
 it.each([
-  ['vi', 'Lịch sử lưu bài viết', '3 bài viết · Bản 12', 'vi-VN'],
-  ['en', 'Article save history', '3 articles · Version 12', 'en-US'],
-])('lists the stored versions newest first in %s', async (language, title, row, locale) => {
+  ['vi', 'Lịch sử lưu bài viết', '3 bài viết · Bản 12', '1 bài viết · Bản 9', 'vi-VN'],
+  ['en', 'Article save history', '3 articles · Version 12', '1 article · Version 9', 'en-US'],
+])('lists the stored versions newest first in %s', async (language, title, row, single, locale) => {
   installFakeHost({ project_history: () => versions });
   renderDialog({ language });
   expect(screen.getByRole('dialog', { name: title })).toBeInTheDocument();
   const first = await screen.findByTestId('save-history-row-12');
   expect(first).toHaveTextContent(row);
   expect(first).toHaveTextContent(new Date(versions[0].savedAt).toLocaleString(locale));
+  expect(screen.getByTestId('save-history-row-9')).toHaveTextContent(single);
   expect(screen.getAllByRole('listitem').map((li) => li.dataset.testid)).toEqual([
     'save-history-row-12',
     'save-history-row-10',

@@ -5,7 +5,7 @@ import { useEffect, useState } from 'react';
 import { callHost, type SavedVersion } from '../bridge';
 import Dialog from '../components/Dialog';
 import { showConfirm } from '../components/messageBox';
-import { fillText, textsFor, type Texts } from '../i18n';
+import { countText, fillText, languageOf, textsFor, type Texts } from '../i18n';
 
 export interface SaveHistoryDialogProps {
   open: boolean;
@@ -97,7 +97,15 @@ export default function SaveHistoryDialog({ open, onClose, language, onRestore }
                     <span className="rounded bg-amber-50 px-1.5 py-0.5 text-[10px] font-semibold text-amber-700">{t('historyCheckpoint')}</span>
                   )}
                 </p>
-                <p className="text-xs text-slate-500">{`${version.articleCount} ${t('historyArticlesVersion')} ${version.revision}`}</p>
+                <p className="text-xs text-slate-500">
+                  {fillText(
+                    countText(languageOf(language), version.articleCount, {
+                      one: t('historyArticlesOne'),
+                      other: t('historyArticlesOther'),
+                    }),
+                    { revision: version.revision },
+                  )}
+                </p>
                 {changeLines(version, textsFor(language).storage, locale).map((line, i) => (
                   <p key={i} data-testid={`save-history-change-${version.revision}`} className="truncate text-xs text-slate-600" title={line}>
                     {line}
