@@ -61,9 +61,10 @@ SeoInsight worded(const std::array<Wording, N>& wordings, const char* state, Jso
 }
 
 SeoInsight keywordWithoutMarks(const SeoFigures& f, const SerpPreview&) {
-  static constexpr std::array<Wording, 4> kWordings = {{
+  static constexpr std::array<Wording, 5> kWordings = {{
       {"noKeyword", true, "Chưa có từ khóa chính."},
       {"marked", true, "Từ khóa chính được gõ có dấu."},
+      {"absent", true, "Từ khóa “{{keyword}}” không dấu, và bài viết chưa dùng từ khóa này, có dấu hay không dấu."},
       {"unmarkedThroughout", true, "Từ khóa “{{keyword}}” không dấu, và bài viết cũng viết không dấu."},
       {"markedInText", false,
        "Từ khóa “{{keyword}}” không có dấu, nhưng bài viết viết “{{markedForm}}” ({{markedCount}} lần). Cụm có "
@@ -79,7 +80,7 @@ SeoInsight keywordWithoutMarks(const SeoFigures& f, const SerpPreview&) {
     total += form.count;
     if (!most || form.count > most->count) most = &form;
   }
-  if (!most) return worded(kWordings, "unmarkedThroughout", figures);
+  if (!most) return worded(kWordings, f.body.keywordOccurrences == 0 ? "absent" : "unmarkedThroughout", figures);
   figures["markedForm"] = most->form;
   figures["markedCount"] = most->count;
   figures["markedTotal"] = total;

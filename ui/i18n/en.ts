@@ -419,6 +419,7 @@ export const en: Texts = {
     KEYWORD_WITHOUT_MARKS: 'Keyword typed with its marks',
     'KEYWORD_WITHOUT_MARKS.noKeyword': 'No focus keyword yet.',
     'KEYWORD_WITHOUT_MARKS.marked': 'The focus keyword is typed with its Vietnamese marks.',
+    'KEYWORD_WITHOUT_MARKS.absent': 'The keyword “{{keyword}}” has no marks, and the article does not use it yet, with or without marks.',
     'KEYWORD_WITHOUT_MARKS.unmarkedThroughout': 'The keyword “{{keyword}}” has no marks, and the article writes it without marks too.',
     'KEYWORD_WITHOUT_MARKS.markedInText':
       'The keyword “{{keyword}}” has no marks, but the article writes “{{markedForm}}” ({{markedCount}} times). The marked phrase does not count as a match: type the keyword with its marks.',

@@ -456,6 +456,7 @@ export const vi = {
     KEYWORD_WITHOUT_MARKS: 'Từ khóa gõ đủ dấu',
     'KEYWORD_WITHOUT_MARKS.noKeyword': 'Chưa có từ khóa chính.',
     'KEYWORD_WITHOUT_MARKS.marked': 'Từ khóa chính được gõ có dấu.',
+    'KEYWORD_WITHOUT_MARKS.absent': 'Từ khóa “{{keyword}}” không dấu, và bài viết chưa dùng từ khóa này, có dấu hay không dấu.',
     'KEYWORD_WITHOUT_MARKS.unmarkedThroughout': 'Từ khóa “{{keyword}}” không dấu, và bài viết cũng viết không dấu.',
     'KEYWORD_WITHOUT_MARKS.markedInText':
       'Từ khóa “{{keyword}}” không có dấu, nhưng bài viết viết “{{markedForm}}” ({{markedCount}} lần). Cụm có dấu không được tính là khớp: hãy gõ từ khóa có dấu.',

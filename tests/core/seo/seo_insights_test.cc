@@ -38,7 +38,8 @@ TEST(SeoInsights, EachPassesAndFails) {
       {"KEYWORD_WITHOUT_MARKS", {.focusKeyword = "duong", .content = "Con đường nhỏ."}, "markedInText", false},
       {"KEYWORD_WITHOUT_MARKS", {.focusKeyword = "lọc không khí", .content = "Máy lọc không khí."}, "marked", true},
       {"KEYWORD_WITHOUT_MARKS", {.focusKeyword = "seo", .content = "Học SEO."}, "unmarkedThroughout", true},
-      {"KEYWORD_WITHOUT_MARKS", {.focusKeyword = "an", .content = "Bán hàng."}, "unmarkedThroughout", true},
+      // Neither form in the text: nothing to say about how the article writes it.
+      {"KEYWORD_WITHOUT_MARKS", {.focusKeyword = "an", .content = "Bán hàng."}, "absent", true},
       {"KEYWORD_WITHOUT_MARKS", {.content = "Máy lọc."}, "noKeyword", true},
 
       {"KEYWORD_SPELLING_VARIANT", {.focusKeyword = "hoà bình", .content = "Hòa bình và hoà bình."}, "variant", false},
