@@ -5,8 +5,8 @@
     gemini.prompts                     # every prompt received, in order
     gemini.stop()
 
-generateContent answers an outline (JSON mode), an opening, or a section that names its
-heading; models.list answers two models.
+generateContent answers an outline (JSON mode), an opening, a section that names its
+heading, or anything else (the key test) with "OK"; models.list answers two models.
 """
 from __future__ import annotations
 
@@ -58,10 +58,11 @@ class FakeGemini:
                     text = json.dumps(OUTLINE, ensure_ascii=False)
                 elif prompt.startswith("Viết đoạn mở đầu"):
                     text = "Cây cảnh trong nhà làm không gian sống xanh hơn. Bài viết này chỉ cách chăm sóc cây cảnh."
-                else:
+                elif section := re.search(r'- Tiêu đề mục: "([^"]*)"', prompt):
                     fake._open.wait(timeout=60)
-                    title = re.search(r'- Tiêu đề mục: "([^"]*)"', prompt).group(1)
-                    text = section_text(title)
+                    text = section_text(section.group(1))
+                else:  # the key test in Settings, and any other short request
+                    text = "OK"
                 self._answer({"candidates": [{"content": {"parts": [{"text": text}]}}]})
 
             def do_GET(self):
