@@ -20,7 +20,6 @@
 #include "storage/project_save_loop.h"
 #include "text/failure_sentences.h"
 #include "vault/credential_store.h"
-#include "vault/memory_vault_backend.h"
 
 namespace vellora::host {
 
@@ -39,28 +38,20 @@ const std::string kSecondKey = "AIzaSecondAiHostKey-3d4e5f";
 class EchoingGemini : public net::HttpClient {
  public:
   net::HttpOutcome send(const net::HttpRequest& request) override {
-    std::string key;
-    for (const auto& [name, value] : request.headers) {
-      if (name == "x-goog-api-key") key = value;
-    }
+    const std::string key = testing::geminiKeyOf(request);
     keysTried.push_back(key);
     if (onSend) onSend();
-    net::HttpResponse response;
     const std::string text = next < script.size() ? script[next] : "";
     ++next;
     if (request.method == "GET") {
+      net::HttpResponse response;
       response.status = listingStatus;
       response.body = listingStatus == 200
                           ? R"({"models":[{"name":"models/gemini-x-flash","supportedGenerationMethods":["generateContent"]}]})"
                           : "listing refused for " + key;
-    } else if (text.empty()) {
-      response.status = 429;
-      response.body = R"({"error": "quota exhausted for )" + key + R"("})";
-    } else {
-      response.status = 200;
-      response.body = Json{{"candidates", {{{"content", {{"parts", {{{"text", text}}}}}}}}}}.dump();
+      return {response, ""};
     }
-    return {response, ""};
+    return text.empty() ? testing::geminiQuotaRefusal(key) : testing::geminiReply(text);
   }
 
   std::vector<std::string> script;
@@ -80,11 +71,7 @@ class AiCommands : public ::testing::Test {
     services_.gemini = makePageGeminiClient(gemini_, "https://gemini.invalid", services_.emitEvent);
 
     storage::ProjectData data;
-    project::Article article;
-    article.id = "a1";
-    article.title = "Trà xanh";
-    article.focusKeyword = "trà xanh";
-    article.content = "Bản cũ";
+    project::Article article = testing::testArticle("a1", "Trà xanh", "Bản cũ", "trà xanh");
     project::ArticleOutline outline;
     outline.outline = {{"Lợi ích", 2, {"sức khỏe"}, Json::object()}};
     article.outline = outline;
@@ -157,8 +144,7 @@ TEST_F(AiCommands, WriteArticleRaisesTheFlagForTheRunOnly) {
 // The model quoting a key of the pool or a stored connection password gives article text
 // without them: the stored content holds the marker instead.
 TEST_F(AiCommands, AKeyOrPasswordTheModelQuotesIsNotStoredAsContent) {
-  auto credentials = std::make_shared<vault::CredentialStore>(std::make_shared<vault::MemoryVaultBackend>());
-  credentials->initialize();
+  const auto credentials = testing::memoryCredentials();
   const std::string password = "wp-app-pass-host-7e21";
   credentials->save("wordpress", {{"siteUrl", "https://blog.example"}, {"username", "u"}, {"applicationPassword", password}}).get();
   services_.gemini = makePageGeminiClient(gemini_, "https://gemini.invalid", services_.emitEvent, nullptr, credentials);

@@ -1,5 +1,5 @@
 // For command tests: a project session whose saves go nowhere, an HTTP client that sends
-// nothing, and one call through a table, answered from whichever thread.
+// nothing, Gemini's answers, and one call through a table, answered from whichever thread.
 #pragma once
 
 #include <chrono>
@@ -18,9 +18,14 @@
 #include "network_lanes.h"
 #include "project_session.h"
 #include "storage/project_save_loop.h"
+#include "support/fixtures.h"
 #include "text/user_error.h"
 
 namespace vellora::host::testing {
+
+// Shared with the core tests (tests/support/fixtures.h).
+using vellora::testing::memoryCredentials;
+using vellora::testing::testArticle;
 
 // Gives `services` a session and opens it on `data`; every save succeeds at once, or, given
 // `failure`, every snapshot write fails with that sentence.
@@ -47,6 +52,30 @@ class CountingHttpClient final : public net::HttpClient {
   }
   int sent = 0;
 };
+
+// The key a Gemini request carries (its x-goog-api-key header).
+inline std::string geminiKeyOf(const net::HttpRequest& request) {
+  for (const auto& [name, value] : request.headers) {
+    if (name == "x-goog-api-key") return value;
+  }
+  return "";
+}
+
+// Gemini's answer with `text` as its one candidate.
+inline net::HttpOutcome geminiReply(const std::string& text) {
+  net::HttpResponse response;
+  response.status = 200;
+  response.body = Json{{"candidates", {{{"content", {{"parts", {{{"text", text}}}}}}}}}}.dump();
+  return {response, ""};
+}
+
+// Gemini's quota refusal (429), which, like Gemini's own, quotes the key it refused.
+inline net::HttpOutcome geminiQuotaRefusal(const std::string& key) {
+  net::HttpResponse response;
+  response.status = 429;
+  response.body = R"({"error": "quota exhausted for )" + key + R"("})";
+  return {response, ""};
+}
 
 // Runs every job handed to runInBackground at once, on the calling thread; network work goes
 // to lanes of the program's own kind.

@@ -29,12 +29,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 project::Article article(const std::string& id, const std::string& content) {
-  project::Article a;
-  a.id = id;
-  a.title = "Trà xanh";
-  a.focusKeyword = "trà xanh";
-  a.content = content;
-  return a;
+  return testing::testArticle(id, "Trà xanh", content, "trà xanh");
 }
 
 class EditorCommands : public ::testing::Test {

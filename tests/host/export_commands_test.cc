@@ -28,17 +28,9 @@ class ExportCommands : public ::testing::Test {
     services_.project = std::make_shared<ProjectSession>("", nullptr);
     registerExportCommands(table_, services_);
     storage::ProjectData data;
-    data.articles = {written("a1", "Hướng dẫn SEO: 10 bước!", "# Hướng dẫn\n\nNội dung."),
-                     written("blank", "Trống", " \n\t\u00a0")};
+    data.articles = {testing::testArticle("a1", "Hướng dẫn SEO: 10 bước!", "# Hướng dẫn\n\nNội dung."),
+                     testing::testArticle("blank", "Trống", " \n\t\u00a0")};
     testing::openInMemoryProject(services_, data);
-  }
-
-  static project::Article written(const std::string& id, const std::string& title, const std::string& content) {
-    project::Article a;
-    a.id = id;
-    a.title = title;
-    a.content = content;
-    return a;
   }
 
   CommandOutcome exportDocx(const std::string& id) {
@@ -83,7 +75,7 @@ TEST_F(ExportCommands, TheFeaturedImageGoesInWhenFetchedAlreadyOrOnThisMachine) 
   const auto counting = std::make_shared<testing::CountingHttpClient>();
   services_.featuredImages = std::make_shared<publish::FeaturedImageCache>();
   const auto withImage = [&](const std::string& address) {
-    project::Article a = written("img", "Có ảnh", "Nội dung.");
+    project::Article a = testing::testArticle("img", "Có ảnh", "Nội dung.");
     a.featuredImage = address;
     services_.project->requireOpen()->setArticles({a});
     const CommandOutcome out = exportDocx("img");

@@ -1,4 +1,4 @@
-// Every kind of failure a writer meets with a server reaches the page as its Part's prefix and
+// Every kind of failure a writer meets with a server reaches the page as the command's prefix and
 // one plain sentence in the interface language, the server's own words only in the details.
 #include <gtest/gtest.h>
 
@@ -15,7 +15,6 @@
 #include "page_gemini_client.h"
 #include "text/failure_sentences.h"
 #include "vault/credential_store.h"
-#include "vault/memory_vault_backend.h"
 
 namespace vellora::host {
 
@@ -52,13 +51,9 @@ class FailureSentences : public ::testing::Test {
     services_.emitEvent = [](const std::string&, const Json&) {};
     testing::runJobsAtOnce(services_);
     services_.gemini = makePageGeminiClient(http_, "https://gemini.invalid", services_.emitEvent);
-    services_.credentials = std::make_shared<vault::CredentialStore>(std::make_shared<vault::MemoryVaultBackend>());
-    services_.credentials->initialize();
+    services_.credentials = testing::memoryCredentials();
     storage::ProjectData data;
-    project::Article article;
-    article.id = "a1";
-    article.focusKeyword = "trà xanh";
-    data.articles = {article};
+    data.articles = {testing::testArticle("a1", "", "", "trà xanh")};
     data.settings.geminiApiKeys = {kKey};
     loop_ = testing::openInMemoryProject(services_, data);
     registerAiCommands(table_, services_);

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "command_harness.h"
+#include "command_test_support.h"
 #include "project_session.h"
 #include "seo/library_figures.h"
 #include "seo/seo_score.h"
@@ -18,12 +19,7 @@ void registerLibraryCommands(CommandTable& table, HostServices& services);
 namespace {
 
 project::Article article(const std::string& id, const std::string& keyword, const std::string& content) {
-  project::Article a;
-  a.id = id;
-  a.title = "Hướng dẫn " + keyword;
-  a.focusKeyword = keyword;
-  a.content = content;
-  return a;
+  return testing::testArticle(id, "Hướng dẫn " + keyword, content, keyword);
 }
 
 class LibraryCommands : public ::testing::Test {

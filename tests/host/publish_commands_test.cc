@@ -18,7 +18,6 @@
 #include "storage/project_save_loop.h"
 #include "support/fake_wordpress.h"
 #include "vault/credential_store.h"
-#include "vault/memory_vault_backend.h"
 #include "page_view/vault_view.h"
 
 namespace vellora::host {
@@ -36,14 +35,10 @@ class PublishCommands : public ::testing::Test {
     services_.http = net::makeCurlHttpClient();
     services_.runInBackground = [](std::function<void()>) { ADD_FAILURE() << "a publish ran on the editor's pool"; };
     services_.network = std::make_shared<NetworkLanes>();
-    services_.credentials = std::make_shared<vault::CredentialStore>(std::make_shared<vault::MemoryVaultBackend>());
-    services_.credentials->initialize();
+    services_.credentials = testing::memoryCredentials();
 
     storage::ProjectData data;
-    project::Article article;
-    article.id = "a1";
-    article.title = "Trà xanh";
-    article.content = "# Trà xanh\n\nBài viết.";
+    project::Article article = testing::testArticle("a1", "Trà xanh", "# Trà xanh\n\nBài viết.");
     article.featuredImage = site_.url("/images/bia.png");
     data.articles = {article};
     loop_ = testing::openInMemoryProject(services_, data);

@@ -31,20 +31,9 @@ const std::string kSecondKey = "AIzaSecondRecognisableKey-222";
 class FakeGemini : public net::HttpClient {
  public:
   net::HttpOutcome send(const net::HttpRequest& request) override {
-    std::string key;
-    for (const auto& [name, value] : request.headers) {
-      if (name == "x-goog-api-key") key = value;
-    }
+    const std::string key = testing::geminiKeyOf(request);
     keysTried.push_back(key);
-    net::HttpResponse response;
-    if (key != workingKey) {
-      response.status = 429;
-      response.body = R"({"error": "quota exhausted for )" + key + R"("})";
-    } else {
-      response.status = 200;
-      response.body = Json{{"candidates", {{{"content", {{"parts", {{{"text", reply}}}}}}}}}}.dump();
-    }
-    return {response, ""};
+    return key == workingKey ? testing::geminiReply(reply) : testing::geminiQuotaRefusal(key);
   }
 
   std::vector<std::string> keysTried;
@@ -62,11 +51,7 @@ class RepurposeCommand : public ::testing::Test {
     services_.gemini = makePageGeminiClient(gemini_, "https://gemini.invalid", services_.emitEvent);
 
     storage::ProjectData data;
-    project::Article article;
-    article.id = "a1";
-    article.title = "Trà xanh";
-    article.content = "# Trà xanh\n\nBài viết.";
-    data.articles = {article};
+    data.articles = {testing::testArticle("a1", "Trà xanh", "# Trà xanh\n\nBài viết.")};
     data.settings.geminiApiKeys = {kFirstKey, kSecondKey};
     data.settings.geminiApiKey = kFirstKey;
     loop_ = testing::openInMemoryProject(services_, data);

@@ -13,7 +13,6 @@
 #include "project_session.h"
 #include "vault/credential_store.h"
 #include "vault/host_vault_backend.h"
-#include "vault/memory_vault_backend.h"
 #include "vault/secret_vault.h"
 
 namespace vellora::host {
@@ -49,8 +48,7 @@ class SettingsCommands : public ::testing::Test {
   void SetUp() override {
     h.services.http = wordpress;
     h.services.dailyQuota = std::make_shared<ai::DailyQuotaBook>();
-    h.services.credentials = std::make_shared<vault::CredentialStore>(std::make_shared<vault::MemoryVaultBackend>());
-    h.services.credentials->initialize();
+    h.services.credentials = testing::memoryCredentials();
     h.services.project = std::make_shared<ProjectSession>("", nullptr);
     registerSettingsCommands(h.table, h.services);
     loop = testing::openInMemoryProject(h.services, {});

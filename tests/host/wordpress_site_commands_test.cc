@@ -18,7 +18,6 @@
 #include "support/hostile_server.h"
 #include "support/zip_entries.h"
 #include "vault/credential_store.h"
-#include "vault/memory_vault_backend.h"
 
 namespace vellora::host {
 
@@ -34,15 +33,10 @@ class WordPressSiteCommands : public ::testing::Test {
     testing::runJobsAtOnce(services);
     services.http = net::makeCurlHttpClient();
     services.downloadsDir = downloads.path();
-    services.credentials = std::make_shared<vault::CredentialStore>(std::make_shared<vault::MemoryVaultBackend>());
-    services.credentials->initialize();
+    services.credentials = testing::memoryCredentials();
     registerWordPressSiteCommands(table, services);
-    project::Article article;
-    article.id = "a1";
-    article.focusKeyword = "trà xanh";
-    article.content = "# Trà xanh\n\nUống trà xanh mỗi sáng.";
     storage::ProjectData data;
-    data.articles = {article};
+    data.articles = {testing::testArticle("a1", "", "# Trà xanh\n\nUống trà xanh mỗi sáng.", "trà xanh")};
     testing::openInMemoryProject(services, data);
   }
   void storeSite(const std::string& password = kPassword) {

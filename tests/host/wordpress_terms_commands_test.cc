@@ -19,9 +19,9 @@
 #include "publish/wordpress_publisher.h"
 #include "publish/wordpress_terms.h"
 #include "support/fake_wordpress.h"
+#include "support/fixtures.h"
 #include "support/hostile_server.h"
 #include "vault/credential_store.h"
-#include "vault/memory_vault_backend.h"
 #include "worker_pool.h"
 
 namespace vellora::host {
@@ -71,8 +71,7 @@ class WordPressTermsCommands : public ::testing::Test {
     // The program's pool on a two-core machine.
     services_.runInBackground = [this](std::function<void()> job) { pool_.post(std::move(job)); };
     services_.network = std::make_shared<NetworkLanes>();
-    services_.credentials = std::make_shared<vault::CredentialStore>(std::make_shared<vault::MemoryVaultBackend>());
-    services_.credentials->initialize();
+    services_.credentials = testing::memoryCredentials();
     registerWordPressTermsCommands(table_, services_);
   }
 

@@ -14,6 +14,7 @@
 #include "content/markdown_to_html.h"
 #include "seo/seo_score.h"
 #include "storage/project_save_loop.h"
+#include "support/fixtures.h"
 #include "text/user_error.h"
 
 namespace vellora::editing {
@@ -23,12 +24,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 project::Article article(const std::string& id, const std::string& content) {
-  project::Article a;
-  a.id = id;
-  a.title = "Trà xanh";
-  a.focusKeyword = "trà xanh";
-  a.content = content;
-  return a;
+  return testing::testArticle(id, "Trà xanh", content, "trà xanh");
 }
 
 class EditorSessionTest : public ::testing::Test {
