@@ -1,8 +1,9 @@
 """Nothing the writer typed is lost to a change from outside the editor, with a fake Gemini on
 127.0.0.1: an outline run keeps a typed title and description (offering its own beside them)
 and can be undone, and closing the window while the AI writes asks first; stopping closes at
-once, the partial run discarded and everything else saved. A refused key reads as one plain
-sentence in the interface language, Gemini's reply only under "Chi tiết"."""
+once, the partial run discarded and everything else saved; a close right after typing keeps
+the last keystroke. A refused key reads as one plain sentence in the interface language,
+Gemini's reply only under "Chi tiết"."""
 from __future__ import annotations
 
 from selenium.common.exceptions import StaleElementReferenceException
