@@ -188,6 +188,9 @@ class VelloraApp:
         self.find(test_id).click()
 
     def type(self, test_id: str, text: str, clear: bool = True) -> None:
+        """Types into a field once it takes typing: a form filled from the host keeps its fields
+        disabled until the stored values are in."""
+        wait_until(lambda: self.find(test_id).is_enabled(), what=f'"{test_id}" enabled')
         element = self.find(test_id)
         if clear:
             element.clear()

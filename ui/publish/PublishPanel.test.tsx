@@ -105,11 +105,11 @@ describe('PublishPanel', () => {
     expect(screen.queryByTestId('input-webhook-token-stored')).toBeNull();
   });
 
-  it('keeps what was typed before the stored records arrived and fills the other fields from them', async () => {
+  it('takes no typing until the vault has answered, then fills every field from it', async () => {
     let answer: (records: PublishConnectionRecords) => void = () => {};
     setup({ publish_connection_records: () => new Promise((resolve) => (answer = resolve)) });
-    fireEvent.change(field('input-wp-site-url'), { target: { value: 'http://127.0.0.1:8080' } });
-    fireEvent.change(field('input-wp-app-password'), { target: { value: 'mine' } });
+    const fields = ['input-wp-site-url', 'input-wp-username', 'input-wp-app-password'];
+    for (const id of fields) expect(field(id)).toBeDisabled();
     await act(async () =>
       answer({
         wordpress: { record: { ...wordpress, applicationPassword: '••••••••1234' }, stored: { applicationPassword: true } },
@@ -117,11 +117,20 @@ describe('PublishPanel', () => {
         webhook: null,
       }),
     );
-    expect([field('input-wp-site-url').value, field('input-wp-username').value, field('input-wp-app-password').value])
-      .toEqual(['http://127.0.0.1:8080', 'admin', 'mine']);
-    expect(field('input-wp-app-password')).toHaveAttribute('data-stored', 'false');
+    for (const id of fields) expect(field(id)).toBeEnabled();
+    expect(fields.map((id) => field(id).value)).toEqual(['https://blog.example', 'admin', '••••••••1234']);
     fireEvent.click(screen.getByTestId('tab-publish-haravan'));
     expect(field('input-haravan-shop-domain').value).toBe('shop');
+  });
+
+  it('takes typing once the vault fails to answer', async () => {
+    setup({
+      publish_connection_records: () => {
+        throw new Error('Kho bí mật chưa mở được.');
+      },
+    });
+    await waitFor(() => expect(field('input-wp-site-url')).toBeEnabled());
+    expect(field('input-wp-site-url').value).toBe('');
   });
 
   it('switching tabs clears the result; tab and status outlive closing the panel, a result seen does not', async () => {

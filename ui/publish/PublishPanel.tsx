@@ -8,7 +8,6 @@ import Button from '../components/Button';
 import Dialog from '../components/Dialog';
 import FailureDetails from '../components/FailureDetails';
 import { showAlert } from '../components/messageBox';
-import { storedUnderTyped } from '../components/storedUnderTyped';
 import { fillText, useTexts } from '../i18n';
 import { useSeoReport } from '../seo/seoReportStore';
 import ConnectionFields from './ConnectionFields';
@@ -67,21 +66,22 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
     onClose();
   };
 
-  // Each opening starts from what the vault holds; what was typed before its answer came stays.
+  // Each opening starts from what the vault holds. The fields take no typing until it has
+  // answered: what was typed would otherwise meet the stored text arriving in the same field.
+  const [recordsRead, setRecordsRead] = useState(false);
   useEffect(() => {
     let live = true;
     loadRecords()
       .then((stored) => {
         if (!live) return;
-        setRecords((typed) => ({
-          wordpress: storedUnderTyped(stored.records.wordpress, typed.wordpress),
-          haravan: storedUnderTyped(stored.records.haravan, typed.haravan),
-          webhook: storedUnderTyped(stored.records.webhook, typed.webhook),
-        }));
+        setRecords(stored.records);
         setMasks(stored.masks);
       })
       .catch(() => {
         // The fields stay empty; the first action reports what is wrong with the vault.
+      })
+      .finally(() => {
+        if (live) setRecordsRead(true);
       });
     return () => {
       live = false;
@@ -197,7 +197,9 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
           </p>
         </div>
 
-        <ConnectionFields tab={tab} records={records} masks={masks} onChange={setRecords} />
+        <fieldset disabled={!recordsRead}>
+          <ConnectionFields tab={tab} records={records} masks={masks} onChange={setRecords} />
+        </fieldset>
 
         {remembered && tab !== 'webhook' && (
           <fieldset data-testid="publish-update-choice" className="flex flex-col gap-2 rounded-xl bg-amber-50 p-3 ring-1 ring-amber-200">

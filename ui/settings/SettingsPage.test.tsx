@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import type { KeyPoolChange, ModelInfo, PageSettings } from '../bridge';
 import { MessageBoxHost } from '../components/messageBox';
@@ -279,16 +279,17 @@ describe('tabs, language, WordPress and data', () => {
     expect(screen.queryByTestId('input-wp-app-pass-stored')).toBeNull();
   });
 
-  it('keeps what was typed in the WordPress fields before the stored record arrived', async () => {
+  it('takes no typing in the WordPress fields until the stored record is read', async () => {
     const record = { siteUrl: 'https://blog.example', username: 'admin', applicationPassword: '••••••••efgh' };
     let answer: (stored: { record: typeof record; stored: { applicationPassword: boolean } }) => void = () => {};
     installPoolHost([], 0, { wordpress_record: () => new Promise((resolve) => (answer = resolve)) });
     act(() => showView('settings', 'wordpress'));
     renderPage();
-    fireEvent.change(screen.getByTestId('input-wp-url'), { target: { value: 'https://other.example' } });
+    const fields = ['input-wp-url', 'input-wp-user', 'input-wp-app-pass'].map((id) => screen.getByTestId(id));
+    for (const field of fields) expect(field).toBeDisabled();
     await act(async () => answer({ record, stored: { applicationPassword: true } }));
-    expect(screen.getByTestId('input-wp-url')).toHaveValue('https://other.example');
-    expect(screen.getByTestId('input-wp-user')).toHaveValue('admin');
+    for (const field of fields) expect(field).toBeEnabled();
+    expect(screen.getByTestId('input-wp-url')).toHaveValue('https://blog.example');
     expect(screen.getByTestId('input-wp-app-pass')).toHaveAttribute('data-stored', 'true');
   });
 

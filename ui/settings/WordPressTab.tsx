@@ -7,7 +7,6 @@ import Button from '../components/Button';
 import FailureDetails from '../components/FailureDetails';
 import SecretInput from '../components/SecretInput';
 import { showAlert } from '../components/messageBox';
-import { storedUnderTyped } from '../components/storedUnderTyped';
 import { currentTexts, useTexts } from '../i18n';
 import { loadWordPressRecord, saveWordPress, testWordPress } from './actions';
 import SeoPluginCard from './SeoPluginCard';
@@ -31,12 +30,16 @@ export default function WordPressTab() {
   // One more each time the tab saved a record: the plugin card checks that site again.
   const [savedRevision, setSavedRevision] = useState(0);
 
+  // The fields take no typing until the stored record is read: what was typed would otherwise
+  // meet the stored text arriving in the same field.
+  const [recordRead, setRecordRead] = useState(false);
   useEffect(() => {
     let current = true;
     void loadWordPressRecord().then((stored) => {
-      if (!current || !stored) return;
-      // What was typed before the stored record arrived stays.
-      setRecord((typed) => storedUnderTyped(stored.record, typed));
+      if (!current) return;
+      setRecordRead(true);
+      if (!stored) return;
+      setRecord(stored.record);
       setPasswordMask(stored.stored.applicationPassword ? stored.record.applicationPassword : null);
     });
     return () => {
@@ -69,7 +72,7 @@ export default function WordPressTab() {
     <div className="rounded-2xl bg-white p-6 ring-1 ring-slate-200">
       <h2 className="text-base font-bold text-slate-900">{t.settings.wpTitle}</h2>
       <p className="mt-1 text-sm text-slate-500">{t.settings.wpDesc}</p>
-      <div className="mt-5 flex flex-col gap-4">
+      <fieldset disabled={!recordRead} className="mt-5 flex flex-col gap-4">
         <label className="flex flex-col gap-1.5 text-sm font-semibold text-slate-700">
           {t.settings.wpUrl}
           <input data-testid="input-wp-url" type="url" value={record.siteUrl} placeholder={t.settingsPage.wpUrlPlaceholder}
@@ -89,7 +92,7 @@ export default function WordPressTab() {
             {t.settingsPage.wpPasswordHint}
           </span>
         </label>
-      </div>
+      </fieldset>
       {result && (
         <p data-testid="wp-test-result" role="status"
           className={`mt-4 rounded-lg px-4 py-3 text-sm ring-1 ${result.success ? 'bg-emerald-50 text-emerald-800 ring-emerald-200' : 'bg-red-50 text-red-800 ring-red-200'}`}>
