@@ -10,6 +10,7 @@
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "project/json_values.h"
 #include "storage/chunk_store.h"
@@ -95,16 +96,8 @@ class SqliteProjectStore::Impl {
       hint = nullptr;
       validateProjectData(data);
     }
-    try {
-      return writeSnapshot(data, expected, kind, hint);
-    } catch (const UserError&) {
-      throw;
-    } catch (const SqliteError& e) {
-      forgetConnectionAfter(e.code());
-      throw UserError(sentenceFor(e.code(), kStorageEngineMessage));
-    } catch (const std::exception&) {
-      throw UserError(kWriteFailedMessage);
-    }
+    return guarded(kStorageEngineMessage, kWriteFailedMessage,
+                   [&] { return writeSnapshot(data, expected, kind, hint); });
   }
 
   bool hintFits(const std::unordered_set<std::string>& hint, const std::vector<project::Article>& articles) const {
@@ -217,19 +210,25 @@ class SqliteProjectStore::Impl {
   }
 
  private:
-  // Runs a read or the scrub and turns every failure into its sentence.
+  // Runs a read, a save or the scrub and turns every failure into its sentence: a busy or full
+  // database into its own, any other failure of SQLite into `sqliteFailed`, the rest into
+  // `otherwise`.
   template <class F>
-  auto guarded(const char* otherwise, F&& f) -> decltype(f()) {
+  auto guarded(const char* sqliteFailed, const char* otherwise, F&& f) -> decltype(f()) {
     try {
       return f();
     } catch (const UserError&) {
       throw;
     } catch (const SqliteError& e) {
       forgetConnectionAfter(e.code());
-      throw UserError(sentenceFor(e.code(), otherwise));
+      throw UserError(sentenceFor(e.code(), sqliteFailed));
     } catch (const std::exception&) {
       throw UserError(otherwise);
     }
+  }
+  template <class F>
+  auto guarded(const char* otherwise, F&& f) -> decltype(f()) {
+    return guarded(otherwise, otherwise, std::forward<F>(f));
   }
 
   // A busy database or a full disk leaves the connection sound; anything else may mean it is
