@@ -1,29 +1,18 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import type { Editor } from '@tiptap/react';
-import type { Article, EditorChangeResult, EditorOpened, PageSettings, SeoReport } from '../bridge';
+import type { EditorChangeResult, EditorOpened, PageSettings, SeoReport } from '../bridge';
 import { installFakeHost, type FakeHost } from '../testing/fakeHost';
 import * as messageBox from '../components/messageBox';
 import ArticleEditor from './ArticleEditor';
 import { openProject, resetProject } from '../state/projectStore';
 import { setSeoReport } from '../seo/seoReportStore';
 import { noInsights } from '../testing/seoReport';
+import { makeArticle } from '../testing/project';
 
 const report: SeoReport = { ...noInsights, totalScore: 28, checklist: [], wordCount: 3 };
 
-const article: Article = {
-  id: 'a1',
-  title: 'Tiêu đề',
-  content: '# Tiêu đề\n\nMột hai ba',
-  focusKeyword: '',
-  metaDescription: '',
-  tone: '',
-  targetAudience: '',
-  lsiKeywords: [],
-  contentType: 'blog',
-  createdAt: 0,
-  updatedAt: 0,
-};
+const article = makeArticle('a1', { title: 'Tiêu đề', content: '# Tiêu đề\n\nMột hai ba', createdAt: 0, updatedAt: 0 });
 
 function openEditor(html = '<h1>Tiêu đề</h1><p>Một hai ba</p>', props: Partial<Parameters<typeof ArticleEditor>[0]> = {}) {
   const host = installFakeHost({
