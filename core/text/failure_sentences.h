@@ -1,7 +1,7 @@
 // The plain sentence for each kind of failure a writer meets when the program talks to a
 // server (Gemini, WordPress, a shop, a webhook), in Vietnamese and English: one table.
 //
-// Messages are built in Vietnamese, each Part's prefix followed by the kind's sentence; the
+// Messages are built in Vietnamese, each action's prefix followed by the kind's sentence; the
 // server's own text goes to UserError::details / a result's details. inLanguage() turns the
 // table's sentences in a message into the interface language, so the host can answer in it
 // while the core and the command line speak Vietnamese. Pure; safe from any thread.
