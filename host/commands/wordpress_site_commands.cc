@@ -28,6 +28,7 @@
 #include "publish/internal_link_finder.h"
 #include "publish/stored_wordpress_site.h"
 #include "storage/download_file.h"
+#include "text/failure_sentences.h"
 #include "text/user_error.h"
 #include "vault/credential_store.h"
 
@@ -44,12 +45,26 @@ Json suggestionsJson(const publish::FoundLinks& found) {
   return {{"suggestions", std::move(list)}, {"postCount", found.postCount}};
 }
 
+// `work` with its failure's sentence in `language`, taken when the command arrives: a read of
+// the site may still be running when the session it came from has gone.
+template <typename Work>
+Json saidIn(const std::string& language, Work&& work) {
+  try {
+    return work();
+  } catch (const UserError& e) {
+    throw UserError(text::inLanguage(e.what(), language), e.details());
+  }
+}
+
 void seoPluginStatus(HostServices* svc, const Json&, CommandReply reply) {
   const publish::StoredWordPressSite actions(requireCredentials(*svc), svc->http);
-  svc->network->replace("wordpress_seo_plugin_status", [actions, reply](const NetworkLanes::Cancelled& cancelled) {
+  svc->network->replace("wordpress_seo_plugin_status", [actions, reply, language = interfaceLanguage(*svc)](
+                                                           const NetworkLanes::Cancelled& cancelled) {
     answerThrough([](const std::function<void()>& job) { job(); }, reply, [&] {
-      const std::optional<bool> installed = actions.hasSeoMetaPlugin(cancelled);
-      return Json{{"installed", installed ? Json(*installed) : Json(nullptr)}};
+      return saidIn(language, [&] {
+        const std::optional<bool> installed = actions.hasSeoMetaPlugin(cancelled);
+        return Json{{"installed", installed ? Json(*installed) : Json(nullptr)}};
+      });
     });
   });
 }
@@ -83,8 +98,9 @@ void linkSuggestions(const std::shared_ptr<Links>& links, const Json& args, Comm
   const auto article = links->services.project->requireOpen()->article(args["articleId"].get<std::string>());
   if (!article) throw UserError(kArticleMissingMessage);
   answerThrough(networkLane(links->services, "internal_link_suggestions"), std::move(reply),
-                [finder = links->ready().finder, article = *article, refresh = args.value("refresh", false)] {
-                  return suggestionsJson(finder->suggest(article, refresh));
+                [finder = links->ready().finder, article = *article, refresh = args.value("refresh", false),
+                 language = interfaceLanguage(links->services)] {
+                  return saidIn(language, [&] { return suggestionsJson(finder->suggest(article, refresh)); });
                 });
 }
 

@@ -14,8 +14,10 @@
 #include "export/wordpress_plugin_zip.h"
 #include "publish/wordpress_publisher.h"
 #include "publish/wordpress_seo_meta.h"
+#include "text/failure_sentences.h"
 #include "support/fake_wordpress.h"
 #include "support/hostile_server.h"
+#include "support/local_server.h"
 #include "support/zip_entries.h"
 #include "vault/credential_store.h"
 
@@ -111,6 +113,21 @@ TEST_F(WordPressSiteCommands, SuggestionsComeFromTheStoredSitesPostsReadOnceUnti
   EXPECT_EQ(call("internal_link_suggestions", {{"articleId", "gone"}}).error, kArticleMissingMessage);
   EXPECT_EQ(call("internal_link_suggestions", {{"articleId", "a1"}, {"refresh", "yes"}}).error,
             "`refresh` must be true or false");
+}
+
+// The site's reads answer as the publish panel does: the kind of failure in the writer's language.
+TEST_F(WordPressSiteCommands, AnUnreachableSiteIsSaidInTheInterfaceLanguage) {
+  keepSiteReadsOffTheEditorsWorkers();
+  services.project->loop()->setSettings([](project::AppSettings s) {
+    s.language = "en";
+    return s;
+  });
+  const std::string closed = "http://127.0.0.1:" + std::to_string(vellora::testing::closedPort());
+  services.credentials->save("wordpress", {{"siteUrl", closed}, {"username", "admin"}, {"applicationPassword", kPassword}})
+      .get();
+  const std::string sentence(text::failureSentence(text::FailureKind::kNoConnection, "en"));
+  EXPECT_EQ(call("internal_link_suggestions", {{"articleId", "a1"}}).error, "Lỗi kết nối WordPress: " + sentence);
+  EXPECT_EQ(call("wordpress_seo_plugin_status").error, publish::kSeoMetaSchemaFailurePrefix + sentence);
 }
 
 TEST_F(WordPressSiteCommands, ThePluginZipGoesToDownloadsWithoutReplacingAFile) {
