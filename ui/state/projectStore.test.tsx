@@ -1,6 +1,8 @@
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { act, render, screen, waitFor } from '@testing-library/react';
-import { getProject, openProject, resetProject, updateArticle, useProjectSelector, useSaveStatus } from './projectStore';
+import {
+  bodyEditMade, getProject, openProject, resetProject, updateArticle, useProjectSelector, useSaveStatus,
+} from './projectStore';
 import { installFakeHost } from '../testing/fakeHost';
 import type { Article, StartupPayload } from '../bridge';
 
@@ -40,6 +42,32 @@ it('follows the host: one article, the whole list, the save status', async () =>
 
   act(() => host.emit('project-articles', { articles: [article('c', 'C')] }));
   expect(screen.getByTestId('titles')).toHaveTextContent('C|saving');
+});
+
+// The keystroke's own frame draws the typed letter alone; its "saving" comes with the next.
+it('draws a keystroke\'s "saving" with the frame after the keystroke\'s', async () => {
+  installFakeHost();
+  openProject({
+    articles: [article('a', 'A')],
+    settings: null as unknown as StartupPayload['settings'],
+    recovered: false,
+    saveStatus: { status: 'saved', error: '', change: 0 },
+    localStorage: { rewrite: {}, remove: [] },
+  } as StartupPayload);
+  render(<Titles />);
+  const frames: FrameRequestCallback[] = [];
+  const frame = vi.spyOn(window, 'requestAnimationFrame').mockImplementation((callback) => frames.push(callback));
+  try {
+    act(() => bodyEditMade());
+    expect(getProject().saveStatus.status).toBe('saving');
+    act(() => frames.shift()!(0)); // the keystroke's frame
+    expect(screen.getByTestId('titles')).toHaveTextContent('A|saved');
+    await waitFor(() => expect(frames).toHaveLength(1)); // asked for once that frame is painted
+    act(() => frames.shift()!(0));
+    expect(screen.getByTestId('titles')).toHaveTextContent('A|saving');
+  } finally {
+    frame.mockRestore();
+  }
 });
 
 describe('the changes of the article last sent', () => {

@@ -5,6 +5,7 @@
 // redraws only what shows the part it changed; a keystroke's events are drawn with the next
 // frame, in one render (lib/frameBatch.ts).
 import { callHost, onHostEvent } from '../bridge';
+import { afterNextPaint } from '../components/afterPaint';
 import type { Article, ArticleChanges, PageSettings, SaveStatus, SaveStatusReport, StartupPayload } from '../bridge';
 import { setLanguage } from '../i18n';
 import { createStore } from '../lib/createStore';
@@ -151,10 +152,12 @@ export function openProject(payload: StartupPayload): void {
 }
 
 // An edit is in the editor and on its way to the host: the status says "saving" until the host
-// has answered for it and reported a status that covers it.
+// has answered for it and reported a status that covers it. It is drawn with the frame after the
+// keystroke's own: drawn in that frame, the status took about 10 ms from the typed letter's way
+// to the screen.
 export function bodyEditMade(): void {
   unansweredEdits += 1;
-  follow(withShownStatus(getProject()));
+  setState(withShownStatus(getProject()), (notify) => afterNextPaint(() => withNextFrame(notify)));
 }
 
 // The host's answer for an edit: the change number it is stored at, or null when it stored
