@@ -6,7 +6,8 @@
 //  - the same keystroke as the program makes it: ProjectSaveLoop::updateArticle, then waiting
 //    until its save (vault section, then snapshot) is on disk;
 //  - one fsync of a small write in the same folder, the floor any durable save pays, and the
-//    smallest durable SQLite transaction, the floor of any save through SQLite;
+//    smallest durable SQLite transaction, the floor of any save through SQLite, and the same
+//    transaction replacing one whole article, the floor of a store that keeps versions whole;
 // And the database size after 1,000 saves, against the size of the library's JSON.
 //
 // Run from a Release build: bench_storage --benchmark_counters_tabular=true
@@ -15,14 +16,13 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
 
+#include "bench_library.h"
 #include "storage/project_save_loop.h"
 #include "storage/snapshot_retention.h"
 #include "storage/sqlite_project_store.h"
@@ -34,45 +34,10 @@ namespace {
 using namespace vellora;
 using namespace vellora::storage;
 using vellora::project::Article;
-using vellora::project::sampleArticle;
 
-constexpr int kArticles = 1000;
-constexpr int kWordsPerArticle = 1500;
-
-class TempDir {
- public:
-  TempDir() {
-    const char* base = std::getenv("VELLORA_BENCH_DIR");
-    std::string pattern = (std::filesystem::path(base ? base : "/tmp") / "vellora-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-ProjectData bigLibrary() {
-  static const char* words[] = {"viết",  "bài",   "chuẩn", "SEO",   "nội",  "dung", "khách", "hàng",
-                                "tối",   "ưu",    "từ",    "khóa",  "trang", "web", "người", "đọc",
-                                "Google", "xếp",  "hạng",  "chiến", "lược", "giá",  "trị",   "thương"};
-  std::mt19937 rng(7);
-  ProjectData data;
-  for (int i = 0; i < kArticles; ++i) {
-    Article a = sampleArticle(1734567890000 + i);
-    a.id = "art-" + std::to_string(1734567890000 + i);
-    std::string content;
-    for (int w = 0; w < kWordsPerArticle; ++w) {
-      content += words[rng() % std::size(words)];
-      content += (w % 120 == 119) ? "\n\n" : " ";
-    }
-    a.content = std::move(content);
-    data.articles.push_back(std::move(a));
-  }
-  return data;
-}
+using bench::bigLibrary;
+using bench::kArticles;
+using bench::TempDir;
 
 const ProjectData& library() {
   static const ProjectData data = bigLibrary();
@@ -249,9 +214,9 @@ void BM_OneFsync(benchmark::State& state) {
 }
 BENCHMARK(BM_OneFsync)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
-// The least a durable SQLite save can cost here: one transaction that replaces one small row,
-// with the store's settings (WAL, synchronous=FULL, BEGIN IMMEDIATE).
-void BM_SmallestDurableSqliteCommit(benchmark::State& state) {
+// One durable SQLite transaction replacing one row with `value`, with the store's settings (WAL,
+// synchronous=FULL, BEGIN IMMEDIATE); the value changes by one character each time.
+void durableCommits(benchmark::State& state, std::string value) {
   TempDir dir;
   sqlite3* db = nullptr;
   if (sqlite3_open((dir.path() / "floor.sqlite3").c_str(), &db) != SQLITE_OK) throw std::runtime_error("open");
@@ -261,14 +226,31 @@ void BM_SmallestDurableSqliteCommit(benchmark::State& state) {
   exec("PRAGMA journal_mode=WAL");
   exec("PRAGMA synchronous=FULL");
   exec("CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT)");
+  sqlite3_stmt* replace = nullptr;
+  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO t VALUES(1, ?)", -1, &replace, nullptr);
+  std::size_t n = 0;
   for (auto _ : state) {
+    value.back() = static_cast<char>('a' + n++ % 26);
     exec("BEGIN IMMEDIATE");
-    exec("INSERT OR REPLACE INTO t VALUES(1, 'one keystroke')");
+    sqlite3_bind_text64(replace, 1, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (sqlite3_step(replace) != SQLITE_DONE) state.SkipWithError("replace");
+    sqlite3_reset(replace);
     exec("COMMIT");
   }
+  sqlite3_finalize(replace);
   sqlite3_close(db);
 }
+
+// The least a durable SQLite save can cost here: one small row.
+void BM_SmallestDurableSqliteCommit(benchmark::State& state) { durableCommits(state, "one keystroke"); }
 BENCHMARK(BM_SmallestDurableSqliteCommit)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// The least a store that keeps each article version whole can pay for a keystroke: the row
+// holding the changed article's JSON (about 12 KB here) replaced durably.
+void BM_DurableSqliteCommitOfOneArticle(benchmark::State& state) {
+  durableCommits(state, Json(library().articles.front()).dump());
+}
+BENCHMARK(BM_DurableSqliteCommitOfOneArticle)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 // 1,000 saves, each in a new minute so that retention keeps its full twenty older snapshots
 // (the most a library can cost), each changing a different article.
