@@ -77,11 +77,14 @@ struct Seen {
 TEST(NetworkLanes, ANewerReadSupersedesTheOlderOnesOfItsLaneOnly) {
   Seen seen;
   Seen other;
+  std::atomic<bool> released = false;
   NetworkLanes lanes;
-  lanes.replace("terms", seen.blocking("a"));
+  // a holds its lane until c is in, so that b can only be cancelled while it waits.
+  lanes.replace("terms", seen.gated("a", released));
   lanes.replace("terms", seen.quick("b"));  // waits behind a: cancelled by c before it runs
   lanes.replace("other", other.quick("x"));
   lanes.replace("terms", seen.blocking("c"));
+  released = true;
   EXPECT_EQ(seen.endedOnce(2), (std::vector<std::string>{"a:cancelled", "b:cancelled"}));
   EXPECT_EQ(other.endedOnce(1), (std::vector<std::string>{"x:done"}));
   lanes.cancel("terms");  // its panel closed
