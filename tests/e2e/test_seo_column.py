@@ -72,6 +72,11 @@ def test_the_column_reads_vietnamese_as_a_writer_means_it(app):
     wait_until(lambda: host_report(app)["insights"][1]["figures"]["state"] == "variant", what="keyword stored")
     wait_until(lambda: score(app) == old_placement, what="the same score")
     density = open_section(app, "density")
+    # The density checks' titles show whole in the narrow column: each names what its feedback
+    # below is about.
+    assert app.driver.execute_script(
+        "return [...arguments[0].querySelectorAll('li span[title]')]"
+        ".filter((s) => s.scrollWidth > s.clientWidth + 1).map((s) => s.textContent)", density) == []
     variant = insight(density, "KEYWORD_SPELLING_VARIANT")
     assert variant.get_attribute("data-passed") == "false"
     assert "theo cách khác" in variant.text

@@ -30,17 +30,21 @@ function StatusWord({ passed, amber }: { passed: boolean; amber: boolean }) {
   return <span className="shrink-0 font-semibold text-rose-600">{t.seoPanel.failed}</span>;
 }
 
-// A section's checks (density ones with their feedback), then its insights.
+// A section's checks (density ones with their feedback), then its insights. A density check's
+// title shows whole: its feedback below speaks of it.
 function GroupRows({ group }: { group: SeoGroup }) {
+  const density = group.key === 'density';
   return (
     <>
       {group.checks.map((check) => (
         <li key={check.id} className="py-1">
-          <div className="flex items-center justify-between gap-2">
-            <span className="truncate text-slate-600" title={check.title}>{check.title}</span>
-            <StatusWord passed={check.passed} amber={group.key === 'density'} />
+          <div className={`flex justify-between gap-2 ${density ? 'items-start' : 'items-center'}`}>
+            <span className={density ? 'min-w-0 text-slate-600' : 'truncate text-slate-600'} title={check.title}>
+              {check.title}
+            </span>
+            <StatusWord passed={check.passed} amber={density} />
           </div>
-          {group.key === 'density' && check.feedback && <p className="mt-0.5 text-[11px] leading-snug text-slate-500">{check.feedback}</p>}
+          {density && check.feedback && <p className="mt-0.5 text-[11px] leading-snug text-slate-500">{check.feedback}</p>}
         </li>
       ))}
       {group.insights.map((insight) => (
