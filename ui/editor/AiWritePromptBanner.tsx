@@ -2,7 +2,7 @@
 // whole article.
 import { LoaderCircle, Sparkles } from 'lucide-react';
 import type { Article } from '../bridge';
-import { fillText, useTexts } from '../i18n';
+import { countText, fillText, useLanguage, useTexts } from '../i18n';
 import { writingLabel, type WritingProgress } from '../components/writingLabel';
 
 export interface AiWritePromptBannerProps {
@@ -19,7 +19,10 @@ export function showsAiWriteBanner(article: Article): boolean {
 
 export default function AiWritePromptBanner({ article, aiWriting, writingProgress, onAiWrite }: AiWritePromptBannerProps) {
   const t = useTexts();
+  const language = useLanguage();
   const sections = article.outline?.outline.length ?? 0;
+  // A manual outline in a new article has neither a keyword nor a title to name as its topic.
+  const topic = article.focusKeyword || article.title;
   return (
     <div data-testid="banner-ai-write-prompt"
       className="mx-6 mt-4 flex items-center justify-between gap-4 rounded-xl bg-gradient-to-r from-indigo-50 to-violet-50 px-5 py-4 ring-1 ring-indigo-100">
@@ -28,9 +31,13 @@ export default function AiWritePromptBanner({ article, aiWriting, writingProgres
           <Sparkles size={16} />
         </span>
         <div className="min-w-0">
-          <p className="text-sm font-semibold text-slate-900">{fillText(t.editor.bannerTitle, { sections })}</p>
+          <p className="text-sm font-semibold text-slate-900">
+            {fillText(countText(language, sections, { one: t.editor.bannerTitleOne, other: t.editor.bannerTitleOther }), {
+              sections,
+            })}
+          </p>
           <p className="mt-0.5 text-xs text-slate-600">
-            {fillText(t.editor.bannerText, { topic: article.focusKeyword || article.title })}
+            {topic ? fillText(t.editor.bannerText, { topic }) : t.editor.bannerTextNoTopic}
           </p>
         </div>
       </div>

@@ -378,8 +378,10 @@ export const vi = {
     aiWriting: 'Đang viết bài...',
     aiWriteTooltip: 'Bấm để AI tự động viết toàn bộ bài viết theo dàn ý',
     // {{sections}} and {{topic}} are filled in by fillText.
-    bannerTitle: 'Dàn ý đã sẵn sàng ({{sections}} đề mục H2/H3)',
+    bannerTitleOne: 'Dàn ý đã sẵn sàng ({{sections}} đề mục H2/H3)',
+    bannerTitleOther: 'Dàn ý đã sẵn sàng ({{sections}} đề mục H2/H3)',
     bannerText: 'Chủ đề: {{topic}}. Bấm nút bên phải để AI tự động hoàn thiện toàn bộ bài viết!',
+    bannerTextNoTopic: 'Bấm nút bên phải để AI tự động hoàn thiện toàn bộ bài viết!',
     bannerButton: 'Bắt Đầu AI Viết Bài',
     bannerWriting: 'AI Đang Viết Bài...',
     // A body too long for the editor; {{length}} and {{limit}} are filled in by fillText.
