@@ -1,6 +1,6 @@
 """What a writer sees go wrong on a small screen, as checks on the real window: sideways
 scrolling, boxes where emoji are drawn without an emoji font, something over an open dialog's
-buttons, and a button's short label broken across lines. Used by test_laptop.py and
+buttons, a button's short label broken across lines, and a line of text cut short. Used by test_laptop.py and
 test_screens.py."""
 from __future__ import annotations
 
@@ -90,6 +90,13 @@ for (const b of document.querySelector(`[data-testid="${within}"]`).querySelecto
 return found;
 """
 
+# The elements matching a selector whose text the layout cuts (clipped, or ended with "…"):
+# each as its text.
+_CUT = """
+const [selector] = arguments;
+return [...document.querySelectorAll(selector)].filter((e) => e.scrollWidth > e.clientWidth + 1).map((e) => e.textContent);
+"""
+
 
 def sideways(app) -> list[str]:
     return page_json(app, _SIDEWAYS)
@@ -115,3 +122,8 @@ def dialog_problems(app) -> dict:
     if not found["focused"]:
         problems["focus"] = "outside the dialog"
     return problems
+
+
+def cut_texts(app, selector: str) -> list[str]:
+    """The texts of the elements matching the CSS `selector` that are drawn cut short."""
+    return page_json(app, _CUT, selector)

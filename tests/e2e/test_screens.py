@@ -16,7 +16,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from fake_gemini import FakeGemini
-from layout import broken_labels, dialog_problems, drawn_emoji, sideways
+from layout import broken_labels, cut_texts, dialog_problems, drawn_emoji, sideways
 from page_views import choose_language
 from vellora_app import wait_until
 
@@ -129,6 +129,8 @@ def test_every_view_and_dialog_on_a_laptops_screen(start_app, gemini, language):
     walk.look("save-history", dialog=True)
     # Rows naming a long title leave their restore button room for its label.
     assert broken_labels(app, "save-history-dialog") == []
+    # ... and their word counts, which tell the version before a rewrite, in full.
+    assert cut_texts(app, '[data-testid^="save-history-change-"]') == []
     escape(app, "save-history-dialog")
 
     # A message box asked for by the "more" menu's item: the menu makes way for it.

@@ -107,7 +107,7 @@ export default function SaveHistoryDialog({ open, onClose, language, onRestore }
                   )}
                 </p>
                 {changeLines(version, textsFor(language).storage, locale).map((line, i) => (
-                  <p key={i} data-testid={`save-history-change-${version.revision}`} className="truncate text-xs text-slate-600" title={line}>
+                  <p key={i} data-testid={`save-history-change-${version.revision}`} className="text-xs break-words text-slate-600">
                     {line}
                   </p>
                 ))}
