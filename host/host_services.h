@@ -43,8 +43,6 @@ struct HostServices {
   // The worker pool that serves editor changes, saves and close. Nothing that goes to the
   // network runs on it.
   std::function<void(std::function<void()>)> runInBackground;
-  // Everything that goes to the network: lanes of its own (host/network_lanes.h).
-  std::shared_ptr<NetworkLanes> network;
   std::string haravanApiBase;                    // "https://apis.haravan.com", or VELLORA_HARAVAN_API_BASE in a VELLORA_TEST_ENDPOINTS build
   // The protected vault file in dataDir, and the credential store over it (one VaultLock for
   // both); the store is initialised by the page's start-up.
@@ -61,6 +59,10 @@ struct HostServices {
   FolderOpeners folderOpeners;
   // The featured images fetched to show them, which a Word export carries (may be null).
   std::shared_ptr<publish::FeaturedImageCache> featuredImages;
+  // Everything that goes to the network: lanes of its own (host/network_lanes.h). Declared
+  // last so that it goes first: its destructor waits for the work still running, which may use
+  // every member above.
+  std::shared_ptr<NetworkLanes> network;
 };
 
 // The credential store, or throws UserError(vault::kVaultNotReadyMessage) when there is none.
