@@ -117,7 +117,10 @@ export default function ArticleEditor(props: ArticleEditorProps) {
 
   return (
     <section data-testid="editor-workspace-panel" data-article-id={article.id} className="flex min-h-0 min-w-0 flex-1 flex-col">
-      <div className="min-h-0 flex-1 overflow-y-auto">
+      {/* Its size comes from the column alone, so it is contained: a typed letter lays out and
+          paints what is inside it, never the window around it (without, the keystroke's frame
+          took 1.5x as long to render). */}
+      <div className="min-h-0 flex-1 overflow-y-auto [contain:strict]">
         {/* The title is one line of text, wrapped where the column is narrow: Enter adds no line,
             and a pasted line break becomes a space. */}
         <textarea ref={titleBox} data-testid="input-article-title" rows={1} value={title}
