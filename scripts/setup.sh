@@ -169,6 +169,7 @@ package_tests() {
   deb="$(build_package "$REPO/build-e2e" vellora_shipped)" && "$REPO/tests/package/check_package.sh" "$deb"
 }
 
+suite "format" as_user "$REPO/scripts/format.sh" --check
 suite "C++ tests (ASan + UBSan)" core_tests
 suite "page tests" page_tests
 suite "host tests" host_tests
