@@ -68,15 +68,17 @@ void serve(WebKitURISchemeRequest* request, gpointer) {
 }
 
 void acceptAutomation(WebKitWebContext* context, WebKitWebView* view) {
-  g_signal_connect(context, "automation-started", G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer v) {
-    WebKitApplicationInfo* info = webkit_application_info_new();
-    webkit_application_info_set_name(info, kName);
-    webkit_automation_session_set_application_info(session, info);
-    webkit_application_info_unref(info);
-    g_signal_connect(session, "create-web-view", G_CALLBACK(+[](WebKitAutomationSession*, gpointer view) {
-      return static_cast<WebKitWebView*>(view);
-    }), v);
-  }), view);
+  g_signal_connect(
+      context, "automation-started", G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer v) {
+        WebKitApplicationInfo* info = webkit_application_info_new();
+        webkit_application_info_set_name(info, kName);
+        webkit_automation_session_set_application_info(session, info);
+        webkit_application_info_unref(info);
+        g_signal_connect(
+            session, "create-web-view",
+            G_CALLBACK(+[](WebKitAutomationSession*, gpointer view) { return static_cast<WebKitWebView*>(view); }), v);
+      }),
+      view);
 }
 
 }  // namespace
@@ -123,7 +125,8 @@ int main(int argc, char** argv) {
   gtk_window_set_default_size(GTK_WINDOW(window), kWidth, kHeight);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-  g_signal_connect(view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer w) { gtk_widget_destroy(GTK_WIDGET(w)); }), window);
+  g_signal_connect(view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer w) { gtk_widget_destroy(GTK_WIDGET(w)); }),
+                   window);
   if (automation) {
     acceptAutomation(context, view);
   } else {

@@ -34,9 +34,9 @@ class TempDir {
 };
 
 inline storage::ProjectData bigLibrary() {
-  static const char* words[] = {"viết",  "bài",   "chuẩn", "SEO",   "nội",  "dung", "khách", "hàng",
-                                "tối",   "ưu",    "từ",    "khóa",  "trang", "web", "người", "đọc",
-                                "Google", "xếp",  "hạng",  "chiến", "lược", "giá",  "trị",   "thương"};
+  static const char* words[] = {"viết",   "bài", "chuẩn", "SEO",   "nội",   "dung", "khách", "hàng",
+                                "tối",    "ưu",  "từ",    "khóa",  "trang", "web",  "người", "đọc",
+                                "Google", "xếp", "hạng",  "chiến", "lược",  "giá",  "trị",   "thương"};
   std::mt19937 rng(7);
   storage::ProjectData data;
   for (int i = 0; i < kArticles; ++i) {

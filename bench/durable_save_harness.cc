@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
   for (int r = 0; r <= rounds; ++r) {
     // Round 0 is not shown: until SQLite first checkpoints a WAL, every commit makes the file
     // longer, and such a commit's fdatasync costs more than one that overwrites it.
-    const std::vector<double> ms = interleavedMediansMs(r == 0 ? kWarmUpTurns : kPerRound,
+    const std::vector<double> ms = interleavedMediansMs(
+        r == 0 ? kWarmUpTurns : kPerRound,
         [&](int) {
           project::Article& a = data.articles[which++ % data.articles.size()];
           a.content += "a";

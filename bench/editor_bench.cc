@@ -85,11 +85,9 @@ void BM_EditorKeystroke(benchmark::State& state) {
   std::size_t typed = 0;
   for (auto _ : state) {
     paragraph.insert(paragraph.size() - 4, 1, "aeiou"[typed++ % 5]);
-    const Json answer = call("editor_change", {{"articleId", "art-0"},
-                                               {"version", version},
-                                               {"from", target},
-                                               {"to", target + 1},
-                                               {"blocks", {paragraph}}});
+    const Json answer = call(
+        "editor_change",
+        {{"articleId", "art-0"}, {"version", version}, {"from", target}, {"to", target + 1}, {"blocks", {paragraph}}});
     if (answer["applied"] != true) state.SkipWithError("the splice was not applied");
   }
   state.counters["words"] = 10000;

@@ -14,8 +14,9 @@ namespace {
 using namespace vellora;
 
 std::vector<seo::LibraryArticle> library(std::size_t count) {
-  static const std::vector<std::string> kWords = {"tối", "ưu", "hóa", "nội", "dung", "bài", "viết", "chất", "lượng",
-                                                  "người", "đọc", "Google", "từ", "khóa", "trang", "web", "SEO"};
+  static const std::vector<std::string> kWords = {"tối",  "ưu",   "hóa",   "nội",   "dung", "bài",
+                                                  "viết", "chất", "lượng", "người", "đọc",  "Google",
+                                                  "từ",   "khóa", "trang", "web",   "SEO"};
   std::uint64_t state = 20251219;
   const auto word = [&] {
     state = state * 6364136223846793005ULL + 1442695040888963407ULL;

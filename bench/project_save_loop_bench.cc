@@ -36,13 +36,12 @@ ProjectData library(int articles) {
 }
 
 void BM_UpdateArticle(benchmark::State& state) {
-  ProjectSaveLoop::Writers writers{
-      [](const vellora::Json&) {},
-      [revision = std::uint64_t{0}](const ProjectData&, std::uint64_t, bool,
-                                    const vellora::storage::ChangedArticles&) mutable {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return ++revision;
-      }};
+  ProjectSaveLoop::Writers writers{[](const vellora::Json&) {},
+                                   [revision = std::uint64_t{0}](const ProjectData&, std::uint64_t, bool,
+                                                                 const vellora::storage::ChangedArticles&) mutable {
+                                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                     return ++revision;
+                                   }};
   ProjectSaveLoop loop(library(static_cast<int>(state.range(0))), 0, writers);
   const std::string base = words(1500);
   int keystroke = 0;

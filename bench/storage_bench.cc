@@ -65,8 +65,9 @@ class FullCopyStore {
     sqlite3_busy_timeout(db_, 2000);
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=FULL");
-    exec("CREATE TABLE IF NOT EXISTS snapshots(revision INTEGER PRIMARY KEY, saved_at REAL, checkpoint INTEGER, "
-         "record TEXT)");
+    exec(
+        "CREATE TABLE IF NOT EXISTS snapshots(revision INTEGER PRIMARY KEY, saved_at REAL, checkpoint INTEGER, "
+        "record TEXT)");
   }
   ~FullCopyStore() { sqlite3_close(db_); }
 
@@ -81,8 +82,8 @@ class FullCopyStore {
     std::vector<RetentionEntry> prior;
     sqlite3_stmt* list = prepare("SELECT revision, saved_at, checkpoint FROM snapshots ORDER BY revision");
     while (sqlite3_step(list) == SQLITE_ROW) {
-      prior.push_back({sqlite3_column_int64(list, 0), true, sqlite3_column_double(list, 1),
-                       sqlite3_column_int(list, 2) != 0});
+      prior.push_back(
+          {sqlite3_column_int64(list, 0), true, sqlite3_column_double(list, 1), sqlite3_column_int(list, 2) != 0});
     }
     sqlite3_finalize(list);
     const std::int64_t highest = prior.empty() ? 0 : prior.back().revision;
@@ -172,10 +173,10 @@ void BM_KeystrokeSave_ThroughSaveLoop(benchmark::State& state) {
   ProjectSaveLoop::Writers writers{
       [vault](const Json& section) { vault->save("gemini", section).get(); },
       [store](const ProjectData& data, std::uint64_t expected, bool checkpoint, const ChangedArticles& changed) {
-        return static_cast<std::uint64_t>(
-            store->save(data, static_cast<std::int64_t>(expected),
-                        checkpoint ? SaveKind::Checkpoint : SaveKind::Change, changed)
-                .revision);
+        return static_cast<std::uint64_t>(store
+                                              ->save(data, static_cast<std::int64_t>(expected),
+                                                     checkpoint ? SaveKind::Checkpoint : SaveKind::Change, changed)
+                                              .revision);
       }};
   ProjectSaveLoop loop(loaded.data, static_cast<std::uint64_t>(loaded.revision), writers);
   loop.retry().get();

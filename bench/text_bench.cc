@@ -51,8 +51,9 @@ void describe(benchmark::State& state, std::size_t bytes) {
 
 seo::SeoInput seoInput(const std::string& content) {
   return {.title = "Hướng dẫn SEO toàn diện cho người mới bắt đầu năm 2025",
-          .metaDescription = "Tìm hiểu cách tối ưu hóa công cụ tìm kiếm từ khóa chính, nội dung và liên kết "
-                             "để bài viết SEO lên top Google nhanh chóng và bền vững.",
+          .metaDescription =
+              "Tìm hiểu cách tối ưu hóa công cụ tìm kiếm từ khóa chính, nội dung và liên kết "
+              "để bài viết SEO lên top Google nhanh chóng và bền vững.",
           .focusKeyword = "tối ưu hóa",
           .lsiKeywords = {"từ khóa", "liên kết", "thẻ mô tả", "backlink"},
           .content = content};
@@ -65,9 +66,7 @@ void BM_MarkdownToHtml(benchmark::State& state) {
 }
 BENCHMARK(BM_MarkdownToHtml)->Apply(inputs);
 
-void appendOutput(const MD_CHAR* text, MD_SIZE size, void* out) {
-  static_cast<std::string*>(out)->append(text, size);
-}
+void appendOutput(const MD_CHAR* text, MD_SIZE size, void* out) { static_cast<std::string*>(out)->append(text, size); }
 
 // md4c's renderer (Debian libmd4c-html0, default flags), into a string sized as ours is.
 void BM_Md4cHtml(benchmark::State& state) {

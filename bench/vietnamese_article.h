@@ -15,11 +15,10 @@ class ArticleGenerator {
  public:
   static const std::vector<std::string>& vocabulary() {
     static const std::vector<std::string> kWords = {
-        "tối",   "ưu",   "hóa",   "công",  "cụ",    "tìm",  "kiếm",  "nội",   "dung",  "bài",
-        "viết",  "chất", "lượng", "người", "đọc",   "Google", "từ",  "khóa",  "chính", "phụ",
-        "thứ",   "hạng", "trang", "web",   "doanh", "nghiệp", "khách", "hàng", "sản",   "phẩm",
-        "dịch",  "vụ",   "hiệu",  "quả",   "chiến", "lược", "xây",   "dựng",  "liên",  "kết",
-        "đường", "dẫn",  "thẻ",   "mô",    "tả",    "tiêu", "đề",    "năm",   "2025",  "SEO"};
+        "tối",   "ưu",    "hóa",    "công", "cụ",   "tìm",   "kiếm", "nội", "dung",  "bài",   "viết", "chất",  "lượng",
+        "người", "đọc",   "Google", "từ",   "khóa", "chính", "phụ",  "thứ", "hạng",  "trang", "web",  "doanh", "nghiệp",
+        "khách", "hàng",  "sản",    "phẩm", "dịch", "vụ",    "hiệu", "quả", "chiến", "lược",  "xây",  "dựng",  "liên",
+        "kết",   "đường", "dẫn",    "thẻ",  "mô",   "tả",    "tiêu", "đề",  "năm",   "2025",  "SEO"};
     return kWords;
   }
 
@@ -82,9 +81,11 @@ inline std::string markupRichArticle(std::size_t words) {
              "](https://vi.example.com/bai-viet-" + std::to_string(section * 10 + s) + ") " + g.phrase(3) + ". ";
     }
     out += "\n\n";
-    for (int item = 0; item < 5; ++item) out += "- **" + g.phrase(2) + "**: " + g.phrase(6) + " *" + g.phrase(2) + "*\n";
+    for (int item = 0; item < 5; ++item)
+      out += "- **" + g.phrase(2) + "**: " + g.phrase(6) + " *" + g.phrase(2) + "*\n";
     out += "\n";
-    for (int item = 1; item <= 4; ++item) out += std::to_string(item) + ". " + g.phrase(4) + " **" + g.phrase(2) + "**\n";
+    for (int item = 1; item <= 4; ++item)
+      out += std::to_string(item) + ". " + g.phrase(4) + " **" + g.phrase(2) + "**\n";
     out += "\n> *" + g.phrase(8) + "* **" + g.phrase(3) + "**\n\n";
     written += 8 + 4 * 19 + 5 * 10 + 4 * 6 + 11;
   }

@@ -50,9 +50,9 @@ ai::GeminiRequestOptions optionsFrom(const Json& in) {
     const Json& index = in["activeKeyIndex"];
     if (!index.is_number_integer()) throw wrong("activeKeyIndex", "a whole number");
     // Any index outside the pool starts at the first key, however far outside it is.
-    const bool fits = index.is_number_unsigned() ? index.get<std::uint64_t>() <= 0x7fffffffu
-                                                 : index.get<std::int64_t>() >= -0x7fffffffLL &&
-                                                       index.get<std::int64_t>() <= 0x7fffffffLL;
+    const bool fits = index.is_number_unsigned()
+                          ? index.get<std::uint64_t>() <= 0x7fffffffu
+                          : index.get<std::int64_t>() >= -0x7fffffffLL && index.get<std::int64_t>() <= 0x7fffffffLL;
     options.activeKeyIndex = fits ? index.get<int>() : -1;
   }
   if (present("model")) {
@@ -76,9 +76,7 @@ int generateCommand(const Invocation& invocation) {
   ai::GeminiClientHooks hooks;
   // The rotation lines below say what the warning lines would; standard error stays JSON lines.
   hooks.diagnosticLog = [](const std::string&) {};
-  hooks.keyRotated = [](const ai::KeyRotation& rotation) {
-    writeErr(ai::keyRotationNotice(rotation).dump());
-  };
+  hooks.keyRotated = [](const ai::KeyRotation& rotation) { writeErr(ai::keyRotationNotice(rotation).dump()); };
   const ai::GeminiClient client(net::makeCurlHttpClient(), baseUrl, hooks);
   try {
     writeOut(client.generateText(in["prompt"].get<std::string>(), options));
@@ -103,7 +101,8 @@ int repairJsonCommand(const Invocation& invocation) {
 }
 
 const CommandRegistration generate{
-    "generate", generateCommand,
+    "generate",
+    generateCommand,
     {.summary = "Sends a prompt to Gemini and prints the reply, trying the next key on quota.",
      .usage = "[--base-url URL]",
      .arguments = "--base-url URL, the Gemini API's address (by default Google's); HTTPS, or plain HTTP to this "
@@ -116,14 +115,16 @@ const CommandRegistration generate{
      .exitCodes = "0 done; 1 the call failed (its message, redacted, on standard error); 2 bad usage or "
                   "unreadable input, or a URL that is neither HTTPS nor plain HTTP to this machine."}};
 const CommandRegistration outlineParse{
-    "outline-parse", outlineParseCommand,
+    "outline-parse",
+    outlineParseCommand,
     {.summary = "Reads an AI outline reply, however broken, into an outline.",
      .input = "the AI's reply text: JSON, fenced, cut off or not JSON at all.",
      .output = "the outline as a JSON object: searchIntent, titles, metaDescription, outline (the sections) and "
                "faq.",
      .example = "vellora-cli outline-parse < reply.txt"}};
 const CommandRegistration repairJson{
-    "repair-json", repairJsonCommand,
+    "repair-json",
+    repairJsonCommand,
     {.summary = "Closes what a reply cut off by the output limit left open.",
      .input = "the cut-off JSON text.",
      .output = "the text with its open string, lists and objects closed, exactly (\"{}\" when it has no \"{\").",

@@ -42,12 +42,12 @@ inline constexpr const char* kUsualExitCodes = "0 done; 2 bad usage or unreadabl
 
 // What `vellora-cli help NAME` and the manual page say about a command.
 struct CommandHelp {
-  const char* summary;     // one line
-  const char* usage = "";  // what follows the command's name (a document command: nothing)
+  const char* summary;         // one line
+  const char* usage = "";      // what follows the command's name (a document command: nothing)
   const char* arguments = "";  // what those arguments are, when it takes any
-  const char* input;       // what it reads on standard input
-  const char* output;      // what it writes
-  const char* example;     // one shell line
+  const char* input;           // what it reads on standard input
+  const char* output;          // what it writes
+  const char* example;         // one shell line
   const char* exitCodes = kUsualExitCodes;
 };
 

@@ -21,10 +21,9 @@ CommandRegistration::CommandRegistration(const char* name, DocumentFn fn, std::v
     writeOut(result.is_string() ? result.get_ref<const std::string&>() : result.dump());
     return 0;
   };
-  commandTable().emplace(name, Command{.run = std::move(run),
-                                       .help = help,
-                                       .document = std::move(fn),
-                                       .extensions = std::move(extensions)});
+  commandTable().emplace(
+      name,
+      Command{.run = std::move(run), .help = help, .document = std::move(fn), .extensions = std::move(extensions)});
 }
 
 Json parseInput(const std::string& input, const std::string& notJson) {

@@ -92,9 +92,7 @@ std::string readFile(const std::string& path) {
   }
 }
 
-void writeLine(const Json& line) {
-  writeOut(line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n");
-}
+void writeLine(const Json& line) { writeOut(line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n"); }
 
 }  // namespace
 

@@ -35,9 +35,7 @@ std::string joined(const std::vector<std::string>& items, const char* separator)
 
 }  // namespace
 
-std::string usageOf(const Command& command) {
-  return command.document ? "[--files PATH...]" : command.help.usage;
-}
+std::string usageOf(const Command& command) { return command.document ? "[--files PATH...]" : command.help.usage; }
 
 std::vector<std::string> examplesOf(const std::string& name, const Command& command) {
   std::vector<std::string> examples{command.help.example};
@@ -74,7 +72,8 @@ std::string overviewHelp() {
     if (command.document) batch.push_back(name);
   }
   text += "\n";
-  text += wrapped(joined(batch, ", ") + " also take --files PATH... (files or folders) and print one JSON line per file.", 0);
+  text += wrapped(
+      joined(batch, ", ") + " also take --files PATH... (files or folders) and print one JSON line per file.", 0);
   text += "\n";
   text += wrapped(std::string("Exit codes: ") + kExitCodes, 0);
   text += "\nRun 'vellora-cli help COMMAND' for what a command reads, writes and returns, with an example.\n";

@@ -110,7 +110,8 @@ int promptCommand(const Invocation& invocation) {
 }
 
 const CommandRegistration prompt{
-    "prompt", promptCommand,
+    "prompt",
+    promptCommand,
     {.summary = "Fills one of the AI prompts the app sends.",
      .usage = "outline|intro|section|rewrite|video|social|newsletter",
      .arguments = "which prompt: the outline, an article's opening, one section, or one of the four channels.",

@@ -92,7 +92,8 @@ int shopDomainCommand(const Invocation& invocation) {
 }
 
 const CommandRegistration publishArticle{
-    "publish", publishCommand,
+    "publish",
+    publishCommand,
     {.summary = "Publishes an article to WordPress, a Haravan shop blog or a webhook.",
      .usage = "wordpress|haravan|webhook",
      .arguments = "the target to publish to.",
@@ -105,7 +106,8 @@ const CommandRegistration publishArticle{
      .exitCodes = "0 published; 1 the target refused or could not be reached (the message also on standard "
                   "error); 2 bad usage or unreadable input, and nothing was sent."}};
 const CommandRegistration testConnection{
-    "test-connection", testConnectionCommand,
+    "test-connection",
+    testConnectionCommand,
     {.summary = "Checks a WordPress, Haravan or webhook connection without publishing.",
      .usage = "wordpress|haravan|webhook",
      .arguments = "the target whose connection to check.",
@@ -115,7 +117,8 @@ const CommandRegistration testConnection{
      .exitCodes = "0 the connection works; 1 it does not (the message also on standard error); 2 bad usage or "
                   "unreadable input."}};
 const CommandRegistration shopDomain{
-    "shop-domain", shopDomainCommand,
+    "shop-domain",
+    shopDomainCommand,
     {.summary = "Turns a Haravan shop address as typed into its host.",
      .input = "the shop address.",
      .output = "the host, exactly.",

@@ -15,24 +15,24 @@ int parseCommand(const Invocation& invocation) {
   return 0;
 }
 
-const CommandRegistration parseVideo{
-    "parse-video", parseCommand<repurpose::parseVideoScript>,
-    {.summary = "Reads an AI reply into a short-video script.",
-     .input = "the AI's reply text; any text is read.",
-     .output = "the script as a JSON object.",
-     .example = "vellora-cli parse-video < reply.txt"}};
-const CommandRegistration parseSocial{
-    "parse-social", parseCommand<repurpose::parseSocialPost>,
-    {.summary = "Reads an AI reply into a social-media post.",
-     .input = "the AI's reply text; any text is read.",
-     .output = "the post as a JSON object.",
-     .example = "vellora-cli parse-social < reply.txt"}};
-const CommandRegistration parseNewsletter{
-    "parse-newsletter", parseCommand<repurpose::parseNewsletter>,
-    {.summary = "Reads an AI reply into an e-mail newsletter.",
-     .input = "the AI's reply text; any text is read.",
-     .output = "the newsletter as a JSON object.",
-     .example = "vellora-cli parse-newsletter < reply.txt"}};
+const CommandRegistration parseVideo{"parse-video",
+                                     parseCommand<repurpose::parseVideoScript>,
+                                     {.summary = "Reads an AI reply into a short-video script.",
+                                      .input = "the AI's reply text; any text is read.",
+                                      .output = "the script as a JSON object.",
+                                      .example = "vellora-cli parse-video < reply.txt"}};
+const CommandRegistration parseSocial{"parse-social",
+                                      parseCommand<repurpose::parseSocialPost>,
+                                      {.summary = "Reads an AI reply into a social-media post.",
+                                       .input = "the AI's reply text; any text is read.",
+                                       .output = "the post as a JSON object.",
+                                       .example = "vellora-cli parse-social < reply.txt"}};
+const CommandRegistration parseNewsletter{"parse-newsletter",
+                                          parseCommand<repurpose::parseNewsletter>,
+                                          {.summary = "Reads an AI reply into an e-mail newsletter.",
+                                           .input = "the AI's reply text; any text is read.",
+                                           .output = "the newsletter as a JSON object.",
+                                           .example = "vellora-cli parse-newsletter < reply.txt"}};
 
 }  // namespace
 }  // namespace vellora::cli

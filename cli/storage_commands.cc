@@ -23,7 +23,8 @@ int backupCheck(const Invocation& inv) {
 }
 
 const CommandRegistration backupCheckCommand{
-    "backup-check", backupCheck,
+    "backup-check",
+    backupCheck,
     {.summary = "Says whether a restore would accept a backup file, before restoring it.",
      .input = "the backup file's text.",
      .output = R"({"ok": true, "articles": [...]} or {"ok": false, "error": "..."}.)",

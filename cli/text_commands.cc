@@ -66,9 +66,7 @@ seo::SeoInput seoInputFrom(const Json& in) {
   return input;
 }
 
-Json seoReport(const std::string& input) {
-  return seo::toJson(seo::ScoreArticleSeo(seoInputFrom(parseObject(input))));
-}
+Json seoReport(const std::string& input) { return seo::toJson(seo::ScoreArticleSeo(seoInputFrom(parseObject(input)))); }
 
 template <std::string (*convert)(std::string_view)>
 Json converted(const std::string& input) {
@@ -132,20 +130,25 @@ int docxCommand(const Invocation& invocation) {
   }
 }
 
-const CommandRegistration md2html{
-    "md2html", converted<content::MarkdownToHtml>, {".md", ".markdown"},
-    {.summary = "Converts an article's Markdown to the editor's HTML.",
-     .input = "Markdown text.",
-     .output = "the HTML, exactly.",
-     .example = R"(printf '# Tiêu đề\n\nĐoạn **đậm**' | vellora-cli md2html)"}};
+const CommandRegistration md2html{"md2html",
+                                  converted<content::MarkdownToHtml>,
+                                  {".md", ".markdown"},
+                                  {.summary = "Converts an article's Markdown to the editor's HTML.",
+                                   .input = "Markdown text.",
+                                   .output = "the HTML, exactly.",
+                                   .example = R"(printf '# Tiêu đề\n\nĐoạn **đậm**' | vellora-cli md2html)"}};
 const CommandRegistration html2md{
-    "html2md", converted<content::HtmlToMarkdown>, {".html", ".htm"},
+    "html2md",
+    converted<content::HtmlToMarkdown>,
+    {".html", ".htm"},
     {.summary = "Converts the editor's HTML to the Markdown articles are stored in.",
      .input = "HTML text.",
      .output = "the Markdown, exactly.",
      .example = R"(echo '<h2>Hai</h2><p>Đoạn <strong>đậm</strong></p>' | vellora-cli html2md)"}};
 const CommandRegistration seo{
-    "seo", seoReport, {".json"},
+    "seo",
+    seoReport,
+    {".json"},
     {.summary = "Scores an article out of 100 with the nine SEO checks, with insights and its search-result preview.",
      .input = "a JSON object with any of title, metaDescription, focusKeyword, lsiKeywords (a list of texts) "
               "and content (Markdown).",
@@ -160,20 +163,21 @@ const CommandRegistration seo{
                "widthPx (measured in Liberation Sans; null when that font is not installed), limitPx and cut.",
      .example = R"(echo '{"title": "Du lịch Đà Nẵng", "focusKeyword": "đà nẵng", "content": "# Du lịch Đà Nẵng"}' )"
                 R"(| vellora-cli seo)"}};
-const CommandRegistration wpBlocks{
-    "wp-blocks", textCommand(publish::toWordPressBlocks),
-    {.summary = "Converts Markdown to the WordPress block markup a publish sends.",
-     .input = "Markdown text.",
-     .output = "the block markup, exactly.",
-     .example = R"(printf -- '- một\n- hai' | vellora-cli wp-blocks)"}};
-const CommandRegistration docxName{
-    "docx-name", textCommand(docx::docxFileName),
-    {.summary = "Gives the file name the Word export of a title gets.",
-     .input = "an article's title.",
-     .output = "the file name, exactly, ending in .docx.",
-     .example = R"(printf 'Hướng dẫn SEO: 10 bước!' | vellora-cli docx-name)"}};
+const CommandRegistration wpBlocks{"wp-blocks",
+                                   textCommand(publish::toWordPressBlocks),
+                                   {.summary = "Converts Markdown to the WordPress block markup a publish sends.",
+                                    .input = "Markdown text.",
+                                    .output = "the block markup, exactly.",
+                                    .example = R"(printf -- '- một\n- hai' | vellora-cli wp-blocks)"}};
+const CommandRegistration docxName{"docx-name",
+                                   textCommand(docx::docxFileName),
+                                   {.summary = "Gives the file name the Word export of a title gets.",
+                                    .input = "an article's title.",
+                                    .output = "the file name, exactly, ending in .docx.",
+                                    .example = R"(printf 'Hướng dẫn SEO: 10 bước!' | vellora-cli docx-name)"}};
 const CommandRegistration docxExport{
-    "docx", docxCommand,
+    "docx",
+    docxCommand,
     {.summary = "Writes an article's Word document into a folder, never replacing a file.",
      .usage = "DIR",
      .arguments = "DIR, the folder to write into; it must exist.",

@@ -37,13 +37,15 @@ int urlCheck(const Invocation& inv) {
 }
 
 const CommandRegistration redactCommand{
-    "redact", redact,
+    "redact",
+    redact,
     {.summary = "Hides secrets in a text.",
      .input = R"({"text": "...", "secrets": ["..."]}.)",
      .output = "the text with every secret, and its percent-encoded form, replaced by \"[ẩn]\", exactly.",
      .example = R"(echo '{"text": "token abc123", "secrets": ["abc123"]}' | vellora-cli redact)"}};
 const CommandRegistration urlCheckCommand{
-    "url-check", urlCheck,
+    "url-check",
+    urlCheck,
     {.summary = "Says whether credentials may be sent to an address.",
      .input = "the address; one trailing line break is ignored. Credentials go only over HTTPS, or plain "
               "HTTP to this machine.",

@@ -94,8 +94,10 @@ HostServices buildServices(HostCommandBridge& bridge, WorkerPool& pool) {
     vault::ensureUserFolder(services.dataDir);
   } catch (const UserError&) {
   }
-  services.vault = std::make_shared<vault::SecretVault>(services.dataDir, std::make_shared<vault::SecretServiceKeyStore>());
-  services.credentials = std::make_shared<vault::CredentialStore>(std::make_shared<vault::HostVaultBackend>(services.vault));
+  services.vault =
+      std::make_shared<vault::SecretVault>(services.dataDir, std::make_shared<vault::SecretServiceKeyStore>());
+  services.credentials =
+      std::make_shared<vault::CredentialStore>(std::make_shared<vault::HostVaultBackend>(services.vault));
   services.dailyQuota = std::make_shared<ai::DailyQuotaBook>();
   services.gemini = makePageGeminiClient(services.http, endpoint("VELLORA_GEMINI_BASE_URL", ai::kGeminiApiBase),
                                          services.emitEvent, services.dailyQuota, services.credentials);
@@ -114,8 +116,8 @@ WebKitWebContext* makeContext(bool automation) {
   } else {
     const auto data = std::filesystem::path(g_get_user_data_dir()) / kAppIdentifier / "webview";
     const auto cache = std::filesystem::path(g_get_user_cache_dir()) / kAppIdentifier;
-    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
-        "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new("base-data-directory", data.c_str(),
+                                                                        "base-cache-directory", cache.c_str(), nullptr);
     context = webkit_web_context_new_with_website_data_manager(manager);
     g_object_unref(manager);
   }
@@ -126,16 +128,21 @@ WebKitWebContext* makeContext(bool automation) {
 
 // WebDriver's session gets our name and version and drives our own window.
 void acceptAutomation(WebKitWebContext* context, MainWindow& window) {
-  g_signal_connect(context, "automation-started", G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer w) {
-    WebKitApplicationInfo* info = webkit_application_info_new();
-    webkit_application_info_set_name(info, kProductName);
-    webkit_application_info_set_version(info, vellora::kVersionMajor, vellora::kVersionMinor, vellora::kVersionMicro);
-    webkit_automation_session_set_application_info(session, info);
-    webkit_application_info_unref(info);
-    g_signal_connect(session, "create-web-view", G_CALLBACK(+[](WebKitAutomationSession*, gpointer w) -> WebKitWebView* {
-      return static_cast<MainWindow*>(w)->view();
-    }), w);
-  }), &window);
+  g_signal_connect(context, "automation-started",
+                   G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer w) {
+                     WebKitApplicationInfo* info = webkit_application_info_new();
+                     webkit_application_info_set_name(info, kProductName);
+                     webkit_application_info_set_version(info, vellora::kVersionMajor, vellora::kVersionMinor,
+                                                         vellora::kVersionMicro);
+                     webkit_automation_session_set_application_info(session, info);
+                     webkit_application_info_unref(info);
+                     g_signal_connect(session, "create-web-view",
+                                      G_CALLBACK(+[](WebKitAutomationSession*, gpointer w) -> WebKitWebView* {
+                                        return static_cast<MainWindow*>(w)->view();
+                                      }),
+                                      w);
+                   }),
+                   &window);
 }
 
 }  // namespace

@@ -75,13 +75,15 @@ void answerOnNetwork(HostServices& services, const std::string& lane, CommandRep
                      std::string fallback = kUnexpectedFailureMessage) {
   services.network->queue(lane, [&services, reply = std::move(reply), work = std::move(work),
                                  fallback = std::move(fallback)](const NetworkLanes::Cancelled& cancelled) mutable {
-    answerThrough([](auto&& job) { job(); }, reply, [&] {
-      if constexpr (std::is_invocable_v<Work&, const NetworkLanes::Cancelled&>) {
-        return work(cancelled);
-      } else {
-        return work();
-      }
-    }, fallback, &services);
+    answerThrough([](auto&& job) { job(); }, reply,
+                  [&] {
+                    if constexpr (std::is_invocable_v<Work&, const NetworkLanes::Cancelled&>) {
+                      return work(cancelled);
+                    } else {
+                      return work();
+                    }
+                  },
+                  fallback, &services);
   });
 }
 

@@ -80,8 +80,7 @@ void CommandTable::dispatchText(std::string_view callText, bool pageAllowed, Com
   }
   const auto name = call.is_object() ? call.find("name") : call.end();
   const auto args = call.is_object() ? call.find("args") : call.end();
-  if (!call.is_object() || name == call.end() || !name->is_string() ||
-      (args != call.end() && !args->is_object())) {
+  if (!call.is_object() || name == call.end() || !name->is_string() || (args != call.end() && !args->is_object())) {
     return reply.reject(kMalformedCallMessage);
   }
   dispatch(name->get_ref<const std::string&>(), args != call.end() ? *args : Json::object(), true, std::move(reply));

@@ -121,8 +121,8 @@ void runCommandRegistrars(CommandTable& table, HostServices& services);
 
 }  // namespace vellora::host
 
-#define VELLORA_HOST_COMMANDS(order, fn)                                                   \
-  void fn(::vellora::host::CommandTable&, ::vellora::host::HostServices&);                 \
-  namespace {                                                                              \
+#define VELLORA_HOST_COMMANDS(order, fn)                                                                  \
+  void fn(::vellora::host::CommandTable&, ::vellora::host::HostServices&);                                \
+  namespace {                                                                                             \
   [[maybe_unused]] const bool velloraHostCommands_##fn = ::vellora::host::addCommandRegistrar(order, fn); \
   }

@@ -15,8 +15,7 @@ struct Switch {
 // device it hands to the web process: without them this process never opens an EGL display
 // (about 22 MB of the process tree's PSS and 0.05-0.1 s before the web process starts).
 constexpr std::array kSwitches{
-    Switch{"GDK_GL", "disable"},
-    Switch{"WEBKIT_DISABLE_DMABUF_RENDERER", "1"},
+    Switch{"GDK_GL", "disable"}, Switch{"WEBKIT_DISABLE_DMABUF_RENDERER", "1"},
     Switch{"WEBKIT_WEB_RENDER_DEVICE_FILE", "/dev/null"},  // no device: nothing to probe
 };
 

@@ -11,9 +11,7 @@ namespace vellora::host {
 namespace {
 
 // Invalid UTF-8 in a result (say, from a server reply) is replaced, never a reason to lose it.
-std::string toJsonText(const Json& value) {
-  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+std::string toJsonText(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 // The pending reply of one call, released on the main thread.
 struct PendingReply {
@@ -72,8 +70,8 @@ bool HostCommandBridge::pageAllowed() const {
   return uri && isOwnPageAddress(uri);
 }
 
-gboolean HostCommandBridge::onMessage(WebKitUserContentManager*, JSCValue* message,
-                                      WebKitScriptMessageReply* reply, gpointer self) {
+gboolean HostCommandBridge::onMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                                      gpointer self) {
   // The with-reply signal hands over the posted value itself (a JSCValue), not a result.
   static_cast<HostCommandBridge*>(self)->handle(message, reply);
   return TRUE;
@@ -91,8 +89,8 @@ void HostCommandBridge::handle(JSCValue* message, WebKitScriptMessageReply* repl
 void HostCommandBridge::emitEvent(const std::string& name, const Json& payload) {
   if (!pageAllowed()) return;
   const Json detail = {{"name", name}, {"payload", payload}};
-  const std::string script = "window.dispatchEvent(new CustomEvent('vellora-host-event', {detail: " +
-                             toJsonText(detail) + "}));";
+  const std::string script =
+      "window.dispatchEvent(new CustomEvent('vellora-host-event', {detail: " + toJsonText(detail) + "}));";
   webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 

@@ -34,8 +34,8 @@ class HostCommandBridge {
   void emitEvent(const std::string& name, const Json& payload);
 
  private:
-  static gboolean onMessage(WebKitUserContentManager*, JSCValue* message,
-                            WebKitScriptMessageReply* reply, gpointer self);
+  static gboolean onMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                            gpointer self);
   void handle(JSCValue* message, WebKitScriptMessageReply* reply);
 
   const CommandTable& table_;

@@ -36,14 +36,15 @@ class NetworkLanes;
 class ProjectSession;
 
 struct HostServices {
-  std::filesystem::path dataDir;                 // $XDG_DATA_HOME/com.vellora.desktop (0700)
-  std::filesystem::path downloadsDir;            // XDG Downloads
-  std::shared_ptr<net::HttpClient> http;         // net::makeCurlHttpClient()
+  std::filesystem::path dataDir;          // $XDG_DATA_HOME/com.vellora.desktop (0700)
+  std::filesystem::path downloadsDir;     // XDG Downloads
+  std::shared_ptr<net::HttpClient> http;  // net::makeCurlHttpClient()
   std::function<void(const std::string& name, const Json& payload)> emitEvent;  // thread-safe
   // The worker pool that serves editor changes, saves and close. Nothing that goes to the
   // network runs on it.
   std::function<void(std::function<void()>)> runInBackground;
-  std::string haravanApiBase;                    // "https://apis.haravan.com", or VELLORA_HARAVAN_API_BASE in a VELLORA_TEST_ENDPOINTS build
+  std::string
+      haravanApiBase;  // "https://apis.haravan.com", or VELLORA_HARAVAN_API_BASE in a VELLORA_TEST_ENDPOINTS build
   // The protected vault file in dataDir, and the credential store over it (one VaultLock for
   // both); the store is initialised by the page's start-up.
   std::shared_ptr<vault::SecretVault> vault;

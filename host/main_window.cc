@@ -28,8 +28,7 @@ WebKitSettings* makeSettings() {
 
 }  // namespace
 
-MainWindow::MainWindow(WebKitWebContext* context, HostCommandBridge& bridge, WindowControls& controls,
-                       bool automation)
+MainWindow::MainWindow(WebKitWebContext* context, HostCommandBridge& bridge, WindowControls& controls, bool automation)
     : bridge_(bridge), controls_(controls) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   WebKitUserScript* marker = webkit_user_script_new(hostMarkerScript().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,

@@ -40,8 +40,7 @@ PageFiles::PageFiles(std::span<const EmbeddedFile> files) : files_(files) {}
 
 PageResponse PageFiles::serve(std::string_view path) const {
   if (path == "/") path = "/index.html";
-  const auto found =
-      std::find_if(files_.begin(), files_.end(), [&](const EmbeddedFile& f) { return f.path == path; });
+  const auto found = std::find_if(files_.begin(), files_.end(), [&](const EmbeddedFile& f) { return f.path == path; });
   if (found == files_.end()) return {404, "text/plain; charset=utf-8", "Not found"};
 
   std::string body(found->size, '\0');

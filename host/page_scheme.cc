@@ -56,8 +56,8 @@ void PageScheme::onRequest(WebKitURISchemeRequest* request, gpointer self) {
   // The request is held until the download is over; it is answered, and let go, on the main
   // thread alone.
   g_object_ref(request);
-  scheme->network_.replace(kFeaturedImageLane, [request, http = scheme->http_, kept = scheme->kept_, query = queryOf(uri)](
-                                                   const NetworkLanes::Cancelled& cancelled) {
+  scheme->network_.replace(kFeaturedImageLane, [request, http = scheme->http_, kept = scheme->kept_,
+                                                query = queryOf(uri)](const NetworkLanes::Cancelled& cancelled) {
     PageResponse image = featuredImageResponse(*http, *kept, query, cancelled);
     postToMainThread([request, image = std::move(image)] {
       finish(request, image);

@@ -10,8 +10,8 @@
 
 #include "net/http_client.h"
 #include "network_lanes.h"
-#include "publish/featured_image_cache.h"
 #include "page_files.h"
+#include "publish/featured_image_cache.h"
 
 namespace vellora::host {
 

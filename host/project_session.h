@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "project/article.h"
 #include "page_view/settings_view.h"
+#include "project/article.h"
 #include "storage/project_save_loop.h"
 #include "storage/replacement_undo.h"
 #include "storage/sqlite_project_store.h"

@@ -32,8 +32,9 @@ std::string roff(const std::string& text) {
 std::string manual() {
   std::string page = std::string(".TH VELLORA\\-CLI 1 \"\" \"vellora\\-cli ") + kVersion + "\" \"User Commands\"\n";
   page += ".SH NAME\nvellora\\-cli \\- Vellora's conversions, checks and publishers on the command line\n";
-  page += ".SH SYNOPSIS\n.B vellora\\-cli\n.I COMMAND\n.RI [ ARGS ]\n.br\n.B vellora\\-cli help\n.I COMMAND\n"
-          ".br\n.B vellora\\-cli \\-\\-version\n";
+  page +=
+      ".SH SYNOPSIS\n.B vellora\\-cli\n.I COMMAND\n.RI [ ARGS ]\n.br\n.B vellora\\-cli help\n.I COMMAND\n"
+      ".br\n.B vellora\\-cli \\-\\-version\n";
   page += ".SH DESCRIPTION\n" + roff(kDescription) + "\n";
   page += ".SH COMMANDS\n";
   for (const auto& [name, command] : commandTable()) {

@@ -5,8 +5,8 @@
 #include <iostream>
 
 #include "ai/key_pool.h"
-#include "text/json.h"
 #include "text/failure_sentences.h"
+#include "text/json.h"
 #include "text/user_error.h"
 #include "text/utf16.h"
 #include "vault/redaction.h"
@@ -44,13 +44,14 @@ std::string generateContentUrl(const std::string& baseUrl, const std::string& mo
 }
 
 net::HttpRequest postJson(std::string url, const std::string& apiKey, const Json& body, const net::HttpLimits& limits) {
-  return {"POST", std::move(url), {{"Content-Type", "application/json"}, {"x-goog-api-key", apiKey}}, dumpJson(body),
+  return {"POST",
+          std::move(url),
+          {{"Content-Type", "application/json"}, {"x-goog-api-key", apiKey}},
+          dumpJson(body),
           limits};
 }
 
-Json promptContents(const std::string& prompt) {
-  return Json::array({{{"parts", Json::array({{{"text", prompt}}})}}});
-}
+Json promptContents(const std::string& prompt) { return Json::array({{{"parts", Json::array({{{"text", prompt}}})}}}); }
 
 // candidates[0].content.parts[0].text, or empty when any step is missing or not text.
 std::string replyText(const Json& reply) {
@@ -119,8 +120,8 @@ std::string GeminiClient::generateText(const std::string& prompt, const GeminiRe
 
   const std::vector<int> order = attemptOrder(pool);
   if (order.front() != pool.start) {
-    log("[Gemini Auto Failover] Key #" + keyNumber(pool.start) + " hết hạn ngạch (429/Quota). Tự động chuyển sang Key #" +
-        keyNumber(order.front()) + "...");
+    log("[Gemini Auto Failover] Key #" + keyNumber(pool.start) +
+        " hết hạn ngạch (429/Quota). Tự động chuyển sang Key #" + keyNumber(order.front()) + "...");
     notifyKeyRotation(options, {pool.start, order.front(), pool.keys[order.front()], kReasonQuotaExceeded});
   }
   const int n = static_cast<int>(order.size());
@@ -130,9 +131,7 @@ std::string GeminiClient::generateText(const std::string& prompt, const GeminiRe
     const int k = order[a];
     const int j = order[(a + 1) % n];
     const bool anotherKeyLeft = n > 1 && a < n - 1;
-    const auto rotate = [&](const char* reason) {
-      notifyKeyRotation(options, {k, j, pool.keys[j], reason});
-    };
+    const auto rotate = [&](const char* reason) { notifyKeyRotation(options, {k, j, pool.keys[j], reason}); };
 
     std::string failure;
     std::string details;
@@ -246,7 +245,8 @@ KeyTestResult GeminiClient::testApiKey(const std::string& apiKey, const std::str
   if (isSuccess(status)) return {true, "Hoạt động tốt! API đã phản hồi thành công."};
   // One line: the server's reply goes to the details whole, not cut into the line.
   const std::string reply = vault::redactSecrets(outcome.response->body, secrets);
-  return {false, "Lỗi (" + std::to_string(status) + "): " + refusalSentence(status, reply), replyDetails(status, reply)};
+  return {false, "Lỗi (" + std::to_string(status) + "): " + refusalSentence(status, reply),
+          replyDetails(status, reply)};
 }
 
 std::vector<int> GeminiClient::attemptOrder(const KeyPool& pool) const {

@@ -4,9 +4,9 @@
 // when a key has run out of quota: each key is tried at most once per call, in pool order
 // from the start index with wrap-around, and a failure not classed as quota ends the call at
 // once. Keys resting after their per-day quota are left out of that order unless all rest;
-// when the start key rests, the call rotates to the first key that does not before sending. Before it moves to another key it tells the caller's onKeyRotate and then the
-// client's keyRotated listener (the "gemini-key-rotated" broadcast), so the active key moves
-// on even when the next key fails too.
+// when the start key rests, the call rotates to the first key that does not before sending. Before it moves to another
+// key it tells the caller's onKeyRotate and then the client's keyRotated listener (the "gemini-key-rotated" broadcast),
+// so the active key moves on even when the next key fails too.
 //
 // A failure's message is one plain sentence (text/failure_sentences.h) after its prefix; what
 // the API or the network said in its own words goes to the details. Every text from the API
@@ -73,7 +73,7 @@ inline constexpr const char* kReasonQuotaOrNetwork = "Quota or Network Failover"
 
 struct KeyTestResult {
   bool success = false;
-  std::string message;  // one line
+  std::string message;       // one line
   std::string details = {};  // what the server or the network said, redacted; empty on success
 };
 

@@ -51,17 +51,17 @@ std::string chooseOutlineKeyword(const project::Article& article) {
   return keyword;
 }
 
-OutlineResult generateOutline(const project::Article& article, const GeminiClient& client,
-                              GeminiRequestOptions options, const OutlineAction& action) {
+OutlineResult generateOutline(const project::Article& article, const GeminiClient& client, GeminiRequestOptions options,
+                              const OutlineAction& action) {
   const std::string keyword = chooseOutlineKeyword(article);
   if (keyword.empty()) throw UserError(kOutlineNeedsKeywordMessage);
   // A keyword taken from elsewhere is kept even when the request later fails.
   if (text::trim(article.focusKeyword).empty()) action.updateArticle({{"focusKeyword", keyword}});
   if (options.apiKey.empty()) return {OutlineOutcome::kNeedsApiKey, std::nullopt};
 
-  const std::string prompt =
-      buildOutlinePrompt(keyword, article.lsiKeywords, article.tone.empty() ? "Chuyên gia phân tích sâu sắc" : article.tone,
-                         article.targetAudience.empty() ? "Độc giả tìm kiếm thông tin" : article.targetAudience);
+  const std::string prompt = buildOutlinePrompt(
+      keyword, article.lsiKeywords, article.tone.empty() ? "Chuyên gia phân tích sâu sắc" : article.tone,
+      article.targetAudience.empty() ? "Độc giả tìm kiếm thông tin" : article.targetAudience);
   options.jsonMode = true;
   try {
     const project::ArticleOutline outline = parseOutlineReply(client.generateText(prompt, options));

@@ -34,8 +34,8 @@ struct OutlineAction {
 };
 
 enum class OutlineOutcome {
-  kDone,          // the outline is stored (article: the updated record, if it still exists)
-  kNeedsApiKey,   // no key: the caller offers to open the Settings
+  kDone,         // the outline is stored (article: the updated record, if it still exists)
+  kNeedsApiKey,  // no key: the caller offers to open the Settings
 };
 
 struct OutlineResult {
@@ -50,7 +50,7 @@ std::string chooseOutlineKeyword(const project::Article& article);
 // `options` as every caller fills them from the live settings (apiKey = currentApiKey);
 // jsonMode is set here. Throws UserError(kOutlineNeedsKeywordMessage) when there is no
 // keyword, and UserError(kOutlineFailurePrefix + message) when the request or the update fails.
-OutlineResult generateOutline(const project::Article& article, const GeminiClient& client,
-                              GeminiRequestOptions options, const OutlineAction& action);
+OutlineResult generateOutline(const project::Article& article, const GeminiClient& client, GeminiRequestOptions options,
+                              const OutlineAction& action);
 
 }  // namespace vellora::ai

@@ -56,10 +56,9 @@ Trả về duy nhất định dạng JSON thuần (KHÔNG kèm chú thích thừ
 std::string buildOutlinePrompt(const std::string& focusKeyword, const std::vector<std::string>& lsiKeywords,
                                const std::string& tone, const std::string& targetAudience) {
   const std::string lsi = lsiKeywords.empty() ? "Tự động mở rộng từ khóa liên quan" : joinTexts(lsiKeywords, ", ");
-  return fillPrompt(kOutlineTemplate, {{"focusKeyword", focusKeyword},
-                                       {"lsiKeywords", lsi},
-                                       {"tone", tone},
-                                       {"targetAudience", targetAudience}});
+  return fillPrompt(
+      kOutlineTemplate,
+      {{"focusKeyword", focusKeyword}, {"lsiKeywords", lsi}, {"tone", tone}, {"targetAudience", targetAudience}});
 }
 
 }  // namespace vellora::ai

@@ -90,7 +90,7 @@ std::optional<std::size_t> memberAt(std::u16string_view s, std::size_t pos, std:
 
 // `"name": "value"` at pos: the position after it and the value.
 std::optional<std::pair<std::size_t, std::u16string>> textMemberAt(std::u16string_view s, std::size_t pos,
-                                                                  std::u16string_view quotedName) {
+                                                                   std::u16string_view quotedName) {
   const auto valueStart = memberAt(s, pos, quotedName);
   if (!valueStart) return std::nullopt;
   return quotedAt(s, *valueStart);
@@ -98,7 +98,7 @@ std::optional<std::pair<std::size_t, std::u16string>> textMemberAt(std::u16strin
 
 // The first `"name": "value"` at or after `from`.
 std::optional<std::pair<std::size_t, std::u16string>> findTextMember(std::u16string_view s, std::size_t from,
-                                                                    std::u16string_view quotedName) {
+                                                                     std::u16string_view quotedName) {
   for (std::size_t p = from; p < s.size(); ++p) {
     if (s[p] != u'"') continue;
     if (auto found = textMemberAt(s, p, quotedName)) return found;
@@ -299,8 +299,10 @@ project::ArticleOutline salvageOutline(std::string_view input) {
   const std::u16string s = text::toUtf16(input);
   ArticleOutline outline;
   outline.searchIntent = kSalvageSearchIntent;
-  if (const auto intent = findTextMember(s, 0, u"\"searchIntent\"")) outline.searchIntent = unescapeQuotes(intent->second);
-  if (const auto meta = findTextMember(s, 0, u"\"metaDescription\"")) outline.metaDescription = unescapeQuotes(meta->second);
+  if (const auto intent = findTextMember(s, 0, u"\"searchIntent\""))
+    outline.searchIntent = unescapeQuotes(intent->second);
+  if (const auto meta = findTextMember(s, 0, u"\"metaDescription\""))
+    outline.metaDescription = unescapeQuotes(meta->second);
   outline.titles = salvageTitles(s);
   outline.outline = salvageItems(s);
   outline.faq = salvageFaq(s);

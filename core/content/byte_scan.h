@@ -21,7 +21,8 @@ std::size_t findAnyOf(std::string_view s, std::size_t from) {
   for (; i + 16 <= s.size(); i += 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
     const __m128i hits = (_mm_cmpeq_epi8(chunk, _mm_set1_epi8(Set)) | ...);
-    if (const int mask = _mm_movemask_epi8(hits)) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    if (const int mask = _mm_movemask_epi8(hits))
+      return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
   }
 #endif
   for (; i < s.size(); ++i) {
@@ -42,7 +43,8 @@ inline std::size_t findTagStart(std::string_view s, std::size_t from, char a, ch
 #if defined(__SSE2__)
   for (; i + 17 <= s.size(); i += 16) {
     const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
-    const __m128i next = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i + 1)), _mm_set1_epi8(0x20));
+    const __m128i next =
+        _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i + 1)), _mm_set1_epi8(0x20));
     const __m128i letter = _mm_or_si128(_mm_cmpeq_epi8(next, _mm_set1_epi8(a)), _mm_cmpeq_epi8(next, _mm_set1_epi8(b)));
     if (const int mask = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8('<')), letter))) {
       return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));

@@ -85,9 +85,11 @@ std::optional<EditorMirror::Splice> EditorMirror::prepare(std::uint64_t version,
 bool EditorMirror::commit(Splice splice) {
   if (splice.version != version_ || !synced_ || splice.to > blocks_.size()) return false;
   const auto firstBlock = blocks_.erase(at(blocks_, splice.from), at(blocks_, splice.to));
-  blocks_.insert(firstBlock, std::make_move_iterator(splice.blocks.begin()), std::make_move_iterator(splice.blocks.end()));
+  blocks_.insert(firstBlock, std::make_move_iterator(splice.blocks.begin()),
+                 std::make_move_iterator(splice.blocks.end()));
   const auto firstPiece = pieces_.erase(at(pieces_, splice.from), at(pieces_, splice.to));
-  pieces_.insert(firstPiece, std::make_move_iterator(splice.pieces.begin()), std::make_move_iterator(splice.pieces.end()));
+  pieces_.insert(firstPiece, std::make_move_iterator(splice.pieces.begin()),
+                 std::make_move_iterator(splice.pieces.end()));
   markdown_ = std::move(splice.markdown);
   stored_.reset();
   return true;

@@ -32,11 +32,11 @@ class EditorMirror {
   // A splice worked out on the version it names, not yet applied.
   struct Splice {
     std::uint64_t version = 0;
-    std::size_t from = 0;              // first block replaced
-    std::size_t to = 0;                // one past the last block replaced
-    std::vector<std::string> blocks;   // their replacement
+    std::size_t from = 0;               // first block replaced
+    std::size_t to = 0;                 // one past the last block replaced
+    std::vector<std::string> blocks;    // their replacement
     std::vector<MarkdownPiece> pieces;  // the replacement's Markdown, block by block
-    JoinedMarkdown markdown;           // the whole body after the splice
+    JoinedMarkdown markdown;            // the whole body after the splice
   };
 
   // A new document for the editor.

@@ -173,8 +173,7 @@ void stripTags(string_view s, Rewrite& out) {
 // The six entities, left to right in one pass.
 void decodeEntities(string_view s, Rewrite& out) {
   static constexpr std::pair<string_view, char> kEntities[] = {
-      {"&amp;", '&'}, {"&lt;", '<'},     {"&gt;", '>'},
-      {"&quot;", '"'}, {"&#039;", '\''}, {"&nbsp;", ' '},
+      {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#039;", '\''}, {"&nbsp;", ' '},
   };
   std::size_t i = 0;
   while ((i = s.find('&', i)) != kNone) {
@@ -397,8 +396,7 @@ void lists(string_view s, Rewrite& out) {
   while ((i = findTagStart(s, i, 'u', 'o')) != kNone) {
     const auto [kind, openEnd] = tags.openAny(i, {"ul", "ol"});
     const string_view name = kind == 0 ? "ul" : "ol";
-    const std::size_t close =
-        openEnd == kNone ? kNone : (kind == 0 ? ulCloses : olCloses).nextClose(openEnd, {name});
+    const std::size_t close = openEnd == kNone ? kNone : (kind == 0 ? ulCloses : olCloses).nextClose(openEnd, {name});
     if (close == kNone) {
       ++i;
       continue;
@@ -519,8 +517,8 @@ void convertElements(Passes& passes) {
 // its group), by group: a block whose tags of every group are balanced, closings never ahead
 // of openings, has every match inside it.
 const std::initializer_list<string_view> kMatchedGroups[] = {
-    {"h1"}, {"h2"}, {"h3"}, {"h4"}, {"h5"}, {"h6"}, {"ul", "ol"}, {"ul"}, {"ol"}, {"li"},
-    {"blockquote"}, {"pre"}, {"p"}, {"strong", "b"}, {"em", "i"}, {"span"}, {"mark"}, {"a"}};
+    {"h1"}, {"h2"},         {"h3"},  {"h4"}, {"h5"},          {"h6"},      {"ul", "ol"}, {"ul"},   {"ol"},
+    {"li"}, {"blockquote"}, {"pre"}, {"p"},  {"strong", "b"}, {"em", "i"}, {"span"},     {"mark"}, {"a"}};
 
 bool standsAlone(string_view block) {
   if (block.empty()) return true;

@@ -47,8 +47,7 @@ std::optional<InlineSpan> findBoldSpan(std::basic_string_view<Char> s, std::size
 // One asterisk, one or more characters other than "*", one asterisk. With `isolated`, the
 // opening asterisk must not follow another "*" and the closing one must not be followed by one.
 template <typename Char>
-std::optional<InlineSpan> findEmphasisSpan(std::basic_string_view<Char> s, std::size_t from,
-                                           bool isolated) {
+std::optional<InlineSpan> findEmphasisSpan(std::basic_string_view<Char> s, std::size_t from, bool isolated) {
   std::size_t i = from;
   while (true) {
     i = s.find(Char('*'), i);
@@ -84,8 +83,14 @@ constexpr bool isLinkAddressUnit(Char c) {
   const auto unit = static_cast<std::make_unsigned_t<Char>>(c);
   if (unit <= 0x20 || unit == 0x7F) return false;
   switch (c) {
-    case Char('('): case Char(')'): case Char('['): case Char(']'):
-    case Char('<'): case Char('>'): case Char('"'): case Char('*'):
+    case Char('('):
+    case Char(')'):
+    case Char('['):
+    case Char(']'):
+    case Char('<'):
+    case Char('>'):
+    case Char('"'):
+    case Char('*'):
       return false;
     default:
       return true;

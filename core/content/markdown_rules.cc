@@ -14,9 +14,7 @@ using text::isWhiteSpace;
 constexpr std::size_t kNone = std::u16string_view::npos;
 constexpr std::size_t kNoByte = std::string_view::npos;
 
-bool isLineTerminator(char16_t c) {
-  return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029;
-}
+bool isLineTerminator(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029; }
 
 // [A-ZÀ-Ỹ]
 bool isCapital(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0x1EF8); }
@@ -27,8 +25,7 @@ constexpr char16_t kOghamSpace = 0x1680;
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 bool isYearAt(std::u16string_view h, std::size_t i) {
-  return i + 4 <= h.size() && h[i] == u'2' && h[i + 1] == u'0' && h[i + 2] == u'2' &&
-         isDigit(h[i + 3]);
+  return i + 4 <= h.size() && h[i] == u'2' && h[i + 1] == u'0' && h[i + 2] == u'2' && isDigit(h[i + 3]);
 }
 
 std::size_t wsEnd(std::u16string_view s, std::size_t i) {
@@ -38,8 +35,7 @@ std::size_t wsEnd(std::u16string_view s, std::size_t i) {
 
 // Where `\s+([A-ZÀ-Ỹ].*)$` starting at g puts its capital, given the white-space run [g, w),
 // the last line terminator of the text (kNone if none) and the last ogham space in the run.
-std::size_t capitalAfter(std::u16string_view h, std::size_t g, std::size_t w, std::size_t lastTerm,
-                         std::size_t ogham) {
+std::size_t capitalAfter(std::u16string_view h, std::size_t g, std::size_t w, std::size_t lastTerm, std::size_t ogham) {
   if (w == g) return kNone;
   const auto tailClean = [&](std::size_t c) { return lastTerm == kNone || lastTerm < c; };
   if (w < h.size() && isCapital(h[w]) && tailClean(w)) return w;
@@ -175,13 +171,9 @@ std::string_view separateHeadingLines(std::string_view s, std::string& storage) 
   return out.result();
 }
 
-std::optional<HeadingSplit> splitAfterSentence(std::u16string_view h) {
-  return splitLazy(h, u".?!");
-}
+std::optional<HeadingSplit> splitAfterSentence(std::u16string_view h) { return splitLazy(h, u".?!"); }
 
-std::optional<HeadingSplit> splitAfterQuestion(std::u16string_view h) {
-  return splitLazy(h, u"?");
-}
+std::optional<HeadingSplit> splitAfterQuestion(std::u16string_view h) { return splitLazy(h, u"?"); }
 
 std::optional<HeadingSplit> splitAfterPhrase(std::u16string_view h) {
   const auto isMark = [](char16_t c) { return c == u'.' || c == u'?' || c == u'!'; };
@@ -242,11 +234,21 @@ void appendInlineHtml(std::string& out, std::string_view text, std::string& scra
          i = findAnyOf<'&', '<', '>', '"', '*'>(piece, i + 1)) {
       const char* entity = nullptr;
       switch (piece[i]) {
-        case '&': entity = "&amp;"; break;
-        case '<': entity = "&lt;"; break;
-        case '>': entity = "&gt;"; break;
-        case '"': entity = "&quot;"; break;
-        default: marks = true; continue;  // '*'
+        case '&':
+          entity = "&amp;";
+          break;
+        case '<':
+          entity = "&lt;";
+          break;
+        case '>':
+          entity = "&gt;";
+          break;
+        case '"':
+          entity = "&quot;";
+          break;
+        default:
+          marks = true;
+          continue;  // '*'
       }
       out.append(piece.substr(plain, i - plain));
       out.append(entity);
@@ -270,13 +272,13 @@ void appendInlineHtml(std::string& out, std::string_view text, std::string& scra
   if (!marks) return;
   // Bold first over the escaped text, then emphasis over that result.
   scratch.clear();
-  appendReplacingSpans(scratch, std::string_view(out).substr(start), findBoldSpan<char>,
-                       std::string_view("<strong>"), std::string_view("</strong>"));
+  appendReplacingSpans(scratch, std::string_view(out).substr(start), findBoldSpan<char>, std::string_view("<strong>"),
+                       std::string_view("</strong>"));
   out.resize(start);
   appendReplacingSpans(
       out, std::string_view(scratch),
-      [](std::string_view t, std::size_t from) { return findEmphasisSpan(t, from, true); },
-      std::string_view("<em>"), std::string_view("</em>"));
+      [](std::string_view t, std::size_t from) { return findEmphasisSpan(t, from, true); }, std::string_view("<em>"),
+      std::string_view("</em>"));
 }
 
 }  // namespace vellora::content::rules

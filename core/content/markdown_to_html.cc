@@ -13,9 +13,7 @@ namespace {
 
 using rules::HeadingSplit;
 
-bool startsWith(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
-}
+bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 // Level-1 headings split after a sentence (or a year), or failing that, on long lines,
 // after a phrase; level 2 and 3 only after a question mark or a year. Lengths are UTF-16.

@@ -50,10 +50,10 @@ std::size_t wordCount(std::string_view s) {
   while (i + 17 <= s.size()) {
     const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i + 1));
-    const __m128i longSpace = _mm_or_si128(
-        _mm_or_si128(_mm_or_si128(pair(here, next, '\xC2', '\xA0'), pair(here, next, '\xE1', '\x9A')),
-                     _mm_or_si128(pair(here, next, '\xE2', '\x80'), pair(here, next, '\xE2', '\x81'))),
-        _mm_or_si128(pair(here, next, '\xE3', '\x80'), pair(here, next, '\xEF', '\xBB')));
+    const __m128i longSpace =
+        _mm_or_si128(_mm_or_si128(_mm_or_si128(pair(here, next, '\xC2', '\xA0'), pair(here, next, '\xE1', '\x9A')),
+                                  _mm_or_si128(pair(here, next, '\xE2', '\x80'), pair(here, next, '\xE2', '\x81'))),
+                     _mm_or_si128(pair(here, next, '\xE3', '\x80'), pair(here, next, '\xEF', '\xBB')));
     if (_mm_movemask_epi8(longSpace) != 0) {
       bytewise(i + 16);
       continue;
@@ -81,8 +81,8 @@ std::size_t utf16Units(std::string_view s) {
     // As signed bytes, continuations (0x80-0xBF) are below -64 and four-byte leads (0xF0-0xF4)
     // above -17.
     const int continuations = _mm_movemask_epi8(_mm_cmplt_epi8(chunk, _mm_set1_epi8(-64)));
-    const int fourByteLeads = _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8(-17)),
-                                                              _mm_cmplt_epi8(chunk, _mm_setzero_si128())));
+    const int fourByteLeads = _mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8(-17)), _mm_cmplt_epi8(chunk, _mm_setzero_si128())));
     units += 16 - bitsSet(static_cast<unsigned>(continuations)) + bitsSet(static_cast<unsigned>(fourByteLeads));
   }
 #endif

@@ -24,22 +24,25 @@ inline std::size_t spaceAt(std::string_view s, std::size_t i) {
   const auto b = static_cast<unsigned char>(s[i]);
   if (!kMayBeginSpace.at[b]) return 0;
   if (b < 0x80) return 1;
-  const auto at = [&](std::size_t k) {
-    return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u;
-  };
+  const auto at = [&](std::size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u; };
   switch (b) {
-    case 0xC2: return at(1) == 0xA0 ? 2 : 0;                               // U+00A0
-    case 0xE1: return at(1) == 0x9A && at(2) == 0x80 ? 3 : 0;              // U+1680
+    case 0xC2:
+      return at(1) == 0xA0 ? 2 : 0;  // U+00A0
+    case 0xE1:
+      return at(1) == 0x9A && at(2) == 0x80 ? 3 : 0;  // U+1680
     case 0xE2: {
       const unsigned c1 = at(1), c2 = at(2);
       if (c1 == 0x80) {
         return (c2 <= 0x8A && c2 >= 0x80) || c2 == 0xA8 || c2 == 0xA9 || c2 == 0xAF ? 3 : 0;
       }
-      return c1 == 0x81 && c2 == 0x9F ? 3 : 0;                             // U+205F
+      return c1 == 0x81 && c2 == 0x9F ? 3 : 0;  // U+205F
     }
-    case 0xE3: return at(1) == 0x80 && at(2) == 0x80 ? 3 : 0;              // U+3000
-    case 0xEF: return at(1) == 0xBB && at(2) == 0xBF ? 3 : 0;              // U+FEFF
-    default: return 0;
+    case 0xE3:
+      return at(1) == 0x80 && at(2) == 0x80 ? 3 : 0;  // U+3000
+    case 0xEF:
+      return at(1) == 0xBB && at(2) == 0xBF ? 3 : 0;  // U+FEFF
+    default:
+      return 0;
   }
 }
 

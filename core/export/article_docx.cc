@@ -1,8 +1,8 @@
 #include "export/article_docx.h"
 
-#include "content/inline_spans.h"
 #include <algorithm>
 
+#include "content/inline_spans.h"
 #include "export/image_size.h"
 #include "export/word_document.h"
 #include "text/utf16.h"
@@ -15,9 +15,7 @@ constexpr const char* kNavy = "1E3A8A";
 constexpr const char* kBlue = "2563EB";
 constexpr int kBodySize = 21;
 
-bool startsWith(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
-}
+bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 Run run(std::string text, int size, bool bold = false, std::string color = {}) {
   return Run{std::move(text), bold, false, size, std::move(color)};
@@ -27,7 +25,8 @@ Run run(std::string text, int size, bool bold = false, std::string color = {}) {
 std::string withLinkTexts(std::string_view line) {
   std::string out;
   content::forEachLinkPiece(
-      line, [&](std::string_view plain) { out += plain; }, [&](std::string_view inner, std::string_view) { out += inner; });
+      line, [&](std::string_view plain) { out += plain; },
+      [&](std::string_view inner, std::string_view) { out += inner; });
   return out;
 }
 
@@ -40,22 +39,22 @@ std::vector<Run> inlineRuns(std::string_view text) {
   std::size_t at = 0;
   while (const auto span = content::findBoldSpan(text, at)) {
     plain(text.substr(at, span->begin - at));
-    runs.push_back(run(std::string(text.substr(span->innerBegin, span->innerEnd - span->innerBegin)),
-                       kBodySize, true));
+    runs.push_back(run(std::string(text.substr(span->innerBegin, span->innerEnd - span->innerBegin)), kBodySize, true));
     at = span->end;
   }
   plain(text.substr(at));
   return runs;
 }
 
-Paragraph heading(const char* style, std::string text, int size, const char* color, int before,
-                  int after) {
+Paragraph heading(const char* style, std::string text, int size, const char* color, int before, int after) {
   return Paragraph{style, before, after, false, {run(std::move(text), size, true, color)}};
 }
 
 // One paragraph for a trimmed, non-blank line of the body.
 Paragraph bodyParagraph(const std::string& line) {
-  const auto rest = [&](std::size_t marker) { return withLinkTexts(text::trim(std::string_view(line).substr(marker))); };
+  const auto rest = [&](std::size_t marker) {
+    return withLinkTexts(text::trim(std::string_view(line).substr(marker)));
+  };
   if (startsWith(line, "# ")) return heading("Heading1", rest(1), 28, kNavy, 240, 120);
   if (startsWith(line, "## ")) return heading("Heading2", rest(2), 24, kBlue, 200, 100);
   if (startsWith(line, "### ")) return heading("Heading3", rest(3), 22, "0F172A", 160, 80);
@@ -100,12 +99,11 @@ std::string ExportArticleDocx(const project::Article& article, std::chrono::syst
   if (!keyword.empty()) {
     Run value = run(keyword, 20);
     value.italic = true;
-    doc.add(Paragraph{"", std::nullopt, 60, false,
-                      {run("\u2022 Từ khóa chính (Focus Keyword): ", 20, true), std::move(value)}});
+    doc.add(Paragraph{
+        "", std::nullopt, 60, false, {run("\u2022 Từ khóa chính (Focus Keyword): ", 20, true), std::move(value)}});
   }
   if (!meta.empty()) {
-    doc.add(Paragraph{"", std::nullopt, 200, false,
-                      {run("\u2022 Thẻ Meta Description: ", 20, true), run(meta, 20)}});
+    doc.add(Paragraph{"", std::nullopt, 200, false, {run("\u2022 Thẻ Meta Description: ", 20, true), run(meta, 20)}});
   }
 
   const std::string_view body(article.content);
@@ -130,8 +128,8 @@ std::string ExportArticleDocx(const project::Article& article, std::chrono::syst
 std::string docxFileName(std::string_view title) {
   std::u16string name = text::toUtf16(title.empty() ? std::string_view(kUntitledDocxTitle) : title);
   for (char16_t& c : name) {
-    const bool kept = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-                      c == u'_' || (c >= 0xC0 && c <= 0x24F) || (c >= 0x1EA0 && c <= 0x1EF9);
+    const bool kept = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
+                      (c >= 0xC0 && c <= 0x24F) || (c >= 0x1EA0 && c <= 0x1EF9);
     if (!kept) c = u'_';
   }
   // A file name holds at most 255 bytes. Every unit left is one whole character (the kept

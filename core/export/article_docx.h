@@ -1,7 +1,7 @@
 // ExportArticleDocx: one article as a Word document: its title, its featured image when one
 // is given, a short on-page SEO block, the Markdown body line by line (headings, bullet items,
-// paragraphs with bold runs) and the outline's questions and answers. Returns the .docx bytes; throws UserError with the zip
-// writer's message if writing fails. Thread-safe; linear in the article.
+// paragraphs with bold runs) and the outline's questions and answers. Returns the .docx bytes; throws UserError with
+// the zip writer's message if writing fails. Thread-safe; linear in the article.
 #pragma once
 
 #include <chrono>
@@ -15,8 +15,7 @@
 
 namespace vellora::docx {
 
-inline constexpr const char* kDocxMediaType =
-    "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
+inline constexpr const char* kDocxMediaType = "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
 inline constexpr const char* kUntitledDocxTitle = "Bai_Viet_SEO";
 
 // The featured image as fetched: JPEG, PNG, GIF or WebP (checked as publishing checks it).

@@ -6,7 +6,9 @@ namespace {
 std::uint32_t byteAt(std::string_view b, std::size_t i) { return static_cast<unsigned char>(b[i]); }
 std::uint32_t bigEndian16(std::string_view b, std::size_t i) { return byteAt(b, i) << 8 | byteAt(b, i + 1); }
 std::uint32_t littleEndian16(std::string_view b, std::size_t i) { return byteAt(b, i) | byteAt(b, i + 1) << 8; }
-std::uint32_t littleEndian24(std::string_view b, std::size_t i) { return littleEndian16(b, i) | byteAt(b, i + 2) << 16; }
+std::uint32_t littleEndian24(std::string_view b, std::size_t i) {
+  return littleEndian16(b, i) | byteAt(b, i + 2) << 16;
+}
 std::uint32_t bigEndian32(std::string_view b, std::size_t i) { return bigEndian16(b, i) << 16 | bigEndian16(b, i + 2); }
 
 std::optional<PixelSize> nonEmpty(std::uint32_t width, std::uint32_t height) {

@@ -14,9 +14,7 @@ namespace {
 constexpr const char* kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 constexpr const char* kMainNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 
-std::string attr(const char* name, int value) {
-  return std::string(" ") + name + "=\"" + std::to_string(value) + "\"";
-}
+std::string attr(const char* name, int value) { return std::string(" ") + name + "=\"" + std::to_string(value) + "\""; }
 
 void appendRun(std::string& out, const Run& run) {
   out += "<w:r>";
@@ -30,8 +28,7 @@ void appendRun(std::string& out, const Run& run) {
       out += "\"/>";
     }
     if (run.size > 0) {
-      out += "<w:sz w:val=\"" + std::to_string(run.size) + "\"/><w:szCs w:val=\"" +
-             std::to_string(run.size) + "\"/>";
+      out += "<w:sz w:val=\"" + std::to_string(run.size) + "\"/><w:szCs w:val=\"" + std::to_string(run.size) + "\"/>";
     }
     out += "</w:rPr>";
   }
@@ -45,15 +42,19 @@ constexpr const char* kPictureNs = "http://schemas.openxmlformats.org/drawingml/
 
 // The picture numbered `number` (from 1), whose media part is relationship `relationshipId`.
 void appendPicture(std::string& out, const Picture& picture, int number, const std::string& relationshipId) {
-  const std::string size = "cx=\"" + std::to_string(picture.widthEmu) + "\" cy=\"" + std::to_string(picture.heightEmu) + "\"";
+  const std::string size =
+      "cx=\"" + std::to_string(picture.widthEmu) + "\" cy=\"" + std::to_string(picture.heightEmu) + "\"";
   const std::string name = "image" + std::to_string(number) + "." + picture.extension;
   const std::string id = std::to_string(number);
   out += "<w:r><w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent " + size +
-         "/><wp:docPr id=\"" + id + "\" name=\"Picture " + id + "\"/><wp:cNvGraphicFramePr><a:graphicFrameLocks xmlns:a=\"" +
-         kDrawingMainNs + "\" noChangeAspect=\"1\"/></wp:cNvGraphicFramePr><a:graphic xmlns:a=\"" + kDrawingMainNs +
-         "\"><a:graphicData uri=\"" + kPictureNs + "\"><pic:pic xmlns:pic=\"" + kPictureNs + "\"><pic:nvPicPr><pic:cNvPr id=\"" +
-         id + "\" name=\"" + name + "\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed=\"" + relationshipId +
-         "\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext " + size +
+         "/><wp:docPr id=\"" + id + "\" name=\"Picture " + id +
+         "\"/><wp:cNvGraphicFramePr><a:graphicFrameLocks xmlns:a=\"" + kDrawingMainNs +
+         "\" noChangeAspect=\"1\"/></wp:cNvGraphicFramePr><a:graphic xmlns:a=\"" + kDrawingMainNs +
+         "\"><a:graphicData uri=\"" + kPictureNs + "\"><pic:pic xmlns:pic=\"" + kPictureNs +
+         "\"><pic:nvPicPr><pic:cNvPr id=\"" + id + "\" name=\"" + name +
+         "\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed=\"" + relationshipId +
+         "\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext " +
+         size +
          "/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic>"
          "</wp:inline></w:drawing></w:r>";
 }
@@ -112,9 +113,9 @@ std::string stylesXml() {
     s += "<w:style w:type=\"paragraph\" w:styleId=\"Heading" + n + "\"><w:name w:val=\"heading " + n +
          "\"/><w:basedOn w:val=\"Normal\"/><w:next w:val=\"Normal\"/><w:uiPriority w:val=\"9\"/>"
          "<w:qFormat/><w:pPr><w:keepNext/><w:keepLines/><w:spacing w:before=\"" +
-         std::to_string(h.before) + "\" w:after=\"0\"/><w:outlineLvl w:val=\"" +
-         std::to_string(h.level - 1) + "\"/></w:pPr><w:rPr><w:sz w:val=\"" + std::to_string(h.size) +
-         "\"/><w:szCs w:val=\"" + std::to_string(h.size) + "\"/></w:rPr></w:style>";
+         std::to_string(h.before) + "\" w:after=\"0\"/><w:outlineLvl w:val=\"" + std::to_string(h.level - 1) +
+         "\"/></w:pPr><w:rPr><w:sz w:val=\"" + std::to_string(h.size) + "\"/><w:szCs w:val=\"" +
+         std::to_string(h.size) + "\"/></w:rPr></w:style>";
   }
   s += "<w:style w:type=\"paragraph\" w:styleId=\"ListParagraph\"><w:name w:val=\"List Paragraph\"/>"
        "<w:basedOn w:val=\"Normal\"/><w:uiPriority w:val=\"34\"/><w:qFormat/>"
@@ -142,10 +143,15 @@ std::string contentTypesXml(const std::vector<std::pair<std::string, std::string
   return std::string(kXmlDeclaration) +
          "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
          "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>" + defaults +
-         "<Override PartName=\"/word/document.xml\" ContentType=\"" + wml + "document.main+xml\"/>"
-         "<Override PartName=\"/word/styles.xml\" ContentType=\"" + wml + "styles+xml\"/>"
-         "<Override PartName=\"/word/numbering.xml\" ContentType=\"" + wml + "numbering+xml\"/>"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>" +
+         defaults + "<Override PartName=\"/word/document.xml\" ContentType=\"" + wml +
+         "document.main+xml\"/>"
+         "<Override PartName=\"/word/styles.xml\" ContentType=\"" +
+         wml +
+         "styles+xml\"/>"
+         "<Override PartName=\"/word/numbering.xml\" ContentType=\"" +
+         wml +
+         "numbering+xml\"/>"
          "<Override PartName=\"/docProps/core.xml\" "
          "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
          "<Override PartName=\"/docProps/app.xml\" "
@@ -158,8 +164,7 @@ std::string relationshipsXml(const std::vector<std::pair<std::string, std::strin
                   "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
   int id = 1;
   for (const auto& [type, target] : typeAndTarget) {
-    s += "<Relationship Id=\"rId" + std::to_string(id++) + "\" Type=\"" + type + "\" Target=\"" + target +
-         "\"/>";
+    s += "<Relationship Id=\"rId" + std::to_string(id++) + "\" Type=\"" + type + "\" Target=\"" + target + "\"/>";
   }
   return s + "</Relationships>";
 }
@@ -182,10 +187,15 @@ std::string corePropertiesXml(const DocumentProperties& p) {
          "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
          "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
          "xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
-         "<dc:creator>" + author + "</dc:creator><cp:lastModifiedBy>" + author +
+         "<dc:creator>" +
+         author + "</dc:creator><cp:lastModifiedBy>" + author +
          "</cp:lastModifiedBy><cp:revision>1</cp:revision>"
-         "<dcterms:created xsi:type=\"dcterms:W3CDTF\">" + time + "</dcterms:created>"
-         "<dcterms:modified xsi:type=\"dcterms:W3CDTF\">" + time + "</dcterms:modified>"
+         "<dcterms:created xsi:type=\"dcterms:W3CDTF\">" +
+         time +
+         "</dcterms:created>"
+         "<dcterms:modified xsi:type=\"dcterms:W3CDTF\">" +
+         time +
+         "</dcterms:modified>"
          "</cp:coreProperties>";
 }
 

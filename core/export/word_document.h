@@ -1,7 +1,7 @@
 // A small WordprocessingML writer: a list of paragraphs of formatted runs and in-line
 // pictures, written out as a complete .docx package (document, styles, one bullet list, an A4
-// section, the pictures' media parts, core properties, content types and relationships). Every text is XML-escaped and characters XML 1.0 forbids
-// are dropped. No font family is set anywhere, so readers use their defaults.
+// section, the pictures' media parts, core properties, content types and relationships). Every text is XML-escaped and
+// characters XML 1.0 forbids are dropped. No font family is set anywhere, so readers use their defaults.
 #pragma once
 
 #include <chrono>
@@ -30,7 +30,7 @@ struct Picture {
 };
 
 struct Paragraph {
-  std::string style;                // paragraph style id; empty for the default
+  std::string style;                 // paragraph style id; empty for the default
   std::optional<int> spacingBefore;  // twentieths of a point
   std::optional<int> spacingAfter;
   bool bullet = false;  // a level-0 item of the document's one bullet list
@@ -39,7 +39,7 @@ struct Paragraph {
 };
 
 struct DocumentProperties {
-  std::string author;        // creator and last editor
+  std::string author;                          // creator and last editor
   std::chrono::system_clock::time_point time;  // created and modified
 };
 

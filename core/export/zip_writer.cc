@@ -25,9 +25,7 @@ namespace {
 
 [[noreturn]] void fail(zip_t* archive) { throw UserError(zip_strerror(archive)); }
 
-[[noreturn]] void failSource(zip_source_t* source) {
-  throw UserError(zip_error_strerror(zip_source_error(source)));
-}
+[[noreturn]] void failSource(zip_source_t* source) { throw UserError(zip_error_strerror(zip_source_error(source))); }
 
 }  // namespace
 

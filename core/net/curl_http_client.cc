@@ -117,7 +117,8 @@ class CurlHttpClient final : public HttpClient {
 
     std::unique_ptr<curl_slist, CurlSlistDeleter> headers;
     for (const auto& [name, value] : request.headers) {
-      if (!isSendableHeaderValue(name) || !isSendableHeaderValue(value)) return {std::nullopt, kUnsendableHeaderMessage};
+      if (!isSendableHeaderValue(name) || !isSendableHeaderValue(value))
+        return {std::nullopt, kUnsendableHeaderMessage};
       const std::string line = value.empty() ? name + ";" : name + ": " + value;
       headers.reset(curl_slist_append(headers.release(), line.c_str()));
     }

@@ -27,7 +27,7 @@ namespace vellora::net {
 struct HttpLimits {
   std::chrono::milliseconds connect{std::chrono::seconds(10)};
   std::chrono::milliseconds total{std::chrono::seconds(60)};  // from the start to the last byte
-  std::size_t maxBodyBytes = 4 * 1024 * 1024;  // counted after decompression
+  std::size_t maxBodyBytes = 4 * 1024 * 1024;                 // counted after decompression
 };
 
 struct HttpRequest {
@@ -50,9 +50,10 @@ inline constexpr const char* kUnsendableHeaderMessage = "Tiêu đề yêu cầu 
 inline constexpr const char* kCancelledMessage = "Yêu cầu đã được dừng.";
 
 // The transport errors of a call its limits ended (whole seconds and MB, rounded up).
-std::string connectTimedOutMessage(std::chrono::milliseconds connect);  // "Không kết nối được tới máy chủ trong 10 giây."
-std::string timedOutMessage(std::chrono::milliseconds total);           // "Máy chủ không trả lời trong 15 giây."
-std::string bodyTooLargeMessage(std::size_t maxBodyBytes);              // "Phản hồi của máy chủ vượt quá 4 MB."
+std::string connectTimedOutMessage(
+    std::chrono::milliseconds connect);  // "Không kết nối được tới máy chủ trong 10 giây."
+std::string timedOutMessage(std::chrono::milliseconds total);  // "Máy chủ không trả lời trong 15 giây."
+std::string bodyTooLargeMessage(std::size_t maxBodyBytes);     // "Phản hồi của máy chủ vượt quá 4 MB."
 
 struct HttpResponse {
   long status = 0;

@@ -1,7 +1,7 @@
 #include "page_view/settings_view.h"
 
-#include "text/user_error.h"
 #include "ai/daily_quota.h"
+#include "text/user_error.h"
 #include "vault/secret_members.h"
 
 namespace vellora::page_view {

@@ -11,14 +11,14 @@
 namespace vellora::page_view {
 namespace {
 
+using vault::browserUrl;
+using vault::canonicalSecrets;
 using vault::connectionSecrets;
 using vault::ConnectionSecrets;
 using vault::holdsMask;
 using vault::kCustomHeaders;
 using vault::maskSecret;
 using vault::textMember;
-using vault::browserUrl;
-using vault::canonicalSecrets;
 constexpr std::string_view kGemini = vault::kGeminiSection;
 
 void maskIfText(Json& value) {
@@ -39,7 +39,8 @@ Json maskedSection(std::string_view section, Json value) {
   for (const char* member : secrets->members) {
     if (auto it = value.find(member); it != value.end()) maskIfText(*it);
   }
-  if (auto headers = value.find(kCustomHeaders); secrets->headerValues && headers != value.end() && headers->is_object()) {
+  if (auto headers = value.find(kCustomHeaders);
+      secrets->headerValues && headers != value.end() && headers->is_object()) {
     for (Json& header : *headers) maskIfText(header);
   }
   return value;
@@ -78,7 +79,8 @@ std::string addressKey(const Json& value) {
 // `value` as the page wrote it, or the stored secret it stands for.
 void resolveSecret(Json& value, const std::string* storedSecret, bool sameAddress) {
   if (!value.is_string() || !holdsMask(value.get_ref<const std::string&>())) return;
-  if (!storedSecret || storedSecret->empty() || value != maskSecret(*storedSecret)) throw UserError(kMaskedSecretMessage);
+  if (!storedSecret || storedSecret->empty() || value != maskSecret(*storedSecret))
+    throw UserError(kMaskedSecretMessage);
   if (!sameAddress) throw UserError(kStoredSecretElsewhereMessage);
   value = *storedSecret;
 }
@@ -91,14 +93,17 @@ Json connectionFromPage(const ConnectionSecrets& secrets, const Json& written, c
   if (auto address = resolved.find(secrets.address); addressIsSecret && address != resolved.end()) {
     resolveSecret(*address, textMember(stored, secrets.address), true);
   }
-  const bool sameAddress =
-      stored.is_object() && addressKey(resolved.value(secrets.address, Json())) == addressKey(stored.value(secrets.address, Json()));
+  const bool sameAddress = stored.is_object() && addressKey(resolved.value(secrets.address, Json())) ==
+                                                     addressKey(stored.value(secrets.address, Json()));
   for (const char* member : secrets.members) {
-    if (auto it = resolved.find(member); it != resolved.end()) resolveSecret(*it, textMember(stored, member), sameAddress);
+    if (auto it = resolved.find(member); it != resolved.end())
+      resolveSecret(*it, textMember(stored, member), sameAddress);
   }
-  if (auto headers = resolved.find(kCustomHeaders); secrets.headerValues && headers != resolved.end() && headers->is_object()) {
+  if (auto headers = resolved.find(kCustomHeaders);
+      secrets.headerValues && headers != resolved.end() && headers->is_object()) {
     const Json storedHeaders = stored.is_object() ? stored.value(kCustomHeaders, Json()) : Json();
-    for (auto& [name, header] : headers->items()) resolveSecret(header, textMember(storedHeaders, name.c_str()), sameAddress);
+    for (auto& [name, header] : headers->items())
+      resolveSecret(header, textMember(storedHeaders, name.c_str()), sameAddress);
   }
   return resolved;
 }

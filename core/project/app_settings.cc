@@ -35,8 +35,7 @@ bool isValidSettingsJson(const Json& j) {
   if (!has("activeKeyIndex") || !isInteger(j["activeKeyIndex"])) return false;
   if (!has("geminiModel") || !j["geminiModel"].is_string()) return false;
   if (!has("autoSave") || !j["autoSave"].is_boolean()) return false;
-  return has("language") && j["language"].is_string() &&
-         isLanguage(j["language"].get_ref<const std::string&>());
+  return has("language") && j["language"].is_string() && isLanguage(j["language"].get_ref<const std::string&>());
 }
 
 void validateSettings(const AppSettings& settings) {
@@ -61,8 +60,8 @@ void from_json(const Json& j, AppSettings& s) {
   out.geminiApiKey = j["geminiApiKey"].get<std::string>();
   out.geminiApiKeys = j["geminiApiKeys"].get<std::vector<std::string>>();
   const Json& index = j["activeKeyIndex"];
-  out.activeKeyIndex = index.is_number_integer() ? index.get<std::int64_t>()
-                                                 : static_cast<std::int64_t>(index.get<double>());
+  out.activeKeyIndex =
+      index.is_number_integer() ? index.get<std::int64_t>() : static_cast<std::int64_t>(index.get<double>());
   out.geminiModel = j["geminiModel"].get<std::string>();
   out.autoSave = j["autoSave"].get<bool>();
   out.language = j["language"].get<std::string>();

@@ -14,8 +14,7 @@
 
 namespace vellora::project {
 
-inline constexpr const char* kSettingsInvalidMessage =
-    "Cấu hình đã lưu không hợp lệ. Chưa thay đổi dữ liệu hiện có.";
+inline constexpr const char* kSettingsInvalidMessage = "Cấu hình đã lưu không hợp lệ. Chưa thay đổi dữ liệu hiện có.";
 inline constexpr const char* kDefaultGeminiModel = "gemini-2.5-pro";
 
 struct AppSettings {
@@ -25,7 +24,7 @@ struct AppSettings {
   std::string geminiModel = kDefaultGeminiModel;  // a model id, or "custom"
   std::optional<std::string> customModelId;
   bool autoSave = true;
-  std::string language = "vi";             // "vi" or "en"
+  std::string language = "vi";  // "vi" or "en"
   Json extra = Json::object();
   bool operator==(const AppSettings&) const = default;
 };

@@ -115,9 +115,9 @@ void from_json(const Json& j, FaqItem& item) {
 }
 
 void from_json(const Json& j, ArticleOutline& o) {
-  if (!j.is_object() || !hasText(j, "searchIntent") || !hasText(j, "metaDescription") ||
-      !j.contains("titles") || !isTextList(j["titles"]) || !j.contains("outline") ||
-      !j["outline"].is_array() || !j.contains("faq") || !j["faq"].is_array()) {
+  if (!j.is_object() || !hasText(j, "searchIntent") || !hasText(j, "metaDescription") || !j.contains("titles") ||
+      !isTextList(j["titles"]) || !j.contains("outline") || !j["outline"].is_array() || !j.contains("faq") ||
+      !j["faq"].is_array()) {
     fail(kOutlineInvalidMessage);
   }
   o.searchIntent = j["searchIntent"].get<std::string>();
@@ -132,8 +132,8 @@ void from_json(const Json& j, ArticleOutline& o) {
 
 void from_json(const Json& j, Article& a) {
   if (!j.is_object()) fail(kArticleBrokenMessage);
-  for (const char* key : {"id", "title", "content", "focusKeyword", "metaDescription", "tone",
-                          "targetAudience", "contentType"}) {
+  for (const char* key :
+       {"id", "title", "content", "focusKeyword", "metaDescription", "tone", "targetAudience", "contentType"}) {
     if (!hasText(j, key)) fail(kArticleBrokenMessage);
   }
   if (!j.contains("lsiKeywords") || !isTextList(j["lsiKeywords"])) fail(kArticleBrokenMessage);
@@ -158,8 +158,8 @@ void from_json(const Json& j, Article& a) {
   if (hasText(j, "searchIntent")) out.searchIntent = j["searchIntent"].get<std::string>();
   if (hasText(j, "featuredImage")) out.featuredImage = j["featuredImage"].get<std::string>();
   std::initializer_list<std::string_view> known = {
-      "id", "title", "content", "focusKeyword", "metaDescription", "tone", "targetAudience",
-      "lsiKeywords", "contentType", "createdAt", "updatedAt", "outline"};
+      "id",          "title",       "content",   "focusKeyword", "metaDescription", "tone", "targetAudience",
+      "lsiKeywords", "contentType", "createdAt", "updatedAt",    "outline"};
   out.extra = extraMembers(j, known);
   if (out.searchIntent) out.extra.erase("searchIntent");
   if (out.featuredImage) out.extra.erase("featuredImage");
@@ -179,8 +179,7 @@ std::vector<Article> articleListFromJson(const Json& list) {
   std::unordered_set<std::string> seen;
   for (const auto& element : list) {
     // A repeated id is a broken article even when its outline is broken too.
-    if (element.is_object() && hasText(element, "id") &&
-        seen.contains(element["id"].get_ref<const std::string&>())) {
+    if (element.is_object() && hasText(element, "id") && seen.contains(element["id"].get_ref<const std::string&>())) {
       fail(kArticleBrokenMessage);
     }
     Article a = element.get<Article>();
@@ -215,8 +214,7 @@ Article sampleArticle(double nowMs) {
   static const std::string kMeta =
       "Khám phá Vellora: giải pháp tạo dàn ý chuyên sâu, viết bài On-Page SEO tự động và tối ưu "
       "hóa thứ hạng Google bằng Google Gemini AI.";
-  static const std::string kIntent =
-      "Người dùng muốn nắm vững quy trình viết bài và tối ưu SEO tự động với Vellora.";
+  static const std::string kIntent = "Người dùng muốn nắm vững quy trình viết bài và tối ưu SEO tự động với Vellora.";
   Article a;
   a.id = "vellora-onboarding-guide";
   a.title = kTitle;
@@ -227,8 +225,7 @@ Article sampleArticle(double nowMs) {
   a.tone = "Chuyên gia phân tích sâu sắc, uy tín và chuẩn mực";
   a.targetAudience = "Người sáng tạo nội dung, SEOer, chủ website";
   a.searchIntent = kIntent;
-  a.featuredImage =
-      "https://images.unsplash.com/photo-1499750310107-5fef28a66643?auto=format&fit=crop&w=1200&q=80";
+  a.featuredImage = "https://images.unsplash.com/photo-1499750310107-5fef28a66643?auto=format&fit=crop&w=1200&q=80";
   a.createdAt = nowMs;
   a.updatedAt = nowMs;
   a.content =
@@ -253,14 +250,17 @@ Article sampleArticle(double nowMs) {
   o.titles = {kTitle};
   o.metaDescription = kMeta;
   o.outline = {
-      {"Giới Thiệu Về Nền Tảng Vellora", 2,
+      {"Giới Thiệu Về Nền Tảng Vellora",
+       2,
        {"Trợ lý AI chuyên biệt cho sáng tạo nội dung On-Page SEO",
         "Tích hợp đa mô hình Gemini và kiểm toán On-Page thời gian thực"}},
-      {"Quy Trình 3 Bước Lập Dàn Ý Và Viết Bài Tự Động", 2,
+      {"Quy Trình 3 Bước Lập Dàn Ý Và Viết Bài Tự Động",
+       2,
        {"Bước 1: Nhập Từ khóa chính (Focus Keyword) và từ khóa phụ",
         "Bước 2: Bấm biểu tượng xoay để AI lập dàn ý chi tiết",
         "Bước 3: Nhấn AI Viết Bài Tự Động để tạo nội dung chuẩn On-Page"}},
-      {"Kiểm Toán Điểm Số SEO Và Xuất Bản Đa Nền Tảng", 2,
+      {"Kiểm Toán Điểm Số SEO Và Xuất Bản Đa Nền Tảng",
+       2,
        {"Hệ thống chấm điểm 9 tiêu chuẩn Google On-Page",
         "Hỗ trợ xuất bản trực tiếp lên WordPress và tải file Word .docx"}},
   };

@@ -28,8 +28,7 @@ inline constexpr const char* kPublishedPostsMember = "publishedPosts";
 inline constexpr const char* kArticleListInvalidMessage = "Danh sách bài viết không hợp lệ.";
 inline constexpr const char* kArticleBrokenMessage =
     "Một bài viết bị lỗi hoặc trùng mã. Chưa thay đổi dữ liệu hiện có.";
-inline constexpr const char* kOutlineInvalidMessage =
-    "Dàn ý bài viết không hợp lệ. Chưa thay đổi dữ liệu hiện có.";
+inline constexpr const char* kOutlineInvalidMessage = "Dàn ý bài viết không hợp lệ. Chưa thay đổi dữ liệu hiện có.";
 
 struct OutlineItem {
   std::string heading;  // may carry a leading "## " / "### " copied from the prompt
@@ -57,16 +56,16 @@ struct ArticleOutline {
 };
 
 struct Article {
-  std::string id;               // non-empty, unique within the library
+  std::string id;  // non-empty, unique within the library
   std::string title;
-  std::string content;          // Markdown
+  std::string content;  // Markdown
   std::string focusKeyword;
   std::string metaDescription;
   std::string tone;
   std::string targetAudience;
   std::vector<std::string> lsiKeywords;
   std::string contentType = "blog";  // "blog", "tiktok", "youtube" or "pr"
-  double createdAt = 0;         // milliseconds since the epoch
+  double createdAt = 0;              // milliseconds since the epoch
   double updatedAt = 0;
   std::optional<ArticleOutline> outline;
   std::optional<std::string> searchIntent;

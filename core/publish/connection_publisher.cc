@@ -26,19 +26,21 @@ struct TabRules {
 };
 
 const TabRules& rulesFor(PublishTarget target) {
-  static const TabRules wordpress{
-      {"siteUrl", "username", "applicationPassword"},
-      "Vui lòng điền đầy đủ URL trang web, tên người dùng và mật khẩu ứng dụng WordPress.",
-      "Vui lòng điền đầy đủ thông tin kết nối WordPress."};
+  static const TabRules wordpress{{"siteUrl", "username", "applicationPassword"},
+                                  "Vui lòng điền đầy đủ URL trang web, tên người dùng và mật khẩu ứng dụng WordPress.",
+                                  "Vui lòng điền đầy đủ thông tin kết nối WordPress."};
   static const TabRules haravan{{"shopDomain", "accessToken"},
                                 "Vui lòng điền tên miền cửa hàng (Shop Domain) và Access Token của Haravan.",
                                 "Vui lòng điền đầy đủ thông tin cửa hàng Haravan."};
   static const TabRules webhook{
       {"webhookUrl"}, "Vui lòng nhập URL Webhook (LadiPage, CRM, v.v.).", "Vui lòng điền URL Webhook."};
   switch (target) {
-    case PublishTarget::kWordPress: return wordpress;
-    case PublishTarget::kHaravan: return haravan;
-    case PublishTarget::kWebhook: break;
+    case PublishTarget::kWordPress:
+      return wordpress;
+    case PublishTarget::kHaravan:
+      return haravan;
+    case PublishTarget::kWebhook:
+      break;
   }
   return webhook;
 }
@@ -64,9 +66,12 @@ std::optional<PublishTarget> publishTargetNamed(std::string_view name) {
 
 const char* publishTargetName(PublishTarget target) {
   switch (target) {
-    case PublishTarget::kWordPress: return "wordpress";
-    case PublishTarget::kHaravan: return "haravan";
-    case PublishTarget::kWebhook: break;
+    case PublishTarget::kWordPress:
+      return "wordpress";
+    case PublishTarget::kHaravan:
+      return "haravan";
+    case PublishTarget::kWebhook:
+      break;
   }
   return "webhook";
 }
@@ -87,8 +92,8 @@ PublishOutcome ConnectionPublisher::testConnection(PublishTarget target, const J
       case PublishTarget::kWordPress:
         return {std::nullopt, WordPressPublisher(http_).testWordPressConnection(WordPressConnection::fromJson(saved))};
       case PublishTarget::kHaravan:
-        return {std::nullopt, HaravanPublisher(http_, haravanApiBase_)
-                                  .testHaravanConnection(HaravanConnection::fromJson(saved))};
+        return {std::nullopt,
+                HaravanPublisher(http_, haravanApiBase_).testHaravanConnection(HaravanConnection::fromJson(saved))};
       case PublishTarget::kWebhook:
         break;
     }
@@ -99,7 +104,7 @@ PublishOutcome ConnectionPublisher::testConnection(PublishTarget target, const J
 }
 
 PublishOutcome ConnectionPublisher::publish(PublishTarget target, const Json& record, const PublishRequest& request,
-                                          const Json& publishedPosts, const PublishChoices& choices) const {
+                                            const Json& publishedPosts, const PublishChoices& choices) const {
   if (text::trim(request.content).empty()) return {kEmptyArticleMessage, {}};
   if (anyRequiredEmpty(target, record)) return {rulesFor(target).publishMessage, {}};
   try {
@@ -119,13 +124,14 @@ PublishOutcome ConnectionPublisher::publish(PublishTarget target, const Json& re
 }
 
 SiteTerms ConnectionPublisher::siteTerms(const Json& record, const std::function<bool()>& cancelled) const {
-  if (anyRequiredEmpty(PublishTarget::kWordPress, record)) throw UserError(rulesFor(PublishTarget::kWordPress).publishMessage);
-  return WordPressTerms(http_).read(WordPressConnection::fromJson(resolvedConnectionRecord(*credentials_, "wordpress", record)),
-                                    cancelled);
+  if (anyRequiredEmpty(PublishTarget::kWordPress, record))
+    throw UserError(rulesFor(PublishTarget::kWordPress).publishMessage);
+  return WordPressTerms(http_).read(
+      WordPressConnection::fromJson(resolvedConnectionRecord(*credentials_, "wordpress", record)), cancelled);
 }
 
 std::optional<RememberedPost> ConnectionPublisher::rememberedFor(PublishTarget target, const Json& record,
-                                                                const Json& publishedPosts) {
+                                                                 const Json& publishedPosts) {
   const auto text = [&](const char* name) {
     return record.is_object() && record.contains(name) && record[name].is_string() ? record[name].get<std::string>()
                                                                                    : std::string();
@@ -145,8 +151,8 @@ std::optional<RememberedPost> ConnectionPublisher::rememberedFor(PublishTarget t
 }
 
 PublishOutcome ConnectionPublisher::publishToWordPress(const Json& saved, const PublishRequest& request,
-                                                     const Json& publishedPosts,
-                                                     const PublishChoices& choices) const {
+                                                       const Json& publishedPosts,
+                                                       const PublishChoices& choices) const {
   const WordPressConnection connection = WordPressConnection::fromJson(saved);
   const std::string site = wordPressSiteKey(connection.siteUrl);
   WordPressPostOptions options;
@@ -156,7 +162,8 @@ PublishOutcome ConnectionPublisher::publishToWordPress(const Json& saved, const 
   options.scheduledGmt = choices.scheduledGmt;
   try {
     const WordPressTerms terms(http_);
-    if (!choices.categories.empty()) options.categoryIds = terms.resolve(connection, Taxonomy::kCategories, choices.categories);
+    if (!choices.categories.empty())
+      options.categoryIds = terms.resolve(connection, Taxonomy::kCategories, choices.categories);
     if (!choices.tags.empty()) options.tagIds = terms.resolve(connection, Taxonomy::kTags, choices.tags);
   } catch (const UserError& e) {
     return {std::nullopt, PublishResult::failure("wordpress", e.what())};
@@ -185,7 +192,7 @@ PublishOutcome ConnectionPublisher::publishToWordPress(const Json& saved, const 
 }
 
 PublishOutcome ConnectionPublisher::publishToHaravan(const Json& saved, const PublishRequest& request,
-                                                   const Json& publishedPosts, const PublishChoices& choices) const {
+                                                     const Json& publishedPosts, const PublishChoices& choices) const {
   const HaravanConnection connection = HaravanConnection::fromJson(saved);
   const std::string site = haravanSiteKey(connection.shopDomain);
   std::optional<HaravanArticleRef> update;
@@ -194,12 +201,14 @@ PublishOutcome ConnectionPublisher::publishToHaravan(const Json& saved, const Pu
       update = HaravanArticleRef{post->postId, post->blogId};
     }
   }
-  PublishOutcome outcome{std::nullopt, HaravanPublisher(http_, haravanApiBase_).publishToHaravan(connection, request, update)};
+  PublishOutcome outcome{std::nullopt,
+                         HaravanPublisher(http_, haravanApiBase_).publishToHaravan(connection, request, update)};
   const PublishResult& result = outcome.result;
   if (result.postMissing) {
     outcome.publishedPosts = forgetPost(publishedPosts, "haravan", site);
   } else if (result.success && !result.blogId.empty()) {
-    outcome.publishedPosts = rememberPost(publishedPosts, {"haravan", site, result.postId, result.postUrl, result.blogId});
+    outcome.publishedPosts =
+        rememberPost(publishedPosts, {"haravan", site, result.postId, result.postUrl, result.blogId});
   }
   return outcome;
 }

@@ -74,7 +74,7 @@ class ConnectionPublisher {
 
   PublishOutcome testConnection(PublishTarget target, const Json& record) const;
   PublishOutcome publish(PublishTarget target, const Json& record, const PublishRequest& request,
-                       const Json& publishedPosts = Json::array(), const PublishChoices& choices = {}) const;
+                         const Json& publishedPosts = Json::array(), const PublishChoices& choices = {}) const;
 
   // The site's categories and tags, with the record the typed one stands for (not saved:
   // reading them changes nothing). Throws UserError: the WordPress publish refusal when a
@@ -91,9 +91,9 @@ class ConnectionPublisher {
   // Lays `record` over the stored section, saves it and waits; returns what was saved.
   Json saveRecord(PublishTarget target, const Json& record) const;
   PublishOutcome publishToWordPress(const Json& saved, const PublishRequest& request, const Json& publishedPosts,
-                                  const PublishChoices& choices) const;
+                                    const PublishChoices& choices) const;
   PublishOutcome publishToHaravan(const Json& saved, const PublishRequest& request, const Json& publishedPosts,
-                                const PublishChoices& choices) const;
+                                  const PublishChoices& choices) const;
 
   std::shared_ptr<vault::CredentialStore> credentials_;
   std::shared_ptr<net::HttpClient> http_;

@@ -1,7 +1,7 @@
 #include "publish/connection_record.h"
 
-#include "vault/credential_store.h"
 #include "page_view/vault_view.h"
+#include "vault/credential_store.h"
 
 namespace vellora::publish {
 
@@ -22,10 +22,12 @@ Json connectionForPage(const std::string& section, const std::optional<Json>& st
     const Json value = stored->value(name, Json());
     record[name] = value.is_string() ? value.get<std::string>() : value.is_number() ? value.dump() : std::string();
   }
-  return {{"record", page_view::sectionForPage(section, record)}, {"stored", page_view::storedSecretFlags(section, *stored)}};
+  return {{"record", page_view::sectionForPage(section, record)},
+          {"stored", page_view::storedSecretFlags(section, *stored)}};
 }
 
-Json resolvedConnectionRecord(const vault::CredentialStore& credentials, const std::string& section, const Json& record) {
+Json resolvedConnectionRecord(const vault::CredentialStore& credentials, const std::string& section,
+                              const Json& record) {
   const std::optional<Json> stored = credentials.get(section);
   const Json typed = page_view::sectionFromPage(section, record, stored.value_or(Json()));
   if (!typed.is_object() || !stored || !stored->is_object()) return typed;

@@ -30,7 +30,8 @@ Json connectionForPage(const std::string& section, const std::optional<Json>& st
 // The record `record` stands for over the stored `section`. Throws UserError: the store's
 // sentence before it is ready, or page_view::kMaskedSecretMessage /
 // page_view::kStoredSecretElsewhereMessage for a masked form it cannot take back.
-Json resolvedConnectionRecord(const vault::CredentialStore& credentials, const std::string& section, const Json& record);
+Json resolvedConnectionRecord(const vault::CredentialStore& credentials, const std::string& section,
+                              const Json& record);
 
 // Saves the record `record` stands for and waits for the write; returns what was saved.
 // Throws UserError as resolvedConnectionRecord does, or with the store's sentence when it refuses.

@@ -9,7 +9,8 @@
 
 namespace vellora::publish {
 
-inline constexpr const char* kExternalLinkRefusedMessage = "Chỉ mở được địa chỉ web bắt đầu bằng http:// hoặc https://.";
+inline constexpr const char* kExternalLinkRefusedMessage =
+    "Chỉ mở được địa chỉ web bắt đầu bằng http:// hoặc https://.";
 
 // The address as the URL parser writes it back, or nullopt when it is not an http(s) address
 // with a host (or holds a line break or other control character).

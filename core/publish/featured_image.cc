@@ -54,7 +54,8 @@ std::string baseName(const std::string& link) {
   path = path.substr(0, path.find('.'));
   std::string name;
   for (const char c : path) {
-    const bool safe = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    const bool safe =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
     if (safe && name.size() < 80) name += c;
   }
   return name.empty() ? "featured-image" : name;
@@ -69,7 +70,8 @@ FeaturedImage downloadFeaturedImage(net::HttpClient& http, const std::string& ad
   if (!sent) throw UserError("địa chỉ ảnh phải bắt đầu bằng https:// (http:// chỉ dùng cho localhost).");
   net::HttpLimits limits = kPublishLimits;
   limits.maxBodyBytes = kFeaturedImageMaxBytes;
-  net::HttpRequest request{"GET", *sent, {{"Accept", "image/jpeg, image/png, image/gif, image/webp"}}, std::nullopt, limits};
+  net::HttpRequest request{
+      "GET", *sent, {{"Accept", "image/jpeg, image/png, image/gif, image/webp"}}, std::nullopt, limits};
   request.cancelled = cancelled;
   const auto outcome = sendUnlessCancelled(http, request);
   if (!outcome.ok() && outcome.transportError == net::bodyTooLargeMessage(kFeaturedImageMaxBytes)) {

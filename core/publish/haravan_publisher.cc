@@ -19,8 +19,7 @@ std::string textMember(const Json& record, const char* name, bool required) {
 }
 
 bool isLoopbackHost(std::string_view host) {
-  return host.find("localhost") != std::string_view::npos ||
-         host.find("127.0.0.1") != std::string_view::npos;
+  return host.find("localhost") != std::string_view::npos || host.find("127.0.0.1") != std::string_view::npos;
 }
 
 std::string withoutTrailingSlashes(std::string_view s) {
@@ -91,26 +90,25 @@ std::string HaravanPublisher::apiBaseFor(std::string_view shopDomain) const {
   return publicApiBase_;
 }
 
-PublishResult HaravanPublisher::publishToHaravan(const HaravanConnection& connection,
-                                                 const PublishRequest& request,
+PublishResult HaravanPublisher::publishToHaravan(const HaravanConnection& connection, const PublishRequest& request,
                                                  const std::optional<HaravanArticleRef>& update) const {
   if (anyInsecureAddress({connection.shopDomain})) {
     return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
   }
   Prepared p = prepare(connection, *this);
   if (p.host.empty()) {
-    return PublishResult::failure(kPlatform, std::string("Vui lòng cung cấp tên miền cửa hàng Haravan (ví dụ: my-shop") +
-                                                 kHaravanShopDomainSuffix + ").");
+    return PublishResult::failure(
+        kPlatform,
+        std::string("Vui lòng cung cấp tên miền cửa hàng Haravan (ví dụ: my-shop") + kHaravanShopDomainSuffix + ").");
   }
   if (p.token.empty()) return PublishResult::failure(kPlatform, "Vui lòng cung cấp Access Token của Haravan API.");
   if (isShortToken(p.token)) return PublishResult::failure(kPlatform, kShortHaravanTokenMessage);
   // The blog id is one path segment: encoded, it cannot reach another endpoint of the API.
   const std::string blogId = text::trim(connection.blogId);
-  const std::string builtUrl =
-      update ? p.base + "/com/blogs/" + encodePathSegment(update->blogId) + "/articles/" +
-                   encodePathSegment(displayText(update->articleId)) + ".json"
-      : blogId.empty() ? p.base + "/com/articles.json"
-                       : p.base + "/com/blogs/" + encodePathSegment(blogId) + "/articles.json";
+  const std::string builtUrl = update ? p.base + "/com/blogs/" + encodePathSegment(update->blogId) + "/articles/" +
+                                            encodePathSegment(displayText(update->articleId)) + ".json"
+                               : blogId.empty() ? p.base + "/com/articles.json"
+                                                : p.base + "/com/blogs/" + encodePathSegment(blogId) + "/articles.json";
   // The rule judges the very address sent: a host that only contains "localhost" (say
   // "localhost.example.com") would otherwise get the token over plain http.
   const auto url = credentialedAddress(builtUrl);
@@ -153,8 +151,7 @@ PublishResult HaravanPublisher::publishToHaravan(const HaravanConnection& connec
     return result;
   }
   if (reply.status == 401 || reply.status == 403) {
-    result.message =
-        "Lỗi xác thực Haravan (401/403): Access Token không hợp lệ hoặc không có quyền truy cập Articles.";
+    result.message = "Lỗi xác thực Haravan (401/403): Access Token không hợp lệ hoặc không có quyền truy cập Articles.";
     return redactResult(std::move(result), p.secrets);
   }
   if (!isSuccessStatus(reply.status)) {
@@ -184,14 +181,15 @@ PublishResult HaravanPublisher::publishToHaravan(const HaravanConnection& connec
   result.postId = created["id"];
   const Json createdBlog = created.value("blog_id", Json());
   result.blogId = createdBlog.is_string() || createdBlog.is_number_integer() ? displayText(createdBlog)
-                  : update                                                  ? update->blogId
-                                                                            : blogId;
+                  : update                                                   ? update->blogId
+                                                                             : blogId;
   const std::string scheme = isLoopbackHost(p.host) ? "http" : "https";
   const auto handle = nonEmptyText(created, "handle");
   result.postUrl = handle ? scheme + "://" + p.host + "/blogs/all/" + *handle
                           : scheme + "://" + p.host + "/admin/blogs/articles/" + displayText(result.postId);
-  result.message = std::string(update ? "Đã cập nhật bài viết trên Haravan " : "Đã xuất bản thành công bài viết lên Haravan ") +
-                   (published ? "(Đã phát hành)" : "(Bản nháp)") + "!";
+  result.message =
+      std::string(update ? "Đã cập nhật bài viết trên Haravan " : "Đã xuất bản thành công bài viết lên Haravan ") +
+      (published ? "(Đã phát hành)" : "(Bản nháp)") + "!";
   return redactResult(std::move(result), p.secrets);
 }
 
@@ -226,16 +224,15 @@ PublishResult HaravanPublisher::testHaravanConnection(const HaravanConnection& c
     const auto blogs = data.find("blogs");
     if (blogs != data.end() && blogs->is_array()) {
       result.success = true;
-      result.message = "Kết nối Haravan thành công! Cửa hàng \"" + p.host + "\" có " +
-                       std::to_string(blogs->size()) + " danh mục blog.";
+      result.message = "Kết nối Haravan thành công! Cửa hàng \"" + p.host + "\" có " + std::to_string(blogs->size()) +
+                       " danh mục blog.";
     } else {
       result.message = std::string("Lỗi kết nối Haravan: ") + kNoBlogListText;
     }
   } else if (reply.status == 401 || reply.status == 403) {
     result.message = "Access Token Haravan không hợp lệ hoặc đã hết hạn.";
   } else {
-    result.message =
-        "Không thể kết nối Haravan: HTTP " + std::to_string(reply.status) + " (" + reply.statusText + ")";
+    result.message = "Không thể kết nối Haravan: HTTP " + std::to_string(reply.status) + " (" + reply.statusText + ")";
   }
   return redactResult(std::move(result), p.secrets);
 }

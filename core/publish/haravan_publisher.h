@@ -25,9 +25,9 @@ inline constexpr const char* kHaravanShopDomainSuffix = ".myharavan.com";
 
 // Section "haravan" of the credential store.
 struct HaravanConnection {
-  std::string shopDomain;   // a bare shop name, a shop domain, or an address with scheme
+  std::string shopDomain;  // a bare shop name, a shop domain, or an address with scheme
   std::string accessToken;
-  std::string blogId;       // empty: the shop's default blog
+  std::string blogId;  // empty: the shop's default blog
 
   // Throws UserError unless shopDomain and accessToken are texts and blogId, when present, is
   // a text or a whole number.

@@ -48,7 +48,7 @@ class InternalLinkFinder {
   std::shared_ptr<vault::CredentialStore> credentials_;
   std::shared_ptr<net::HttpClient> http_;
   std::mutex mutex_;
-  std::string site_;                                // the site key the kept posts are of
+  std::string site_;  // the site key the kept posts are of
   std::optional<std::vector<SitePost>> posts_;
 };
 

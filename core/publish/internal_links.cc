@@ -18,9 +18,12 @@ enum class Source { kFocusKeyword, kRelated, kHeading };
 
 int weightOf(Source source) {
   switch (source) {
-    case Source::kFocusKeyword: return 6;
-    case Source::kRelated: return 3;
-    case Source::kHeading: break;
+    case Source::kFocusKeyword:
+      return 6;
+    case Source::kRelated:
+      return 3;
+    case Source::kHeading:
+      break;
   }
   return 2;
 }
@@ -58,7 +61,9 @@ struct Folded {
   std::vector<Span> words;
 
   explicit Folded(std::string_view written) : text(text::foldVietnameseMarks(written)), words(wordsOf(text)) {}
-  std::string_view word(std::size_t i) const { return std::string_view(text).substr(words[i].begin, words[i].end - words[i].begin); }
+  std::string_view word(std::size_t i) const {
+    return std::string_view(text).substr(words[i].begin, words[i].end - words[i].begin);
+  }
 };
 
 // Where `phrase`'s words first stand in `in`, one after another: the index of the first word.
@@ -83,7 +88,8 @@ struct Phrase {
 std::string visibleText(std::string_view markdown) {
   std::string out;
   content::forEachLinkPiece(
-      markdown, [&](std::string_view plain) { out += plain; }, [&](std::string_view inner, std::string_view) { out += inner; });
+      markdown, [&](std::string_view plain) { out += plain; },
+      [&](std::string_view inner, std::string_view) { out += inner; });
   out.erase(std::remove(out.begin(), out.end(), '*'), out.end());
   return out;
 }
@@ -125,7 +131,8 @@ std::vector<Phrase> phrasesOf(const LinkingArticle& article) {
 // The text of a body line that the editor shows as plain text (a paragraph, a list item, a
 // quotation), without its marker; nullopt for a heading or a blank line.
 std::optional<std::string_view> plainLineText(std::string_view line) {
-  if (line.empty() || startsWith(line, "# ") || startsWith(line, "## ") || startsWith(line, "### ")) return std::nullopt;
+  if (line.empty() || startsWith(line, "# ") || startsWith(line, "## ") || startsWith(line, "### "))
+    return std::nullopt;
   if (startsWith(line, "- ") || startsWith(line, "* ") || startsWith(line, "> ")) return line.substr(2);
   if (const auto item = content::rules::numberedItemText(line)) return *item;
   return line;
@@ -182,7 +189,7 @@ std::vector<InternalLinkSuggestion> rankInternalLinks(const LinkingArticle& arti
     Ranked r{&post, 0, nullptr};
     int bestScore = 0;
     for (const Phrase& phrase : phrases) {
-      const int where = findWords(title.words, title.text, phrase.folded) ? 2
+      const int where = findWords(title.words, title.text, phrase.folded)       ? 2
                         : findWords(excerpt.words, excerpt.text, phrase.folded) ? 1
                                                                                 : 0;
       if (where == 0) continue;
@@ -202,8 +209,8 @@ std::vector<InternalLinkSuggestion> rankInternalLinks(const LinkingArticle& arti
 
   std::vector<InternalLinkSuggestion> suggestions;
   for (const Ranked& r : ranked) {
-    suggestions.push_back({r.post->id, r.post->title, r.post->link, r.best->written,
-                           firstPlainOccurrence(article.content, *r.best)});
+    suggestions.push_back(
+        {r.post->id, r.post->title, r.post->link, r.best->written, firstPlainOccurrence(article.content, *r.best)});
   }
   return suggestions;
 }

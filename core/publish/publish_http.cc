@@ -11,9 +11,8 @@ std::optional<net::TransportFailure> connectionProblem(const net::HttpOutcome& o
   if (!outcome.ok()) return net::describeTransportFailure(outcome);
   const long status = outcome.response->status;
   if (status >= 300 && status <= 399) {
-    return net::TransportFailure{"Máy chủ trả về chuyển hướng (HTTP " + std::to_string(status) +
-                                     "); yêu cầu không đi theo chuyển hướng.",
-                                 {}};
+    return net::TransportFailure{
+        "Máy chủ trả về chuyển hướng (HTTP " + std::to_string(status) + "); yêu cầu không đi theo chuyển hướng.", {}};
   }
   return std::nullopt;
 }
@@ -80,8 +79,8 @@ std::string encodePathSegment(std::string_view segment) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (const unsigned char c : segment) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                       c == '-' || c == '.' || c == '_' || c == '~';
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                       c == '.' || c == '_' || c == '~';
     if (plain) {
       out += static_cast<char>(c);
     } else {
@@ -111,8 +110,21 @@ namespace {
 bool isTokenChar(unsigned char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
   switch (c) {
-    case '!': case '#': case '$': case '%': case '&': case '\'': case '*': case '+': case '-':
-    case '.': case '^': case '_': case '`': case '|': case '~':
+    case '!':
+    case '#':
+    case '$':
+    case '%':
+    case '&':
+    case '\'':
+    case '*':
+    case '+':
+    case '-':
+    case '.':
+    case '^':
+    case '_':
+    case '`':
+    case '|':
+    case '~':
       return true;
     default:
       return false;

@@ -18,10 +18,8 @@ std::string textMember(const Json& object, const char* name) {
 }  // namespace
 
 PublishRequest PublishRequest::forArticle(const std::string& title, const std::string& content,
-                                          const std::string& metaDescription,
-                                          const std::string& focusKeyword,
-                                          const std::vector<std::string>& lsiKeywords,
-                                          std::string status) {
+                                          const std::string& metaDescription, const std::string& focusKeyword,
+                                          const std::vector<std::string>& lsiKeywords, std::string status) {
   PublishRequest request;
   request.title = !title.empty() ? title : !focusKeyword.empty() ? focusKeyword : "Bài viết từ Vellora";
   request.content = content;

@@ -19,14 +19,13 @@ struct PublishRequest {
   std::string content;  // the article's Markdown
   std::string metaDescription;
   std::string focusKeyword;
-  std::string status;  // "draft" or "publish"; empty counts as "draft"
+  std::string status;                            // "draft" or "publish"; empty counts as "draft"
   std::optional<std::vector<std::string>> tags;  // absent when the article has no related keywords
 
   // The request for an article's fields: an empty title falls back to the focus keyword,
   // then to "Bài viết từ Vellora"; an empty keyword list gives no tags.
   static PublishRequest forArticle(const std::string& title, const std::string& content,
-                                   const std::string& metaDescription,
-                                   const std::string& focusKeyword,
+                                   const std::string& metaDescription, const std::string& focusKeyword,
                                    const std::vector<std::string>& lsiKeywords, std::string status);
 
   // Reads the members above from a JSON object (all optional; texts must be texts, status one

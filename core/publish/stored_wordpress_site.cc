@@ -15,7 +15,7 @@ constexpr const char* kSection = "wordpress";
 }  // namespace
 
 StoredWordPressSite::StoredWordPressSite(std::shared_ptr<vault::CredentialStore> credentials,
-                                                   std::shared_ptr<net::HttpClient> http)
+                                         std::shared_ptr<net::HttpClient> http)
     : credentials_(std::move(credentials)), http_(std::move(http)) {}
 
 Json StoredWordPressSite::recordForPage() const {
@@ -23,7 +23,8 @@ Json StoredWordPressSite::recordForPage() const {
 }
 
 PublishResult StoredWordPressSite::testThenSave(const Json& record) const {
-  if (anyFieldEmpty(record, {"siteUrl", "username", "applicationPassword"})) throw UserError(kWordPressFieldsMissingMessage);
+  if (anyFieldEmpty(record, {"siteUrl", "username", "applicationPassword"}))
+    throw UserError(kWordPressFieldsMissingMessage);
   const Json resolved = resolvedConnectionRecord(*credentials_, kSection, record);
   PublishResult result = WordPressPublisher(http_).testWordPressConnection(WordPressConnection::fromJson(resolved));
   if (result.success) credentials_->save(kSection, resolved).get();

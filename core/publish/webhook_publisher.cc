@@ -18,8 +18,7 @@ constexpr const char* kPlatform = "webhook";
 }
 
 std::int64_t nowMillis() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
@@ -65,9 +64,7 @@ Prepared prepare(const WebhookConnection& connection) {
   return p;
 }
 
-bool hasHttpScheme(const std::string& url) {
-  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-}
+bool hasHttpScheme(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
 std::string firstUtf16Units(const std::string& utf8, std::size_t count) {
   const std::u16string text = text::toUtf16(utf8);
@@ -105,8 +102,8 @@ PublishResult WebhookPublisher::publishToWebhook(const WebhookConnection& connec
   }
   const Prepared p = prepare(connection);
   if (!hasHttpScheme(p.url)) {
-    return PublishResult::failure(
-        kPlatform, "Vui lòng cung cấp URL Webhook hợp lệ (bắt đầu bằng http:// hoặc https://).");
+    return PublishResult::failure(kPlatform,
+                                  "Vui lòng cung cấp URL Webhook hợp lệ (bắt đầu bằng http:// hoặc https://).");
   }
   if (!p.sentUrl) return PublishResult::failure(kPlatform, vault::kInsecureCredentialUrlMessage);
 
@@ -192,8 +189,8 @@ PublishResult WebhookPublisher::testWebhookConnection(const WebhookConnection& c
     result.success = true;
     result.message = "Kết nối Webhook thành công (HTTP " + std::to_string(outcome.response->status) + ")!";
   } else {
-    result.message = "Webhook phản hồi mã HTTP " + std::to_string(outcome.response->status) + ": " +
-                     outcome.response->statusText;
+    result.message =
+        "Webhook phản hồi mã HTTP " + std::to_string(outcome.response->status) + ": " + outcome.response->statusText;
   }
   return redactResult(std::move(result), p.secrets);
 }

@@ -23,7 +23,7 @@ namespace vellora::publish {
 // Section "webhook" of the credential store.
 struct WebhookConnection {
   std::string webhookUrl;
-  std::string secretToken;  // blank: no token headers
+  std::string secretToken;   // blank: no token headers
   HeaderList customHeaders;  // in the record's order
 
   // Throws UserError unless webhookUrl is text, secretToken (when present) text and

@@ -41,7 +41,8 @@ std::int64_t WordPressMedia::upload(const WordPressConnection& connection, const
                                     {{"Content-Type", image.mimeType},
                                      {"Content-Disposition", "attachment; filename=\"" + image.fileName + "\""},
                                      {"Authorization", auth.authorization}},
-                                    image.bytes, kMediaUploadLimits});
+                                    image.bytes,
+                                    kMediaUploadLimits});
   const net::HttpResponse reply = expectSuccess(outcome, auth, "thư viện ảnh của trang từ chối ảnh");
   const auto data = parseBody(reply.body);
   const auto id = data && data->is_object() ? wholeId(data->value("id", Json())) : std::nullopt;
@@ -54,9 +55,11 @@ void WordPressMedia::setFeaturedMedia(const WordPressConnection& connection, con
   const WordPressAuth auth = checkedAuth(connection);
   Json body = Json::object();
   body["featured_media"] = mediaId;
-  const auto outcome = http_->send({"POST", auth.base + "/wp-json/wp/v2/posts/" + encodePathSegment(displayText(postId)),
+  const auto outcome = http_->send({"POST",
+                                    auth.base + "/wp-json/wp/v2/posts/" + encodePathSegment(displayText(postId)),
                                     {{"Content-Type", "application/json"}, {"Authorization", auth.authorization}},
-                                    jsonText(body), kPublishLimits});
+                                    jsonText(body),
+                                    kPublishLimits});
   expectSuccess(outcome, auth, "bài viết không nhận ảnh đã tải lên");
 }
 

@@ -21,8 +21,7 @@ constexpr const char* kPlatform = "wordpress";
 std::string requiredText(const Json& record, const char* name) {
   const auto it = record.is_object() ? record.find(name) : record.end();
   if (!record.is_object() || it == record.end() || !it->is_string()) {
-    throw UserError(std::string("Bản ghi kết nối WordPress không hợp lệ: \"") + name +
-                    "\" phải là văn bản.");
+    throw UserError(std::string("Bản ghi kết nối WordPress không hợp lệ: \"") + name + "\" phải là văn bản.");
   }
   return it->get<std::string>();
 }
@@ -37,8 +36,8 @@ std::string withoutWhiteSpace(std::string_view utf8) {
 
 std::string base64(std::string_view bytes) {
   std::string out(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                    bytes.size(), sodium_base64_VARIANT_ORIGINAL);
+  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                    sodium_base64_VARIANT_ORIGINAL);
   out.resize(out.size() - 1);  // the terminating NUL
   return out;
 }
@@ -59,11 +58,12 @@ Json idList(const std::vector<std::int64_t>& ids) {
 }  // namespace
 
 WordPressAuth wordPressAuth(const WordPressConnection& connection) {
-  const std::string credential =
-      wordPressBasicCredential(connection.username, connection.applicationPassword);
+  const std::string credential = wordPressBasicCredential(connection.username, connection.applicationPassword);
   const std::string password = withoutWhiteSpace(connection.applicationPassword);
-  WordPressAuth auth{wordPressSiteBase(connection.siteUrl), "Basic " + credential,
-                     {connection.applicationPassword, password, credential}, std::nullopt};
+  WordPressAuth auth{wordPressSiteBase(connection.siteUrl),
+                     "Basic " + credential,
+                     {connection.applicationPassword, password, credential},
+                     std::nullopt};
   // Every request address is this base and a path: the base is sent as the rule read it.
   auto sent = credentialedAddress(auth.base);
   if (anyInsecureAddress({connection.siteUrl}) || !sent) {
@@ -95,10 +95,14 @@ namespace {
 // The refusals a writer is told about in plain words; others keep WordPress's own message.
 std::optional<text::FailureKind> refusalKind(long status) {
   switch (status) {
-    case 401: return text::FailureKind::kWordPressUnauthorized;
-    case 403: return text::FailureKind::kWordPressForbidden;
-    case 404: return text::FailureKind::kWordPressNotFound;
-    default: return status >= 500 ? std::optional(text::FailureKind::kServerBusy) : std::nullopt;
+    case 401:
+      return text::FailureKind::kWordPressUnauthorized;
+    case 403:
+      return text::FailureKind::kWordPressForbidden;
+    case 404:
+      return text::FailureKind::kWordPressNotFound;
+    default:
+      return status >= 500 ? std::optional(text::FailureKind::kServerBusy) : std::nullopt;
   }
 }
 
@@ -167,9 +171,11 @@ PublishResult WordPressPublisher::publishToWordPress(const WordPressConnection& 
 
   std::string url = p.base + "/wp-json/wp/v2/posts";
   if (update) url += "/" + encodePathSegment(displayText(options.updatePostId));
-  const auto outcome = http_->send({"POST", url,
+  const auto outcome = http_->send({"POST",
+                                    url,
                                     {{"Content-Type", "application/json"}, {"Authorization", p.authorization}},
-                                    jsonText(body), kPublishLimits});
+                                    jsonText(body),
+                                    kPublishLimits});
   PublishResult result = PublishResult::failure(kPlatform, "");
   if (const auto problem = connectionProblem(outcome)) {
     setConnectionProblem(result, "Lỗi kết nối WordPress: ", *problem);
@@ -206,7 +212,7 @@ PublishResult WordPressPublisher::publishToWordPress(const WordPressConnection& 
   result.postId = (*data)["id"];
   result.postUrl = nonEmptyText(*data, "link");
   result.message = (update ? "Đã cập nhật bài viết trên WordPress ở trạng thái \""
-                            : "Đã đẩy bài viết thành công lên WordPress ở trạng thái \"") +
+                           : "Đã đẩy bài viết thành công lên WordPress ở trạng thái \"") +
                    upper(status) + "\" (ID: " + displayText(result.postId) + ")!";
   return redactResult(std::move(result), p.secrets);
 }
@@ -214,9 +220,11 @@ PublishResult WordPressPublisher::publishToWordPress(const WordPressConnection& 
 PublishResult WordPressPublisher::testWordPressConnection(const WordPressConnection& connection) const {
   const WordPressAuth p = wordPressAuth(connection);
   if (p.refusal) return PublishResult::failure(kPlatform, *p.refusal);
-  const auto outcome = http_->send(
-      {"GET", p.base + "/wp-json/wp/v2/users/me", {{"Authorization", p.authorization}}, std::nullopt,
-       kConnectionTestLimits});
+  const auto outcome = http_->send({"GET",
+                                    p.base + "/wp-json/wp/v2/users/me",
+                                    {{"Authorization", p.authorization}},
+                                    std::nullopt,
+                                    kConnectionTestLimits});
   PublishResult result = PublishResult::failure(kPlatform, "");
   if (const auto problem = connectionProblem(outcome)) {
     setConnectionProblem(result, "Không thể kết nối đến URL website: ", *problem);

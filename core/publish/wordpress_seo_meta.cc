@@ -8,9 +8,12 @@ namespace {
 
 const std::string& valueOf(const PublishRequest& request, SeoField field) {
   switch (field) {
-    case SeoField::kTitle: return request.title;
-    case SeoField::kDescription: return request.metaDescription;
-    case SeoField::kFocusKeyword: break;
+    case SeoField::kTitle:
+      return request.title;
+    case SeoField::kDescription:
+      return request.metaDescription;
+    case SeoField::kFocusKeyword:
+      break;
   }
   return request.focusKeyword;
 }
@@ -26,9 +29,13 @@ SeoMetaSchema failed(const WordPressAuth& auth, const std::string& why, bool unr
 
 }  // namespace
 
-SeoMetaSchema readSeoMetaSchema(net::HttpClient& http, const WordPressAuth& auth, const std::function<bool()>& cancelled) {
-  net::HttpRequest request{"OPTIONS", auth.base + "/wp-json/wp/v2/posts", {{"Authorization", auth.authorization}},
-                           std::nullopt, kPublishLimits};
+SeoMetaSchema readSeoMetaSchema(net::HttpClient& http, const WordPressAuth& auth,
+                                const std::function<bool()>& cancelled) {
+  net::HttpRequest request{"OPTIONS",
+                           auth.base + "/wp-json/wp/v2/posts",
+                           {{"Authorization", auth.authorization}},
+                           std::nullopt,
+                           kPublishLimits};
   request.cancelled = cancelled;
   const auto outcome = sendUnlessCancelled(http, request);
   if (const auto problem = connectionProblem(outcome)) return failed(auth, problem->sentence, true, problem->details);

@@ -24,8 +24,9 @@ constexpr const char* kConnectionPrefix = "Lỗi kết nối WordPress: ";
 // X-WP-TotalPages, or nullopt when the reply has none that reads as a small number.
 std::optional<int> totalPages(const net::HttpResponse& reply) {
   for (const auto& [name, value] : reply.headers) {
-    if (name.size() != 15 || !std::equal(name.begin(), name.end(), "x-wp-totalpages",
-                                         [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; })) {
+    if (name.size() != 15 || !std::equal(name.begin(), name.end(), "x-wp-totalpages", [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == b;
+        })) {
       continue;
     }
     const std::string digits = text::trim(value);
@@ -84,9 +85,9 @@ std::pair<std::string, std::size_t> entityAt(std::string_view s, std::size_t i) 
     return {out, length};
   }
   static const std::pair<std::string_view, std::string_view> kNamed[] = {
-      {"amp", "&"},        {"lt", "<"},        {"gt", ">"},         {"quot", "\""},       {"apos", "'"},
-      {"nbsp", " "},       {"hellip", "…"},    {"ndash", "–"},      {"mdash", "—"},      {"lsquo", "‘"},
-      {"rsquo", "’"},      {"ldquo", "“"},     {"rdquo", "”"},      {"laquo", "«"},      {"raquo", "»"},
+      {"amp", "&"},   {"lt", "<"},     {"gt", ">"},    {"quot", "\""}, {"apos", "'"},
+      {"nbsp", " "},  {"hellip", "…"}, {"ndash", "–"}, {"mdash", "—"}, {"lsquo", "‘"},
+      {"rsquo", "’"}, {"ldquo", "“"},  {"rdquo", "”"}, {"laquo", "«"}, {"raquo", "»"},
   };
   for (const auto& [entity, text] : kNamed) {
     if (name == entity) return {std::string(text), length};

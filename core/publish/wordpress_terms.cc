@@ -21,7 +21,8 @@ const char* nounOf(Taxonomy taxonomy) { return taxonomy == Taxonomy::kCategories
 std::string headerValue(const net::HttpResponse& reply, const std::string& lowerName) {
   for (const auto& [name, value] : reply.headers) {
     std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (lower == lowerName) return value;
   }
   return {};
@@ -73,9 +74,11 @@ std::int64_t createTerm(net::HttpClient& http, const WordPressAuth& auth, Taxono
   const std::string prefix = std::string("Không tạo được ") + nounOf(taxonomy) + " \"" + name + "\" trên WordPress: ";
   Json body = Json::object();
   body["name"] = name;
-  const auto outcome = http.send({"POST", auth.base + "/wp-json/wp/v2/" + pathOf(taxonomy),
+  const auto outcome = http.send({"POST",
+                                  auth.base + "/wp-json/wp/v2/" + pathOf(taxonomy),
                                   {{"Content-Type", "application/json"}, {"Authorization", auth.authorization}},
-                                  jsonText(body), kPublishLimits});
+                                  jsonText(body),
+                                  kPublishLimits});
   if (const auto failure = connectionFailure(outcome)) fail(auth, prefix + *failure);
   const net::HttpResponse& reply = *outcome.response;
   const Json data = parseBodyAsObject(reply.body);
@@ -93,8 +96,8 @@ std::int64_t createTerm(net::HttpClient& http, const WordPressAuth& auth, Taxono
 }  // namespace
 
 std::string decodeBasicEntities(const std::string& text) {
-  static const std::pair<const char*, const char*> kEntities[] = {
-      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#039;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}};
+  static const std::pair<const char*, const char*> kEntities[] = {{"&lt;", "<"},   {"&gt;", ">"},  {"&quot;", "\""},
+                                                                  {"&#039;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}};
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
     bool replaced = false;

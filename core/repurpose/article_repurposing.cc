@@ -25,8 +25,7 @@ constexpr std::array<KindTexts, 4> kKinds{{
      "Lỗi tạo kịch bản video: "},
     {RepurposeKind::SocialPost, "social", "Bài viết chưa có nội dung để tạo bài đăng mạng xã hội.",
      "Lỗi tạo bài đăng: "},
-    {RepurposeKind::Newsletter, "newsletter", "Bài viết chưa có nội dung để tạo email newsletter.",
-     "Lỗi tạo email: "},
+    {RepurposeKind::Newsletter, "newsletter", "Bài viết chưa có nội dung để tạo email newsletter.", "Lỗi tạo email: "},
 }};
 
 const KindTexts& textsOf(RepurposeKind kind) {

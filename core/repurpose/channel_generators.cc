@@ -6,8 +6,7 @@ namespace vellora::repurpose {
 
 namespace {
 
-std::string send(const ai::GeminiClient& client, const std::string& prompt,
-                 const ai::GeminiRequestOptions& options) {
+std::string send(const ai::GeminiClient& client, const std::string& prompt, const ai::GeminiRequestOptions& options) {
   ai::GeminiRequestOptions plainText = options;
   plainText.jsonMode = false;
   return client.generateText(prompt, plainText);

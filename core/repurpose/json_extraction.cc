@@ -11,8 +11,7 @@ std::string extractJsonText(std::string_view reply) {
   if (const auto open = text.find(kFence); open != std::string::npos) {
     // The closing fence may follow the opening one at once ("``````" holds an empty block).
     if (const auto close = text.find(kFence, open + kFence.size()); close != std::string::npos) {
-      std::string_view inner = std::string_view(text).substr(open + kFence.size(),
-                                                             close - open - kFence.size());
+      std::string_view inner = std::string_view(text).substr(open + kFence.size(), close - open - kFence.size());
       if (inner.starts_with("json")) inner.remove_prefix(4);
       text = text::trim(inner);
     }

@@ -65,8 +65,7 @@ HÃY XUẤT RA DUY NHẤT BÀI VIẾT MỚI ĐỊNH DẠNG MARKDOWN CHUẨN (bao
 }
 
 std::string buildVideoScriptPrompt(const RepurposeRequest& request) {
-  const std::string seconds =
-      std::to_string(request.durationSeconds > 0 ? request.durationSeconds : 60);
+  const std::string seconds = std::to_string(request.durationSeconds > 0 ? request.durationSeconds : 60);
   std::string prompt = R"~(
 Bạn là một đạo diễn sáng tạo nội dung và chuyên gia Video ngắn Viral (TikTok, YouTube Shorts, Reels).
 Hãy chuyển hóa nội dung bài viết dưới đây thành một KỊCH BẢN VIDEO NGẮN đỉnh cao với thời lượng khoảng )~";

@@ -10,13 +10,10 @@ namespace vellora::repurpose {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kToneStyles{{
-    {"expert",
-     "Góc nhìn chuyên gia uy tín, lập luận chặt chẽ, dẫn chứng xác thực và phân tích chiều sâu."},
-    {"conversational",
-     "Thân mật, gần gũi như người bạn chia sẻ kinh nghiệm thực tế, ngôn từ sinh động, dễ hiểu."},
+    {"expert", "Góc nhìn chuyên gia uy tín, lập luận chặt chẽ, dẫn chứng xác thực và phân tích chiều sâu."},
+    {"conversational", "Thân mật, gần gũi như người bạn chia sẻ kinh nghiệm thực tế, ngôn từ sinh động, dễ hiểu."},
     {"comparison", "Khách quan so sánh đa chiều, phân tích ưu nhược điểm rõ ràng, công tâm."},
-    {"action_driven",
-     "Trực diện, đánh trúng tâm lý, nhấn mạnh lợi ích và thôi thúc độc giả hành động ngay."},
+    {"action_driven", "Trực diện, đánh trúng tâm lý, nhấn mạnh lợi ích và thôi thúc độc giả hành động ngay."},
 }};
 
 void readText(const Json& value, const char* name, std::string& into) {

@@ -14,9 +14,9 @@ namespace vellora::repurpose {
 struct RepurposeRequest {
   std::string originalContent;  // the article's Markdown, inserted whole
   std::string focusKeyword;
-  std::string tone = "expert";  // "expert", "conversational", "comparison", "action_driven"
-  std::string language = "vi";  // "vi", anything else means English
-  int durationSeconds = 60;     // 0 means 60
+  std::string tone = "expert";        // "expert", "conversational", "comparison", "action_driven"
+  std::string language = "vi";        // "vi", anything else means English
+  int durationSeconds = 60;           // 0 means 60
   std::string platform = "facebook";  // "facebook" or "linkedin"
 };
 

@@ -10,12 +10,14 @@ SocialPost parseSocialPost(std::string_view reply) {
   const auto value = readReplyJson(reply);
   if (!value) {
     // The fallback names Facebook even when LinkedIn was asked for; the panel never shows it.
-    return SocialPost{"facebook", "Khám phá giải pháp mới cùng Vellora 🚀", wellFormed(reply),
+    return SocialPost{"facebook",
+                      "Khám phá giải pháp mới cùng Vellora 🚀",
+                      wellFormed(reply),
                       "Bạn nghĩ sao về điều này? Hãy để lại bình luận bên dưới nhé!",
                       {"#Vellora", "#AIWriting", "#SEO"}};
   }
-  return SocialPost{textOr(*value, "platform", "facebook"), textOr(*value, "hook", ""),
-                    textOr(*value, "body", ""), textOr(*value, "callToAction", ""),
+  return SocialPost{textOr(*value, "platform", "facebook"), textOr(*value, "hook", ""), textOr(*value, "body", ""),
+                    textOr(*value, "callToAction", ""),
                     memberTextList(*value, "hashtags").value_or(std::vector<std::string>{})};
 }
 

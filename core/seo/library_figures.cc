@@ -139,9 +139,9 @@ LibraryTotals LibraryFigures::totals() const {
   std::lock_guard lock(mutex_);
   LibraryTotals totals;
   totals.articleCount = order_.size();
-  totals.averageScore =
-      order_.empty() ? 0 : static_cast<int>((2 * scoreSum_ + static_cast<std::int64_t>(order_.size())) /
-                                            (2 * static_cast<std::int64_t>(order_.size())));
+  totals.averageScore = order_.empty() ? 0
+                                       : static_cast<int>((2 * scoreSum_ + static_cast<std::int64_t>(order_.size())) /
+                                                          (2 * static_cast<std::int64_t>(order_.size())));
   totals.totalWords = wordSum_;
   totals.excellentCount = excellent_;
   totals.needsWorkCount = needsWork_;

@@ -41,7 +41,8 @@ CheckVerdict titleKeyword(const SeoFigures& f) {
   const bool keyword = f.title.hasKeyword;
   const bool passed = keyword && f.title.length >= 35 && f.title.length <= 70;
   if (passed) {
-    return {true, 0, withValue("Tuyệt vời! Tiêu đề đạt {{titleLength}} ký tự và chứa từ khóa chính.", "titleLength", length)};
+    return {true, 0,
+            withValue("Tuyệt vời! Tiêu đề đạt {{titleLength}} ký tự và chứa từ khóa chính.", "titleLength", length)};
   }
   if (keyword) {
     return {false, 8,
@@ -112,9 +113,9 @@ CheckVerdict contentLength(const SeoFigures& f) {
   const std::size_t words = totalWords(f);
   const string count = std::to_string(words);
   if (words >= 600) return {true, 0, withValue("Bài viết có dung lượng tốt ({{wordCount}} từ).", "wordCount", count)};
-  return {false, words >= 300 ? 5 : 0,
-          withValue("Bài viết hiện tại ({{wordCount}} từ) còn ngắn so với tiêu chuẩn bài chuyên sâu.", "wordCount",
-                    count)};
+  return {
+      false, words >= 300 ? 5 : 0,
+      withValue("Bài viết hiện tại ({{wordCount}} từ) còn ngắn so với tiêu chuẩn bài chuyên sâu.", "wordCount", count)};
 }
 
 CheckVerdict faqSection(const SeoFigures& f) {
@@ -126,8 +127,7 @@ CheckVerdict lsiCoverage(const SeoFigures& f) {
   const std::vector<bool>& found = f.body.relatedFound;
   std::size_t n = 0;
   for (bool b : found) n += b ? 1 : 0;
-  const double coverage =
-      found.empty() ? 100.0 : static_cast<double>(n) / static_cast<double>(found.size()) * 100;
+  const double coverage = found.empty() ? 100.0 : static_cast<double>(n) / static_cast<double>(found.size()) * 100;
   const string text = shortestDecimal(roundHalfUp(coverage));
   if (coverage >= 50) return {true, 0, withValue("Độ phủ LSI đạt {{coverage}}%.", "coverage", text)};
   return {false, 4,
@@ -137,12 +137,10 @@ CheckVerdict lsiCoverage(const SeoFigures& f) {
 }  // namespace
 
 const std::array<CheckRule, 9> kSeoChecks = {{
-    {"TITLE_KEYWORD", "Tiêu đề (Title) chứa từ khóa chính và độ dài hợp lý (40-65 ký tự)", 15, "onpage",
-     titleKeyword},
+    {"TITLE_KEYWORD", "Tiêu đề (Title) chứa từ khóa chính và độ dài hợp lý (40-65 ký tự)", 15, "onpage", titleKeyword},
     {"META_LENGTH", "Meta Description chứa từ khóa và độ dài chuẩn (130-160 ký tự)", 15, "onpage", metaLength},
     {"FIRST_100_WORDS", "Từ khóa chính xuất hiện trong 100 từ đầu tiên", 10, "content", first100Words},
-    {"KEYWORD_DENSITY", "Mật độ từ khóa On-page trong khoảng tối ưu (1.0% - 2.5%)", 15, "density",
-     keywordDensityCheck},
+    {"KEYWORD_DENSITY", "Mật độ từ khóa On-page trong khoảng tối ưu (1.0% - 2.5%)", 15, "density", keywordDensityCheck},
     {"HEADING_H1", "Có duy nhất 1 thẻ Heading 1 (H1)", 10, "onpage", headingH1},
     {"HEADING_H2_KEYWORD", "Từ khóa chính xuất hiện trong ít nhất một thẻ H2", 10, "onpage", headingH2Keyword},
     {"CONTENT_LENGTH", "Độ dài bài viết chuyên sâu (> 600 từ)", 10, "content", contentLength},

@@ -1,7 +1,7 @@
 #include "seo/seo_figures.h"
 
-#include <unicode/uchar.h>
 #include <unicode/ucasemap.h>
+#include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -47,15 +47,14 @@ string toLower(string_view s) {
   }
   static const std::unique_ptr<UCaseMap, decltype(&ucasemap_close)> kRootCaseMap = [] {
     UErrorCode status = U_ZERO_ERROR;
-    return std::unique_ptr<UCaseMap, decltype(&ucasemap_close)>(ucasemap_open("", 0, &status),
-                                                                 &ucasemap_close);
+    return std::unique_ptr<UCaseMap, decltype(&ucasemap_close)>(ucasemap_open("", 0, &status), &ucasemap_close);
   }();
   if (!kRootCaseMap) return text::toLower(s);
   string out(s.size() + s.size() / 4 + 8, '\0');
   for (int attempt = 0; attempt < 2; ++attempt) {
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t n = ucasemap_utf8ToLower(kRootCaseMap.get(), out.data(), static_cast<int32_t>(out.size()),
-                                           s.data(), static_cast<int32_t>(s.size()), &status);
+    const int32_t n = ucasemap_utf8ToLower(kRootCaseMap.get(), out.data(), static_cast<int32_t>(out.size()), s.data(),
+                                           static_cast<int32_t>(s.size()), &status);
     if (U_SUCCESS(status)) {
       out.resize(static_cast<std::size_t>(n));
       return out;
@@ -148,8 +147,7 @@ void forEachWord(string_view s, Visit&& visit) {
 // Non-overlapping occurrences, left to right. REQUIRES: needle is not empty.
 std::size_t occurrences(string_view haystack, string_view needle) {
   std::size_t n = 0;
-  for (std::size_t at = haystack.find(needle); at != kNone;
-       at = haystack.find(needle, at + needle.size())) {
+  for (std::size_t at = haystack.find(needle); at != kNone; at = haystack.find(needle, at + needle.size())) {
     ++n;
   }
   return n;
@@ -439,8 +437,8 @@ BodyFigures measureBody(string_view markdown, const SoughtTerms& terms) {
   if (keyword.empty()) {
     body.keywordAsTyped = 0;
   } else if (normalized == wellFormed.view()) {
-    body.keywordAsTyped = terms.typedKeyword == keyword ? body.keywordOccurrences
-                                                        : occurrences(plainLower, terms.typedKeyword);
+    body.keywordAsTyped =
+        terms.typedKeyword == keyword ? body.keywordOccurrences : occurrences(plainLower, terms.typedKeyword);
   } else {
     const string rawLower = toLower(wellFormed.view());
     const string rawPlain = contextFree ? plainText(rawLower) : toLower(plainText(wellFormed.view()));
@@ -448,9 +446,8 @@ BodyFigures measureBody(string_view markdown, const SoughtTerms& terms) {
   }
 
   // A count of whole words first: the mapped fold only when a marked spelling is there.
-  if (terms.keywordUnmarked &&
-      wholeWordOccurrences(text::foldVietnameseMarks(plainLower), terms.foldedKeyword) >
-          wholeWordOccurrences(plainLower, keyword)) {
+  if (terms.keywordUnmarked && wholeWordOccurrences(text::foldVietnameseMarks(plainLower), terms.foldedKeyword) >
+                                   wholeWordOccurrences(plainLower, keyword)) {
     body.unmarkedKeywordForms = unmarkedKeywordForms(plainLower, terms);
   }
   return body;

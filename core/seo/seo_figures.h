@@ -31,8 +31,8 @@ inline constexpr std::size_t kLeadingWords = 100;
 struct SoughtTerms {
   std::string keyword;
   std::vector<std::string> related;
-  std::string typedKeyword;   // trimmed and lower-cased only: the spelling the writer typed
-  std::string foldedKeyword;  // the keyword without marks (foldVietnameseMarks)
+  std::string typedKeyword;      // trimmed and lower-cased only: the spelling the writer typed
+  std::string foldedKeyword;     // the keyword without marks (foldVietnameseMarks)
   bool keywordUnmarked = false;  // not empty, and without a single mark
   bool operator==(const SoughtTerms&) const = default;
 };
@@ -66,7 +66,7 @@ struct BodyFigures {
   bool mentionsFaq = false;
 
   // For the insights.
-  std::size_t keywordAsTyped = 0;  // occurrences spelt exactly as typed, before normalising
+  std::size_t keywordAsTyped = 0;               // occurrences spelt exactly as typed, before normalising
   std::vector<FormCount> unmarkedKeywordForms;  // marked words that strip to an unmarked keyword
   std::size_t sentences = 0;
   std::size_t longSentences = 0;   // past kInsightThresholds.longSentenceSyllables

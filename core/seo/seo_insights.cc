@@ -105,10 +105,12 @@ SeoInsight keywordSpellingVariant(const SeoFigures& f, const SerpPreview&) {
 SeoInsight sentenceLength(const SeoFigures& f, const SerpPreview&) {
   static constexpr std::array<Wording, 3> kWordings = {{
       {"noSentences", true, "Chưa có câu nào để đo."},
-      {"fits", true, "{{longSentences}}/{{sentences}} câu dài quá {{limitSyllables}} âm tiết, trong mức cho phép "
-                     "{{maxSharePercent}}%."},
-      {"tooMany", false, "{{longSentences}}/{{sentences}} câu dài quá {{limitSyllables}} âm tiết, vượt mức "
-                         "{{maxSharePercent}}%: hãy tách bớt các câu dài."},
+      {"fits", true,
+       "{{longSentences}}/{{sentences}} câu dài quá {{limitSyllables}} âm tiết, trong mức cho phép "
+       "{{maxSharePercent}}%."},
+      {"tooMany", false,
+       "{{longSentences}}/{{sentences}} câu dài quá {{limitSyllables}} âm tiết, vượt mức "
+       "{{maxSharePercent}}%: hãy tách bớt các câu dài."},
   }};
   const InsightThresholds& t = kInsightThresholds;
   const BodyFigures& b = f.body;
@@ -124,8 +126,9 @@ SeoInsight paragraphLength(const SeoFigures& f, const SerpPreview&) {
   static constexpr std::array<Wording, 3> kWordings = {{
       {"noParagraphs", true, "Chưa có đoạn văn nào để đo."},
       {"fits", true, "Đoạn dài nhất có {{longestSyllables}} âm tiết (tối đa {{limitSyllables}})."},
-      {"tooLong", false, "{{longParagraphs}}/{{paragraphs}} đoạn dài quá {{limitSyllables}} âm tiết (dài nhất "
-                         "{{longestSyllables}}): hãy chia nhỏ."},
+      {"tooLong", false,
+       "{{longParagraphs}}/{{paragraphs}} đoạn dài quá {{limitSyllables}} âm tiết (dài nhất "
+       "{{longestSyllables}}): hãy chia nhỏ."},
   }};
   const BodyFigures& b = f.body;
   const Json figures = {{"paragraphs", b.paragraphs},
@@ -138,10 +141,12 @@ SeoInsight paragraphLength(const SeoFigures& f, const SerpPreview&) {
 
 SeoInsight subheadingDistribution(const SeoFigures& f, const SerpPreview&) {
   static constexpr std::array<Wording, 2> kWordings = {{
-      {"fits", true, "Quãng văn dài nhất không có đề mục phụ có {{longestStretch}} âm tiết (tối đa "
-                     "{{limitSyllables}})."},
-      {"tooLong", false, "Có quãng văn {{longestStretch}} âm tiết liền không có đề mục phụ (tối đa "
-                         "{{limitSyllables}}): hãy thêm thẻ H2 hoặc H3."},
+      {"fits", true,
+       "Quãng văn dài nhất không có đề mục phụ có {{longestStretch}} âm tiết (tối đa "
+       "{{limitSyllables}})."},
+      {"tooLong", false,
+       "Có quãng văn {{longestStretch}} âm tiết liền không có đề mục phụ (tối đa "
+       "{{limitSyllables}}): hãy thêm thẻ H2 hoặc H3."},
   }};
   const std::size_t longest = f.body.stretches.longest();
   const std::size_t limit = kInsightThresholds.subheadingStretchSyllables;
@@ -165,8 +170,7 @@ SeoInsight imageAlt(const SeoFigures& f, const SerpPreview&) {
   return worded(kWordings, state, figures);
 }
 
-constexpr const char* kUnmeasured =
-    "Chưa đo được độ rộng: máy chưa có phông Liberation Sans (gói fonts-liberation2).";
+constexpr const char* kUnmeasured = "Chưa đo được độ rộng: máy chưa có phông Liberation Sans (gói fonts-liberation2).";
 
 // A width state: no font to measure with, nothing to show, or the width against the limit.
 const char* widthState(const SerpLine& line, const char* within) {
@@ -183,7 +187,8 @@ SeoInsight serpTitleWidth(const SeoFigures&, const SerpPreview& serp) {
       {"cut", false, "Tiêu đề rộng {{widthPx}} px, quá giới hạn {{limitPx}} px: trang kết quả sẽ cắt còn “{{shown}}”."},
   }};
   const SerpLine& l = serp.desktopTitle;
-  const Json figures = {{"widthPx", l.widthPx ? Json(*l.widthPx) : Json(nullptr)}, {"limitPx", l.limitPx}, {"shown", l.shown}};
+  const Json figures = {
+      {"widthPx", l.widthPx ? Json(*l.widthPx) : Json(nullptr)}, {"limitPx", l.limitPx}, {"shown", l.shown}};
   return worded(kWordings, widthState(l, "fits"), figures);
 }
 
@@ -191,18 +196,19 @@ SeoInsight serpDescriptionWidth(const SeoFigures&, const SerpPreview& serp) {
   static constexpr std::array<Wording, 5> kWordings = {{
       {"unmeasured", false, kUnmeasured},
       {"empty", false, "Chưa có mô tả để hiện trên trang kết quả tìm kiếm."},
-      {"fits", true, "Mô tả rộng {{widthPx}} px, vừa giới hạn {{limitPx}} px trên máy tính và {{mobileLimitPx}} px "
-                     "trên điện thoại."},
-      {"fitsDesktop", true, "Mô tả rộng {{widthPx}} px, vừa giới hạn {{limitPx}} px trên máy tính; trên điện thoại "
-                            "({{mobileLimitPx}} px) sẽ bị cắt."},
+      {"fits", true,
+       "Mô tả rộng {{widthPx}} px, vừa giới hạn {{limitPx}} px trên máy tính và {{mobileLimitPx}} px "
+       "trên điện thoại."},
+      {"fitsDesktop", true,
+       "Mô tả rộng {{widthPx}} px, vừa giới hạn {{limitPx}} px trên máy tính; trên điện thoại "
+       "({{mobileLimitPx}} px) sẽ bị cắt."},
       {"cut", false, "Mô tả rộng {{widthPx}} px, quá giới hạn {{limitPx}} px: trang kết quả sẽ cắt phần cuối."},
   }};
   const SerpLine& l = serp.desktopDescription;
   const Json figures = {{"widthPx", l.widthPx ? Json(*l.widthPx) : Json(nullptr)},
                         {"limitPx", l.limitPx},
                         {"mobileLimitPx", serp.mobileDescription.limitPx}};
-  return worded(kWordings,
-                widthState(l, serp.mobileDescription.cut ? "fitsDesktop" : "fits"), figures);
+  return worded(kWordings, widthState(l, serp.mobileDescription.cut ? "fitsDesktop" : "fits"), figures);
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 namespace vellora::seo {
 
 struct SeoCheck {
-  std::string id;        // "TITLE_KEYWORD", ...
-  std::string title;     // the criterion as shown to the user
+  std::string id;     // "TITLE_KEYWORD", ...
+  std::string title;  // the criterion as shown to the user
   bool passed = false;
   int weight = 0;        // the most points the check can give
   int points = 0;        // weight when passed, else the partial value
@@ -23,7 +23,7 @@ struct SeoCheck {
 };
 
 struct SeoInsight {
-  std::string id;       // "KEYWORD_WITHOUT_MARKS", ...
+  std::string id;  // "KEYWORD_WITHOUT_MARKS", ...
   bool passed = false;
   std::string message;  // Vietnamese
   Json figures;         // {"state": which message applies, and the figures it names}

@@ -195,8 +195,7 @@ SerpPreview previewSerp(std::string_view title, std::string_view description, co
   const std::string shownDescription = shownText(description);
   return {line(shownTitle, t.titleFontPx, t.titleLimitPx, font),
           line(shownDescription, t.descriptionFontPx, t.descriptionLimitPx, font),
-          line(shownDescription, t.descriptionFontPx, t.mobileDescriptionLimitPx, font),
-          slugOf(shownTitle)};
+          line(shownDescription, t.descriptionFontPx, t.mobileDescriptionLimitPx, font), slugOf(shownTitle)};
 }
 
 Json toJson(const SerpPreview& preview) {

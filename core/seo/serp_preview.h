@@ -52,7 +52,7 @@ struct SerpLine {
   std::string shown;              // the text as the results page shows it
   std::optional<double> widthPx;  // the whole text's width, to 0.1 px; none without the font
   double limitPx = 0;
-  bool cut = false;               // shown is cut and ends in "…"
+  bool cut = false;  // shown is cut and ends in "…"
   bool operator==(const SerpLine&) const = default;
 };
 

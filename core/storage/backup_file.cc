@@ -46,8 +46,8 @@ std::string encodeBackup(const std::vector<project::Article>& articles, double e
 
 std::string backupFileName(double exportedAtMs) { return "vellora-backup-" + utcDate(exportedAtMs) + ".json"; }
 
-std::filesystem::path exportBackup(const std::vector<project::Article>& articles, const std::filesystem::path& downloadsDir,
-                                   double nowMs) {
+std::filesystem::path exportBackup(const std::vector<project::Article>& articles,
+                                   const std::filesystem::path& downloadsDir, double nowMs) {
   return saveNewDownload(downloadsDir, "vellora-backup-" + utcDate(nowMs), ".json", encodeBackup(articles, nowMs));
 }
 
@@ -74,7 +74,8 @@ ParsedBackup parseBackup(std::string_view text) {
   }
 }
 
-RestoredLibrary restoreBackup(const std::vector<project::Article>& library, const std::vector<project::Article>& fromFile) {
+RestoredLibrary restoreBackup(const std::vector<project::Article>& library,
+                              const std::vector<project::Article>& fromFile) {
   std::unordered_set<std::string_view> present;
   for (const auto& a : library) present.insert(a.id);
   RestoredLibrary out;

@@ -30,19 +30,20 @@ std::string encodeBackup(const std::vector<project::Article>& articles, double e
 std::string backupFileName(double exportedAtMs);
 // Writes the backup into `downloadsDir` under backupFileName (never replacing a file; a taken
 // name gets a suffix). Returns the path; throws UserError(kDownloadFailedMessage).
-std::filesystem::path exportBackup(const std::vector<project::Article>& articles, const std::filesystem::path& downloadsDir,
-                                   double nowMs);
+std::filesystem::path exportBackup(const std::vector<project::Article>& articles,
+                                   const std::filesystem::path& downloadsDir, double nowMs);
 
 struct ParsedBackup {
   std::optional<std::vector<project::Article>> articles;  // set on success
-  std::string error;                             // set on failure
+  std::string error;                                      // set on failure
 };
 ParsedBackup parseBackup(std::string_view text);
 
 struct RestoredLibrary {
-  std::vector<project::Article> articles;      // the new library
-  std::size_t fileArticleCount = 0;   // every article in the file, skipped ones included
+  std::vector<project::Article> articles;  // the new library
+  std::size_t fileArticleCount = 0;        // every article in the file, skipped ones included
 };
-RestoredLibrary restoreBackup(const std::vector<project::Article>& library, const std::vector<project::Article>& fromFile);
+RestoredLibrary restoreBackup(const std::vector<project::Article>& library,
+                              const std::vector<project::Article>& fromFile);
 
 }  // namespace vellora::storage

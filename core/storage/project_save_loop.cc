@@ -13,8 +13,7 @@ namespace {
 
 double systemNowMs() {
   using namespace std::chrono;
-  return static_cast<double>(
-      duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+  return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
 std::string sentenceOf(std::exception_ptr failure) {
@@ -45,8 +44,8 @@ void merge(ChangedArticles& into, ChangedArticles&& from) {
 
 }  // namespace
 
-ProjectSaveLoop::ProjectSaveLoop(ProjectData loaded, std::uint64_t loadedRevision, Writers writers,
-                                 Listener listener, Clock clock)
+ProjectSaveLoop::ProjectSaveLoop(ProjectData loaded, std::uint64_t loadedRevision, Writers writers, Listener listener,
+                                 Clock clock)
     : writers_(std::move(writers)),
       listener_(std::move(listener)),
       clock_(clock ? std::move(clock) : Clock(systemNowMs)),
@@ -88,8 +87,8 @@ std::optional<project::Article> ProjectSaveLoop::updateArticle(const std::string
   return updateArticleIf(id, partial, [](const project::Article&) { return true; });
 }
 
-std::optional<project::Article> ProjectSaveLoop::updateArticleIf(const std::string& id, const Json& partial,
-                                                        const std::function<bool(const project::Article&)>& stillCurrent) {
+std::optional<project::Article> ProjectSaveLoop::updateArticleIf(
+    const std::string& id, const Json& partial, const std::function<bool(const project::Article&)>& stillCurrent) {
   if (!partial.is_object()) throw UserError(project::kArticleBrokenMessage);
   if (const auto it = partial.find("id"); it != partial.end() && *it != id) {
     throw UserError(project::kArticleBrokenMessage);

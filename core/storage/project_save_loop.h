@@ -65,8 +65,8 @@ class ProjectSaveLoop {
     // `changed` names the articles that may differ from the last snapshot this loop wrote, the
     // list otherwise the same (nullopt: the list was replaced), so the store need not compare
     // the others.
-    std::function<std::uint64_t(const ProjectData& data, std::uint64_t expectedRevision,
-                                bool checkpoint, const ChangedArticles& changed)>
+    std::function<std::uint64_t(const ProjectData& data, std::uint64_t expectedRevision, bool checkpoint,
+                                const ChangedArticles& changed)>
         writeSnapshot;
   };
 
@@ -75,7 +75,7 @@ class ProjectSaveLoop {
     std::function<void(const project::Article&)> articleChanged;                 // one article edited
     std::function<void(const std::vector<project::Article>&)> articlesReplaced;  // the list as a whole
     std::function<void(const project::AppSettings&)> settingsChanged;
-    std::function<void(const StatusReport&)> statusChanged;             // the reported status
+    std::function<void(const StatusReport&)> statusChanged;  // the reported status
   };
 
   enum class CloseDecision {
@@ -94,8 +94,8 @@ class ProjectSaveLoop {
   using Clock = std::function<double()>;
 
   // `loaded` with the vault's keys laid over its settings; `loadedRevision` the store's newest.
-  ProjectSaveLoop(ProjectData loaded, std::uint64_t loadedRevision, Writers writers,
-                  Listener listener = {}, Clock clock = {});
+  ProjectSaveLoop(ProjectData loaded, std::uint64_t loadedRevision, Writers writers, Listener listener = {},
+                  Clock clock = {});
   // Runs the saves still queued, then stops the worker.
   ~ProjectSaveLoop();
   ProjectSaveLoop(const ProjectSaveLoop&) = delete;
@@ -115,7 +115,7 @@ class ProjectSaveLoop {
   // and the merge happen under one lock, so no edit can land between them. nullopt when there
   // is no such article or the test fails (nothing happens).
   std::optional<project::Article> updateArticleIf(const std::string& id, const Json& partial,
-                                         const std::function<bool(const project::Article&)>& stillCurrent);
+                                                  const std::function<bool(const project::Article&)>& stillCurrent);
   // As updateArticleIf with the one member `content`, the body moved in as it is: the editor's
   // keystroke, without the whole article's trip through JSON. True when it landed.
   bool updateArticleContentIf(const std::string& id, std::string content,
@@ -124,8 +124,7 @@ class ProjectSaveLoop {
   // (an undo), only while `stillCurrent` holds for the article as it is now; tested and put
   // under one lock. False, changing nothing, when there is no such article or the test fails.
   // Throws UserError, changing nothing, when `article` is not a valid article.
-  bool putArticleIf(const project::Article& article,
-                    const std::function<bool(const project::Article&)>& stillCurrent);
+  bool putArticleIf(const project::Article& article, const std::function<bool(const project::Article&)>& stillCurrent);
 
   // Replace the article list: with a new list, or with what `change` makes of the current one
   // (runs under the lock: it must not call back into the loop). Throws UserError from the
@@ -142,7 +141,7 @@ class ProjectSaveLoop {
   // Save the current data as a checkpoint: a new snapshot marked so, even when nothing changed.
   std::shared_future<void> checkpoint();
 
-  SaveStatus status() const;  // the reported status
+  SaveStatus status() const;          // the reported status
   StatusReport statusReport() const;  // the same, with the change it is at
   // The number of the latest change of the data (0 for the loaded data); every report from now
   // on is at least at it.

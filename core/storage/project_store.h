@@ -23,8 +23,7 @@ namespace vellora::storage {
 inline constexpr const char* kOtherWindowMessage = "Hãy đóng cửa sổ Vellora khác rồi thử lại.";
 inline constexpr const char* kNewerVersionMessage =
     "Dữ liệu thuộc phiên bản Vellora mới hơn. Hãy cập nhật ứng dụng để mở dữ liệu.";
-inline constexpr const char* kLegacyFormatMessage =
-    "Dữ liệu cũ không đúng định dạng. Chưa xóa dữ liệu gốc.";
+inline constexpr const char* kLegacyFormatMessage = "Dữ liệu cũ không đúng định dạng. Chưa xóa dữ liệu gốc.";
 inline constexpr const char* kRevisionConflictMessage =
     "Dữ liệu đã thay đổi trong cửa sổ khác. Hãy tải bản sao lưu hiện tại trước khi mở lại ứng dụng.";
 inline constexpr const char* kDiskFullMessage = "Không đủ dung lượng để lưu bài viết.";
@@ -109,8 +108,8 @@ class ProjectStore {
   // snapshot is on disk. `changed` lets an implementation skip looking at the other articles
   // when its own last save was the caller's last successful one; the snapshot stored is the
   // same either way.
-  virtual SnapshotInfo save(const ProjectData& data, std::int64_t expectedRevision,
-                            SaveKind kind = SaveKind::Change, const ChangedArticles& changed = std::nullopt) = 0;
+  virtual SnapshotInfo save(const ProjectData& data, std::int64_t expectedRevision, SaveKind kind = SaveKind::Change,
+                            const ChangedArticles& changed = std::nullopt) = 0;
 
   // Usable snapshots, highest revision first.
   virtual std::vector<SnapshotInfo> history() = 0;

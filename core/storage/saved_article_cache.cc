@@ -62,7 +62,8 @@ void SavedArticleCache::update(const std::vector<project::Article>& articles, co
   reindex();
 }
 
-void SavedArticleCache::updateAt(const std::vector<std::size_t>& positions, const std::vector<project::Article>& articles,
+void SavedArticleCache::updateAt(const std::vector<std::size_t>& positions,
+                                 const std::vector<project::Article>& articles,
                                  const std::vector<ContentHash>& hashes) {
   for (std::size_t i : positions) {
     if (entries_[i].hash != hashes[i]) entries_[i] = {articles[i], hashes[i]};

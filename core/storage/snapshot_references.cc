@@ -4,8 +4,8 @@ namespace vellora::storage {
 
 ContentHash hashContent(std::string_view bytes) {
   ContentHash h;
-  crypto_generichash(h.data(), h.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                     nullptr, 0);
+  crypto_generichash(h.data(), h.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nullptr,
+                     0);
   return h;
 }
 

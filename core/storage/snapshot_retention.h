@@ -14,7 +14,7 @@ inline constexpr std::size_t kKeptOlderSnapshots = 20;
 struct RetentionEntry {
   std::int64_t revision = 0;
   bool usable = false;
-  double savedAt = 0;       // looked at only when usable
+  double savedAt = 0;  // looked at only when usable
   bool checkpoint = false;
 };
 

@@ -321,8 +321,8 @@ class SqliteProjectStore::Impl {
     const Json* revision = member(record, "revision");
     const Json* savedAt = member(record, "savedAt");
     const Json* data = member(record, "data");
-    if (!schema || row.otherSchema || !revision || !isIntegral(*revision) || !savedAt ||
-        !savedAt->is_number() || !std::isfinite(savedAt->get<double>()) || !data || !data->is_object()) {
+    if (!schema || row.otherSchema || !revision || !isIntegral(*revision) || !savedAt || !savedAt->is_number() ||
+        !std::isfinite(savedAt->get<double>()) || !data || !data->is_object()) {
       return false;
     }
     row.savedAt = savedAt->get<double>();
@@ -341,8 +341,8 @@ class SqliteProjectStore::Impl {
 
   // REQUIRES: both rows usable. Article versions are compared by hash, so only the changed
   // ones named are read.
-  std::vector<ArticleChange> changesBetween(SqliteConnection& db, const Row& older, const Row& newer,
-                                            std::size_t named, std::size_t& count) {
+  std::vector<ArticleChange> changesBetween(SqliteConnection& db, const Row& older, const Row& newer, std::size_t named,
+                                            std::size_t& count) {
     std::unordered_map<std::string_view, const ContentHash*> olderById;
     for (const auto& ref : *older.refs) olderById.emplace(*chunkStore_.versionId(db, ref), &ref);
     std::vector<ArticleChange> changes;
@@ -422,7 +422,7 @@ class SqliteProjectStore::Impl {
   // What a save starts from, judged inside its transaction before anything is written, so that
   // the caches only ever reflect committed data.
   struct Prior {
-    std::vector<RetentionEntry> retention;                        // every stored snapshot
+    std::vector<RetentionEntry> retention;                          // every stored snapshot
     std::vector<const std::vector<ContentHash>*> storedChunkLists;  // for the reference counts
     // With a hint that still holds: the newest snapshot, which the save edits, and the hint.
     const Row* last = nullptr;
@@ -488,8 +488,8 @@ class SqliteProjectStore::Impl {
 
   // Stores the article versions and chunks not stored yet and the snapshot row, and counts the
   // new snapshot's references.
-  Written write(SqliteConnection& db, const ProjectData& data, const Prior& prior, std::int64_t revision,
-                SaveKind kind, double savedAt) {
+  Written write(SqliteConnection& db, const ProjectData& data, const Prior& prior, std::int64_t revision, SaveKind kind,
+                double savedAt) {
     chunkStore_.beginWrite(db, prior.storedChunkLists);
     Written out;
     out.revision = revision;
@@ -560,8 +560,15 @@ class SqliteProjectStore::Impl {
     chunkStore_.committed();
     for (std::int64_t r : retired) rows_.erase(r);
     Row& row = rows_[written.revision];
-    row = Row{written.revision, std::move(written.record), std::move(written.chunks), std::move(written.refs),
-              true, true, false, written.checkpoint, written.savedAt};
+    row = Row{written.revision,
+              std::move(written.record),
+              std::move(written.chunks),
+              std::move(written.refs),
+              true,
+              true,
+              false,
+              written.checkpoint,
+              written.savedAt};
     if (written.edited) {
       lastSaved_.updateAt(*written.edited, data.articles, *row.refs);
     } else {

@@ -34,8 +34,7 @@ struct SqliteProjectStoreOptions {
 
 class SqliteProjectStore final : public ProjectStore {
  public:
-  explicit SqliteProjectStore(std::filesystem::path databaseFile,
-                              SqliteProjectStoreOptions options = {});
+  explicit SqliteProjectStore(std::filesystem::path databaseFile, SqliteProjectStoreOptions options = {});
   ~SqliteProjectStore() override;
 
   LoadedProject load(const ProjectData& defaults, const LegacyStorage& legacy,

@@ -7,8 +7,7 @@
 namespace vellora::storage {
 namespace {
 
-std::optional<std::string> lookUp(const std::map<std::string, std::string>& storage,
-                                  const char* key) {
+std::optional<std::string> lookUp(const std::map<std::string, std::string>& storage, const char* key) {
   const auto it = storage.find(key);
   if (it == storage.end()) return std::nullopt;
   return it->second;
@@ -33,26 +32,22 @@ void layVaultKeysOver(project::AppSettings& settings, const vault::CredentialSto
 }  // namespace
 
 StartupResult runStartupSequence(vault::CredentialStore& credentials, ProjectStore& store,
-                                 const std::map<std::string, std::string>& legacyStorage,
-                                 double nowMs) {
+                                 const std::map<std::string, std::string>& legacyStorage, double nowMs) {
   credentials.initialize();
 
   const ProjectData defaults{{project::sampleArticle(nowMs)}, project::AppSettings{}};
-  const LegacyStorage legacy{lookUp(legacyStorage, kLegacyArticlesKey),
-                             lookUp(legacyStorage, kLegacySettingsKey)};
+  const LegacyStorage legacy{lookUp(legacyStorage, kLegacyArticlesKey), lookUp(legacyStorage, kLegacySettingsKey)};
   // At first start the key pool reaches the vault before revision 1 (blanked) is written.
   const auto importInto = [&](const project::AppSettings& settings) {
     credentials.importMissing(settings.geminiApiKey, settings.geminiApiKeys, legacyStorage);
   };
   StartupResult result;
-  result.loaded = store.load(defaults, legacy,
-                             [&](const ProjectData& first) { importInto(first.settings); });
+  result.loaded = store.load(defaults, legacy, [&](const ProjectData& first) { importInto(first.settings); });
   importInto(result.loaded.data.settings);
   store.scrubSecrets();
 
   if (legacy.settings) result.localStorage.rewriteSettings = blankedLegacySettings(*legacy.settings);
-  result.localStorage.remove = {vault::kLegacyWordpressKey, vault::kLegacyHaravanKey,
-                                vault::kLegacyWebhookKey};
+  result.localStorage.remove = {vault::kLegacyWordpressKey, vault::kLegacyHaravanKey, vault::kLegacyWebhookKey};
 
   layVaultKeysOver(result.loaded.data.settings, credentials);
   return result;
@@ -76,9 +71,7 @@ Json recoveryDump(ProjectStore& store, const std::optional<std::string>& legacyA
   try {
     Json snapshots = Json::array();
     for (const RawSnapshot& raw : store.recoveryData()) {
-      snapshots.push_back({{"revision", raw.revision},
-                           {"savedAt", raw.savedAt},
-                           {"articles", raw.articles}});
+      snapshots.push_back({{"revision", raw.revision}, {"savedAt", raw.savedAt}, {"articles", raw.articles}});
     }
     dump["snapshots"] = std::move(snapshots);
   } catch (const std::exception&) {

@@ -48,8 +48,7 @@ struct StartupResult {
 // and the three connection keys) → its text. `nowMs` stamps the sample article of a first
 // start. Throws whatever failed; startupFailureSentence words it.
 StartupResult runStartupSequence(vault::CredentialStore& credentials, ProjectStore& store,
-                                 const std::map<std::string, std::string>& legacyStorage,
-                                 double nowMs);
+                                 const std::map<std::string, std::string>& legacyStorage, double nowMs);
 
 // The sentence the start-up gate shows for a failure of runStartupSequence.
 std::string startupFailureSentence(std::exception_ptr failure);

@@ -9,10 +9,9 @@
 #pragma once
 
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "text/user_error.h"
 
@@ -22,8 +21,7 @@ using Json = nlohmann::ordered_json;
 
 // Arrays and objects inside one another; far more than any record of ours needs.
 inline constexpr std::size_t kMaxJsonDepth = 512;
-inline constexpr const char* kJsonTooDeepMessage =
-    "Dữ liệu JSON lồng nhau quá sâu (quá 512 cấp), không thể đọc.";
+inline constexpr const char* kJsonTooDeepMessage = "Dữ liệu JSON lồng nhau quá sâu (quá 512 cấp), không thể đọc.";
 
 struct JsonTooDeep : UserError {
   JsonTooDeep() : UserError(kJsonTooDeepMessage) {}

@@ -14,7 +14,21 @@ namespace {
 // UTF-8 as a state machine over byte classes: a table look-up per byte and no branch, which
 // suits text that mixes one-, two- and three-byte characters word by word.
 enum State : std::uint8_t { kAccept, kReject, kNeed1, kNeed2, kAfterE0, kAfterED, kAfterF0, kNeed3, kAfterF4, kStates };
-enum Class : std::uint8_t { kAscii, kCont80, kCont90, kContA0, kBad, kLead2, kE0, kLead3, kED, kF0, kLead4, kF4, kClasses };
+enum Class : std::uint8_t {
+  kAscii,
+  kCont80,
+  kCont90,
+  kContA0,
+  kBad,
+  kLead2,
+  kE0,
+  kLead3,
+  kED,
+  kF0,
+  kLead4,
+  kF4,
+  kClasses
+};
 
 struct Machine {
   std::uint8_t byteClass[256] = {};
@@ -55,10 +69,10 @@ constexpr Machine makeMachine() {
     m.next[kNeed2][c] = kNeed1;
     m.next[kNeed3][c] = kNeed2;
   }
-  m.next[kAfterE0][kContA0] = kNeed1;                                   // no overlong forms
-  m.next[kAfterED][kCont80] = m.next[kAfterED][kCont90] = kNeed1;       // no surrogates
-  m.next[kAfterF0][kCont90] = m.next[kAfterF0][kContA0] = kNeed2;       // no overlong forms
-  m.next[kAfterF4][kCont80] = kNeed2;                                   // nothing above U+10FFFF
+  m.next[kAfterE0][kContA0] = kNeed1;                              // no overlong forms
+  m.next[kAfterED][kCont80] = m.next[kAfterED][kCont90] = kNeed1;  // no surrogates
+  m.next[kAfterF0][kCont90] = m.next[kAfterF0][kContA0] = kNeed2;  // no overlong forms
+  m.next[kAfterF4][kCont80] = kNeed2;                              // nothing above U+10FFFF
   return m;
 }
 
@@ -99,15 +113,15 @@ namespace {
 // three- or four-byte character are checked apart. A run of ASCII skips the look-ups.
 // (Keiser and Lemire, "Validating UTF-8 in less than one instruction per byte", 2021.)
 namespace flag {
-constexpr std::uint8_t kTooShort = 1 << 0;   // 11______ 0_______, 11______ 11______
-constexpr std::uint8_t kTooLong = 1 << 1;    // 0_______ 10______
-constexpr std::uint8_t kOverlong3 = 1 << 2;  // 11100000 100_____
-constexpr std::uint8_t kTooLarge = 1 << 3;   // 11110100 1001____, 11110100 101_____, 11110101+ 10______
-constexpr std::uint8_t kSurrogate = 1 << 4;  // 11101101 101_____
-constexpr std::uint8_t kOverlong2 = 1 << 5;  // 1100000_ 10______
+constexpr std::uint8_t kTooShort = 1 << 0;      // 11______ 0_______, 11______ 11______
+constexpr std::uint8_t kTooLong = 1 << 1;       // 0_______ 10______
+constexpr std::uint8_t kOverlong3 = 1 << 2;     // 11100000 100_____
+constexpr std::uint8_t kTooLarge = 1 << 3;      // 11110100 1001____, 11110100 101_____, 11110101+ 10______
+constexpr std::uint8_t kSurrogate = 1 << 4;     // 11101101 101_____
+constexpr std::uint8_t kOverlong2 = 1 << 5;     // 1100000_ 10______
 constexpr std::uint8_t kTooLarge1000 = 1 << 6;  // 11110101+ 1000____
-constexpr std::uint8_t kOverlong4 = 1 << 6;  // 11110000 1000____
-constexpr std::uint8_t kTwoConts = 1 << 7;   // 10______ 10______
+constexpr std::uint8_t kOverlong4 = 1 << 6;     // 11110000 1000____
+constexpr std::uint8_t kTwoConts = 1 << 7;      // 10______ 10______
 constexpr std::uint8_t kCarry = kTooShort | kTooLong | kTwoConts;
 }  // namespace flag
 
@@ -117,36 +131,37 @@ __m128i bytes16(Bytes... b) {
   return _mm_setr_epi8(static_cast<char>(b)...);
 }
 
-[[gnu::target("ssse3")]] __m128i highNibble(__m128i v) { return _mm_and_si128(_mm_srli_epi16(v, 4), _mm_set1_epi8(0x0F)); }
+[[gnu::target("ssse3")]] __m128i highNibble(__m128i v) {
+  return _mm_and_si128(_mm_srli_epi16(v, 4), _mm_set1_epi8(0x0F));
+}
 
 [[gnu::target("ssse3")]] __m128i pairErrors(__m128i input, __m128i prev1) {
   using namespace flag;
   const __m128i byte1High = _mm_shuffle_epi8(
       bytes16(kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong,  // 0_______
-              kTwoConts, kTwoConts, kTwoConts, kTwoConts,                                     // 10______
-              kTooShort | kOverlong2,                                                         // 1100____
-              kTooShort,                                                                      // 1101____
-              kTooShort | kOverlong3 | kSurrogate,                                            // 1110____
-              kTooShort | kTooLarge | kTooLarge1000 | kOverlong4),                            // 1111____
+              kTwoConts, kTwoConts, kTwoConts, kTwoConts,                                      // 10______
+              kTooShort | kOverlong2,                                                          // 1100____
+              kTooShort,                                                                       // 1101____
+              kTooShort | kOverlong3 | kSurrogate,                                             // 1110____
+              kTooShort | kTooLarge | kTooLarge1000 | kOverlong4),                             // 1111____
       highNibble(prev1));
   constexpr std::uint8_t kLarge = kCarry | kTooLarge | kTooLarge1000;
-  const __m128i byte1Low = _mm_shuffle_epi8(
-      bytes16(kCarry | kOverlong3 | kOverlong2 | kOverlong4,  // ____0000
-              kCarry | kOverlong2,                            // ____0001
-              kCarry, kCarry,                                 // ____001_
-              kCarry | kTooLarge,                             // ____0100
-              kLarge, kLarge, kLarge,                         // ____0101, ____011_
-              kLarge, kLarge, kLarge, kLarge, kLarge,         // ____1000 to ____1100
-              kLarge | kSurrogate,                            // ____1101
-              kLarge, kLarge),                                // ____111_
-      _mm_and_si128(prev1, _mm_set1_epi8(0x0F)));
+  const __m128i byte1Low = _mm_shuffle_epi8(bytes16(kCarry | kOverlong3 | kOverlong2 | kOverlong4,  // ____0000
+                                                    kCarry | kOverlong2,                            // ____0001
+                                                    kCarry, kCarry,                                 // ____001_
+                                                    kCarry | kTooLarge,                             // ____0100
+                                                    kLarge, kLarge, kLarge,                  // ____0101, ____011_
+                                                    kLarge, kLarge, kLarge, kLarge, kLarge,  // ____1000 to ____1100
+                                                    kLarge | kSurrogate,                     // ____1101
+                                                    kLarge, kLarge),                         // ____111_
+                                            _mm_and_si128(prev1, _mm_set1_epi8(0x0F)));
   constexpr std::uint8_t kCont = kTooLong | kOverlong2 | kTwoConts;
   const __m128i byte2High = _mm_shuffle_epi8(
       bytes16(kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,  // 0_______
-              kCont | kOverlong3 | kTooLarge1000 | kOverlong4,                                        // 1000____
-              kCont | kOverlong3 | kTooLarge,                                                         // 1001____
-              kCont | kSurrogate | kTooLarge, kCont | kSurrogate | kTooLarge,                         // 101_____
-              kTooShort, kTooShort, kTooShort, kTooShort),                                            // 11______
+              kCont | kOverlong3 | kTooLarge1000 | kOverlong4,                                         // 1000____
+              kCont | kOverlong3 | kTooLarge,                                                          // 1001____
+              kCont | kSurrogate | kTooLarge, kCont | kSurrogate | kTooLarge,                          // 101_____
+              kTooShort, kTooShort, kTooShort, kTooShort),                                             // 11______
       highNibble(input));
   return _mm_and_si128(_mm_and_si128(byte1High, byte1Low), byte2High);
 }
@@ -169,8 +184,8 @@ struct Ssse3Check {
       const __m128i fourth = _mm_subs_epu8(prev3, _mm_set1_epi8(static_cast<char>(0xF0 - 0x80)));
       const __m128i mustContinue = _mm_and_si128(_mm_or_si128(third, fourth), _mm_set1_epi8(static_cast<char>(0x80)));
       error = _mm_or_si128(error, _mm_xor_si128(mustContinue, pairErrors(input, prev1)));
-      const __m128i incompleteAbove = bytes16(255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-                                              0xF0 - 1, 0xE0 - 1, 0xC0 - 1);
+      const __m128i incompleteAbove =
+          bytes16(255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0xF0 - 1, 0xE0 - 1, 0xC0 - 1);
       previousIncomplete = _mm_subs_epu8(input, incompleteAbove);
     }
     previous = input;

@@ -61,7 +61,7 @@ std::u32string decompose(char32_t c) {
 
 // What the tone rule needs to know of one character of a word.
 struct Letter {
-  char base = 0;       // the lower-case ASCII letter it is built on; 0 when it is not one
+  char base = 0;  // the lower-case ASCII letter it is built on; 0 when it is not one
   bool upper = false;
   bool shaped = false;  // carries a circumflex, breve or horn
   int tone = 0;         // 0 for none, else 1 + the index in kToneMarks
@@ -177,7 +177,7 @@ bool mayEndNewPlacement(std::string_view s, std::size_t at, char32_t c) {
 }
 
 struct Scan {
-  bool wellFormedNfc = true;               // NFC as it stands: what nearly all text is
+  bool wellFormedNfc = true;              // NFC as it stands: what nearly all text is
   std::size_t firstCandidate = SIZE_MAX;  // the o or u of the first rhyme that may need its tone moved
 };
 
@@ -202,7 +202,8 @@ Scan scan(std::string_view s) {
       result.wellFormedNfc = false;
       return result;
     }
-    if (result.firstCandidate == SIZE_MAX && mayEndNewPlacement(s, static_cast<std::size_t>(start), static_cast<char32_t>(c))) {
+    if (result.firstCandidate == SIZE_MAX &&
+        mayEndNewPlacement(s, static_cast<std::size_t>(start), static_cast<char32_t>(c))) {
       result.firstCandidate = static_cast<std::size_t>(start) - 1;
     }
   }
@@ -218,8 +219,8 @@ std::string toNfc(std::string_view s) {
   std::string out;
   icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(wellFormed.size()));
   UErrorCode status = U_ZERO_ERROR;
-  nfc().normalizeUTF8(0, icu::StringPiece(wellFormed.data(), static_cast<int32_t>(wellFormed.size())), sink,
-                      nullptr, status);
+  nfc().normalizeUTF8(0, icu::StringPiece(wellFormed.data(), static_cast<int32_t>(wellFormed.size())), sink, nullptr,
+                      status);
   return U_SUCCESS(status) ? out : wellFormed;
 }
 
@@ -298,8 +299,8 @@ std::string normalizeVietnamese(std::string_view utf8) {
     std::size_t i = at + 1;
     const Letter& second = letterOf(next(s, i));
     out.append(s, copied, at - copied);
-    append(out, static_cast<char32_t>(nfc().composePair(static_cast<UChar32>(s[at]),
-                                                        static_cast<UChar32>(kToneMarks[second.tone - 1]))));
+    append(out, static_cast<char32_t>(
+                    nfc().composePair(static_cast<UChar32>(s[at]), static_cast<UChar32>(kToneMarks[second.tone - 1]))));
     out.push_back(second.upper ? static_cast<char>(second.base - 32) : second.base);
     copied = end;
     at = end - 1;

@@ -1,12 +1,11 @@
 #include "vault/credential_store.h"
 
-#include "vault/secret_members.h"
-
 #include <algorithm>
 #include <array>
 #include <utility>
 
 #include "text/user_error.h"
+#include "vault/secret_members.h"
 #include "vault/secret_vault.h"
 
 namespace vellora::vault {
@@ -19,9 +18,8 @@ struct LegacyRecord {
   const char* section;
   const char* storageKey;
 };
-constexpr std::array<LegacyRecord, 3> kLegacyRecords = {{{"wordpress", kLegacyWordpressKey},
-                                                         {"haravan", kLegacyHaravanKey},
-                                                         {"webhook", kLegacyWebhookKey}}};
+constexpr std::array<LegacyRecord, 3> kLegacyRecords = {
+    {{"wordpress", kLegacyWordpressKey}, {"haravan", kLegacyHaravanKey}, {"webhook", kLegacyWebhookKey}}};
 
 void checkDocument(const VaultDocument& document) {
   if (document.revision > kMaxSafeRevision || !document.data.is_object() ||

@@ -14,7 +14,15 @@ namespace {
 bool isUnreserved(unsigned char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
   switch (c) {
-    case '-': case '_': case '.': case '!': case '~': case '*': case '\'': case '(': case ')':
+    case '-':
+    case '_':
+    case '.':
+    case '!':
+    case '~':
+    case '*':
+    case '\'':
+    case '(':
+    case ')':
       return true;
     default:
       return false;
@@ -205,11 +213,9 @@ std::optional<std::string> browserUrl(std::string_view address) {
   authority = authority.substr(0, hostStart) + asciiLower(authority.substr(hostStart));
 
   // What a browser percent-encodes after the host is encoded; in the host it stays refused.
-  const std::string rest = percentEncoded(std::string_view(full).substr(authorityEnd), "0123456789ABCDEF",
-                                          [](unsigned char c) {
-                                            return c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>' ||
-                                                   c == '`';
-                                          });
+  const std::string rest = percentEncoded(
+      std::string_view(full).substr(authorityEnd), "0123456789ABCDEF",
+      [](unsigned char c) { return c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '`'; });
   std::string url = scheme + "://" + authority + rest;
   if (!parsedUrl(url)) return std::nullopt;
   return url;

@@ -5,10 +5,10 @@
 // whole. A secret shorter than kShortestRedactedSecret is left alone: replacing every "b" of a
 // text would hide nothing and show which letter the secret is. The publishers refuse such
 // secrets where the service would too (WordPress application passwords, Haravan tokens); a
-// webhook's own token may be that short, and is then not hidden in what its receiver answers. isInsecureCredentialUrl tells whether an address that will carry credentials must be
-// refused: it must be https (http only for the loopback hosts) and carry no user name or
-// password; it judges the address as browserUrl reads it, and that string is the one sent.
-// All are pure functions, safe from any thread.
+// webhook's own token may be that short, and is then not hidden in what its receiver answers. isInsecureCredentialUrl
+// tells whether an address that will carry credentials must be refused: it must be https (http only for the loopback
+// hosts) and carry no user name or password; it judges the address as browserUrl reads it, and that string is the one
+// sent. All are pure functions, safe from any thread.
 #pragma once
 
 #include <cstddef>

@@ -18,7 +18,14 @@ const SecretSchema* vaultKeySchema() {
       "com.vellora.desktop.VaultKey",
       SECRET_SCHEMA_NONE,
       {{"application", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-      0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+      0,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr};
   return &schema;
 }
 
@@ -88,11 +95,12 @@ SecretService* SecretServiceKeyStore::connectedLocked() {
   const Deadline deadline(kKeyringCallTimeout);
   GError* rawError = nullptr;
   // Our own proxy, not libsecret's shared one, so that dropping it is ours to decide.
-  service_ = secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_NONE, deadline.cancellable(),
-                                      &rawError);
+  service_ =
+      secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_NONE, deadline.cancellable(), &rawError);
   const Error error(rawError);
   if (error) disconnectLocked();
-  if (service_) g_dbus_proxy_set_default_timeout(G_DBUS_PROXY(service_), static_cast<gint>(kKeyringCallTimeout.count()));
+  if (service_)
+    g_dbus_proxy_set_default_timeout(G_DBUS_PROXY(service_), static_cast<gint>(kKeyringCallTimeout.count()));
   return service_;
 }
 
@@ -131,9 +139,8 @@ std::optional<SecretBytes> SecretServiceKeyStore::load() {
 bool SecretServiceKeyStore::store(const SecretBytes& key) {
   std::lock_guard lock(mutex_);
   // secret_value_new copies the key into the library's own wiped memory.
-  const std::unique_ptr<SecretValue, ValueDeleter> value(
-      secret_value_new(reinterpret_cast<const gchar*>(key.data()), static_cast<gssize>(key.size()),
-                       "application/octet-stream"));
+  const std::unique_ptr<SecretValue, ValueDeleter> value(secret_value_new(
+      reinterpret_cast<const gchar*>(key.data()), static_cast<gssize>(key.size()), "application/octet-stream"));
   for (int attempt = 0; attempt < 2; ++attempt) {
     SecretService* service = connectedLocked();
     if (!service) return false;

@@ -12,7 +12,8 @@ struct Note {
 // (its keyring, or a file only it can read), so the note names the user account rather than
 // a particular operating system's.
 constexpr Note kProtected{
-    "API key và mật khẩu kết nối được mã hóa bằng tài khoản người dùng của bạn. Bản sao lưu bài viết không chứa thông tin này.",
+    "API key và mật khẩu kết nối được mã hóa bằng tài khoản người dùng của bạn. Bản sao lưu bài viết không chứa thông "
+    "tin này.",
     "API keys and connection passwords are encrypted for your user account and excluded from article backups."};
 constexpr Note kProtectedInKeyring{
     "API key và mật khẩu kết nối được mã hóa; khóa để mở chúng nằm trong kho khóa (keyring) của tài khoản người dùng. "
@@ -25,7 +26,8 @@ constexpr Note kProtectedInKeyFile{
     "API keys and connection passwords are encrypted; the key that opens them is in Vellora's own key file "
     "(credentials.key), readable by your account alone. They are excluded from article backups."};
 constexpr Note kKeychain{
-    "API key và mật khẩu kết nối được lưu trong Keychain của tài khoản macOS. Bản sao lưu bài viết không chứa thông tin này.",
+    "API key và mật khẩu kết nối được lưu trong Keychain của tài khoản macOS. Bản sao lưu bài viết không chứa thông "
+    "tin này.",
     "API keys and connection passwords are stored in your macOS Keychain and excluded from article backups."};
 constexpr Note kSession{
     "Chế độ xem trước: API key và mật khẩu chỉ được giữ trong phiên đang mở. Bạn cần nhập lại khi mở phiên mới.",

@@ -4,8 +4,7 @@
 namespace vellora::vault {
 
 // The vault file (read_secret_vault / write_secret_vault).
-inline constexpr const char* kVaultConflictMessage =
-    "Cấu hình bảo mật đã thay đổi ở cửa sổ khác. Hãy mở lại ứng dụng.";
+inline constexpr const char* kVaultConflictMessage = "Cấu hình bảo mật đã thay đổi ở cửa sổ khác. Hãy mở lại ứng dụng.";
 inline constexpr const char* kVaultTooLargeMessage = "Cấu hình bảo mật quá lớn.";
 inline constexpr const char* kVaultUnavailableMessage =
     "Không thể mở hoặc lưu kho bảo mật. Hãy kiểm tra tài khoản và quyền truy cập dữ liệu ứng dụng.";
@@ -18,7 +17,8 @@ inline constexpr const char* kVaultNotReadyMessage = "Kho bảo mật chưa sẵ
 inline constexpr const char* kSaveFailedMessage =
     "Chưa thể lưu vào kho bảo mật hoặc cấu hình đã đổi ở cửa sổ khác. Thông tin cũ được giữ nguyên; "
     "hãy thử lại hoặc mở lại ứng dụng.";
-inline constexpr const char* kLegacyUnparseableMessage = "Cấu hình kết nối cũ không đúng định dạng. Chưa xóa dữ liệu gốc.";
+inline constexpr const char* kLegacyUnparseableMessage =
+    "Cấu hình kết nối cũ không đúng định dạng. Chưa xóa dữ liệu gốc.";
 inline constexpr const char* kLegacyInvalidMessage = "Cấu hình kết nối cũ không hợp lệ. Chưa xóa dữ liệu gốc.";
 
 // The in-memory backend's refusal of a stale revision (the store replaces it by its own sentence).

@@ -27,9 +27,8 @@ SecretBytes seal(std::string_view plainText, const SecretBytes& key, KeyLocation
   randombytes_buf(out + kHeaderBytes, kNonceBytes);
   unsigned long long written = 0;
   crypto_aead_xchacha20poly1305_ietf_encrypt(out + kHeaderBytes + kNonceBytes, &written,
-                                             reinterpret_cast<const unsigned char*>(plainText.data()),
-                                             plainText.size(), out, kHeaderBytes, nullptr,
-                                             out + kHeaderBytes, key.data());
+                                             reinterpret_cast<const unsigned char*>(plainText.data()), plainText.size(),
+                                             out, kHeaderBytes, nullptr, out + kHeaderBytes, key.data());
   return sealed;
 }
 
@@ -51,8 +50,7 @@ std::optional<SecretBytes> unseal(const SecretBytes& sealed, const SecretBytes& 
   unsigned long long written = 0;
   const unsigned char* in = sealed.data();
   if (crypto_aead_xchacha20poly1305_ietf_decrypt(plain.data(), &written, nullptr, in + kHeaderBytes + kNonceBytes,
-                                                 cipherBytes, in, kHeaderBytes, in + kHeaderBytes,
-                                                 key.data()) != 0) {
+                                                 cipherBytes, in, kHeaderBytes, in + kHeaderBytes, key.data()) != 0) {
     return std::nullopt;
   }
   return plain;

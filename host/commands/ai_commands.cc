@@ -102,8 +102,7 @@ class AiHost {
   static std::string keyAt(const std::shared_ptr<ProjectSaveLoop>& project, std::optional<std::uint64_t> position,
                            const char* noKeyMessage) {
     const project::AppSettings settings = project->settings();
-    ai::KeyPoolEdit pool = ai::keyPoolOf(settings.geminiApiKey, settings.geminiApiKeys,
-                                         settings.activeKeyIndex);
+    ai::KeyPoolEdit pool = ai::keyPoolOf(settings.geminiApiKey, settings.geminiApiKeys, settings.activeKeyIndex);
     std::string key;
     if (!position) {
       key = ai::activeKeyOf(pool);
@@ -138,34 +137,32 @@ void generateOutline(const std::shared_ptr<AiHost>& host, const Json& args, Comm
   auto project = host->project();
   auto replacements = host->services().project->requireReplacements();
   const std::string id = args["articleId"].get<std::string>();
-  answerOnNetwork(host->services(), "generate_outline", std::move(reply),
-                  [host, project, replacements, id](const NetworkLanes::Cancelled& cancelled) {
-    const auto article = project->article(id);
-    if (!article) return Json{{"status", "missing"}};
-    std::uint64_t undoId = 0;
-    ai::OutlineAction action;
-    action.updateArticle = [project, id](const Json& partial) {
-      return project->updateArticle(id, partial);
-    };
-    // The outline it replaces, and any title or meta it fills, go into a
-    // checkpoint first, and the writer can take the result back.
-    action.storeResult = [&](const auto& resultFor) -> std::optional<project::Article> {
-      const auto replaced = replacements->replaceArticle(id, resultFor);
-      if (!replaced) return std::nullopt;
-      undoId = replaced->undoId;
-      return replaced->after;
-    };
-    ai::GeminiRequestOptions options = requestOptionsFor(project);
-    options.cancelled = cancelled;  // the program ends: nothing was stored yet
-    const ai::OutlineResult result = ai::generateOutline(*article, host->client(), options, action);
-    if (result.outcome == ai::OutlineOutcome::kNeedsApiKey) {
-      return Json{{"status", "needsApiKey"}};
-    }
-    Json done = {{"status", "done"},
-                 {"article", result.article ? Json(*result.article) : Json(nullptr)}};
-    if (undoId != 0) done["undoId"] = undoId;
-    return done;
-  });
+  answerOnNetwork(
+      host->services(), "generate_outline", std::move(reply),
+      [host, project, replacements, id](const NetworkLanes::Cancelled& cancelled) {
+        const auto article = project->article(id);
+        if (!article) return Json{{"status", "missing"}};
+        std::uint64_t undoId = 0;
+        ai::OutlineAction action;
+        action.updateArticle = [project, id](const Json& partial) { return project->updateArticle(id, partial); };
+        // The outline it replaces, and any title or meta it fills, go into a
+        // checkpoint first, and the writer can take the result back.
+        action.storeResult = [&](const auto& resultFor) -> std::optional<project::Article> {
+          const auto replaced = replacements->replaceArticle(id, resultFor);
+          if (!replaced) return std::nullopt;
+          undoId = replaced->undoId;
+          return replaced->after;
+        };
+        ai::GeminiRequestOptions options = requestOptionsFor(project);
+        options.cancelled = cancelled;  // the program ends: nothing was stored yet
+        const ai::OutlineResult result = ai::generateOutline(*article, host->client(), options, action);
+        if (result.outcome == ai::OutlineOutcome::kNeedsApiKey) {
+          return Json{{"status", "needsApiKey"}};
+        }
+        Json done = {{"status", "done"}, {"article", result.article ? Json(*result.article) : Json(nullptr)}};
+        if (undoId != 0) done["undoId"] = undoId;
+        return done;
+      });
 }
 
 void writeArticle(const std::shared_ptr<AiHost>& host, const Json& args, CommandReply reply) {
@@ -177,39 +174,35 @@ void writeArticle(const std::shared_ptr<AiHost>& host, const Json& args, Command
   }
   host->setAiWriting(project, true);
   const std::string id = args["articleId"].get<std::string>();
-  answerOnNetwork(host->services(), "write_article", std::move(reply),
-                  [host, project, id](const NetworkLanes::Cancelled& cancelled) {
-    const AiWritingRun run(host, project);
-    const auto article = project->article(id);
-    if (!article) return Json{{"status", "missing"}};
-    ai::WriterAction action;
-    action.checkpoint = [project] { project->checkpoint().get(); };
-    action.findArticle = [project](const std::string& articleId) {
-      return project->article(articleId);
-    };
-    action.updateArticleIfUnchanged = [host, project, id](const std::string& expected,
-                                                          const Json& partial) {
-      // Under the project's lock: once stopped, the run stores nothing.
-      return project->updateArticleIf(id, partial, [&](const project::Article& now) {
-        return now.content == expected && !host->stopRequested();
+  answerOnNetwork(
+      host->services(), "write_article", std::move(reply),
+      [host, project, id](const NetworkLanes::Cancelled& cancelled) {
+        const AiWritingRun run(host, project);
+        const auto article = project->article(id);
+        if (!article) return Json{{"status", "missing"}};
+        ai::WriterAction action;
+        action.checkpoint = [project] { project->checkpoint().get(); };
+        action.findArticle = [project](const std::string& articleId) { return project->article(articleId); };
+        action.updateArticleIfUnchanged = [host, project, id](const std::string& expected, const Json& partial) {
+          // Under the project's lock: once stopped, the run stores nothing.
+          return project->updateArticleIf(id, partial, [&](const project::Article& now) {
+            return now.content == expected && !host->stopRequested();
+          });
+        };
+        action.sectionStarted = [host, id](int section, int total) {
+          host->services().emitEvent("ai-writing-progress",
+                                     {{"articleId", id}, {"section", section}, {"total", total}});
+        };
+        action.stopRequested = [host] { return host->stopRequested(); };
+        ai::GeminiRequestOptions options = requestOptionsFor(project);
+        options.cancelled = [host, cancelled] { return host->abandoned() || cancelled(); };
+        const ai::WriterResult result = ai::writeArticle(*article, host->client(), options, action);
+        if (result.outcome == ai::WriterOutcome::kNeedsApiKey) {
+          return Json{{"status", "needsApiKey"}};
+        }
+        if (result.outcome == ai::WriterOutcome::kStopped) return Json{{"status", "stopped"}};
+        return Json{{"status", "written"}, {"article", result.article ? Json(*result.article) : Json(nullptr)}};
       });
-    };
-    action.sectionStarted = [host, id](int section, int total) {
-      host->services().emitEvent(
-          "ai-writing-progress",
-          {{"articleId", id}, {"section", section}, {"total", total}});
-    };
-    action.stopRequested = [host] { return host->stopRequested(); };
-    ai::GeminiRequestOptions options = requestOptionsFor(project);
-    options.cancelled = [host, cancelled] { return host->abandoned() || cancelled(); };
-    const ai::WriterResult result = ai::writeArticle(*article, host->client(), options, action);
-    if (result.outcome == ai::WriterOutcome::kNeedsApiKey) {
-      return Json{{"status", "needsApiKey"}};
-    }
-    if (result.outcome == ai::WriterOutcome::kStopped) return Json{{"status", "stopped"}};
-    return Json{{"status", "written"},
-                {"article", result.article ? Json(*result.article) : Json(nullptr)}};
-  });
 }
 
 void stopWriting(const std::shared_ptr<AiHost>& host, const Json&, CommandReply reply) {
@@ -238,17 +231,15 @@ void listModels(const std::shared_ptr<AiHost>& host, const Json& args, CommandRe
 void testApiKey(const std::shared_ptr<AiHost>& host, const Json& args, CommandReply reply) {
   auto project = host->project();
   const auto position = args["position"].get<std::uint64_t>();
-  const std::string model = ai::resolveModelId(
-      args["model"].get<std::string>(),
-      args.contains("customModelId") && args["customModelId"].is_string()
-          ? args["customModelId"].get<std::string>()
-          : "");
+  const std::string model = ai::resolveModelId(args["model"].get<std::string>(),
+                                               args.contains("customModelId") && args["customModelId"].is_string()
+                                                   ? args["customModelId"].get<std::string>()
+                                                   : "");
   answerOnNetwork(host->services(), "test_api_key", std::move(reply), [host, project, position, model] {
     const ai::KeyTestResult result =
         host->client().testApiKey(AiHost::keyAt(project, position, kNoKeyAtPositionMessage), model);
-    return messageInLanguage(host->services(), {{"success", result.success},
-                                                {"message", result.message},
-                                                {"details", result.details}});
+    return messageInLanguage(host->services(),
+                             {{"success", result.success}, {"message", result.message}, {"details", result.details}});
   });
 }
 

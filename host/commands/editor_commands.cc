@@ -72,7 +72,8 @@ void registerEditorCommands(CommandTable& table, HostServices& services) {
   auto session = std::make_shared<EditorSession>(services.emitEvent);
   services.project->observe(EditorSession::listenerFor(session));
   auto strand = std::make_shared<SerialJobs>(services.runInBackground);
-  const EditorCommands c{session, services.project, [strand](std::function<void()> job) { strand->post(std::move(job)); }};
+  const EditorCommands c{session, services.project,
+                         [strand](std::function<void()> job) { strand->post(std::move(job)); }};
   const ArgumentCheck sync = allOf(requireArticleId, requireCount("version"), requireTextList("blocks"));
   table.add("editor_open", {requireArticleId, handledBy(c, openEditor)});
   table.add("editor_sync", {sync, handledBy(c, syncEditor)});

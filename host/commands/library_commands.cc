@@ -27,9 +27,9 @@
 #include "host_services.h"
 #include "project/library_edits.h"
 #include "project_session.h"
-#include "serial_jobs.h"
 #include "seo/library_figures.h"
 #include "seo/seo_score.h"
+#include "serial_jobs.h"
 #include "storage/project_save_loop.h"
 #include "text/user_error.h"
 
@@ -162,11 +162,13 @@ void followProject(const LibraryRef& library) {
   follow.articleChanged = [library, emit = library->services.emitEvent](const project::Article& article) {
     library->jobs->post([library, emit, changed = scored(article)] {
       if (const auto figures = library->figures.update(changed)) {
-        emit("article-figures", {{"figures", seo::toJson(*figures)}, {"totals", seo::toJson(library->figures.totals())}});
+        emit("article-figures",
+             {{"figures", seo::toJson(*figures)}, {"totals", seo::toJson(library->figures.totals())}});
       }
     });
   };
-  follow.articlesReplaced = [library, emit = library->services.emitEvent](const std::vector<project::Article>& articles) {
+  follow.articlesReplaced = [library,
+                             emit = library->services.emitEvent](const std::vector<project::Article>& articles) {
     library->jobs->post([library, emit, list = scored(articles)] {
       library->figures.replaceAll(list);
       emit("library-summary", summaryJson(library->figures));

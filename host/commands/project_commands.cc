@@ -22,9 +22,8 @@
 #include "command_table.h"
 #include "content/utf8_text.h"
 #include "host_services.h"
+#include "page_view/settings_view.h"
 #include "project/article.h"
-#include "page_view/settings_view.h"
-#include "page_view/settings_view.h"
 #include "project_session.h"
 #include "storage/backup_file.h"
 #include "storage/download_file.h"
@@ -46,8 +45,7 @@ constexpr const char* kVersionBackupFailedMessage =
 
 double nowMs() {
   using namespace std::chrono;
-  return static_cast<double>(
-      duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+  return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
 // What the page was last told of one article, so that the next change of it goes out as the
@@ -82,9 +80,12 @@ class ArticleChanges {
       while (prefix + 16 <= shorter && before.substr(prefix, 16) == after.substr(prefix, 16)) prefix += 16;
       while (prefix < shorter && before[prefix] == after[prefix]) ++prefix;
       std::size_t suffix = 0;
-      const auto tail = [](std::string_view s, std::size_t end, std::size_t n) { return s.substr(s.size() - end - n, n); };
+      const auto tail = [](std::string_view s, std::size_t end, std::size_t n) {
+        return s.substr(s.size() - end - n, n);
+      };
       while (suffix + 16 <= shorter - prefix && tail(before, suffix, 16) == tail(after, suffix, 16)) suffix += 16;
-      while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) ++suffix;
+      while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
       // Cut at characters, not inside them, in both texts.
       const auto inside = [](std::string_view s, std::size_t i) {
         return i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
@@ -94,9 +95,8 @@ class ArticleChanges {
       const std::string_view removed = before.substr(prefix, before.size() - suffix - prefix);
       const std::string_view inserted = after.substr(prefix, after.size() - suffix - prefix);
       const std::size_t removedUnits = content::utf8::utf16Units(removed);
-      payload["content"] = {{"at", content::utf8::utf16Units(before.substr(0, prefix))},
-                            {"remove", removedUnits},
-                            {"insert", inserted}};
+      payload["content"] = {
+          {"at", content::utf8::utf16Units(before.substr(0, prefix))}, {"remove", removedUnits}, {"insert", inserted}};
       sent_->contentUnits = sent_->contentUnits - removedUnits + content::utf8::utf16Units(inserted);
       sent_->content = article.content;
     }
@@ -166,8 +166,8 @@ std::vector<project::Article> parsedBackup(const std::string& text) {
 }
 
 // Waits for a queued save in the background and answers with the status after it.
-void answerWhenSettled(HostServices& services, CommandReply reply,
-                       std::shared_ptr<ProjectSaveLoop> project, std::shared_future<void> done) {
+void answerWhenSettled(HostServices& services, CommandReply reply, std::shared_ptr<ProjectSaveLoop> project,
+                       std::shared_future<void> done) {
   inBackground(services, std::move(reply), [project, done] {
     done.get();
     return saveStatusJson(project->statusReport());
@@ -372,13 +372,12 @@ void closeRequest(const ProjectCommands& c, const Json& args, CommandReply reply
 // A key starting or ending its rest changes what the settings' rows show.
 void followKeyRests(HostServices& services) {
   if (!services.dailyQuota) return;
-  services.dailyQuota->setChangeListener(
-      [session = services.project, emit = services.emitEvent,
-       quota = std::weak_ptr<const ai::DailyQuotaBook>(services.dailyQuota)] {
-        if (const auto loop = session->loop()) {
-          emit("project-settings", {{"settings", page_view::settingsForPage(loop->settings(), quota.lock())}});
-        }
-      });
+  services.dailyQuota->setChangeListener([session = services.project, emit = services.emitEvent,
+                                          quota = std::weak_ptr<const ai::DailyQuotaBook>(services.dailyQuota)] {
+    if (const auto loop = session->loop()) {
+      emit("project-settings", {{"settings", page_view::settingsForPage(loop->settings(), quota.lock())}});
+    }
+  });
 }
 
 }  // namespace
@@ -389,7 +388,8 @@ void registerProjectCommands(CommandTable& table, HostServices& services) {
   const ProjectCommands c{&services, services.project};
   table.add("startup_run", {checkLegacy, handledBy(c, startupRun)});
   table.add("startup_recovery_dump", {checkLegacyArticles, handledBy(c, startupRecoveryDump)});
-  table.add("project_update_article", {allOf(requireText("id"), requireObject("changes")), handledBy(c, updateArticle)});
+  table.add("project_update_article",
+            {allOf(requireText("id"), requireObject("changes")), handledBy(c, updateArticle)});
   table.add("project_article", {requireText("id"), handledBy(c, article)});
   table.add("project_set_settings", {requireObject("settings"), handledBy(c, setSettings)});
   table.add("project_checkpoint", {{}, handledBy(c, checkpoint)});

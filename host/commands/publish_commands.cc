@@ -31,21 +31,21 @@
 #include "command_table.h"
 #include "host_services.h"
 #include "project_session.h"
-#include "system_browser.h"
+#include "publish/connection_publisher.h"
 #include "publish/connection_record.h"
 #include "publish/external_link.h"
 #include "publish/publish_http.h"
-#include "publish/connection_publisher.h"
 #include "publish/wordpress_publisher.h"
 #include "storage/project_save_loop.h"
+#include "system_browser.h"
 #include "text/user_error.h"
 #include "vault/credential_store.h"
 
 namespace vellora::host {
 namespace {
 
-using publish::PublishOutcome;
 using publish::ConnectionPublisher;
+using publish::PublishOutcome;
 using publish::PublishTarget;
 
 constexpr const char* kBrowserFailedMessage = "Không mở được địa chỉ này trong trình duyệt.";
@@ -73,14 +73,16 @@ std::vector<publish::TermChoice> termChoices(const Json& args, const char* name)
   std::vector<publish::TermChoice> choices;
   if (!args.contains(name)) return choices;
   for (const Json& term : args[name]) {
-    choices.push_back({term.contains("id") ? publish::wholeId(term["id"]) : std::nullopt, term["name"].get<std::string>()});
+    choices.push_back(
+        {term.contains("id") ? publish::wholeId(term["id"]) : std::nullopt, term["name"].get<std::string>()});
   }
   return choices;
 }
 
 double nowMs() {
   return static_cast<double>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count());
 }
 
 // The choices beyond the fields, read against the stored article.
@@ -91,7 +93,8 @@ publish::PublishChoices choicesFor(PublishTarget target, const Json& args, const
   choices.categories = termChoices(args, "categories");
   choices.tags = termChoices(args, "tags");
   if (args.value("featuredImage", false) && article.featuredImage) choices.featuredImageUrl = *article.featuredImage;
-  if (args.contains("scheduledAt")) choices.scheduledGmt = publish::wordPressDateGmt(args["scheduledAt"].get<double>(), nowMs());
+  if (args.contains("scheduledAt"))
+    choices.scheduledGmt = publish::wordPressDateGmt(args["scheduledAt"].get<double>(), nowMs());
   return choices;
 }
 
@@ -132,9 +135,10 @@ void testConnection(const TargetCommand& c, const Json& args, CommandReply reply
   HostServices* const svc = c.services;
   const ConnectionPublisher actions(requireCredentials(*svc), svc->http, svc->haravanApiBase);
   const std::string lane = std::string("test_") + publish::publishTargetName(c.target) + "_connection";
-  onNetwork(*svc, lane, std::move(reply), [svc, actions, target = c.target, record = args["record"]](const CommandReply& r) {
-    answer(*svc, r, actions.testConnection(target, record));
-  });
+  onNetwork(*svc, lane, std::move(reply),
+            [svc, actions, target = c.target, record = args["record"]](const CommandReply& r) {
+              answer(*svc, r, actions.testConnection(target, record));
+            });
 }
 
 void publishArticle(const TargetCommand& c, const Json& args, CommandReply reply) {
@@ -146,11 +150,11 @@ void publishArticle(const TargetCommand& c, const Json& args, CommandReply reply
     const std::string id = args["articleId"].get<std::string>();
     const auto article = project->article(id);
     if (!article) throw UserError(kArticleMissingMessage);
-    const auto request =
-        publish::PublishRequest::forArticle(article->title, article->content, article->metaDescription,
-                                            article->focusKeyword, article->lsiKeywords, args["status"].get<std::string>());
-    const PublishOutcome outcome =
-        actions.publish(target, args["record"], request, publishedPostsOf(*article), choicesFor(target, args, *article));
+    const auto request = publish::PublishRequest::forArticle(article->title, article->content, article->metaDescription,
+                                                             article->focusKeyword, article->lsiKeywords,
+                                                             args["status"].get<std::string>());
+    const PublishOutcome outcome = actions.publish(target, args["record"], request, publishedPostsOf(*article),
+                                                   choicesFor(target, args, *article));
     if (outcome.publishedPosts) project->updateArticle(id, {{publish::kPublishedPostsMember, *outcome.publishedPosts}});
     answer(*svc, r, outcome);
   });
@@ -170,9 +174,10 @@ void connectionRecords(HostServices* services, const Json&, CommandReply reply) 
 
 void rememberedPost(HostServices* services, const Json& args, CommandReply reply) {
   const auto article = services->project->requireOpen()->article(args["articleId"].get<std::string>());
-  const auto post = article ? ConnectionPublisher::rememberedFor(*publish::publishTargetNamed(args["platform"].get<std::string>()),
-                                                                 args["record"], publishedPostsOf(*article))
-                            : std::nullopt;
+  const auto post =
+      article ? ConnectionPublisher::rememberedFor(*publish::publishTargetNamed(args["platform"].get<std::string>()),
+                                                   args["record"], publishedPostsOf(*article))
+              : std::nullopt;
   if (!post) {
     reply.resolve(nullptr);
     return;
@@ -196,12 +201,13 @@ void openExternalUrl(const Json& args, CommandReply reply) {
 }  // namespace
 
 void registerPublishCommands(CommandTable& table, HostServices& services) {
-  const ArgumentCheck publishArgs = allOf(requireRecord, requireArticleId, requireOneOf("status", {"draft", "publish"}),
-                                          optionalBool("update"));
+  const ArgumentCheck publishArgs =
+      allOf(requireRecord, requireArticleId, requireOneOf("status", {"draft", "publish"}), optionalBool("update"));
   for (const PublishTarget target : {PublishTarget::kWordPress, PublishTarget::kHaravan, PublishTarget::kWebhook}) {
     const std::string name = publish::publishTargetName(target);
     const TargetCommand c{&services, target};
-    const ArgumentCheck check = target == PublishTarget::kWordPress ? allOf(publishArgs, checkWordPressChoices) : publishArgs;
+    const ArgumentCheck check =
+        target == PublishTarget::kWordPress ? allOf(publishArgs, checkWordPressChoices) : publishArgs;
     table.add("test_" + name + "_connection", {requireRecord, handledBy(c, testConnection)});
     table.add("publish_" + name, {check, handledBy(c, publishArticle)});
   }

@@ -92,21 +92,23 @@ void previewRewrite(HostServices* services, const Json& args, CommandReply reply
 
 void applyRewrite(HostServices* services, const Json& args, CommandReply reply) {
   auto replacements = services->project->requireReplacements();
-  answerInBackground(*services, std::move(reply),
-                     [replacements, id = args["articleId"].get<std::string>(), markdown = args["markdown"].get<std::string>()] {
-                       const auto replaced = replacements->replaceArticle(
-                           id, [&](const project::Article&) { return Json{{"content", markdown}}; });
-                       if (!replaced) throw UserError(kArticleMissingMessage);
-                       return Json{{"undoId", replaced->undoId}};
-                     });
+  answerInBackground(
+      *services, std::move(reply),
+      [replacements, id = args["articleId"].get<std::string>(), markdown = args["markdown"].get<std::string>()] {
+        const auto replaced = replacements->replaceArticle(id, [&](const project::Article&) {
+          return Json{{"content", markdown}};
+        });
+        if (!replaced) throw UserError(kArticleMissingMessage);
+        return Json{{"undoId", replaced->undoId}};
+      });
 }
 
 }  // namespace
 
 void registerRepurposeCommands(CommandTable& table, HostServices& services) {
   const ArgumentCheck rewrite = allOf(requireArticleId, requireText("markdown"));
-  table.add("repurpose_article",
-            {allOf(checkArgumentsObject, requireArticleId, checkKindAndChoices), handledBy(&services, repurposeArticle)});
+  table.add("repurpose_article", {allOf(checkArgumentsObject, requireArticleId, checkKindAndChoices),
+                                  handledBy(&services, repurposeArticle)});
   table.add("repurpose_rewrite_preview", {rewrite, handledBy(&services, previewRewrite)});
   table.add("repurpose_apply_rewrite", {rewrite, handledBy(&services, applyRewrite)});
 }

@@ -45,8 +45,8 @@ using storage::ProjectSaveLoop;
 // returns the settings after it. An edit that returns false (nothing to do) or throws, or a
 // result that `accept` throws on, changes and saves nothing.
 template <typename Edit, typename Accept = void (*)(const project::AppSettings&)>
-project::AppSettings editKeyPool(ProjectSaveLoop& project, Edit edit,
-                                 Accept accept = [](const project::AppSettings&) {}) {
+project::AppSettings editKeyPool(
+    ProjectSaveLoop& project, Edit edit, Accept accept = [](const project::AppSettings&) {}) {
   struct NothingToDo {};
   project::AppSettings next;
   try {
@@ -76,7 +76,8 @@ auto fitsTheVault(const HostServices& services) {
 
 Json keyPoolChange(const HostServices& services, const project::AppSettings& settings, std::size_t added,
                    std::size_t lines) {
-  return Json{{"settings", page_view::settingsForPage(settings, services.dailyQuota)}, {"added", added}, {"lines", lines}};
+  return Json{
+      {"settings", page_view::settingsForPage(settings, services.dailyQuota)}, {"added", added}, {"lines", lines}};
 }
 
 void addKey(HostServices* svc, const Json& args, CommandReply reply) {

@@ -20,8 +20,8 @@
 
 #include "command_table.h"
 #include "host_services.h"
-#include "text/user_error.h"
 #include "page_view/vault_view.h"
+#include "text/user_error.h"
 #include "vault/secret_vault.h"
 #include "vault/vault_messages.h"
 
@@ -46,8 +46,8 @@ std::variant<WriteArguments, std::string> decodeWriteArguments(const Json& args)
     if (!vault::isSectionName(name)) return "write_secret_vault: \"data\" has an unknown section \"" + name + "\"";
   }
   const auto revision = args.find("expectedRevision");
-  if (revision == args.end() || !(revision->is_number_unsigned() ||
-                                  (revision->is_number_integer() && revision->get<std::int64_t>() >= 0))) {
+  if (revision == args.end() ||
+      !(revision->is_number_unsigned() || (revision->is_number_integer() && revision->get<std::int64_t>() >= 0))) {
     return std::string("write_secret_vault: \"expectedRevision\" must be an integer from 0 to 18446744073709551615");
   }
   return WriteArguments{*data, revision->get<std::uint64_t>()};

@@ -58,15 +58,16 @@ Json saidIn(const std::string& language, Work&& work) {
 
 void seoPluginStatus(HostServices* svc, const Json&, CommandReply reply) {
   const publish::StoredWordPressSite actions(requireCredentials(*svc), svc->http);
-  svc->network->replace("wordpress_seo_plugin_status", [actions, reply, language = interfaceLanguage(*svc)](
-                                                           const NetworkLanes::Cancelled& cancelled) {
-    answerThrough([](const std::function<void()>& job) { job(); }, reply, [&] {
-      return saidIn(language, [&] {
-        const std::optional<bool> installed = actions.hasSeoMetaPlugin(cancelled);
-        return Json{{"installed", installed ? Json(*installed) : Json(nullptr)}};
-      });
-    });
-  });
+  svc->network->replace("wordpress_seo_plugin_status",
+                        [actions, reply, language = interfaceLanguage(*svc)](const NetworkLanes::Cancelled& cancelled) {
+                          answerThrough([](const std::function<void()>& job) { job(); }, reply,
+                                        [&] {
+                                          return saidIn(language, [&] {
+                                            const std::optional<bool> installed = actions.hasSeoMetaPlugin(cancelled);
+                                            return Json{{"installed", installed ? Json(*installed) : Json(nullptr)}};
+                                          });
+                                        });
+                        });
 }
 
 void exportPlugin(HostServices* svc, const Json&, CommandReply reply) {
@@ -111,7 +112,8 @@ void registerWordPressSiteCommands(CommandTable& table, HostServices& services) 
   table.add("wordpress_seo_plugin_status", {{}, handledBy(&services, seoPluginStatus)});
   table.add("export_wordpress_plugin", {{}, handledBy(&services, exportPlugin)});
   table.add("internal_links_site", {{}, handledBy(links, linksSite)});
-  table.add("internal_link_suggestions", {allOf(requireArticleId, optionalBool("refresh")), handledBy(links, linkSuggestions)});
+  table.add("internal_link_suggestions",
+            {allOf(requireArticleId, optionalBool("refresh")), handledBy(links, linkSuggestions)});
 }
 
 VELLORA_HOST_COMMANDS(55, registerWordPressSiteCommands);

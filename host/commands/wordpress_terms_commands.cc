@@ -7,9 +7,9 @@
 //   wordpress_site_terms_cancel {}         → null: the panel closed, its read is of no use
 //
 // The read goes on the network lane of the panel's terms (host/network_lanes.h), never on the
-// worker pool: one read at a time, a newer one cancelling the older, so at most one per site. A cancelled read rejects with kTermsReadStoppedMessage; an empty required field with
-// the WordPress publish alert; a failure with its redacted sentence. The host keeps the terms
-// of the last site read; matches for a record naming another site are empty.
+// worker pool: one read at a time, a newer one cancelling the older, so at most one per site. A cancelled read rejects
+// with kTermsReadStoppedMessage; an empty required field with the WordPress publish alert; a failure with its redacted
+// sentence. The host keeps the terms of the last site read; matches for a record naming another site are empty.
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -51,11 +51,12 @@ struct TermCommands {
 void readSiteTerms(const TermCommands& c, const Json& args, CommandReply reply) {
   HostServices* const svc = c.services;
   const publish::ConnectionPublisher actions(requireCredentials(*svc), svc->http, svc->haravanApiBase);
-  svc->network->replace(kTermReadLane, [actions, read = c.read, reply, record = args["record"]](
-                                           const NetworkLanes::Cancelled& cancelled) {
+  svc->network->replace(kTermReadLane, [actions, read = c.read, reply,
+                                        record = args["record"]](const NetworkLanes::Cancelled& cancelled) {
     try {
       auto search = std::make_shared<const publish::SiteTermSearch>(actions.siteTerms(record, cancelled));
-      const Json counts = {{"categories", search->count(Taxonomy::kCategories)}, {"tags", search->count(Taxonomy::kTags)}};
+      const Json counts = {{"categories", search->count(Taxonomy::kCategories)},
+                           {"tags", search->count(Taxonomy::kTags)}};
       {
         std::lock_guard lock(read->mutex);
         read->site = siteOf(record);

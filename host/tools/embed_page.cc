@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
     table << "    {\"/" << fs::relative(files[i], root).generic_string() << "\", kFile" << i << ", sizeof kFile" << i
           << ", " << data.size() << "},\n";
   }
-  out << "const EmbeddedFile kFiles[] = {\n" << table.str() << "};\n}  // namespace\n\n"
+  out << "const EmbeddedFile kFiles[] = {\n"
+      << table.str() << "};\n}  // namespace\n\n"
       << "std::span<const EmbeddedFile> embeddedPageFiles() { return kFiles; }\n\n}  // namespace vellora::host\n";
 
   const std::string text = out.str();

@@ -80,9 +80,8 @@ TEST(PromptCli, RefusesBadUsageWithExitTwo) {
 TEST(OutlineCli, ParsesAndRepairs) {
   const auto parsed = runCli({"outline-parse"}, "```json\n{\"titles\":[\"T\"],\"outline\":[{\"heading\":\"H\"}]}\n```");
   ASSERT_EQ(parsed.exitCode, 0) << parsed.err;
-  EXPECT_EQ(Json::parse(parsed.out),
-            Json::parse(R"({"searchIntent":"","titles":["T"],"metaDescription":"",)"
-                        R"("outline":[{"heading":"H","level":2,"keyPoints":[]}],"faq":[]})"));
+  EXPECT_EQ(Json::parse(parsed.out), Json::parse(R"({"searchIntent":"","titles":["T"],"metaDescription":"",)"
+                                                 R"("outline":[{"heading":"H","level":2,"keyPoints":[]}],"faq":[]})"));
   const auto prose = runCli({"outline-parse"}, "không có JSON");
   EXPECT_EQ(Json::parse(prose.out)["outline"], Json::array());
 
@@ -98,8 +97,11 @@ TEST(GenerateCli, PrintsTheReplyAndOneJsonLinePerRotation) {
   server.on(a, {429, "quota for " + a});
   server.on(b, {200, "", true});
   server.on(c, ai::testing::textReply("Xin chào\n"));
-  const Json input = {{"prompt", "Chào"}, {"apiKeys", {a, b, c}}, {"activeKeyIndex", 0},
-                      {"model", "gemini-1.5-flash"}, {"jsonMode", true}};
+  const Json input = {{"prompt", "Chào"},
+                      {"apiKeys", {a, b, c}},
+                      {"activeKeyIndex", 0},
+                      {"model", "gemini-1.5-flash"},
+                      {"jsonMode", true}};
   const auto r = runCli({"generate", "--base-url", server.url()}, input.dump());
 
   EXPECT_EQ(r.exitCode, 0) << r.err;

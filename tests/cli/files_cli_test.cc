@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <chrono>
@@ -80,7 +79,8 @@ TEST_F(FilesCli, ConversionsGiveWhatASingleRunWritesAsAJsonString) {
   for (const Case& c : cases) {
     const auto result = runCli({c.command, "--files", c.folderOrFile});
     EXPECT_EQ(result.exitCode, 0) << c.command << ": " << result.err;
-    EXPECT_EQ(lines(result.out), std::vector<Json>{Json({{"path", c.path}, {"result", runCli({c.command}, c.input).out}})})
+    EXPECT_EQ(lines(result.out),
+              std::vector<Json>{Json({{"path", c.path}, {"result", runCli({c.command}, c.input).out}})})
         << c.command;
   }
 }
@@ -100,8 +100,8 @@ TEST_F(FilesCli, OnlyRegularFilesAreReadAndEachOtherEntryGivesAnErrorLine) {
   std::ofstream(big).close();
   fs::resize_file(big, (64 << 20) + 1);  // sparse: nothing is written
 
-  const auto result = runCli({"seo", "--files", (dir_ / "folder").string(), fifo, "/dev/zero", big},
-                             "", std::chrono::seconds(20));
+  const auto result =
+      runCli({"seo", "--files", (dir_ / "folder").string(), fifo, "/dev/zero", big}, "", std::chrono::seconds(20));
   ASSERT_FALSE(result.timedOut) << "a read never ended";
   EXPECT_EQ(result.exitCode, 1);
   const std::string notRegular = "cannot read the file: not a regular file";

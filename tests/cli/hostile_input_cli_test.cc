@@ -34,14 +34,22 @@ TEST(HostileInputCli, DeeplyNestedInputGetsASentenceNotACrash) {
     std::string err;  // compared when not empty
   };
   const std::vector<Case> cases = {
-      {"backup-check", {"backup-check"}, R"({"app":"vellora","articles":[)" + article + "]}", 0,
-       Json{{"ok", false}, {"error", kJsonTooDeepMessage}}.dump(), ""},
+      {"backup-check",
+       {"backup-check"},
+       R"({"app":"vellora","articles":[)" + article + "]}",
+       0,
+       Json{{"ok", false}, {"error", kJsonTooDeepMessage}}.dump(),
+       ""},
       {"docx", {"docx", dir.string()}, article, 2, "", std::string(kJsonTooDeepMessage) + "\n"},
       {"seo", {"seo"}, R"({"title":)" + deep + "}", 2, "", std::string(kJsonTooDeepMessage) + "\n"},
       {"redact", {"redact"}, R"({"text":"a","secrets":)" + deep + "}", 2, "", std::string(kJsonTooDeepMessage) + "\n"},
       {"outline-parse", {"outline-parse"}, R"({"searchIntent":"ý định","titles":)" + deep + "}", 0, "", ""},
-      {"outline-parse truncated", {"outline-parse"}, R"({"searchIntent":"ý định","titles":)" + deep.substr(0, 150000),
-       0, "", ""},
+      {"outline-parse truncated",
+       {"outline-parse"},
+       R"({"searchIntent":"ý định","titles":)" + deep.substr(0, 150000),
+       0,
+       "",
+       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

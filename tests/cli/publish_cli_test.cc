@@ -34,19 +34,26 @@ TEST(PublishCli, PublishesToEachTargetAndPrintsTheRedactedResult) {
       {"wordpress",
        {{"siteUrl", target.url()}, {"username", "admin"}, {"applicationPassword", "aaaa bbbb"}},
        {{"id", 12}, {"link", target.url("/?p=12")}},
-       {{"platform", "wordpress"}, {"success", true}, {"postId", 12}, {"postUrl", target.url("/?p=12")},
+       {{"platform", "wordpress"},
+        {"success", true},
+        {"postId", 12},
+        {"postUrl", target.url("/?p=12")},
         {"message", "Đã đẩy bài viết thành công lên WordPress ở trạng thái \"PUBLISH\" (ID: 12)!"},
         {"seoMetaSent", false}}},
       {"haravan",
        {{"shopDomain", target.url()}, {"accessToken", "hrv-token-1"}},
        {{"article", {{"id", 5}, {"handle", "a"}}}},
-       {{"platform", "haravan"}, {"success", true}, {"postId", 5},
+       {{"platform", "haravan"},
+        {"success", true},
+        {"postId", 5},
         {"postUrl", "http://" + target.hostAndPort() + "/blogs/all/a"},
         {"message", "Đã xuất bản thành công bài viết lên Haravan (Đã phát hành)!"}}},
       {"webhook",
        {{"webhookUrl", target.url("/hook")}, {"secretToken", "whk-token-1"}},
        {{"pageUrl", "https://landing.example/p"}},
-       {{"platform", "webhook"}, {"success", true}, {"postUrl", "https://landing.example/p"},
+       {{"platform", "webhook"},
+        {"success", true},
+        {"postUrl", "https://landing.example/p"},
         {"message", "Đã gửi thành công dữ liệu bài viết tới Webhook (201 OK)!"}}},
   };
   for (const auto& c : cases) {
@@ -75,7 +82,8 @@ TEST(PublishCli, AFailedOperationExitsOneWithItsRedactedMessage) {
 TEST(PublishCli, AWebhookErrorEchoingTheAddressPathShowsNoneOfIt) {
   FakeTarget target;
   target.answer({404, "Cannot POST /hooks/zq8Hk2pLm4411", "text/html"});
-  const auto r = runCli({"publish", "webhook"}, input({{"webhookUrl", target.url("/hooks/zq8Hk2pLm4411")}}, kRequest).dump());
+  const auto r =
+      runCli({"publish", "webhook"}, input({{"webhookUrl", target.url("/hooks/zq8Hk2pLm4411")}}, kRequest).dump());
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.err, "Webhook phản hồi lỗi: HTTP 404 Not Found - Cannot POST [ẩn]\n");
   EXPECT_EQ(r.out.find("zq8Hk2pLm4411"), std::string::npos) << r.out;
@@ -93,8 +101,9 @@ TEST(PublishCli, TestsAConnection) {
   target.answer({500, ""});
   const auto webhook = runCli({"test-connection", "webhook"}, input({{"webhookUrl", target.url("/h")}}).dump());
   EXPECT_EQ(webhook.exitCode, 1);
-  EXPECT_EQ(webhook.out,
-            R"({"platform":"webhook","success":false,"message":"Webhook phản hồi mã HTTP 500: Internal Server Error"})");
+  EXPECT_EQ(
+      webhook.out,
+      R"({"platform":"webhook","success":false,"message":"Webhook phản hồi mã HTTP 500: Internal Server Error"})");
 }
 
 TEST(PublishCli, BadInputExitsTwoAndSendsNothing) {

@@ -19,7 +19,8 @@ TEST(RepurposeCli, ParseCommandsPrintTheRecordAsJson) {
     std::string command, reply, expected;
   };
   const std::vector<Case> cases = {
-      {"parse-video", "Trước\n```json\n{\"title\": \"T\", \"scenes\": [{\"voiceover\": \"V\", \"sceneNumber\": 1}]}\n```",
+      {"parse-video",
+       "Trước\n```json\n{\"title\": \"T\", \"scenes\": [{\"voiceover\": \"V\", \"sceneNumber\": 1}]}\n```",
        R"({"title":"T","hook":"","targetDuration":"60s","scenes":[{"voiceover":"V","sceneNumber":1}],"callToAction":"","hashtags":[]})"},
       {"parse-video", "a\nb",
        R"({"title":"Kịch bản Video Phân Cảnh","hook":"a b","targetDuration":"60s","scenes":[{"sceneNumber":1,"timeRange":"0:00 - 0:60","visualCue":"Diễn giả chia sẻ kết hợp chèn hình ảnh minh họa","voiceover":"a\nb"}],"callToAction":"Theo dõi để cập nhật thêm các kiến thức mới nhất!","hashtags":["#AIContent","#Vellora","#SEO"]})"},
@@ -52,15 +53,17 @@ TEST(RepurposeCli, ParseCommandsRefuseArguments) {
 }
 
 std::string promptFixture(const std::string& name) {
-  std::ifstream in(std::string(VELLORA_SOURCE_DIR) + "/tests/core/repurpose/prompts/" + name + ".txt", std::ios::binary);
+  std::ifstream in(std::string(VELLORA_SOURCE_DIR) + "/tests/core/repurpose/prompts/" + name + ".txt",
+                   std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
 TEST(RepurposeCli, PromptKindsPrintTheFilledPrompt) {
-  const Json article = {{"originalContent", "# Cà phê rang xay\n\nBài viết có \"ngoặc kép\" và {{focusKeyword}} giữ nguyên.\n"},
-                        {"focusKeyword", "cà phê \"nguyên chất\""}};
+  const Json article = {
+      {"originalContent", "# Cà phê rang xay\n\nBài viết có \"ngoặc kép\" và {{focusKeyword}} giữ nguyên.\n"},
+      {"focusKeyword", "cà phê \"nguyên chất\""}};
   const auto with = [&](const Json& extra) {
     Json input = article;
     input.update(extra);

@@ -52,10 +52,20 @@ CliResult runCli(const std::vector<std::string>& args, const std::string& input,
     pollfd fds[3];
     int n = 0;
     int iOut = -1, iErr = -1, iIn = -1;
-    if (outOpen) { fds[n] = {out[0], POLLIN, 0}; iOut = n++; }
-    if (errOpen) { fds[n] = {err[0], POLLIN, 0}; iErr = n++; }
-    if (inOpen) { fds[n] = {in[1], POLLOUT, 0}; iIn = n++; }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (outOpen) {
+      fds[n] = {out[0], POLLIN, 0};
+      iOut = n++;
+    }
+    if (errOpen) {
+      fds[n] = {err[0], POLLIN, 0};
+      iErr = n++;
+    }
+    if (inOpen) {
+      fds[n] = {in[1], POLLOUT, 0};
+      iIn = n++;
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     const int ready = left.count() > 0 ? poll(fds, n, static_cast<int>(left.count())) : 0;
     if (ready == 0) {
       kill(pid, SIGKILL);
@@ -66,16 +76,27 @@ CliResult runCli(const std::vector<std::string>& args, const std::string& input,
     char buf[65536];
     if (iOut >= 0 && fds[iOut].revents) {
       const ssize_t k = read(out[0], buf, sizeof buf);
-      if (k <= 0) { outOpen = false; close(out[0]); } else result.out.append(buf, k);
+      if (k <= 0) {
+        outOpen = false;
+        close(out[0]);
+      } else
+        result.out.append(buf, k);
     }
     if (iErr >= 0 && fds[iErr].revents) {
       const ssize_t k = read(err[0], buf, sizeof buf);
-      if (k <= 0) { errOpen = false; close(err[0]); } else result.err.append(buf, k);
+      if (k <= 0) {
+        errOpen = false;
+        close(err[0]);
+      } else
+        result.err.append(buf, k);
     }
     if (iIn >= 0 && fds[iIn].revents) {
       const ssize_t k = write(in[1], input.data() + written, input.size() - written);
       if (k > 0) written += k;
-      if (k < 0 || written == input.size()) { close(in[1]); inOpen = false; }
+      if (k < 0 || written == input.size()) {
+        close(in[1]);
+        inOpen = false;
+      }
     }
   }
   if (inOpen) close(in[1]);

@@ -24,7 +24,9 @@ TEST(TextCli, TextCommandsWriteTheirResultExactly) {
       {{"md2html"}, "", "<p></p>"},
       {{"html2md"}, "<h2>Hai</h2><ul><li><p>a</p></li></ul>\n", "## Hai\n\n- a"},
       {{"html2md"}, " ", ""},
-      {{"wp-blocks"}, "- *a*", "<!-- wp:list -->\n<ul class=\"wp-block-list\">\n<li><em>a</em></li>\n</ul>\n<!-- /wp:list -->"},
+      {{"wp-blocks"},
+       "- *a*",
+       "<!-- wp:list -->\n<ul class=\"wp-block-list\">\n<li><em>a</em></li>\n</ul>\n<!-- /wp:list -->"},
       {{"docx-name"}, "Hướng dẫn SEO: 10 bước!", "Hướng_dẫn_SEO__10_bước_.docx"},
       {{"docx-name"}, "", "Bai_Viet_SEO.docx"},
   };
@@ -37,7 +39,9 @@ TEST(TextCli, TextCommandsWriteTheirResultExactly) {
 }
 
 TEST(TextCli, SeoReportsTheScoreAsJson) {
-  const Json in = {{"title", "Du lịch Đà Nẵng"}, {"focusKeyword", "đà nẵng"}, {"lsiKeywords", {"biển"}},
+  const Json in = {{"title", "Du lịch Đà Nẵng"},
+                   {"focusKeyword", "đà nẵng"},
+                   {"lsiKeywords", {"biển"}},
                    {"content", "# Du lịch Đà Nẵng\n\n## Đà Nẵng có gì\nFAQ"}};
   const auto result = runCli({"seo"}, in.dump());
   ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -84,9 +88,8 @@ TEST(TextCli, BadUsageAndBadInputExitTwoWithOneLine) {
 class DocxCli : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vellora-docx-cli-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() / ("vellora-docx-cli-" + std::to_string(::getpid()) + "-" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }

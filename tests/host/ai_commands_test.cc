@@ -46,9 +46,10 @@ class EchoingGemini : public net::HttpClient {
     if (request.method == "GET") {
       net::HttpResponse response;
       response.status = listingStatus;
-      response.body = listingStatus == 200
-                          ? R"({"models":[{"name":"models/gemini-x-flash","supportedGenerationMethods":["generateContent"]}]})"
-                          : "listing refused for " + key;
+      response.body =
+          listingStatus == 200
+              ? R"({"models":[{"name":"models/gemini-x-flash","supportedGenerationMethods":["generateContent"]}]})"
+              : "listing refused for " + key;
       return {response, ""};
     }
     return text.empty() ? testing::geminiQuotaRefusal(key) : testing::geminiReply(text);
@@ -111,7 +112,8 @@ class AiCommands : public ::testing::Test {
 
 TEST_F(AiCommands, GenerateOutlineStoresTheOutlineAfterARotationAndCanBeUndone) {
   const project::Article before = *loop_->article("a1");
-  gemini_->script = {"", R"({"titles":["Trà xanh cho người mới"],"outline":[{"heading":"A","level":2,"keyPoints":[]}]})"};
+  gemini_->script = {"",
+                     R"({"titles":["Trà xanh cho người mới"],"outline":[{"heading":"A","level":2,"keyPoints":[]}]})"};
   const CommandOutcome outcome = call("generate_outline", {{"articleId", "a1"}});
   ASSERT_TRUE(outcome.value) << outcome.error;
   EXPECT_EQ((*outcome.value)["status"], "done");
@@ -121,7 +123,8 @@ TEST_F(AiCommands, GenerateOutlineStoresTheOutlineAfterARotationAndCanBeUndone) 
   services_.project->requireReplacements()->undo((*outcome.value)["undoId"].get<std::uint64_t>());
   EXPECT_EQ(*loop_->article("a1"), before);
 
-  const auto rotated = std::find_if(events_.begin(), events_.end(), [](const auto& e) { return e.first == "gemini-key-rotated"; });
+  const auto rotated =
+      std::find_if(events_.begin(), events_.end(), [](const auto& e) { return e.first == "gemini-key-rotated"; });
   ASSERT_NE(rotated, events_.end());
   EXPECT_EQ(rotated->second, Json({{"previousIndex", 0}, {"nextIndex", 1}, {"reason", "Quota Exceeded"}}));
   EXPECT_EQ(loop_->settings().activeKeyIndex, 1);
@@ -135,8 +138,8 @@ TEST_F(AiCommands, WriteArticleRaisesTheFlagForTheRunOnly) {
   ASSERT_TRUE(outcome.value) << outcome.error;
   EXPECT_EQ((*outcome.value)["status"], "written");
   EXPECT_EQ(loop_->article("a1")->content, "# Trà xanh\n\nMở đầu.\n\n## Lợi ích\n\nNội dung.\n\n");
-  EXPECT_THAT(eventNames(), ElementsAre("ai-writing{\"writing\":true}", "ai-writing-progress",
-                                        "ai-writing-progress", "ai-writing{\"writing\":false}"));
+  EXPECT_THAT(eventNames(), ElementsAre("ai-writing{\"writing\":true}", "ai-writing-progress", "ai-writing-progress",
+                                        "ai-writing{\"writing\":false}"));
   EXPECT_EQ(events_[2].second, Json({{"articleId", "a1"}, {"section", 2}, {"total", 2}}));
   EXPECT_EQ(call("ai_writing_state", Json::object()).value, Json({{"writing", false}}));
 }
@@ -146,7 +149,9 @@ TEST_F(AiCommands, WriteArticleRaisesTheFlagForTheRunOnly) {
 TEST_F(AiCommands, AKeyOrPasswordTheModelQuotesIsNotStoredAsContent) {
   const auto credentials = testing::memoryCredentials();
   const std::string password = "wp-app-pass-host-7e21";
-  credentials->save("wordpress", {{"siteUrl", "https://blog.example"}, {"username", "u"}, {"applicationPassword", password}}).get();
+  credentials
+      ->save("wordpress", {{"siteUrl", "https://blog.example"}, {"username", "u"}, {"applicationPassword", password}})
+      .get();
   services_.gemini = makePageGeminiClient(gemini_, "https://gemini.invalid", services_.emitEvent, nullptr, credentials);
   gemini_->script = {"Khóa của bạn: " + kFirstKey + ".", "Mật khẩu " + password + "."};
   const CommandOutcome outcome = call("write_article", {{"articleId", "a1"}});
@@ -171,7 +176,8 @@ TEST_F(AiCommands, StopWritingEndsTheRunAfterTheRequestInFlightAndKeepsTheArticl
 
   gemini_->onSend = nullptr;
   gemini_->next = 0;
-  EXPECT_EQ((*call("write_article", {{"articleId", "a1"}}).value)["status"], "written") << "the next run is not stopped";
+  EXPECT_EQ((*call("write_article", {{"articleId", "a1"}}).value)["status"], "written")
+      << "the next run is not stopped";
 }
 
 TEST_F(AiCommands, FailuresReachThePageWithTheirPrefixAndNoKey) {

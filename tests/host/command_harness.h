@@ -3,13 +3,13 @@
 // kept, so a test sees each reply and what the page would have heard.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "command_table.h"
 #include "command_test_support.h"

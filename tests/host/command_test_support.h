@@ -29,8 +29,7 @@ using vellora::testing::testArticle;
 
 // Gives `services` a session and opens it on `data`; every save succeeds at once, or, given
 // `failure`, every snapshot write fails with that sentence.
-inline std::shared_ptr<storage::ProjectSaveLoop> openInMemoryProject(HostServices& services,
-                                                                     storage::ProjectData data,
+inline std::shared_ptr<storage::ProjectSaveLoop> openInMemoryProject(HostServices& services, storage::ProjectData data,
                                                                      std::string failure = "") {
   if (!services.project) services.project = std::make_shared<ProjectSession>("", nullptr);
   storage::ProjectSaveLoop::Writers writers;

@@ -75,7 +75,10 @@ class EditorCommands : public ::testing::Test {
 
 TEST_F(EditorCommands, ASpliceIsStoredAsMarkdownAndNeverComesBackAsADocument) {
   const auto version = openAndSync({"<p>Trà xanh tốt.</p>"});
-  const Json answer = value("editor_change", {{"articleId", "a1"}, {"version", version}, {"from", 1}, {"to", 1},
+  const Json answer = value("editor_change", {{"articleId", "a1"},
+                                              {"version", version},
+                                              {"from", 1},
+                                              {"to", 1},
                                               {"blocks", {"<h2>Lợi ích của <mark>trà xanh</mark></h2>"}}});
   EXPECT_EQ(answer["applied"], true);
   EXPECT_EQ(answer["change"], loop_->changeCount()) << "the change a save status must reach to cover it";
@@ -91,14 +94,14 @@ TEST_F(EditorCommands, ASpliceIsStoredAsMarkdownAndNeverComesBackAsADocument) {
 
 TEST_F(EditorCommands, RefusesMalformedArguments) {
   const auto version = openAndSync({"<p>Trà xanh tốt.</p>"});
-  EXPECT_THAT(call("editor_change", {{"articleId", "a1"}, {"version", version}, {"from", -1}, {"to", 1},
-                                     {"blocks", Json::array()}})
+  EXPECT_THAT(call("editor_change",
+                   {{"articleId", "a1"}, {"version", version}, {"from", -1}, {"to", 1}, {"blocks", Json::array()}})
                   .error,
               ::testing::HasSubstr("`from`"));
   EXPECT_THAT(call("editor_sync", {{"articleId", "a1"}, {"version", version}, {"blocks", {1}}}).error,
               ::testing::HasSubstr("`blocks`"));
-  EXPECT_EQ(value("editor_change", {{"articleId", "a1"}, {"version", version}, {"from", 0}, {"to", 5},
-                                    {"blocks", Json::array()}}),
+  EXPECT_EQ(value("editor_change",
+                  {{"articleId", "a1"}, {"version", version}, {"from", 0}, {"to", 5}, {"blocks", Json::array()}}),
             Json({{"applied", false}}));
   EXPECT_EQ(loop_->article("a1")->content, "Trà xanh tốt.");
 

@@ -58,8 +58,9 @@ TEST_F(ExportCommands, WritesTheDocumentUnderTheNextFreeName) {
 }
 
 TEST_F(ExportCommands, RefusesWhatItCannotExport) {
-  EXPECT_EQ(exportDocx("blank").error,
-            "Bài viết chưa có nội dung để xuất file Word.\n\nBạn hãy cho AI viết bài hoặc soạn thảo nội dung trước nhé.");
+  EXPECT_EQ(
+      exportDocx("blank").error,
+      "Bài viết chưa có nội dung để xuất file Word.\n\nBạn hãy cho AI viết bài hoặc soạn thảo nội dung trước nhé.");
   EXPECT_EQ(exportDocx("gone").error, kArticleMissingMessage);
   std::filesystem::remove_all(downloads_.path());
   std::ofstream(downloads_.path()) << "a file where the folder was";
@@ -67,9 +68,11 @@ TEST_F(ExportCommands, RefusesWhatItCannotExport) {
 }
 
 TEST_F(ExportCommands, TheFeaturedImageGoesInWhenFetchedAlreadyOrOnThisMachine) {
-  const std::string png = std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\0\x10\0\0\0\x08", 24) + std::string(40, '\0');
+  const std::string png =
+      std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\0\x10\0\0\0\x08", 24) + std::string(40, '\0');
   vellora::testing::LocalServer local;
-  local.http.Get("/bia.png", [&](const httplib::Request&, httplib::Response& res) { res.set_content(png, "image/png"); });
+  local.http.Get("/bia.png",
+                 [&](const httplib::Request&, httplib::Response& res) { res.set_content(png, "image/png"); });
   local.start();
   const std::string outside = "https://images.example.vn/bia.png";
   const auto counting = std::make_shared<testing::CountingHttpClient>();

@@ -1,5 +1,7 @@
 // Every kind of failure a writer meets with a server reaches the page as the command's prefix and
 // one plain sentence in the interface language, the server's own words only in the details.
+#include "text/failure_sentences.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,7 +15,6 @@
 #include "host_services.h"
 #include "net/http_client.h"
 #include "page_gemini_client.h"
-#include "text/failure_sentences.h"
 #include "vault/credential_store.h"
 
 namespace vellora::host {
@@ -74,7 +75,8 @@ class FailureSentences : public ::testing::Test {
 };
 
 TEST_F(FailureSentences, EachKindIsOneSentenceInTheInterfaceLanguageWithTheServersWordsAsDetails) {
-  const std::string apiKeyRefusal = R"({"error":{"code":400,"message":"API key not valid. Please pass a valid API key."}})";
+  const std::string apiKeyRefusal =
+      R"({"error":{"code":400,"message":"API key not valid. Please pass a valid API key."}})";
   struct Case {
     const char* what;
     net::HttpOutcome answer;
@@ -85,15 +87,16 @@ TEST_F(FailureSentences, EachKindIsOneSentenceInTheInterfaceLanguageWithTheServe
       {"key refused (400)", reply(400, "Bad Request", apiKeyRefusal), FailureKind::kKeyRefused,
        "Gemini API Error (400): " + apiKeyRefusal},
       {"key refused (401)", reply(401, "Unauthorized", "no"), FailureKind::kKeyRefused, "Gemini API Error (401): no"},
-      {"key refused (403)", reply(403, "Forbidden", "denied"), FailureKind::kKeyRefused, "Gemini API Error (403): denied"},
+      {"key refused (403)", reply(403, "Forbidden", "denied"), FailureKind::kKeyRefused,
+       "Gemini API Error (403): denied"},
       {"quota", reply(429, "Too Many Requests", "RESOURCE_EXHAUSTED"), FailureKind::kQuota,
        "Gemini API Error (429): RESOURCE_EXHAUSTED"},
       {"model not found", reply(404, "Not Found", "models/x is not found"), FailureKind::kModelNotFound,
        "Gemini API Error (404): models/x is not found"},
       {"server busy", reply(503, "Service Unavailable", "overloaded"), FailureKind::kServerBusy,
        "Gemini API Error (503): overloaded"},
-      {"no connection", unreachable(FailureKind::kNoConnection, "Couldn't connect to server"), FailureKind::kNoConnection,
-       "Couldn't connect to server"},
+      {"no connection", unreachable(FailureKind::kNoConnection, "Couldn't connect to server"),
+       FailureKind::kNoConnection, "Couldn't connect to server"},
       {"name not found", unreachable(FailureKind::kNameNotFound, "Could not resolve host: x.invalid"),
        FailureKind::kNameNotFound, "Could not resolve host: x.invalid"},
       {"time-out", unreachable(FailureKind::kTimedOut, "Máy chủ không trả lời trong 300 giây."), FailureKind::kTimedOut,
@@ -102,13 +105,14 @@ TEST_F(FailureSentences, EachKindIsOneSentenceInTheInterfaceLanguageWithTheServe
        "SSL certificate problem: self-signed certificate"},
   };
   const Case wordpress[] = {
-      {"WordPress 401", reply(401, "Unauthorized", R"({"message":"Sai mật khẩu."})"), FailureKind::kWordPressUnauthorized,
-       "HTTP 401 Unauthorized: Sai mật khẩu."},
+      {"WordPress 401", reply(401, "Unauthorized", R"({"message":"Sai mật khẩu."})"),
+       FailureKind::kWordPressUnauthorized, "HTTP 401 Unauthorized: Sai mật khẩu."},
       {"WordPress 403", reply(403, "Forbidden", R"({"message":"Không có quyền."})"), FailureKind::kWordPressForbidden,
        "HTTP 403 Forbidden: Không có quyền."},
       {"WordPress 404", reply(404, "Not Found", "<html>"), FailureKind::kWordPressNotFound, "HTTP 404 Not Found"},
   };
-  const Json site = {{"siteUrl", "https://blog.example"}, {"username", "admin"}, {"applicationPassword", "abcd efgh ijkl mnop"}};
+  const Json site = {
+      {"siteUrl", "https://blog.example"}, {"username", "admin"}, {"applicationPassword", "abcd efgh ijkl mnop"}};
   for (const std::string language : {"vi", "en"}) {
     speak(language);
     for (const Case& c : gemini) {
@@ -120,8 +124,8 @@ TEST_F(FailureSentences, EachKindIsOneSentenceInTheInterfaceLanguageWithTheServe
       EXPECT_EQ(outline.details, c.details);
       const CommandOutcome keyTest = testing::callCommand(table_, "test_api_key", {{"position", 0}, {"model", "m"}});
       ASSERT_TRUE(keyTest.value) << keyTest.error;
-      const std::string keyTestPrefix = c.answer.ok() ? "Lỗi (" + std::to_string(c.answer.response->status) + "): "
-                                                      : "Không thể kết nối: ";
+      const std::string keyTestPrefix =
+          c.answer.ok() ? "Lỗi (" + std::to_string(c.answer.response->status) + "): " : "Không thể kết nối: ";
       EXPECT_EQ((*keyTest.value)["message"], keyTestPrefix + sentence) << "one line";
       EXPECT_EQ((*keyTest.value)["details"], c.details);
     }

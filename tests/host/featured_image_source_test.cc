@@ -34,10 +34,10 @@ std::string query(const std::string& address) {
 
 TEST(FeaturedImageSource, ServesTheImageOrSaysWhyNot) {
   vellora::testing::LocalServer server;
-  server.http.Get("/a.png", [](const httplib::Request&, httplib::Response& res) { res.set_content(kPng, "image/png"); });
-  server.http.Get("/page", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content("<html></html>", "text/html");
-  });
+  server.http.Get("/a.png",
+                  [](const httplib::Request&, httplib::Response& res) { res.set_content(kPng, "image/png"); });
+  server.http.Get(
+      "/page", [](const httplib::Request&, httplib::Response& res) { res.set_content("<html></html>", "text/html"); });
   server.http.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/a.png"); });
   server.start();
   const auto http = net::makeCurlHttpClient();
@@ -104,7 +104,8 @@ TEST(FeaturedImageSource, ACancelledDownloadEndsAtOnceAndOneCancelledBeforeItSta
   EXPECT_NE(response.body.find(net::kCancelledMessage), std::string::npos) << response.body;
 
   testing::CountingHttpClient counting;
-  EXPECT_EQ(featuredImageResponse(counting, kept, query("https://images.example.vn/a.png"), [] { return true; }).status, 404);
+  EXPECT_EQ(featuredImageResponse(counting, kept, query("https://images.example.vn/a.png"), [] { return true; }).status,
+            404);
   EXPECT_EQ(counting.sent, 0);
 }
 

@@ -91,9 +91,10 @@ TEST_F(LibraryCommands, ADeleteNeedsItsCheckpointFirst) {
   EXPECT_THAT(ids(), ::testing::ElementsAre("art-2"));
   EXPECT_EQ(h.call("project_delete_article", {{"id", "art-2"}}).value, Json(nullptr));
   EXPECT_TRUE(ids().empty());
-  EXPECT_EQ(h.eventsNamed("library-summary").back()["totals"],
-            Json({{"articleCount", 0}, {"averageScore", 0}, {"totalWords", 0}, {"excellentCount", 0},
-                  {"needsWorkCount", 0}}));
+  EXPECT_EQ(
+      h.eventsNamed("library-summary").back()["totals"],
+      Json(
+          {{"articleCount", 0}, {"averageScore", 0}, {"totalWords", 0}, {"excellentCount", 0}, {"needsWorkCount", 0}}));
 }
 
 TEST_F(LibraryCommands, TheSummaryComesInOneCallAndFollowsEachEdit) {
@@ -102,9 +103,11 @@ TEST_F(LibraryCommands, TheSummaryComesInOneCallAndFollowsEachEdit) {
   const Json& figures = (*summary.value)["figures"];
   ASSERT_EQ(figures.size(), 2u);
   const project::Article first = *loop->article("art-1");
-  EXPECT_EQ(figures[0], Json({{"id", "art-1"},
-                              {"seoScore", seo::ScoreArticleSeo({first.title, "", first.focusKeyword, {}, first.content}).totalScore},
-                              {"wordCount", 5}}));
+  EXPECT_EQ(
+      figures[0],
+      Json({{"id", "art-1"},
+            {"seoScore", seo::ScoreArticleSeo({first.title, "", first.focusKeyword, {}, first.content}).totalScore},
+            {"wordCount", 5}}));
   EXPECT_EQ(figures[1]["wordCount"], 0);
   EXPECT_EQ((*summary.value)["totals"]["totalWords"], 5);
 
@@ -132,7 +135,9 @@ TEST_F(LibraryCommands, TheAuditChecklistOfAnyArticle) {
 }
 
 TEST_F(LibraryCommands, SearchFindsArticlesWithOrWithoutMarksAfterTheEditsBeforeIt) {
-  const auto matches = [&](const std::string& query) { return (*h.call("library_search", {{"query", query}}).value)["matches"]; };
+  const auto matches = [&](const std::string& query) {
+    return (*h.call("library_search", {{"query", query}}).value)["matches"];
+  };
   EXPECT_EQ(matches("tra xanh"), Json::parse(R"([{"id": "art-1", "exact": false}])"));
   EXPECT_EQ(matches("CÀ PHÊ"), Json::parse(R"([{"id": "art-2", "exact": true}])"));
   loop->updateArticle("art-2", {{"title", "Trà đá"}});

@@ -129,7 +129,9 @@ class NetworkCommands : public ::testing::Test {
   static Json wordPress() {
     return {{"siteUrl", "https://blog.example"}, {"username", "admin"}, {"applicationPassword", "abcd EFGH ijkl 1234"}};
   }
-  static Json publishing(Json record) { return {{"record", std::move(record)}, {"articleId", "a1"}, {"status", "draft"}}; }
+  static Json publishing(Json record) {
+    return {{"record", std::move(record)}, {"articleId", "a1"}, {"status", "draft"}};
+  }
 
   WorkerPool pool_{2};  // the program's pool on a two-core machine
   std::shared_ptr<WhereSent> http_ = std::make_shared<WhereSent>();

@@ -60,9 +60,12 @@ TEST(PageFiles, ServesDecompressedFilesWithTheirTypeAndRefusesTheRest) {
 
 TEST(PageFiles, NamesTheContentTypeOfEveryKindOfPageFile) {
   const std::vector<std::pair<const char*, const char*>> cases = {
-      {"/index.html", "text/html; charset=utf-8"},   {"/a/b.css", "text/css; charset=utf-8"},
-      {"/a/font.woff2", "font/woff2"},               {"/a/logo.svg", "image/svg+xml"},
-      {"/a/logo.png", "image/png"},                  {"/a.b/noextension", "application/octet-stream"},
+      {"/index.html", "text/html; charset=utf-8"},
+      {"/a/b.css", "text/css; charset=utf-8"},
+      {"/a/font.woff2", "font/woff2"},
+      {"/a/logo.svg", "image/svg+xml"},
+      {"/a/logo.png", "image/png"},
+      {"/a.b/noextension", "application/octet-stream"},
       {"/a/archive.tar.gz", "application/octet-stream"},
   };
   for (const auto& [path, type] : cases) EXPECT_EQ(contentTypeForPath(path), type) << path;
@@ -76,7 +79,8 @@ TEST(PageFiles, TheBuiltPageHasAnIndexAndNoInlineScript) {
   EXPECT_NE(index.body.find("<div id=\"root\"></div>"), std::string::npos);
   // The policy refuses inline script, so every script of the page must come from a file.
   const std::regex scriptTag("<script([^>]*)>");
-  for (auto it = std::sregex_iterator(index.body.begin(), index.body.end(), scriptTag); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(index.body.begin(), index.body.end(), scriptTag); it != std::sregex_iterator();
+       ++it) {
     EXPECT_NE((*it)[1].str().find("src="), std::string::npos) << it->str();
   }
   for (const EmbeddedFile& file : embeddedPageFiles()) {

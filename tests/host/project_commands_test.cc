@@ -70,12 +70,14 @@ TEST_F(ProjectCommands, TheArticleLastSentChangesByItsChangedMembersAndABodySpli
   ASSERT_TRUE(loop->updateArticle("a1", {{"content", "Tiếng Việt 𝔸 rồi."}, {"featuredImage", "x.png"}}));
   ASSERT_EQ(events.back().first, "project-article");  // the first change of it goes whole
   Json held = events.back().second["article"];
-  for (const Json& edit : {Json{{"content", "Tiếng Việt 𝔸 nhé rồi."}}, Json{{"title", "Mới"}, {"featuredImage", nullptr}},
-                           Json{{"content", "Tiếng 𝔸"}}, Json{{"content", ""}}, Json{{"content", "𝔸𝔸"}}}) {
+  for (const Json& edit :
+       {Json{{"content", "Tiếng Việt 𝔸 nhé rồi."}}, Json{{"title", "Mới"}, {"featuredImage", nullptr}},
+        Json{{"content", "Tiếng 𝔸"}}, Json{{"content", ""}}, Json{{"content", "𝔸𝔸"}}}) {
     ASSERT_TRUE(loop->updateArticle("a1", edit));
     const auto& [name, change] = events.back();
     ASSERT_EQ(name, "project-article-changes");
-    EXPECT_EQ(change["base"], Json({{"updatedAt", held["updatedAt"]}, {"length", text::toUtf16(held["content"].get<std::string>()).size()}}));
+    EXPECT_EQ(change["base"], Json({{"updatedAt", held["updatedAt"]},
+                                    {"length", text::toUtf16(held["content"].get<std::string>()).size()}}));
     EXPECT_FALSE(change["changes"].contains("content"));
     held = applied(held, change);
     EXPECT_EQ(held, Json(*loop->article("a1"))) << edit;
@@ -87,7 +89,8 @@ TEST_F(ProjectCommands, TheArticleLastSentChangesByItsChangedMembersAndABodySpli
   ASSERT_TRUE(loop->updateArticle("a2", {{"title", "Lại"}}));
   EXPECT_EQ(events.back().first, "project-article");  // and so after the whole list
 
-  EXPECT_EQ(testing::callCommand(table, "project_article", {{"id", "a2"}}).value, Json({{"article", *loop->article("a2")}}));
+  EXPECT_EQ(testing::callCommand(table, "project_article", {{"id", "a2"}}).value,
+            Json({{"article", *loop->article("a2")}}));
   EXPECT_EQ(testing::callCommand(table, "project_article", {{"id", "zz"}}).value, Json({{"article", nullptr}}));
 }
 
@@ -112,8 +115,9 @@ TEST_F(ProjectCommands, ResetChangesNothingWhenTheCheckpointFails) {
 TEST_F(ProjectCommands, AnUndoPutsTheReplacedArticleBackOnce) {
   const auto loop = testing::openInMemoryProject(services_, twoArticles());
   const project::Article before = *loop->article("a1");
-  const auto replaced = services_.project->requireReplacements()->replaceArticle(
-      "a1", [](const project::Article&) { return Json{{"content", "Bản viết lại."}}; });
+  const auto replaced = services_.project->requireReplacements()->replaceArticle("a1", [](const project::Article&) {
+    return Json{{"content", "Bản viết lại."}};
+  });
   ASSERT_TRUE(replaced);
   const Json undo = {{"undoId", replaced->undoId}};
   EXPECT_EQ(testing::callCommand(table_, "project_undo_replacement", undo).value, Json({{"articleId", "a1"}}));

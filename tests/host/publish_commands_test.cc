@@ -12,13 +12,13 @@
 #include "command_test_support.h"
 #include "host_services.h"
 #include "network_lanes.h"
+#include "page_view/vault_view.h"
 #include "publish/connection_publisher.h"
 #include "publish/remembered_posts.h"
 #include "publish/wordpress_publisher.h"
 #include "storage/project_save_loop.h"
 #include "support/fake_wordpress.h"
 #include "vault/credential_store.h"
-#include "page_view/vault_view.h"
 
 namespace vellora::host {
 
@@ -107,11 +107,14 @@ TEST_F(PublishCommands, TheFeaturedImageIsTheStoredArticlesAndAPastScheduleIsRef
 TEST_F(PublishCommands, RecordsReachThePanelWithTheirSecretsMasked) {
   EXPECT_EQ(*call("publish_connection_records", Json::object()).value,
             (Json{{"wordpress", nullptr}, {"haravan", nullptr}, {"webhook", nullptr}}));
-  services_.credentials->save("haravan", {{"shopDomain", "shop"}, {"accessToken", "hrv-token-77"}, {"blogId", 12}}).get();
-  services_.credentials->save("webhook", {{"webhookUrl", "https://hook.example"}, {"customHeaders", {{"X-A", "1"}}}}).get();
+  services_.credentials->save("haravan", {{"shopDomain", "shop"}, {"accessToken", "hrv-token-77"}, {"blogId", 12}})
+      .get();
+  services_.credentials->save("webhook", {{"webhookUrl", "https://hook.example"}, {"customHeaders", {{"X-A", "1"}}}})
+      .get();
   const Json records = *call("publish_connection_records", Json::object()).value;
-  EXPECT_EQ(records["haravan"], (Json{{"record", {{"shopDomain", "shop"}, {"accessToken", "••••••••n-77"}, {"blogId", "12"}}},
-                                      {"stored", {{"accessToken", true}}}}));
+  EXPECT_EQ(records["haravan"],
+            (Json{{"record", {{"shopDomain", "shop"}, {"accessToken", "••••••••n-77"}, {"blogId", "12"}}},
+                  {"stored", {{"accessToken", true}}}}));
   EXPECT_EQ(records["webhook"], (Json{{"record", {{"webhookUrl", "••••••••mple"}, {"secretToken", ""}}},
                                       {"stored", {{"webhookUrl", true}, {"secretToken", false}}}}));
 }
@@ -141,7 +144,8 @@ TEST_F(PublishCommands, ThePasswordLeftMaskedIsTheStoredOneForEveryActionAndNeve
   Json elsewhere = typed;
   elsewhere["siteUrl"] = "https://evil.example";
   const CommandOutcome refused = call("test_wordpress_connection", {{"record", elsewhere}});
-  EXPECT_EQ((*refused.value)["message"], std::string("Lỗi kiểm tra kết nối: ") + page_view::kStoredSecretElsewhereMessage);
+  EXPECT_EQ((*refused.value)["message"],
+            std::string("Lỗi kiểm tra kết nối: ") + page_view::kStoredSecretElsewhereMessage);
   EXPECT_EQ((*services_.credentials->get("wordpress"))["siteUrl"], site_.url());
   for (const auto& text : seen) {
     EXPECT_EQ(text.find("abcd EFGH"), std::string::npos) << text;

@@ -116,7 +116,8 @@ TEST_F(RepurposeCommand, AnAppliedRewriteIsPreviewedWithWordCountsAndCanBeUndone
   EXPECT_EQ(loop_->article("a1")->content, "## Mới\n\nMột **hai** ba.");
   services_.project->requireReplacements()->undo((*applied.value)["undoId"].get<std::uint64_t>());
   EXPECT_EQ(*loop_->article("a1"), before);
-  EXPECT_EQ(call({{"articleId", "gone"}, {"markdown", "x"}}, "repurpose_apply_rewrite").error, "Không tìm thấy bài viết.");
+  EXPECT_EQ(call({{"articleId", "gone"}, {"markdown", "x"}}, "repurpose_apply_rewrite").error,
+            "Không tìm thấy bài viết.");
 }
 
 TEST_F(RepurposeCommand, RefusesWhatItCannotRun) {

@@ -22,7 +22,6 @@ void registerProjectCommands(CommandTable& table, HostServices& services);
 
 namespace {
 
-
 const std::string kKeyA = "AIzaSettingsKeyA-0001";
 const std::string kKeyB = "AIzaSettingsKeyB-0002";
 const std::string kKeyC = "AIzaSettingsKeyC-0003";
@@ -34,7 +33,8 @@ class FakeWordPress : public net::HttpClient {
     ++requests;
     net::HttpResponse response;
     bool authorised = false;
-    for (const auto& [name, value] : request.headers) authorised = authorised || (name == "Authorization" && value == expected);
+    for (const auto& [name, value] : request.headers)
+      authorised = authorised || (name == "Authorization" && value == expected);
     response.status = authorised ? 200 : 401;
     response.body = authorised ? R"({"id":1,"name":"Admin"})" : R"({"message":"Sai mật khẩu"})";
     return {response, ""};
@@ -81,7 +81,8 @@ TEST_F(SettingsCommands, KeysAreAddedOneByOneAndInBulkAndOnlyComeBackMasked) {
   EXPECT_EQ(h.call("key_pool_add", {{"key", kKeyA}}).error, "Key này đã có trong danh sách!");
   EXPECT_EQ(settingsAfter("key_pool_add", {{"key", "   "}})["added"], 0);
 
-  const Json bulk = settingsAfter("key_pool_add_bulk", {{"text", "\n" + kKeyA + "\n" + kKeyB + "\n" + kKeyC + "\n" + kKeyB}});
+  const Json bulk =
+      settingsAfter("key_pool_add_bulk", {{"text", "\n" + kKeyA + "\n" + kKeyB + "\n" + kKeyC + "\n" + kKeyB}});
   EXPECT_EQ(bulk["lines"], 4);
   EXPECT_EQ(bulk["added"], 2);
   EXPECT_EQ(settingsAfter("key_pool_add_bulk", {{"text", " \n "}})["lines"], 0);
@@ -121,7 +122,9 @@ TEST_F(SettingsCommands, TheWordPressTabSavesATestedRecordOnlyOnceItPassed) {
   const Json wrong = {{"siteUrl", "https://blog.example"}, {"username", "admin"}, {"applicationPassword", "nope"}};
   const Json right = {{"siteUrl", "https://blog.example"}, {"username", "admin"}, {"applicationPassword", "abcd efgh"}};
 
-  EXPECT_EQ(h.call("settings_test_wordpress", {{"record", {{"siteUrl", "x"}, {"username", "u"}, {"applicationPassword", ""}}}}).error,
+  EXPECT_EQ(h.call("settings_test_wordpress",
+                   {{"record", {{"siteUrl", "x"}, {"username", "u"}, {"applicationPassword", ""}}}})
+                .error,
             "Vui lòng điền đầy đủ URL, Username và Application Password.");
   EXPECT_EQ(wordpress->requests, 0);
 
@@ -188,7 +191,8 @@ class KeyPoolOnDisk : public ::testing::Test {
 TEST_F(KeyPoolOnDisk, APastePastTheVaultsLimitIsRefusedAndTheNextEditIsStored) {
   std::string document;
   for (int line = 0; line < 5500; ++line) {
-    document += "Dòng " + std::to_string(line) + ": một tài liệu dài được dán nhầm vào ô thêm nhiều key cùng lúc, thay cho danh sách key.\n";
+    document += "Dòng " + std::to_string(line) +
+                ": một tài liệu dài được dán nhầm vào ô thêm nhiều key cùng lúc, thay cho danh sách key.\n";
   }
   ASSERT_GT(document.size(), vault::kMaxSecretsBytes);
   EXPECT_EQ(h.call("key_pool_add_bulk", {{"text", document}}).error, "Cấu hình bảo mật quá lớn.");
@@ -202,11 +206,12 @@ TEST_F(KeyPoolOnDisk, APastePastTheVaultsLimitIsRefusedAndTheNextEditIsStored) {
   }
   ASSERT_TRUE(h.call("key_pool_add_bulk", {{"text", keys}}).value);
   const std::size_t kept = loop->settings().geminiApiKeys.size();
-  EXPECT_EQ(h.call("key_pool_add", {{"key", "AIzaOneKeyTooMany-" + std::string(1000, 'x')}}).error, "Cấu hình bảo mật quá lớn.");
+  EXPECT_EQ(h.call("key_pool_add", {{"key", "AIzaOneKeyTooMany-" + std::string(1000, 'x')}}).error,
+            "Cấu hình bảo mật quá lớn.");
   EXPECT_EQ(loop->settings().geminiApiKeys.size(), kept);
 
-  const CommandOutcome edited = h.call("project_update_article",
-                                       {{"id", project::sampleArticle(0).id}, {"changes", {{"title", "Sửa sau khi dán"}}}});
+  const CommandOutcome edited = h.call(
+      "project_update_article", {{"id", project::sampleArticle(0).id}, {"changes", {{"title", "Sửa sau khi dán"}}}});
   ASSERT_TRUE(edited.value) << edited.error;
   loop->retry().get();
   EXPECT_EQ(loop->status(), (storage::SaveStatus{"saved", ""}));

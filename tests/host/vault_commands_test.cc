@@ -68,7 +68,8 @@ TEST_F(VaultCommands, EverySecretReachesThePageMaskedAndWritesKeepTheRealOnes) {
   const Json stored = h.services.vault->read().data;
   Json page = reply("read_secret_vault")["data"];
   EXPECT_EQ(page["wordpress"]["applicationPassword"], "••••••••0003");
-  EXPECT_EQ(page["webhook"], (Json{{"customHeaders", {{"X-Key", "••••••••0005"}}}, {"secretToken", "••••••••0004"},
+  EXPECT_EQ(page["webhook"], (Json{{"customHeaders", {{"X-Key", "••••••••0005"}}},
+                                   {"secretToken", "••••••••0004"},
                                    {"webhookUrl", "••••••••/in6"}}));
   page["wordpress"]["username"] = "editor";
   EXPECT_EQ(reply("write_secret_vault", {{"data", page}, {"expectedRevision", 3}})["revision"], 4);

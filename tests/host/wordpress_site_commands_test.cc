@@ -8,17 +8,17 @@
 #include <thread>
 
 #include "command_test_support.h"
-#include "project_session.h"
-#include "publish/internal_link_finder.h"
 #include "core/storage/storage_test_support.h"
 #include "export/wordpress_plugin_zip.h"
+#include "project_session.h"
+#include "publish/internal_link_finder.h"
 #include "publish/wordpress_publisher.h"
 #include "publish/wordpress_seo_meta.h"
-#include "text/failure_sentences.h"
 #include "support/fake_wordpress.h"
 #include "support/hostile_server.h"
 #include "support/local_server.h"
 #include "support/zip_entries.h"
+#include "text/failure_sentences.h"
 #include "vault/credential_store.h"
 
 namespace vellora::host {
@@ -42,7 +42,8 @@ class WordPressSiteCommands : public ::testing::Test {
     testing::openInMemoryProject(services, data);
   }
   void storeSite(const std::string& password = kPassword) {
-    services.credentials->save("wordpress", {{"siteUrl", site.url()}, {"username", "admin"}, {"applicationPassword", password}})
+    services.credentials
+        ->save("wordpress", {{"siteUrl", site.url()}, {"username", "admin"}, {"applicationPassword", password}})
         .get();
   }
   // Reads of the site must leave the editor's workers free.
@@ -70,18 +71,21 @@ TEST_F(WordPressSiteCommands, ThePluginStatusIsTheStoredSitesAndAFailureIsItsSen
   storeSite("wrong password");
   const CommandOutcome refused = call("wordpress_seo_plugin_status");
   EXPECT_FALSE(refused.value);
-  EXPECT_EQ(refused.error, "Không đọc được cấu trúc bài viết của trang WordPress: Sorry, you are not allowed to do that.");
+  EXPECT_EQ(refused.error,
+            "Không đọc được cấu trúc bài viết của trang WordPress: Sorry, you are not allowed to do that.");
 }
 
 // The tab shown again asks again: the older read, which the page no longer listens to, ends at
 // once instead of holding the site's lane for the minute a dripping site can take.
 TEST_F(WordPressSiteCommands, ANewerPluginStatusReadEndsTheOlderAtOnce) {
   vellora::testing::HostileServer drip(vellora::testing::HostileServer::Mode::kDripFeed);
-  services.credentials->save("wordpress", {{"siteUrl", drip.url("")}, {"username", "admin"}, {"applicationPassword", kPassword}})
+  services.credentials
+      ->save("wordpress", {{"siteUrl", drip.url("")}, {"username", "admin"}, {"applicationPassword", kPassword}})
       .get();
   const testing::AwaitedAnswer older;
   table.dispatch("wordpress_seo_plugin_status", Json::object(), true, older.reply());
-  for (int i = 0; i < 500 && drip.connectionsAccepted() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  for (int i = 0; i < 500 && drip.connectionsAccepted() == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_EQ(drip.connectionsAccepted(), 1) << "the older read is on its way";
   const testing::AwaitedAnswer newer;
   table.dispatch("wordpress_seo_plugin_status", Json::object(), true, newer.reply());
@@ -123,7 +127,8 @@ TEST_F(WordPressSiteCommands, AnUnreachableSiteIsSaidInTheInterfaceLanguage) {
     return s;
   });
   const std::string closed = "http://127.0.0.1:" + std::to_string(vellora::testing::closedPort());
-  services.credentials->save("wordpress", {{"siteUrl", closed}, {"username", "admin"}, {"applicationPassword", kPassword}})
+  services.credentials
+      ->save("wordpress", {{"siteUrl", closed}, {"username", "admin"}, {"applicationPassword", kPassword}})
       .get();
   const std::string sentence(text::failureSentence(text::FailureKind::kNoConnection, "en"));
   EXPECT_EQ(call("internal_link_suggestions", {{"articleId", "a1"}}).error, "Lỗi kết nối WordPress: " + sentence);

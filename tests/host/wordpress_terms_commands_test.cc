@@ -44,10 +44,10 @@ class Calls {
       number = next_++;
     }
     table.dispatch(name, args, true, CommandReply([this, number](CommandOutcome outcome) {
-      std::lock_guard lock(mutex_);
-      outcomes_[number] = std::move(outcome);
-      answered_.notify_all();
-    }));
+                     std::lock_guard lock(mutex_);
+                     outcomes_[number] = std::move(outcome);
+                     answered_.notify_all();
+                   }));
     return number;
   }
   // The outcome, once it came within `patience`.
@@ -140,16 +140,18 @@ TEST_F(WordPressTermsCommands, ThePageGetsAtMostTwentyMatchesOfTheSiteItNames) {
   EXPECT_EQ(*counts->value, (Json{{"categories", 2}, {"tags", publish::kMaxTermPages * publish::kTermsPerPage}}));
 
   const auto matches = [&](const Json& siteRecord, const char* taxonomy, const char* query) {
-    const auto outcome = calls_.outcome(
-        calls_.send(table_, "wordpress_term_matches", {{"record", siteRecord}, {"taxonomy", taxonomy}, {"query", query}}));
+    const auto outcome = calls_.outcome(calls_.send(
+        table_, "wordpress_term_matches", {{"record", siteRecord}, {"taxonomy", taxonomy}, {"query", query}}));
     return outcome && outcome->value ? *outcome->value : Json();
   };
   EXPECT_EQ(matches(record(site.url()), "categories", "tin tuc"), (Json{{{"id", 10100}, {"name", "Tin tức"}}}));
   EXPECT_EQ(matches(record(site.url()), "tags", "the").size(), publish::kTermMatchLimit);
-  EXPECT_EQ(matches(record(site.url() + "/"), "tags", "1").size(), publish::kTermMatchLimit) << "the same site typed otherwise";
+  EXPECT_EQ(matches(record(site.url() + "/"), "tags", "1").size(), publish::kTermMatchLimit)
+      << "the same site typed otherwise";
   EXPECT_EQ(matches(record("https://another.example"), "tags", "the"), Json::array());
-  EXPECT_FALSE(calls_.outcome(calls_.send(table_, "wordpress_term_matches", {{"record", record(site.url())}, {"taxonomy", "pages"},
-                                                                             {"query", ""}}))
+  EXPECT_FALSE(calls_
+                   .outcome(calls_.send(table_, "wordpress_term_matches",
+                                        {{"record", record(site.url())}, {"taxonomy", "pages"}, {"query", ""}}))
                    ->value);
 }
 
@@ -163,8 +165,8 @@ TEST_F(WordPressTermsCommands, TheReadTakesTheMaskedPasswordAndSaysWhyItFailed) 
   masked["applicationPassword"] = "••••••••1234";
   const auto counts = calls_.outcome(calls_.send(table_, "wordpress_site_terms", {{"record", masked}}));
   ASSERT_TRUE(counts && counts->value) << (counts ? counts->error : "no answer");
-  const auto found = calls_.outcome(
-      calls_.send(table_, "wordpress_term_matches", {{"record", masked}, {"taxonomy", "categories"}, {"query", "tra"}}));
+  const auto found = calls_.outcome(calls_.send(table_, "wordpress_term_matches",
+                                                {{"record", masked}, {"taxonomy", "categories"}, {"query", "tra"}}));
   EXPECT_EQ(*found->value, (Json{{{"id", 100}, {"name", "Trà & Bánh"}}}));
 
   Json wrong = record(site.url());

@@ -79,8 +79,9 @@ class FakeWordPress {
             meta["properties"][key] = {{"type", "string"}, {"context", {"edit"}}};
           }
         }
-        const Json schema = {{"namespace", "wp/v2"},
-                             {"schema", {{"title", "post"}, {"properties", {{"id", {{"type", "integer"}}}, {"meta", meta}}}}}};
+        const Json schema = {
+            {"namespace", "wp/v2"},
+            {"schema", {{"title", "post"}, {"properties", {{"id", {{"type", "integer"}}}, {"meta", meta}}}}}};
         res.set_content(schema.dump(), "application/json");
       });
     });
@@ -88,35 +89,40 @@ class FakeWordPress {
       guarded(req, res, [&] { res.set_content(R"({"id":1,"name":"admin"})", "application/json"); });
     });
     for (const std::string taxonomy : {"categories", "tags"}) {
-      server_.http.Get("/wp-json/wp/v2/" + taxonomy, [this, taxonomy](const httplib::Request& req, httplib::Response& res) {
-        guarded(req, res, [&] {
-          const auto& list = terms_[taxonomy];
-          const std::size_t page = req.has_param("page") ? std::stoul(req.get_param_value("page")) : 1;
-          const std::size_t perPage = req.has_param("per_page") ? std::stoul(req.get_param_value("per_page")) : 10;
-          Json out = Json::array();
-          for (std::size_t i = (page - 1) * perPage; i < list.size() && i < page * perPage; ++i) out.push_back(list[i]);
-          res.set_header("X-WP-TotalPages", std::to_string((list.size() + perPage - 1) / perPage));
-          res.set_content(out.dump(), "application/json");
-        });
-      });
-      server_.http.Post("/wp-json/wp/v2/" + taxonomy, [this, taxonomy](const httplib::Request& req, httplib::Response& res) {
-        guarded(req, res, [&] {
-          const std::string name = Json::parse(req.body).at("name");
-          for (const Json& term : terms_[taxonomy]) {
-            if (lower(term["name"]) == lower(name)) {
-              res.status = 400;
-              res.set_content(Json{{"code", "term_exists"}, {"message", "A term with the name provided already exists."},
-                                   {"data", {{"status", 400}, {"term_id", term["id"]}}}}.dump(),
-                              "application/json");
-              return;
-            }
-          }
-          const Json term = {{"id", nextId_++}, {"name", name}};
-          terms_[taxonomy].push_back(term);
-          res.status = 201;
-          res.set_content(term.dump(), "application/json");
-        });
-      });
+      server_.http.Get(
+          "/wp-json/wp/v2/" + taxonomy, [this, taxonomy](const httplib::Request& req, httplib::Response& res) {
+            guarded(req, res, [&] {
+              const auto& list = terms_[taxonomy];
+              const std::size_t page = req.has_param("page") ? std::stoul(req.get_param_value("page")) : 1;
+              const std::size_t perPage = req.has_param("per_page") ? std::stoul(req.get_param_value("per_page")) : 10;
+              Json out = Json::array();
+              for (std::size_t i = (page - 1) * perPage; i < list.size() && i < page * perPage; ++i)
+                out.push_back(list[i]);
+              res.set_header("X-WP-TotalPages", std::to_string((list.size() + perPage - 1) / perPage));
+              res.set_content(out.dump(), "application/json");
+            });
+          });
+      server_.http.Post("/wp-json/wp/v2/" + taxonomy,
+                        [this, taxonomy](const httplib::Request& req, httplib::Response& res) {
+                          guarded(req, res, [&] {
+                            const std::string name = Json::parse(req.body).at("name");
+                            for (const Json& term : terms_[taxonomy]) {
+                              if (lower(term["name"]) == lower(name)) {
+                                res.status = 400;
+                                res.set_content(Json{{"code", "term_exists"},
+                                                     {"message", "A term with the name provided already exists."},
+                                                     {"data", {{"status", 400}, {"term_id", term["id"]}}}}
+                                                    .dump(),
+                                                "application/json");
+                                return;
+                              }
+                            }
+                            const Json term = {{"id", nextId_++}, {"name", name}};
+                            terms_[taxonomy].push_back(term);
+                            res.status = 201;
+                            res.set_content(term.dump(), "application/json");
+                          });
+                        });
     }
     server_.http.Post("/wp-json/wp/v2/media", [this](const httplib::Request& req, httplib::Response& res) {
       guarded(req, res, [&] {
@@ -157,7 +163,10 @@ class FakeWordPress {
   int addPublishedPost(const std::string& title, const std::string& excerpt) {
     std::lock_guard lock(mutex_);
     const int id = nextId_++;
-    posts_[id] = {{"id", id}, {"title", title}, {"excerpt", excerpt}, {"status", "publish"},
+    posts_[id] = {{"id", id},
+                  {"title", title},
+                  {"excerpt", excerpt},
+                  {"status", "publish"},
                   {"link", server_.url("/?p=" + std::to_string(id))}};
     return id;
   }

@@ -54,9 +54,7 @@ class HostileServer {
   }
 
   int port() const { return port_; }
-  std::string url(const std::string& path = "/") const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
+  std::string url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
   std::string hostAndPort() const { return "127.0.0.1:" + std::to_string(port_); }
   // Connections accepted so far, and those being served now. A connection the client closes
   // ends once the server next writes to it (a drip-feed: within 200 ms).
@@ -117,7 +115,8 @@ class HostileServer {
         while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return;
       case Mode::kDripFeed:
-        if (!sendAll(fd, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1000000\r\n\r\n")) return;
+        if (!sendAll(fd, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1000000\r\n\r\n"))
+          return;
         while (!stopping_ && sendAll(fd, " ")) std::this_thread::sleep_for(std::chrono::milliseconds(200));
         return;
       case Mode::kEndless: {
@@ -134,8 +133,9 @@ class HostileServer {
   }
 
   void sendGzipBomb(int fd) const {
-    if (!sendAll(fd, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: gzip\r\n"
-                     "Connection: close\r\n\r\n")) {
+    if (!sendAll(fd,
+                 "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: gzip\r\n"
+                 "Connection: close\r\n\r\n")) {
       return;
     }
     z_stream z{};

@@ -19,8 +19,14 @@ const shortcuts = () =>
     .map((item) => item.querySelector('kbd')!.textContent);
 
 it.each([
-  ['Linux x86_64', ['Ctrl + B', 'Ctrl + I', 'Ctrl + Alt + 1', 'Ctrl + Alt + 2', 'Ctrl + Alt + 3', 'Ctrl + Z', 'Ctrl + Y', 'Ctrl + S']],
-  ['MacIntel', ['Cmd + B', 'Cmd + I', 'Cmd + Alt + 1', 'Cmd + Alt + 2', 'Cmd + Alt + 3', 'Cmd + Z', 'Cmd + Shift + Z', 'Cmd + S']],
+  [
+    'Linux x86_64',
+    ['Ctrl + B', 'Ctrl + I', 'Ctrl + Alt + 1', 'Ctrl + Alt + 2', 'Ctrl + Alt + 3', 'Ctrl + Z', 'Ctrl + Y', 'Ctrl + S'],
+  ],
+  [
+    'MacIntel',
+    ['Cmd + B', 'Cmd + I', 'Cmd + Alt + 1', 'Cmd + Alt + 2', 'Cmd + Alt + 3', 'Cmd + Z', 'Cmd + Shift + Z', 'Cmd + S'],
+  ],
 ])('lists the shortcuts with the modifier of %s', (platform, keys) => {
   renderOn(platform);
   expect(shortcuts()).toEqual(keys);

@@ -36,7 +36,9 @@ export default function AboutPage() {
         <div className="min-w-0">
           <div className="flex items-center gap-3">
             <p className="text-xl font-extrabold">Vellora Desktop</p>
-            <span data-testid="about-version" className="rounded-full bg-white/20 px-2.5 py-0.5 text-xs font-bold">{t.about.version}</span>
+            <span data-testid="about-version" className="rounded-full bg-white/20 px-2.5 py-0.5 text-xs font-bold">
+              {t.about.version}
+            </span>
           </div>
           <p className="mt-2 text-base font-bold">{t.aboutPage.bannerHeading}</p>
           <p className="mt-2 text-sm leading-relaxed text-indigo-100">{t.about.mission}</p>
@@ -62,11 +64,16 @@ export default function AboutPage() {
             <Keyboard size={18} className="text-indigo-500" />
             {t.about.shortcutsTitle}
           </h2>
-          <ul data-testid="about-shortcuts" className="mt-3 divide-y divide-slate-100 rounded-2xl bg-white ring-1 ring-slate-200">
+          <ul
+            data-testid="about-shortcuts"
+            className="mt-3 divide-y divide-slate-100 rounded-2xl bg-white ring-1 ring-slate-200"
+          >
             {shortcutsFor(t, platformKind()).map(({ keys, action }) => (
               <li key={keys} className="flex items-center justify-between gap-4 px-5 py-2.5">
                 <span className="text-sm text-slate-700">{action}</span>
-                <kbd className="rounded-md bg-slate-100 px-2 py-0.5 font-mono text-xs font-semibold text-slate-700 ring-1 ring-slate-200">{keys}</kbd>
+                <kbd className="rounded-md bg-slate-100 px-2 py-0.5 font-mono text-xs font-semibold text-slate-700 ring-1 ring-slate-200">
+                  {keys}
+                </kbd>
               </li>
             ))}
           </ul>
@@ -76,12 +83,17 @@ export default function AboutPage() {
             <Layers size={18} className="text-indigo-500" />
             {t.about.techStackTitle}
           </h2>
-          <ul data-testid="about-tech-stack" className="mt-3 divide-y divide-slate-100 rounded-2xl bg-white ring-1 ring-slate-200">
+          <ul
+            data-testid="about-tech-stack"
+            className="mt-3 divide-y divide-slate-100 rounded-2xl bg-white ring-1 ring-slate-200"
+          >
             {techStack(t).map(({ name, role, description }) => (
               <li key={name} className="px-5 py-2.5">
                 <p className="flex items-center gap-2 text-sm font-bold text-slate-900">
                   {name}
-                  <span className="rounded-full bg-indigo-50 px-2 py-0.5 text-[10px] font-bold text-indigo-600">{role}</span>
+                  <span className="rounded-full bg-indigo-50 px-2 py-0.5 text-[10px] font-bold text-indigo-600">
+                    {role}
+                  </span>
                 </p>
                 <p className="mt-0.5 text-xs text-slate-500">{description}</p>
               </li>

@@ -88,15 +88,32 @@ describe('interface language', () => {
     delete (settings as Partial<typeof settings>).language;
     openTestProject([makeArticle('a')], settings);
     renderFrame();
-    const nav = () => within(screen.getByRole('navigation')).getAllByRole('button').map((b) => b.textContent);
-    expect(nav()).toEqual(['VelloraAI SEO Content', 'Tạo Bài Mới', 'Workspace Viết Bài', 'Quản Lý Bài Viết1',
-      'Kiểm Toán SEO', 'Cài Đặt Hệ Thống', 'Giới Thiệu Vellora']);
+    const nav = () =>
+      within(screen.getByRole('navigation'))
+        .getAllByRole('button')
+        .map((b) => b.textContent);
+    expect(nav()).toEqual([
+      'VelloraAI SEO Content',
+      'Tạo Bài Mới',
+      'Workspace Viết Bài',
+      'Quản Lý Bài Viết1',
+      'Kiểm Toán SEO',
+      'Cài Đặt Hệ Thống',
+      'Giới Thiệu Vellora',
+    ]);
     expect(screen.getByTestId('save-status')).toHaveTextContent('Đã lưu');
     expect(screen.getByTestId('btn-topbar-repurpose')).toHaveTextContent('Biến Tấu Đa Kênh');
 
     act(() => host.emit('project-settings', { settings: makeSettings({ language: 'en' }) }));
-    expect(nav()).toEqual(['VelloraAI SEO Content', 'New Project', 'Editor Workspace', 'My Articles1', 'SEO Audit',
-      'Settings', 'About Vellora']);
+    expect(nav()).toEqual([
+      'VelloraAI SEO Content',
+      'New Project',
+      'Editor Workspace',
+      'My Articles1',
+      'SEO Audit',
+      'Settings',
+      'About Vellora',
+    ]);
     expect(screen.getByTestId('tab-editor')).toHaveTextContent('Editor Canvas');
     expect(screen.getByTestId('btn-topbar-toggle-outline')).toHaveAttribute('title', 'Collapse Outline column');
     expect(screen.getByTestId('save-status')).toHaveTextContent('Saved');

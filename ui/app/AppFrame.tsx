@@ -29,8 +29,14 @@ function FrameStorageNotice({ language }: { language: Language }) {
   const { status, error } = useSaveStatus();
   const recovered = useProjectSelector((s) => s.recovered);
   return (
-    <StorageNotice status={status} error={error} recovered={recovered} language={language}
-      onDownloadBackup={() => void exportBackup()} onRetry={() => void retrySave()} />
+    <StorageNotice
+      status={status}
+      error={error}
+      recovered={recovered}
+      language={language}
+      onDownloadBackup={() => void exportBackup()}
+      onRetry={() => void retrySave()}
+    />
   );
 }
 

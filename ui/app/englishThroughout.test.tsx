@@ -16,9 +16,33 @@ const report: SeoReport = {
   totalScore: 35,
   wordCount: 6,
   checklist: [
-    { id: 'TITLE_KEYWORD', title: 'Tiêu đề (Title) chứa từ khóa chính', passed: true, weight: 15, points: 15, feedback: 'Tuyệt vời!', group: 'onpage' },
-    { id: 'CONTENT_LENGTH', title: 'Độ dài bài viết chuyên sâu (> 600 từ)', passed: false, weight: 10, points: 0, feedback: 'Bài viết hiện tại (6 từ) còn ngắn.', group: 'content' },
-    { id: 'KEYWORD_DENSITY', title: 'Mật độ từ khóa On-page', passed: false, weight: 20, points: 0, feedback: 'Mật độ từ khóa hơi thấp.', group: 'density' },
+    {
+      id: 'TITLE_KEYWORD',
+      title: 'Tiêu đề (Title) chứa từ khóa chính',
+      passed: true,
+      weight: 15,
+      points: 15,
+      feedback: 'Tuyệt vời!',
+      group: 'onpage',
+    },
+    {
+      id: 'CONTENT_LENGTH',
+      title: 'Độ dài bài viết chuyên sâu (> 600 từ)',
+      passed: false,
+      weight: 10,
+      points: 0,
+      feedback: 'Bài viết hiện tại (6 từ) còn ngắn.',
+      group: 'content',
+    },
+    {
+      id: 'KEYWORD_DENSITY',
+      title: 'Mật độ từ khóa On-page',
+      passed: false,
+      weight: 20,
+      points: 0,
+      feedback: 'Mật độ từ khóa hơi thấp.',
+      group: 'density',
+    },
   ],
 };
 const hostTexts = new Set(report.checklist.flatMap((check) => [check.title, check.feedback]));

@@ -8,8 +8,11 @@ function CheckTile({ check }: { check: SeoCheck }) {
   const t = useTexts();
   const tone = check.passed ? 'bg-emerald-50 ring-emerald-200' : 'bg-rose-50 ring-rose-200';
   return (
-    <div data-testid={`audit-check-${check.id}`} data-passed={check.passed}
-      className={`flex gap-3 rounded-xl p-3 ring-1 ${tone}`}>
+    <div
+      data-testid={`audit-check-${check.id}`}
+      data-passed={check.passed}
+      className={`flex gap-3 rounded-xl p-3 ring-1 ${tone}`}
+    >
       {check.passed ? (
         <CheckCircle2 size={18} className="mt-0.5 shrink-0 text-emerald-600" aria-label="✓" />
       ) : (
@@ -19,9 +22,13 @@ function CheckTile({ check }: { check: SeoCheck }) {
         <div className="flex items-start justify-between gap-2">
           <p className="text-sm font-semibold text-slate-800">{check.title}</p>
           {/* A failed check shows 0 even when it earned part of its weight. */}
-          <span data-testid={`audit-check-points-${check.id}`}
-            className={`shrink-0 text-xs font-bold ${check.passed ? 'text-emerald-700' : 'text-rose-700'}`}>
-            {check.passed ? fillText(t.seoPanel.pointsEarned, { points: check.points }) : fillText(t.seoPanel.pointsMissed, { weight: check.weight })}
+          <span
+            data-testid={`audit-check-points-${check.id}`}
+            className={`shrink-0 text-xs font-bold ${check.passed ? 'text-emerald-700' : 'text-rose-700'}`}
+          >
+            {check.passed
+              ? fillText(t.seoPanel.pointsEarned, { points: check.points })
+              : fillText(t.seoPanel.pointsMissed, { weight: check.weight })}
           </span>
         </div>
         <p className="mt-1 text-xs leading-relaxed text-slate-600">{check.feedback}</p>

@@ -24,7 +24,10 @@ const report = (totalScore: number): SeoReport => ({
   ],
   insights: [
     {
-      id: 'IMAGE_ALT', group: 'content', passed: false, message: 'host wording',
+      id: 'IMAGE_ALT',
+      group: 'content',
+      passed: false,
+      message: 'host wording',
       figures: { state: 'altMissing', images: 3, withoutAlt: 1, withKeyword: 2 },
     },
   ],
@@ -57,7 +60,11 @@ const three = [
 
 describe('the SEO audit centre', () => {
   it("shows the host's statistics: 80, 70 and 59 average 70 with one excellent and one needing work", async () => {
-    setup(three, { a: 80, b: 70, c: 59 }, totals({ articleCount: 3, averageScore: 70, excellentCount: 1, needsWorkCount: 1 }));
+    setup(
+      three,
+      { a: 80, b: 70, c: 59 },
+      totals({ articleCount: 3, averageScore: 70, excellentCount: 1, needsWorkCount: 1 }),
+    );
     await waitFor(() => expect(screen.getByTestId('audit-stat-average')).toHaveTextContent('70/100'));
     expect(screen.getByTestId('audit-stat-total')).toHaveTextContent('3');
     expect(screen.getByTestId('audit-stat-excellent')).toHaveTextContent('1');
@@ -78,7 +85,11 @@ describe('the SEO audit centre', () => {
   it('lists every article in the selector, an untitled one as "Chưa đặt tiêu đề (#chưa có từ khóa)"', () => {
     setup(three, {}, totals({}));
     const options = within(screen.getByTestId('select-audit-article')).getAllByRole('option');
-    expect(options.map((o) => o.textContent)).toEqual(['Cà phê (#cà phê)', 'Trà (#trà)', 'Chưa đặt tiêu đề (#chưa có từ khóa)']);
+    expect(options.map((o) => o.textContent)).toEqual([
+      'Cà phê (#cà phê)',
+      'Trà (#trà)',
+      'Chưa đặt tiêu đề (#chưa có từ khóa)',
+    ]);
   });
 
   it('selects the first article when the active id matches none, and the selector changes the active article', async () => {
@@ -101,10 +112,11 @@ describe('the SEO audit centre', () => {
     expect(screen.getByTestId('audit-check-points-TITLE_KEYWORD')).toHaveTextContent('0/15đ');
     expect(screen.getByTestId('audit-check-points-WORD_COUNT')).toHaveTextContent('+15đ');
     const onPage = screen.getByRole('heading', { name: '1. Cấu Trúc On-Page & Meta' }).parentElement!;
-    expect(within(onPage).getAllByTestId(/^audit-check-[A-Z_]+$/).map((tile) => tile.dataset.testid)).toEqual([
-      'audit-check-TITLE_KEYWORD',
-      'audit-check-META_LENGTH',
-    ]);
+    expect(
+      within(onPage)
+        .getAllByTestId(/^audit-check-[A-Z_]+$/)
+        .map((tile) => tile.dataset.testid),
+    ).toEqual(['audit-check-TITLE_KEYWORD', 'audit-check-META_LENGTH']);
   });
 
   it.each([

@@ -13,7 +13,13 @@ import InsightRow from '../seo/InsightRow';
 import AuditChecklist from './AuditChecklist';
 import ScoreGauge from './ScoreGauge';
 
-function Statistic({ testId, label, value, caption, tone = 'text-slate-900' }: {
+function Statistic({
+  testId,
+  label,
+  value,
+  caption,
+  tone = 'text-slate-900',
+}: {
   testId: string;
   label: string;
   value: string;
@@ -23,7 +29,9 @@ function Statistic({ testId, label, value, caption, tone = 'text-slate-900' }: {
   return (
     <div className="rounded-2xl bg-white px-5 py-4 ring-1 ring-slate-200">
       <p className="text-xs font-semibold tracking-wide text-slate-500 uppercase">{label}</p>
-      <p data-testid={testId} className={`mt-1 text-3xl font-extrabold ${tone}`}>{value}</p>
+      <p data-testid={testId} className={`mt-1 text-3xl font-extrabold ${tone}`}>
+        {value}
+      </p>
       <p className="mt-1 text-xs text-slate-400">{caption}</p>
     </div>
   );
@@ -57,13 +65,22 @@ export default function SeoAuditPage() {
           <p className="mt-1 max-w-2xl text-sm text-slate-500">{t.seoAudit.pageSubtitle}</p>
         </div>
         <div className="flex items-center gap-2">
-          <label htmlFor="select-audit-article" className="text-sm font-semibold text-slate-600">{t.seoAudit.selectArticle}</label>
-          <select id="select-audit-article" data-testid="select-audit-article" value={selected?.id ?? ''}
+          <label htmlFor="select-audit-article" className="text-sm font-semibold text-slate-600">
+            {t.seoAudit.selectArticle}
+          </label>
+          <select
+            id="select-audit-article"
+            data-testid="select-audit-article"
+            value={selected?.id ?? ''}
             onChange={(event) => selectArticle(event.target.value)}
-            className="h-9 max-w-72 rounded-lg bg-white px-3 text-sm ring-1 ring-slate-300 outline-none focus:ring-2 focus:ring-indigo-500">
+            className="h-9 max-w-72 rounded-lg bg-white px-3 text-sm ring-1 ring-slate-300 outline-none focus:ring-2 focus:ring-indigo-500"
+          >
             {articles.map((article) => (
               <option key={article.id} value={article.id}>
-                {fillText(t.audit.articleOption, { title: article.title || t.audit.untitled, keyword: article.focusKeyword || t.audit.noKeyword })}
+                {fillText(t.audit.articleOption, {
+                  title: article.title || t.audit.untitled,
+                  keyword: article.focusKeyword || t.audit.noKeyword,
+                })}
               </option>
             ))}
           </select>
@@ -75,21 +92,42 @@ export default function SeoAuditPage() {
       </header>
 
       <div className="mt-6 grid grid-cols-4 gap-4">
-        <Statistic testId="audit-stat-total" label={t.seoAudit.statsTotalArticles} value={String(articles.length)}
-          caption={t.audit.totalCaption} />
-        <Statistic testId="audit-stat-average" label={t.seoAudit.statsAvgScore} value={`${totals?.averageScore ?? 0}/100`}
-          caption={t.audit.averageCaption} tone="text-emerald-600" />
-        <Statistic testId="audit-stat-excellent" label={t.seoAudit.statsExcellentCount}
-          value={String(totals?.excellentCount ?? 0)} caption={t.audit.excellentCaption} tone="text-emerald-600" />
-        <Statistic testId="audit-stat-needs-work" label={t.seoAudit.statsNeedsWorkCount}
-          value={String(totals?.needsWorkCount ?? 0)} caption={t.audit.needsWorkCaption} tone="text-amber-600" />
+        <Statistic
+          testId="audit-stat-total"
+          label={t.seoAudit.statsTotalArticles}
+          value={String(articles.length)}
+          caption={t.audit.totalCaption}
+        />
+        <Statistic
+          testId="audit-stat-average"
+          label={t.seoAudit.statsAvgScore}
+          value={`${totals?.averageScore ?? 0}/100`}
+          caption={t.audit.averageCaption}
+          tone="text-emerald-600"
+        />
+        <Statistic
+          testId="audit-stat-excellent"
+          label={t.seoAudit.statsExcellentCount}
+          value={String(totals?.excellentCount ?? 0)}
+          caption={t.audit.excellentCaption}
+          tone="text-emerald-600"
+        />
+        <Statistic
+          testId="audit-stat-needs-work"
+          label={t.seoAudit.statsNeedsWorkCount}
+          value={String(totals?.needsWorkCount ?? 0)}
+          caption={t.audit.needsWorkCaption}
+          tone="text-amber-600"
+        />
       </div>
 
       {selected && report && band && (
         <>
           <div className="mt-6 grid grid-cols-1 gap-4 lg:grid-cols-3">
-            <div data-testid="audit-score-card"
-              className="flex flex-col items-center gap-4 rounded-2xl bg-white p-6 text-center ring-1 ring-slate-200">
+            <div
+              data-testid="audit-score-card"
+              className="flex flex-col items-center gap-4 rounded-2xl bg-white p-6 text-center ring-1 ring-slate-200"
+            >
               <div className="flex w-full items-start justify-between gap-2">
                 <h2 className="text-left text-base font-bold text-slate-900">{t.seoAudit.overallScore}</h2>
                 <span className="shrink-0 rounded-full bg-indigo-50 px-2 py-0.5 text-[11px] font-bold whitespace-nowrap text-indigo-600">
@@ -97,14 +135,25 @@ export default function SeoAuditPage() {
                 </span>
               </div>
               <ScoreGauge score={report.totalScore} />
-              <span data-testid="audit-band" className={`rounded-full px-3 py-1 text-xs font-bold ring-1 ${bandTones[band].badge}`}>
+              <span
+                data-testid="audit-band"
+                className={`rounded-full px-3 py-1 text-xs font-bold ring-1 ${bandTones[band].badge}`}
+              >
                 {bandLabel[band]}
               </span>
               <p className="text-sm text-slate-600">
-                {t.audit.articleLabel}<b className="text-slate-900">{selected.title || t.audit.untitled}</b>
+                {t.audit.articleLabel}
+                <b className="text-slate-900">{selected.title || t.audit.untitled}</b>
               </p>
-              <p className="text-sm text-slate-600">{fillText(t.audit.focusKeyword, { keyword: selected.focusKeyword || t.audit.focusKeywordNone })}</p>
-              <Button variant="primary" className="mt-auto w-full" data-testid="btn-audit-open-workspace" onClick={toWorkspace}>
+              <p className="text-sm text-slate-600">
+                {fillText(t.audit.focusKeyword, { keyword: selected.focusKeyword || t.audit.focusKeywordNone })}
+              </p>
+              <Button
+                variant="primary"
+                className="mt-auto w-full"
+                data-testid="btn-audit-open-workspace"
+                onClick={toWorkspace}
+              >
                 {t.audit.openWorkspace}
                 <ArrowRight size={16} />
               </Button>

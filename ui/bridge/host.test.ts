@@ -39,7 +39,10 @@ describe('invokeCommand', () => {
   it('turns a failure that carries details into a HostError, and leaves a plain one as it is', async () => {
     installFakeHost({
       list_models: () => {
-        throw new Error(ERROR_WITH_DETAILS + JSON.stringify({ message: 'Gemini không chấp nhận API Key này.', details: '{"error":400}' }));
+        throw new Error(
+          ERROR_WITH_DETAILS +
+            JSON.stringify({ message: 'Gemini không chấp nhận API Key này.', details: '{"error":400}' }),
+        );
       },
       test_api_key: () => {
         throw new Error('Lệnh không tồn tại.');
@@ -59,7 +62,10 @@ describe('invokeCommand', () => {
       test_api_key: ({ position, model }) => ({ success: true, message: `${position} ${model}` }),
       app_info: () => ({ name: 'vellora', version: '0.1.7' }),
     });
-    await expect(invokeCommand('test_api_key', { position: 1, model: 'm' })).resolves.toEqual({ success: true, message: '1 m' });
+    await expect(invokeCommand('test_api_key', { position: 1, model: 'm' })).resolves.toEqual({
+      success: true,
+      message: '1 m',
+    });
     await expect(invokeCommand('app_info')).resolves.toEqual({ name: 'vellora', version: '0.1.7' });
     expect(host.calls.map((c) => c.args)).toEqual([{ position: 1, model: 'm' }, {}]);
   });

@@ -100,10 +100,7 @@ interface HostEventDetail {
   payload: unknown;
 }
 
-export function onHostEvent<K extends EventName>(
-  name: K,
-  handler: (payload: HostEvents[K]) => void,
-): () => void {
+export function onHostEvent<K extends EventName>(name: K, handler: (payload: HostEvents[K]) => void): () => void {
   const listener = (event: Event) => {
     const detail = (event as CustomEvent<HostEventDetail>).detail;
     if (detail?.name === name) handler(detail.payload as HostEvents[K]);

@@ -230,9 +230,7 @@ export interface KeyTestResult {
   details?: string; // what the server said, for "Chi tiết"
 }
 export type OutlineRunResult =
-  | { status: 'done'; article: Article | null; undoId?: number }
-  | { status: 'needsApiKey' }
-  | { status: 'missing' };
+  { status: 'done'; article: Article | null; undoId?: number } | { status: 'needsApiKey' } | { status: 'missing' };
 export type WriteRunResult =
   | { status: 'written'; article: Article | null }
   | { status: 'needsApiKey' }

@@ -12,10 +12,14 @@ function Panel() {
     <>
       {/* As in the workspace: the panel is asked for from inside the frame. */}
       <BehindModals>
-        <button type="button" onClick={() => setOpen(true)}>open</button>
+        <button type="button" onClick={() => setOpen(true)}>
+          open
+        </button>
         {open && (
           <Dialog label="panel" testId="panel" onClose={() => setOpen(false)}>
-            <button type="button" onClick={() => void showConfirm('Chắc chưa?')}>ask</button>
+            <button type="button" onClick={() => void showConfirm('Chắc chưa?')}>
+              ask
+            </button>
           </Dialog>
         )}
       </BehindModals>

@@ -24,7 +24,16 @@ function focusables(root: HTMLElement): HTMLElement[] {
   return [...root.querySelectorAll<HTMLElement>(FOCUSABLE)];
 }
 
-export default function Dialog({ role = 'dialog', labelledBy, describedBy, label, onClose, testId, className = '', children }: DialogProps) {
+export default function Dialog({
+  role = 'dialog',
+  labelledBy,
+  describedBy,
+  label,
+  onClose,
+  testId,
+  className = '',
+  children,
+}: DialogProps) {
   const panel = useRef<HTMLDivElement>(null);
   const close = useRef(onClose);
   const onTop = useModalLayer();
@@ -72,7 +81,10 @@ export default function Dialog({ role = 'dialog', labelledBy, describedBy, label
   };
 
   return createPortal(
-    <div inert={!onTop} className={`fixed inset-0 z-50 flex items-center justify-center bg-slate-900/40 p-4 ${onTop ? '' : 'behind-modal'}`}>
+    <div
+      inert={!onTop}
+      className={`fixed inset-0 z-50 flex items-center justify-center bg-slate-900/40 p-4 ${onTop ? '' : 'behind-modal'}`}
+    >
       <div
         ref={panel}
         role={role}

@@ -27,7 +27,14 @@ interface SecretInputProps extends Omit<InputHTMLAttributes<HTMLInputElement>, '
   noteClassName?: string;
 }
 
-export default function SecretInput({ value, mask, onChange, noteClassName, type = 'password', ...input }: SecretInputProps) {
+export default function SecretInput({
+  value,
+  mask,
+  onChange,
+  noteClassName,
+  type = 'password',
+  ...input
+}: SecretInputProps) {
   const t = useTexts();
   const showsStored = mask !== null && value === mask;
   return (
@@ -44,7 +51,10 @@ export default function SecretInput({ value, mask, onChange, noteClassName, type
         onChange={(event) => onChange(typedOverMask(value, event.target.value, mask))}
       />
       {showsStored && (
-        <span data-testid={`${input['data-testid']}-stored`} className={noteClassName ?? 'text-[11px] font-normal text-emerald-700'}>
+        <span
+          data-testid={`${input['data-testid']}-stored`}
+          className={noteClassName ?? 'text-[11px] font-normal text-emerald-700'}
+        >
           {t.secrets.stored}
         </span>
       )}

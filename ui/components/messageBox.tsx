@@ -51,8 +51,14 @@ function MessageBox({ request }: { request: Request }) {
   };
 
   return (
-    <Dialog role="alertdialog" labelledBy="message-box-text" describedBy="message-box-text" onClose={() => finish(false)} testId="message-box"
-      className="max-w-md">
+    <Dialog
+      role="alertdialog"
+      labelledBy="message-box-text"
+      describedBy="message-box-text"
+      onClose={() => finish(false)}
+      testId="message-box"
+      className="max-w-md"
+    >
       <form
         className="flex flex-col gap-5 p-6"
         onSubmit={(event) => {
@@ -80,8 +86,12 @@ function MessageBox({ request }: { request: Request }) {
               {labels?.cancel ?? t.frame.cancel}
             </Button>
           )}
-          <Button type="submit" variant="primary" data-testid="message-box-ok"
-            data-autofocus={request.kind === 'prompt' ? undefined : true}>
+          <Button
+            type="submit"
+            variant="primary"
+            data-testid="message-box-ok"
+            data-autofocus={request.kind === 'prompt' ? undefined : true}
+          >
             {labels?.ok ?? t.frame.ok}
           </Button>
         </div>

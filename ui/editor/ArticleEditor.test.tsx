@@ -14,7 +14,10 @@ const report: SeoReport = { ...noInsights, totalScore: 28, checklist: [], wordCo
 
 const article = makeArticle('a1', { title: 'Tiêu đề', content: '# Tiêu đề\n\nMột hai ba', createdAt: 0, updatedAt: 0 });
 
-function openEditor(html = '<h1>Tiêu đề</h1><p>Một hai ba</p>', props: Partial<Parameters<typeof ArticleEditor>[0]> = {}) {
+function openEditor(
+  html = '<h1>Tiêu đề</h1><p>Một hai ba</p>',
+  props: Partial<Parameters<typeof ArticleEditor>[0]> = {},
+) {
   const host = installFakeHost({
     editor_open: () => ({ version: 1, html, report }),
     editor_sync: () => null,
@@ -31,7 +34,8 @@ function editorOf(): Editor {
   return (document.querySelector('.ProseMirror') as unknown as { editor: Editor }).editor;
 }
 
-const callsOf = (host: FakeHost, name: string) => host.calls.filter((call) => call.name === name).map((call) => call.args);
+const callsOf = (host: FakeHost, name: string) =>
+  host.calls.filter((call) => call.name === name).map((call) => call.args);
 
 async function opened(host: FakeHost) {
   await waitFor(() => expect(callsOf(host, 'editor_sync')).toHaveLength(1));
@@ -42,7 +46,9 @@ describe('the body kept in step with the host', () => {
     const host = openEditor();
     await opened(host);
     expect(callsOf(host, 'editor_open')).toEqual([{ articleId: 'a1' }]);
-    expect(callsOf(host, 'editor_sync')).toEqual([{ articleId: 'a1', version: 1, blocks: ['<h1>Tiêu đề</h1>', '<p>Một hai ba</p>'] }]);
+    expect(callsOf(host, 'editor_sync')).toEqual([
+      { articleId: 'a1', version: 1, blocks: ['<h1>Tiêu đề</h1>', '<p>Một hai ba</p>'] },
+    ]);
     expect(callsOf(host, 'editor_change')).toEqual([]);
     expect(editorOf().isEditable).toBe(true);
     expect(editorOf().can().undo()).toBe(false);
@@ -56,7 +62,9 @@ describe('the body kept in step with the host', () => {
     });
     expect(callsOf(host, 'editor_change')).toEqual([]);
     await waitFor(() =>
-      expect(callsOf(host, 'editor_change')).toEqual([{ articleId: 'a1', version: 1, from: 1, to: 2, blocks: ['<p>Một hai ban</p>'] }]),
+      expect(callsOf(host, 'editor_change')).toEqual([
+        { articleId: 'a1', version: 1, from: 1, to: 2, blocks: ['<p>Một hai ban</p>'] },
+      ]),
     );
   });
 
@@ -76,7 +84,13 @@ describe('the body kept in step with the host', () => {
       editorOf().chain().focus('end').insertContent('!').run();
     });
     cleanup();
-    expect(callsOf(host, 'editor_change').at(-1)).toEqual({ articleId: 'a1', version: 1, from: 2, to: 3, blocks: ['<p>c3!</p>'] });
+    expect(callsOf(host, 'editor_change').at(-1)).toEqual({
+      articleId: 'a1',
+      version: 1,
+      from: 2,
+      to: 3,
+      blocks: ['<p>c3!</p>'],
+    });
   });
 
   it('sends Enter at the end of a paragraph as one new block', async () => {
@@ -85,16 +99,26 @@ describe('the body kept in step with the host', () => {
     act(() => {
       editorOf().chain().focus('end').splitBlock().run();
     });
-    await waitFor(() => expect(callsOf(host, 'editor_change')).toEqual([{ articleId: 'a1', version: 1, from: 2, to: 2, blocks: ['<p></p>'] }]));
+    await waitFor(() =>
+      expect(callsOf(host, 'editor_change')).toEqual([
+        { articleId: 'a1', version: 1, from: 2, to: 2, blocks: ['<p></p>'] },
+      ]),
+    );
   });
 
   it('shows a body replaced outside the editor without sending it back, and edits on the new version', async () => {
     const host = openEditor();
     await opened(host);
-    act(() => host.emit('editor-document', { articleId: 'a1', version: 2, html: '<h1>Bài mới</h1><p>Nội dung AI</p>' }));
+    act(() =>
+      host.emit('editor-document', { articleId: 'a1', version: 2, html: '<h1>Bài mới</h1><p>Nội dung AI</p>' }),
+    );
     expect(editorOf().getText()).toContain('Nội dung AI');
     expect(callsOf(host, 'editor_change')).toEqual([]);
-    expect(callsOf(host, 'editor_sync')[1]).toEqual({ articleId: 'a1', version: 2, blocks: ['<h1>Bài mới</h1>', '<p>Nội dung AI</p>'] });
+    expect(callsOf(host, 'editor_sync')[1]).toEqual({
+      articleId: 'a1',
+      version: 2,
+      blocks: ['<h1>Bài mới</h1>', '<p>Nội dung AI</p>'],
+    });
     // The replacement is no step of the writer's own: undo cannot bring the old body back.
     expect(editorOf().can().undo()).toBe(false);
 
@@ -102,7 +126,9 @@ describe('the body kept in step with the host', () => {
       editorOf().chain().focus('end').insertContent('!').run();
     });
     await waitFor(() =>
-      expect(callsOf(host, 'editor_change')).toEqual([{ articleId: 'a1', version: 2, from: 1, to: 2, blocks: ['<p>Nội dung AI!</p>'] }]),
+      expect(callsOf(host, 'editor_change')).toEqual([
+        { articleId: 'a1', version: 2, from: 1, to: 2, blocks: ['<p>Nội dung AI!</p>'] },
+      ]),
     );
   });
 
@@ -130,7 +156,9 @@ describe('the body kept in step with the host', () => {
   });
 
   it('keeps a stored link as a bare <a href>; another scheme stays text', async () => {
-    const host = openEditor('<p>Xem <a href="https://blog.example/a">bài A</a> và <a href="javascript:alert(1)">x</a></p>');
+    const host = openEditor(
+      '<p>Xem <a href="https://blog.example/a">bài A</a> và <a href="javascript:alert(1)">x</a></p>',
+    );
     await opened(host);
     expect(callsOf(host, 'editor_sync')[0]).toMatchObject({
       blocks: ['<p>Xem <a href="https://blog.example/a">bài A</a> và x</p>'],
@@ -139,7 +167,10 @@ describe('the body kept in step with the host', () => {
 
   it('takes a newer body that overtook the open’s reply', async () => {
     let answer: (opened: EditorOpened) => void = () => undefined;
-    const host = installFakeHost({ editor_open: () => new Promise((resolve) => (answer = resolve)), editor_sync: () => null });
+    const host = installFakeHost({
+      editor_open: () => new Promise((resolve) => (answer = resolve)),
+      editor_sync: () => null,
+    });
     render(<ArticleEditor article={article} aiWriting={false} writingProgress={null} />);
     await waitFor(() => expect(callsOf(host, 'editor_open')).toHaveLength(1));
     act(() => host.emit('editor-document', { articleId: 'a1', version: 3, html: '<p>mới hơn</p>' }));
@@ -170,7 +201,11 @@ describe('the fields beside the body', () => {
   });
 
   it.each([
-    ['an address', '  https://example.test/a.jpg ', [{ id: 'a1', changes: { featuredImage: 'https://example.test/a.jpg' } }]],
+    [
+      'an address',
+      '  https://example.test/a.jpg ',
+      [{ id: 'a1', changes: { featuredImage: 'https://example.test/a.jpg' } }],
+    ],
     ['an empty answer', '   ', []],
     ['a cancelled prompt', null, []],
   ])('takes %s from the image prompt', async (_, answer, updates) => {
@@ -206,8 +241,11 @@ describe('the fields beside the body', () => {
   // A large body's edit took a minute to reach the store while the status read "Đã lưu".
   it('says saved only once the host has stored the edit and reported a save that covers it', async () => {
     openProject({
-      articles: [article], settings: null as unknown as PageSettings, recovered: false,
-      saveStatus: { status: 'saved', error: '', change: 4 }, localStorage: { rewrite: {}, remove: [] },
+      articles: [article],
+      settings: null as unknown as PageSettings,
+      recovered: false,
+      saveStatus: { status: 'saved', error: '', change: 4 },
+      localStorage: { rewrite: {}, remove: [] },
     });
     let answer: (result: EditorChangeResult) => void = () => {};
     const host = openEditor();
@@ -235,8 +273,11 @@ describe('the fields beside the body', () => {
     ['saving', 'Đang lưu…'],
   ] as const)('shows the save status %s', (status, text) => {
     openProject({
-      articles: [article], settings: null as unknown as PageSettings, recovered: false,
-      saveStatus: { status, error: '', change: 0 }, localStorage: { rewrite: {}, remove: [] },
+      articles: [article],
+      settings: null as unknown as PageSettings,
+      recovered: false,
+      saveStatus: { status, error: '', change: 0 },
+      localStorage: { rewrite: {}, remove: [] },
     });
     openEditor('<p></p>');
     expect(screen.getByTestId('editor-save-status')).toHaveTextContent(text);
@@ -254,8 +295,11 @@ describe('a body longer than the editor handles well', () => {
     expect(long.content.length).toBe(1_080_011);
     const host = installFakeHost({ article_seo_report: () => ({ ...report, wordCount: 240_002 }) });
     openProject({
-      articles: [long], settings: { language } as unknown as PageSettings, recovered: false,
-      saveStatus: { status: 'saved', error: '', change: 0 }, localStorage: { rewrite: {}, remove: [] },
+      articles: [long],
+      settings: { language } as unknown as PageSettings,
+      recovered: false,
+      saveStatus: { status: 'saved', error: '', change: 0 },
+      localStorage: { rewrite: {}, remove: [] },
     });
     render(<ArticleEditor article={long} aiWriting={false} writingProgress={null} />);
     expect(screen.getByTestId('editor-read-only-notice')).toHaveTextContent(text);
@@ -287,7 +331,13 @@ describe('the toolbar', () => {
     fireEvent.click(screen.getByTestId('btn-tiptap-heading-dropdown'));
     fireEvent.click(screen.getByTestId('btn-tiptap-format-h2'));
     expect(screen.queryByTestId('btn-tiptap-format-h2')).toBeNull();
-    await waitFor(() => expect(callsOf(host, 'editor_change').at(-1)).toMatchObject({ from: 0, to: 1, blocks: ['<h2>abc</h2>', '<p></p>'] })); // the trailing paragraph
+    await waitFor(() =>
+      expect(callsOf(host, 'editor_change').at(-1)).toMatchObject({
+        from: 0,
+        to: 1,
+        blocks: ['<h2>abc</h2>', '<p></p>'],
+      }),
+    ); // the trailing paragraph
     fireEvent.click(screen.getByTestId('btn-tiptap-heading-dropdown'));
     fireEvent.mouseDown(document.body);
     expect(screen.queryByTestId('btn-tiptap-format-h1')).toBeNull();
@@ -302,11 +352,15 @@ describe('the toolbar', () => {
       // Input rules run on typed text: go through the view as a keystroke does.
       for (const ch of '==sáng==') {
         const { from, to } = editor.state.selection;
-        const handled = editor.view.someProp('handleTextInput', (f) => f(editor.view, from, to, ch, () => editor.state.tr.insertText(ch, from, to)));
+        const handled = editor.view.someProp('handleTextInput', (f) =>
+          f(editor.view, from, to, ch, () => editor.state.tr.insertText(ch, from, to)),
+        );
         if (!handled) editor.view.dispatch(editor.state.tr.insertText(ch, from, to));
       }
     });
-    await waitFor(() => expect(callsOf(host, 'editor_change').at(-1)).toMatchObject({ blocks: ['<p><mark>sáng</mark></p>'] }));
+    await waitFor(() =>
+      expect(callsOf(host, 'editor_change').at(-1)).toMatchObject({ blocks: ['<p><mark>sáng</mark></p>'] }),
+    );
   });
 
   it.each([
@@ -314,7 +368,12 @@ describe('the toolbar', () => {
     [{ section: 3, total: 6 }, 'Đang viết mục 3/6…'],
   ])('reads the writing run (%j) and offers to stop it', async (progress, label) => {
     const stop = vi.fn();
-    openEditor('<p></p>', { aiWriting: true, writingProgress: progress, onAiWrite: () => undefined, onStopWriting: stop });
+    openEditor('<p></p>', {
+      aiWriting: true,
+      writingProgress: progress,
+      onAiWrite: () => undefined,
+      onStopWriting: stop,
+    });
     expect(screen.getByTestId('btn-tiptap-ai-write')).toHaveTextContent(label);
     expect(screen.getByTestId('btn-tiptap-ai-write')).toBeDisabled();
     fireEvent.click(screen.getByTestId('btn-tiptap-stop-writing'));
@@ -322,7 +381,13 @@ describe('the toolbar', () => {
   });
 
   it('hides the writing button and the banner without a writing action', () => {
-    const outline = { searchIntent: '', metaDescription: '', titles: [], faq: [], outline: [{ heading: 'A', level: 2, keyPoints: [] }] };
+    const outline = {
+      searchIntent: '',
+      metaDescription: '',
+      titles: [],
+      faq: [],
+      outline: [{ heading: 'A', level: 2, keyPoints: [] }],
+    };
     openEditor('<p></p>', { article: { ...article, content: '', outline } });
     expect(screen.queryByTestId('btn-tiptap-ai-write')).toBeNull();
     expect(screen.queryByTestId('banner-ai-write-prompt')).toBeNull();

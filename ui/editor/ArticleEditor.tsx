@@ -47,7 +47,10 @@ function EditorSaveStatus() {
   const t = useTexts();
   const { status } = useSaveStatus();
   return (
-    <span data-testid="editor-save-status" className={`flex items-center gap-1 font-medium ${saveStatusLooks[status] ?? saveStatusLooks.saving}`}>
+    <span
+      data-testid="editor-save-status"
+      className={`flex items-center gap-1 font-medium ${saveStatusLooks[status] ?? saveStatusLooks.saving}`}
+    >
       {saveStatusText(t, status)}
       {status === 'saved' && <Check size={12} />}
     </span>
@@ -71,8 +74,12 @@ function FooterStats({ articleId }: { articleId: string }) {
 function FeaturedImage({ url, title }: { url: string; title: string }) {
   const [failed, setFailed] = useState<string | null>(null);
   return (
-    <img src={failed === url ? fallbackImage : featuredImageSource(url)} alt={title || 'Featured Image'}
-      onError={() => setFailed(url)} className="mx-6 mt-4 h-[min(20rem,30vh)] w-[calc(100%-3rem)] rounded-xl bg-slate-100 object-cover" />
+    <img
+      src={failed === url ? fallbackImage : featuredImageSource(url)}
+      alt={title || 'Featured Image'}
+      onError={() => setFailed(url)}
+      className="mx-6 mt-4 h-[min(20rem,30vh)] w-[calc(100%-3rem)] rounded-xl bg-slate-100 object-cover"
+    />
   );
 }
 
@@ -92,13 +99,27 @@ function EditableBody({ article, aiWriting, writingProgress, onAiWrite, onStopWr
   const editor = useEditor(options);
   const loaded = useBodySync(editor, article.id);
   useEffect(() => registerBodyEditor(article.id, editor), [article.id, editor]);
-  const setFeaturedImage = useCallback((url: string) => updateArticleField(article.id, { featuredImage: url }), [article.id]);
+  const setFeaturedImage = useCallback(
+    (url: string) => updateArticleField(article.id, { featuredImage: url }),
+    [article.id],
+  );
   return (
     <>
-      <EditorToolbar editor={editor} aiWriting={aiWriting} writingProgress={writingProgress} onAiWrite={onAiWrite}
-        onStopWriting={onStopWriting} onFeaturedImage={setFeaturedImage} />
+      <EditorToolbar
+        editor={editor}
+        aiWriting={aiWriting}
+        writingProgress={writingProgress}
+        onAiWrite={onAiWrite}
+        onStopWriting={onStopWriting}
+        onFeaturedImage={setFeaturedImage}
+      />
       {onAiWrite && showsAiWriteBanner(article) && (
-        <AiWritePromptBanner article={article} aiWriting={aiWriting} writingProgress={writingProgress} onAiWrite={onAiWrite} />
+        <AiWritePromptBanner
+          article={article}
+          aiWriting={aiWriting}
+          writingProgress={writingProgress}
+          onAiWrite={onAiWrite}
+        />
       )}
       <Body editor={editor} loaded={loaded} />
     </>
@@ -116,21 +137,36 @@ export default function ArticleEditor(props: ArticleEditorProps) {
   const leadBox = useFitHeight(lead);
 
   return (
-    <section data-testid="editor-workspace-panel" data-article-id={article.id} className="flex min-h-0 min-w-0 flex-1 flex-col">
+    <section
+      data-testid="editor-workspace-panel"
+      data-article-id={article.id}
+      className="flex min-h-0 min-w-0 flex-1 flex-col"
+    >
       {/* Its size comes from the column alone, so it is contained: a typed letter lays out and
           paints what is inside it, never the window around it (without, the keystroke's frame
           took 1.5x as long to render). */}
       <div className="min-h-0 flex-1 overflow-y-auto [contain:strict]">
         {/* The title is one line of text, wrapped where the column is narrow: Enter adds no line,
             and a pasted line break becomes a space. */}
-        <textarea ref={titleBox} data-testid="input-article-title" rows={1} value={title}
+        <textarea
+          ref={titleBox}
+          data-testid="input-article-title"
+          rows={1}
+          value={title}
           onChange={(event) => setTitle(event.target.value.replace(/\s*[\r\n]+\s*/g, ' '))}
           onKeyDown={(event) => event.key === 'Enter' && event.preventDefault()}
           placeholder={t.editor.titlePlaceholder}
-          className="block w-full resize-none overflow-hidden px-6 pt-6 text-2xl leading-tight font-bold tracking-tight text-slate-900 outline-none placeholder:text-slate-300" />
-        <textarea ref={leadBox} data-testid="input-article-subtitle" rows={2} value={lead} onChange={(event) => setLead(event.target.value)}
+          className="block w-full resize-none overflow-hidden px-6 pt-6 text-2xl leading-tight font-bold tracking-tight text-slate-900 outline-none placeholder:text-slate-300"
+        />
+        <textarea
+          ref={leadBox}
+          data-testid="input-article-subtitle"
+          rows={2}
+          value={lead}
+          onChange={(event) => setLead(event.target.value)}
           placeholder={t.editor.leadPlaceholder}
-          className="mt-2 block w-full resize-none overflow-hidden px-6 text-sm leading-relaxed text-slate-600 outline-none placeholder:text-slate-300" />
+          className="mt-2 block w-full resize-none overflow-hidden px-6 text-sm leading-relaxed text-slate-600 outline-none placeholder:text-slate-300"
+        />
         {article.featuredImage && <FeaturedImage url={article.featuredImage} title={article.title} />}
         {/* Too long a body would hold the page for minutes: it opens read-only. */}
         {isTooLongToEdit(article) ? <ReadOnlyBody article={article} /> : <EditableBody {...props} />}

@@ -25,19 +25,27 @@ export default function ReadOnlyBody({ article }: { article: Article }) {
   const count = (n: number) => n.toLocaleString(language === 'en' ? 'en-US' : 'vi-VN');
   return (
     <div className="px-6 py-4">
-      <div data-testid="editor-read-only-notice" role="status"
-        className="flex gap-3 rounded-xl border border-amber-200 bg-amber-50 px-4 py-3 text-sm text-amber-900">
+      <div
+        data-testid="editor-read-only-notice"
+        role="status"
+        className="flex gap-3 rounded-xl border border-amber-200 bg-amber-50 px-4 py-3 text-sm text-amber-900"
+      >
         <TriangleAlert size={18} className="mt-0.5 shrink-0 text-amber-600" aria-hidden="true" />
         <div>
           <p className="font-semibold">{t.editor.readOnlyTitle}</p>
           <p className="mt-1">
-            {fillText(t.editor.readOnlyText, { length: count(article.content.length), limit: count(EDITABLE_BODY_LIMIT) })}
+            {fillText(t.editor.readOnlyText, {
+              length: count(article.content.length),
+              limit: count(EDITABLE_BODY_LIMIT),
+            })}
           </p>
         </div>
       </div>
       <p className="mt-4 text-xs text-slate-500">{t.editor.readOnlyPreview}</p>
-      <pre data-testid="editor-read-only-preview"
-        className="mt-2 font-sans text-sm leading-relaxed break-words whitespace-pre-wrap text-slate-700 select-text">
+      <pre
+        data-testid="editor-read-only-preview"
+        className="mt-2 font-sans text-sm leading-relaxed break-words whitespace-pre-wrap text-slate-700 select-text"
+      >
         {article.content.slice(0, PREVIEW_LENGTH)}…
       </pre>
     </div>

@@ -1,6 +1,14 @@
 // The editor pane's requests to the host. The body travels as blocks of the editor's HTML;
 // the host converts, stores and scores it, and answers with the audit.
-import { callHost, messageOf, onHostEvent, type Article, type EditorOpened, type EditorSplice, type HostEvents } from '../bridge';
+import {
+  callHost,
+  messageOf,
+  onHostEvent,
+  type Article,
+  type EditorOpened,
+  type EditorSplice,
+  type HostEvents,
+} from '../bridge';
 import { currentTexts } from '../i18n';
 import { bodyEditAnswered, reportSaveError, updateArticle } from '../state/projectStore';
 import { setSeoReport } from '../seo/seoReportStore';
@@ -19,9 +27,12 @@ function reportUnsaved(error: unknown): void {
 
 // The audit of a body shown read-only (the editor's open brings it otherwise).
 export function loadBodyReport(articleId: string): void {
-  callHost('article_seo_report', { articleId }).then((report) => {
-    if (report) setSeoReport(articleId, report);
-  }, () => undefined);
+  callHost('article_seo_report', { articleId }).then(
+    (report) => {
+      if (report) setSeoReport(articleId, report);
+    },
+    () => undefined,
+  );
 }
 
 // The blocks of a version the editor has just loaded (not an edit).
@@ -44,7 +55,10 @@ export function sendBodyChange(splice: EditorSplice): void {
   );
 }
 
-export function onBodyReplaced(articleId: string, handler: (document: HostEvents['editor-document']) => void): () => void {
+export function onBodyReplaced(
+  articleId: string,
+  handler: (document: HostEvents['editor-document']) => void,
+): () => void {
   return onHostEvent('editor-document', (document) => {
     if (document.articleId === articleId) handler(document);
   });

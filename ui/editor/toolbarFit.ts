@@ -12,7 +12,11 @@ export interface FitTool<Id extends string> {
 
 // The tools that fit in `room` pixels, dropped in `dropOrder` (first out first): the controls
 // that do nothing yet and the rarer ones go before bold, italic and undo.
-export function toolsInBar<Id extends string>(tools: readonly FitTool<Id>[], dropOrder: readonly Id[], room: number): Set<Id> {
+export function toolsInBar<Id extends string>(
+  tools: readonly FitTool<Id>[],
+  dropOrder: readonly Id[],
+  room: number,
+): Set<Id> {
   const shown = new Set(tools.map((tool) => tool.id));
   const width = () => {
     const groups = new Set(tools.filter((tool) => shown.has(tool.id)).map((tool) => tool.group));

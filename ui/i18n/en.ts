@@ -101,11 +101,13 @@ export const en: Texts = {
     desc: 'WordPress only accepts the SEO title, meta description and focus keyword over its REST API when a plugin registers them. Install this small plugin on your site and Vellora sends them with every post it publishes or updates.',
     checking: 'Checking the WordPress site...',
     installed: 'The connected site has the plugin: the SEO title and description go with every post.',
-    missing: 'The connected site does not have the plugin: posts are still published, without the SEO title and description.',
+    missing:
+      'The connected site does not have the plugin: posts are still published, without the SEO title and description.',
     noSite: 'No WordPress site is saved yet. Save the connection above to check for the plugin.',
     recheck: 'Check again',
     download: 'Download the plugin (.zip)',
-    saved: 'Saved "{{fileName}}" in your Downloads folder. In WordPress, go to Plugins → Add New → Upload Plugin, choose this file, click Install Now, then Activate.',
+    saved:
+      'Saved "{{fileName}}" in your Downloads folder. In WordPress, go to Plugins → Add New → Upload Plugin, choose this file, click Install Now, then Activate.',
     notSent:
       'The SEO title and description were not sent: the site does not have the Vellora SEO Meta plugin. Go to Settings → WordPress Integration, click "Download the plugin (.zip)", then in WordPress choose Plugins → Add New → Upload Plugin to install and activate it.',
   },
@@ -149,8 +151,7 @@ export const en: Texts = {
     dataDesc: 'All your articles, outlines and configurations are stored securely and locally on your machine.',
     dataStats: 'Current data footprint:',
     resetDemoData: 'Reset to Default Guide Article',
-    resetConfirm:
-      'Are you sure you want to reset to the default guide article? Current articles will be overwritten.',
+    resetConfirm: 'Are you sure you want to reset to the default guide article? Current articles will be overwritten.',
   },
   about: {
     pageTitle: 'About Vellora Desktop',
@@ -321,7 +322,8 @@ export const en: Texts = {
     menuPublish: 'Publish to CMS (WordPress/Haravan/Webhook)',
     menuExporting: 'Exporting...',
     rotationTitle: 'Switched to a Backup Key',
-    rotationText: 'Switched automatically to backup API Key #{{nextKeyNumber}} because Key #{{keyNumber}} ran out of quota.',
+    rotationText:
+      'Switched automatically to backup API Key #{{nextKeyNumber}} because Key #{{keyNumber}} ran out of quota.',
     exportDone: 'Exported the Word file "{{fileName}}". You will find it in the Downloads folder on your computer.',
     rewriteQuestion: "The AI will rewrite this article's text. The current version will be kept in the history. Go on?",
     leaveQuestion: 'The AI is still writing. Are you sure you want to close the application?',
@@ -383,7 +385,8 @@ export const en: Texts = {
     reloadOutline: 'Generate the outline again with AI',
     noOutline: 'No outline yet',
     noOutlineHintBefore: 'Click the reload button ',
-    noOutlineHintAfter: ' above to have the AI outline the article from its keyword, or click "+ Add Section" below to build one by hand.',
+    noOutlineHintAfter:
+      ' above to have the AI outline the article from its keyword, or click "+ Add Section" below to build one by hand.',
     newSection: 'New Section (H2)',
     newSectionPlaceholder: 'Section name (e.g. Future Strategy...)',
     confirmSection: 'Add Section',
@@ -421,12 +424,15 @@ export const en: Texts = {
     KEYWORD_WITHOUT_MARKS: 'Keyword typed with its marks',
     'KEYWORD_WITHOUT_MARKS.noKeyword': 'No focus keyword yet.',
     'KEYWORD_WITHOUT_MARKS.marked': 'The focus keyword is typed with its Vietnamese marks.',
-    'KEYWORD_WITHOUT_MARKS.absent': 'The keyword “{{keyword}}” has no marks, and the article does not use it yet, with or without marks.',
-    'KEYWORD_WITHOUT_MARKS.unmarkedThroughout': 'The keyword “{{keyword}}” has no marks, and the article writes it without marks too.',
+    'KEYWORD_WITHOUT_MARKS.absent':
+      'The keyword “{{keyword}}” has no marks, and the article does not use it yet, with or without marks.',
+    'KEYWORD_WITHOUT_MARKS.unmarkedThroughout':
+      'The keyword “{{keyword}}” has no marks, and the article writes it without marks too.',
     'KEYWORD_WITHOUT_MARKS.markedInText':
       'The keyword “{{keyword}}” has no marks, but the article writes “{{markedForm}}” ({{markedCount}} times). The marked phrase does not count as a match: type the keyword with its marks.',
     KEYWORD_SPELLING_VARIANT: 'One spelling of the keyword',
-    'KEYWORD_SPELLING_VARIANT.absent': 'The article does not use the focus keyword yet, so there is no spelling to compare.',
+    'KEYWORD_SPELLING_VARIANT.absent':
+      'The article does not use the focus keyword yet, so there is no spelling to compare.',
     'KEYWORD_SPELLING_VARIANT.asTyped': 'The article spells the keyword as you typed it ({{occurrences}} times).',
     'KEYWORD_SPELLING_VARIANT.variant':
       'The article writes “{{keyword}}” another way in {{variants}} of {{occurrences}} places (tone mark on the other vowel, or other Unicode). They still count as matches; use one spelling throughout.',
@@ -452,10 +458,12 @@ export const en: Texts = {
     'IMAGE_ALT.keywordMissing': 'Every image has alt text, but none holds the focus keyword.',
     'IMAGE_ALT.fits': 'All {{images}} images have alt text; {{withKeyword}} hold the focus keyword.',
     SERP_TITLE_WIDTH: 'Title width in search results',
-    'SERP_TITLE_WIDTH.unmeasured': 'Widths not measured: this machine lacks the Liberation Sans font (package fonts-liberation2).',
+    'SERP_TITLE_WIDTH.unmeasured':
+      'Widths not measured: this machine lacks the Liberation Sans font (package fonts-liberation2).',
     'SERP_TITLE_WIDTH.empty': 'No title to show in search results yet.',
     'SERP_TITLE_WIDTH.fits': 'The title is {{widthPx}} px wide, within the {{limitPx}} px limit.',
-    'SERP_TITLE_WIDTH.cut': 'The title is {{widthPx}} px wide, past the {{limitPx}} px limit: results will cut it to “{{shown}}”.',
+    'SERP_TITLE_WIDTH.cut':
+      'The title is {{widthPx}} px wide, past the {{limitPx}} px limit: results will cut it to “{{shown}}”.',
     SERP_DESCRIPTION_WIDTH: 'Description width in search results',
     'SERP_DESCRIPTION_WIDTH.unmeasured':
       'Widths not measured: this machine lacks the Liberation Sans font (package fonts-liberation2).',
@@ -464,7 +472,8 @@ export const en: Texts = {
       'The description is {{widthPx}} px wide, within {{limitPx}} px on desktop and {{mobileLimitPx}} px on mobile.',
     'SERP_DESCRIPTION_WIDTH.fitsDesktop':
       'The description is {{widthPx}} px wide, within {{limitPx}} px on desktop; on mobile ({{mobileLimitPx}} px) it will be cut.',
-    'SERP_DESCRIPTION_WIDTH.cut': 'The description is {{widthPx}} px wide, past the {{limitPx}} px limit: results will cut its end.',
+    'SERP_DESCRIPTION_WIDTH.cut':
+      'The description is {{widthPx}} px wide, past the {{limitPx}} px limit: results will cut its end.',
   },
   repurpose: {
     title: 'AI Multi-Channel Repurposing & Scripts',
@@ -509,7 +518,8 @@ export const en: Texts = {
     subjectLines: '3 suggested subject lines (A/B testing):',
     copyEmail: 'Copy email text',
     copied: '✓ Copied',
-    noContentRewrite: 'The article has no text for the AI to rewrite yet. Let the AI write it or write it yourself first.',
+    noContentRewrite:
+      'The article has no text for the AI to rewrite yet. Let the AI write it or write it yourself first.',
     noContentVideo: 'The article has no text to turn into a video script yet.',
     noContentSocial: 'The article has no text to make a social media post from yet.',
     noContentEmail: 'The article has no text to make an email newsletter from yet.',

@@ -110,7 +110,8 @@ export const vi = {
     recheck: 'Kiểm tra lại',
     download: 'Tải plugin (.zip)',
     // {{fileName}} is filled in by fillText.
-    saved: 'Đã lưu "{{fileName}}" vào thư mục Tải xuống. Trong WordPress, vào Plugins → Add New → Upload Plugin, chọn file này, bấm Install Now rồi Activate.',
+    saved:
+      'Đã lưu "{{fileName}}" vào thư mục Tải xuống. Trong WordPress, vào Plugins → Add New → Upload Plugin, chọn file này, bấm Install Now rồi Activate.',
     notSent:
       'Tiêu đề và mô tả SEO chưa được gửi: trang chưa có plugin Vellora SEO Meta. Vào Cài Đặt → Kết Nối WordPress, bấm "Tải plugin (.zip)", rồi trong WordPress chọn Plugins → Add New → Upload Plugin để cài và kích hoạt.',
   },
@@ -277,7 +278,8 @@ export const vi = {
     haravanShopDomainPlaceholder: 'my-store.myharavan.com hoặc my-store',
     haravanTokenPlaceholder: 'Dán mã Personal Access Token từ Haravan Developer',
     haravanTokenHint: 'Lấy token tại: ',
-    haravanTokenPath: 'Haravan Admin ➔ Ứng dụng ➔ Quản lý ứng dụng riêng ➔ Tạo Access Token với quyền Bài viết (Articles)',
+    haravanTokenPath:
+      'Haravan Admin ➔ Ứng dụng ➔ Quản lý ứng dụng riêng ➔ Tạo Access Token với quyền Bài viết (Articles)',
     haravanBlogId: 'ID Chuyên mục Blog (Tùy chọn)',
     haravanBlogIdPlaceholder: 'Để trống nếu muốn đăng vào Blog mặc định',
     webhookUrl: 'URL Webhook Tiếp Nhận Bài Viết',
@@ -344,7 +346,8 @@ export const vi = {
     rotationTitle: 'Tự Động Đổi Key Dự Phòng Thành Công',
     // {{nextKeyNumber}}, {{keyNumber}} and {{fileName}} are filled in by fillText.
     rotationText: 'Đã tự động chuyển sang API Key #{{nextKeyNumber}} dự phòng do Key #{{keyNumber}} hết hạn ngạch.',
-    exportDone: 'Đã xuất file Word "{{fileName}}" thành công! Vui lòng kiểm tra thư mục Downloads trên máy tính của bạn.',
+    exportDone:
+      'Đã xuất file Word "{{fileName}}" thành công! Vui lòng kiểm tra thư mục Downloads trên máy tính của bạn.',
     rewriteQuestion: 'AI sẽ viết lại nội dung bài này. Bản hiện tại sẽ được lưu trong lịch sử. Bạn có muốn tiếp tục?',
     leaveQuestion: 'AI đang trong tiến trình sinh văn bản. Bạn có chắc muốn đóng ứng dụng?',
     writeFailed: 'Lỗi quá trình AI viết bài: ',
@@ -413,7 +416,8 @@ export const vi = {
     noOutline: 'Chưa có dàn ý bài viết',
     // The hint around the reload icon: before it, then after it.
     noOutlineHintBefore: 'Bấm nút xoay ',
-    noOutlineHintAfter: ' bên trên để AI tự động lập dàn ý theo từ khóa, hoặc bấm "+ Add Section" bên dưới để tạo thủ công.',
+    noOutlineHintAfter:
+      ' bên trên để AI tự động lập dàn ý theo từ khóa, hoặc bấm "+ Add Section" bên dưới để tạo thủ công.',
     newSection: 'Thêm Đề Mục Mới (H2)',
     newSectionPlaceholder: 'Nhập tên đề mục (VD: Chiến Lược Tương Lai...)',
     confirmSection: 'Thêm Mục',
@@ -458,7 +462,8 @@ export const vi = {
     KEYWORD_WITHOUT_MARKS: 'Từ khóa gõ đủ dấu',
     'KEYWORD_WITHOUT_MARKS.noKeyword': 'Chưa có từ khóa chính.',
     'KEYWORD_WITHOUT_MARKS.marked': 'Từ khóa chính được gõ có dấu.',
-    'KEYWORD_WITHOUT_MARKS.absent': 'Từ khóa “{{keyword}}” không dấu, và bài viết chưa dùng từ khóa này, có dấu hay không dấu.',
+    'KEYWORD_WITHOUT_MARKS.absent':
+      'Từ khóa “{{keyword}}” không dấu, và bài viết chưa dùng từ khóa này, có dấu hay không dấu.',
     'KEYWORD_WITHOUT_MARKS.unmarkedThroughout': 'Từ khóa “{{keyword}}” không dấu, và bài viết cũng viết không dấu.',
     'KEYWORD_WITHOUT_MARKS.markedInText':
       'Từ khóa “{{keyword}}” không có dấu, nhưng bài viết viết “{{markedForm}}” ({{markedCount}} lần). Cụm có dấu không được tính là khớp: hãy gõ từ khóa có dấu.',
@@ -492,7 +497,8 @@ export const vi = {
     'SERP_TITLE_WIDTH.unmeasured': 'Chưa đo được độ rộng: máy chưa có phông Liberation Sans (gói fonts-liberation2).',
     'SERP_TITLE_WIDTH.empty': 'Chưa có tiêu đề để hiện trên trang kết quả tìm kiếm.',
     'SERP_TITLE_WIDTH.fits': 'Tiêu đề rộng {{widthPx}} px, vừa giới hạn {{limitPx}} px.',
-    'SERP_TITLE_WIDTH.cut': 'Tiêu đề rộng {{widthPx}} px, quá giới hạn {{limitPx}} px: trang kết quả sẽ cắt còn “{{shown}}”.',
+    'SERP_TITLE_WIDTH.cut':
+      'Tiêu đề rộng {{widthPx}} px, quá giới hạn {{limitPx}} px: trang kết quả sẽ cắt còn “{{shown}}”.',
     SERP_DESCRIPTION_WIDTH: 'Độ rộng mô tả trên trang kết quả',
     'SERP_DESCRIPTION_WIDTH.unmeasured':
       'Chưa đo được độ rộng: máy chưa có phông Liberation Sans (gói fonts-liberation2).',
@@ -501,7 +507,8 @@ export const vi = {
       'Mô tả rộng {{widthPx}} px, vừa giới hạn {{limitPx}} px trên máy tính và {{mobileLimitPx}} px trên điện thoại.',
     'SERP_DESCRIPTION_WIDTH.fitsDesktop':
       'Mô tả rộng {{widthPx}} px, vừa giới hạn {{limitPx}} px trên máy tính; trên điện thoại ({{mobileLimitPx}} px) sẽ bị cắt.',
-    'SERP_DESCRIPTION_WIDTH.cut': 'Mô tả rộng {{widthPx}} px, quá giới hạn {{limitPx}} px: trang kết quả sẽ cắt phần cuối.',
+    'SERP_DESCRIPTION_WIDTH.cut':
+      'Mô tả rộng {{widthPx}} px, quá giới hạn {{limitPx}} px: trang kết quả sẽ cắt phần cuối.',
   },
   // The repurposing panel.
   repurpose: {
@@ -674,7 +681,8 @@ export const vi = {
     'gemini-3.5-flash-lite:description':
       'Mô hình thế hệ 3.5 Flash-Lite chính thức: Tốc độ phản hồi cực nhanh, độ trễ thấp, tối ưu chi phí tối đa cho viết bài On-page.',
     'gemini-3.1-flash-lite:badge': 'Next-Gen Lite',
-    'gemini-3.1-flash-lite:description': 'Phiên bản 3.1 Flash Lite: Tối ưu cho xử lý dữ liệu và tạo nội dung số lượng lớn.',
+    'gemini-3.1-flash-lite:description':
+      'Phiên bản 3.1 Flash Lite: Tối ưu cho xử lý dữ liệu và tạo nội dung số lượng lớn.',
     'gemini-2.5-flash:badge': 'Tốc Độ Cao',
     'gemini-2.5-flash:description': 'Mô hình 2.5 Flash cân bằng hoàn hảo giữa tốc độ và chiều sâu lập luận On-page.',
     'gemini-2.0-flash:badge': 'Đa Nhiệm',
@@ -683,7 +691,8 @@ export const vi = {
     'gemini-1.5-flash:description':
       'Phiên bản Flash tiêu chuẩn quốc tế, hoạt động ổn định nhất và tương thích 100% mọi tài khoản.',
     'gemini-1.5-pro:badge': 'Chuyên Sâu',
-    'gemini-1.5-pro:description': 'Mô hình Pro với khả năng suy luận chuyên sâu, phù hợp các bài viết nghiên cứu phức tạp.',
+    'gemini-1.5-pro:description':
+      'Mô hình Pro với khả năng suy luận chuyên sâu, phù hợp các bài viết nghiên cứu phức tạp.',
     'custom:name': 'Tùy Chỉnh Model ID Thủ Công...',
     'custom:badge': 'Custom',
     'custom:description': 'Tự nhập bất kỳ mã model nào của Google AI (như gemini-exp, các bản preview cá nhân).',

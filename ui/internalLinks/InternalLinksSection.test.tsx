@@ -76,7 +76,8 @@ describe('InternalLinksSection', () => {
     fireEvent.click(screen.getByTestId('btn-insert-internal-link-7'));
     // Past the heading, the linked text and the longer word: the bold phrase in the last sentence.
     expect(editorOf().getHTML()).toContain(
-      'rồi chọn <a href="https://blog.example/top-5/"><strong>Máy lọc</strong> không khí</a> cho nhà.');
+      'rồi chọn <a href="https://blog.example/top-5/"><strong>Máy lọc</strong> không khí</a> cho nhà.',
+    );
     await waitFor(() => expect(changedHtml(host).at(-1)).toContain('<a href="https://blog.example/top-5/">'));
     expect(screen.getByTestId('btn-insert-internal-link-7')).toHaveTextContent('Đã chèn');
 
@@ -119,7 +120,9 @@ describe('InternalLinksSection', () => {
     });
     await loaded(host);
     fireEvent.click(screen.getByTestId('btn-insert-internal-link-7'));
-    expect(await screen.findByRole('alertdialog')).toHaveTextContent('Không tìm thấy “máy lọc không khí” trong thân bài');
+    expect(await screen.findByRole('alertdialog')).toHaveTextContent(
+      'Không tìm thấy “máy lọc không khí” trong thân bài',
+    );
     expect(editorOf().getHTML()).not.toContain('top-5');
     expect(host.callsOf('editor_change')).toEqual([]);
   });
@@ -135,7 +138,9 @@ describe('InternalLinksSection', () => {
     await loaded(host);
     fail = true;
     fireEvent.click(screen.getByTestId('btn-refresh-internal-links'));
-    expect(await screen.findByTestId('internal-links-error')).toHaveTextContent('Lỗi xác thực WordPress (401): Sai mật khẩu.');
+    expect(await screen.findByTestId('internal-links-error')).toHaveTextContent(
+      'Lỗi xác thực WordPress (401): Sai mật khẩu.',
+    );
     expect(screen.getByTestId('internal-link-suggestion-7')).toBeInTheDocument();
     expect(host.callsOf('internal_link_suggestions').at(-1)).toEqual({ articleId: 'a1', refresh: true });
   });

@@ -12,7 +12,15 @@ import ColumnSection from '../seo/ColumnSection';
 import type { GroupMark } from '../seo/seoGroups';
 import { checkSiteConnected, insertSuggestion, loadSuggestions, useArticleLinks, useSiteConnected } from './actions';
 
-function SuggestionRow({ articleId, suggestion, inserted }: { articleId: string; suggestion: InternalLinkSuggestion; inserted: boolean }) {
+function SuggestionRow({
+  articleId,
+  suggestion,
+  inserted,
+}: {
+  articleId: string;
+  suggestion: InternalLinkSuggestion;
+  inserted: boolean;
+}) {
   const t = useTexts();
   const insert = () => {
     const placement = insertSuggestion(articleId, suggestion);
@@ -20,18 +28,30 @@ function SuggestionRow({ articleId, suggestion, inserted }: { articleId: string;
     if (placement === 'no-editor') void showAlert(t.internalLinks.noEditor);
   };
   return (
-    <li data-testid={`internal-link-suggestion-${suggestion.postId}`} className="flex items-start gap-2 border-t border-slate-100 py-1.5">
+    <li
+      data-testid={`internal-link-suggestion-${suggestion.postId}`}
+      className="flex items-start gap-2 border-t border-slate-100 py-1.5"
+    >
       <div className="min-w-0 flex-1">
-        <p className="truncate text-[11px] font-semibold text-slate-800" title={`${suggestion.title}\n${suggestion.link}`}>
+        <p
+          className="truncate text-[11px] font-semibold text-slate-800"
+          title={`${suggestion.title}\n${suggestion.link}`}
+        >
           {suggestion.title || t.internalLinks.untitled}
         </p>
-        <p className="truncate text-[10px] text-slate-500">{fillText(t.internalLinks.matched, { phrase: suggestion.phrase })}</p>
+        <p className="truncate text-[10px] text-slate-500">
+          {fillText(t.internalLinks.matched, { phrase: suggestion.phrase })}
+        </p>
       </div>
       {/* Pressing the button keeps the editor's focus, so a selection in the body is still the
           caret's when the click arrives. */}
-      <button type="button" data-testid={`btn-insert-internal-link-${suggestion.postId}`}
-        onMouseDown={(event) => event.preventDefault()} onClick={insert}
-        className={`shrink-0 rounded-md px-2 py-1 text-[10px] font-semibold ring-1 ${inserted ? 'bg-emerald-50 text-emerald-700 ring-emerald-200' : 'bg-white text-indigo-700 ring-indigo-200 hover:bg-indigo-50'}`}>
+      <button
+        type="button"
+        data-testid={`btn-insert-internal-link-${suggestion.postId}`}
+        onMouseDown={(event) => event.preventDefault()}
+        onClick={insert}
+        className={`shrink-0 rounded-md px-2 py-1 text-[10px] font-semibold ring-1 ${inserted ? 'bg-emerald-50 text-emerald-700 ring-emerald-200' : 'bg-white text-indigo-700 ring-indigo-200 hover:bg-indigo-50'}`}
+      >
         {inserted ? t.internalLinks.inserted : t.internalLinks.insert}
       </button>
     </li>
@@ -54,41 +74,72 @@ export default function InternalLinksSection({ articleId }: { articleId: string 
   const mark: GroupMark = error ? 'some' : suggestions?.length ? 'all' : 'none';
   return (
     <div data-testid="internal-links">
-      <ColumnSection testId="btn-toggle-internal-links" title={t.internalLinks.title} mark={mark}
-        count={suggestions ? String(suggestions.length) : '–'} open={open} onToggle={() => setOpen(!open)}>
+      <ColumnSection
+        testId="btn-toggle-internal-links"
+        title={t.internalLinks.title}
+        mark={mark}
+        count={suggestions ? String(suggestions.length) : '–'}
+        open={open}
+        onToggle={() => setOpen(!open)}
+      >
         <li className="py-1">
           <p className="leading-snug text-slate-500">{t.internalLinks.intro}</p>
           <div className="mt-2 flex gap-1.5">
-            <button type="button" data-testid="btn-load-internal-links" disabled={loading}
+            <button
+              type="button"
+              data-testid="btn-load-internal-links"
+              disabled={loading}
               onClick={() => void loadSuggestions(articleId, false)}
-              className="inline-flex flex-1 items-center justify-center gap-1.5 rounded-lg bg-indigo-600 py-1.5 text-xs font-semibold text-white hover:bg-indigo-700 disabled:bg-indigo-300">
+              className="inline-flex flex-1 items-center justify-center gap-1.5 rounded-lg bg-indigo-600 py-1.5 text-xs font-semibold text-white hover:bg-indigo-700 disabled:bg-indigo-300"
+            >
               {loading && <Loader2 size={12} className="animate-spin" />}
               {loading ? t.internalLinks.loading : t.internalLinks.load}
             </button>
             {suggestions && (
-              <button type="button" data-testid="btn-refresh-internal-links" title={t.internalLinks.refresh}
-                aria-label={t.internalLinks.refresh} disabled={loading} onClick={() => void loadSuggestions(articleId, true)}
-                className="rounded-lg px-2 text-slate-500 ring-1 ring-slate-200 hover:bg-slate-50 hover:text-slate-800 disabled:opacity-50">
+              <button
+                type="button"
+                data-testid="btn-refresh-internal-links"
+                title={t.internalLinks.refresh}
+                aria-label={t.internalLinks.refresh}
+                disabled={loading}
+                onClick={() => void loadSuggestions(articleId, true)}
+                className="rounded-lg px-2 text-slate-500 ring-1 ring-slate-200 hover:bg-slate-50 hover:text-slate-800 disabled:opacity-50"
+              >
                 <RefreshCw size={12} className={loading ? 'animate-spin' : ''} />
               </button>
             )}
           </div>
           {error && (
-            <p data-testid="internal-links-error" role="alert" className="mt-2 break-words rounded-md bg-red-50 px-2 py-1.5 text-red-800">
+            <p
+              data-testid="internal-links-error"
+              role="alert"
+              className="mt-2 break-words rounded-md bg-red-50 px-2 py-1.5 text-red-800"
+            >
               {error}
             </p>
           )}
           {suggestions && (
             <p data-testid="internal-links-count" className="mt-2 text-[10px] text-slate-400">
-              {suggestions.length === 0 ? t.internalLinks.none : countText(language, postCount, { one: t.internalLinks.postsReadOne, other: t.internalLinks.postsReadOther })}
+              {suggestions.length === 0
+                ? t.internalLinks.none
+                : countText(language, postCount, {
+                    one: t.internalLinks.postsReadOne,
+                    other: t.internalLinks.postsReadOther,
+                  })}
             </p>
           )}
         </li>
         {suggestions?.map((suggestion) => (
-          <SuggestionRow key={suggestion.postId} articleId={articleId} suggestion={suggestion}
-            inserted={inserted.includes(suggestion.postId)} />
+          <SuggestionRow
+            key={suggestion.postId}
+            articleId={articleId}
+            suggestion={suggestion}
+            inserted={inserted.includes(suggestion.postId)}
+          />
         ))}
-        {!!suggestions?.length && <li className="pt-1.5 text-[10px] leading-snug text-slate-400">{t.internalLinks.hint}</li>}
+        {!!suggestions?.length && (
+          <li className="pt-1.5 text-[10px] leading-snug text-slate-400">{t.internalLinks.hint}</li>
+        )}
       </ColumnSection>
     </div>
   );

@@ -39,7 +39,11 @@ const figures: ArticleFigures[] = [
 function searchOf(list: Article[]) {
   return ({ query }: { query: string }) => ({
     matches: list
-      .filter((a) => [a.title, a.focusKeyword, a.metaDescription].some((text) => (text ?? '').toLowerCase().includes(query.toLowerCase())))
+      .filter((a) =>
+        [a.title, a.focusKeyword, a.metaDescription].some((text) =>
+          (text ?? '').toLowerCase().includes(query.toLowerCase()),
+        ),
+      )
       .map((a) => ({ id: a.id, exact: true })),
   });
 }
@@ -61,8 +65,10 @@ function setup(handlers = {}, list = articles, settings = makeSettings()) {
   return host;
 }
 
-const rowIds = () => screen.queryAllByTestId(/^article-row-/).map((row) => row.dataset.testid!.slice('article-row-'.length));
-const answerBox = async (button: 'message-box-ok' | 'message-box-cancel') => userEvent.click(await screen.findByTestId(button));
+const rowIds = () =>
+  screen.queryAllByTestId(/^article-row-/).map((row) => row.dataset.testid!.slice('article-row-'.length));
+const answerBox = async (button: 'message-box-ok' | 'message-box-cancel') =>
+  userEvent.click(await screen.findByTestId(button));
 
 describe('the library page', () => {
   it("shows the host's figures over the whole list and each row's score and words", async () => {
@@ -90,7 +96,12 @@ describe('the library page', () => {
   it('follows the host: one article re-scored, then the list replaced', async () => {
     const host = setup();
     await screen.findByTestId('article-score-b');
-    act(() => host.emit('article-figures', { figures: { id: 'b', seoScore: 91, wordCount: 950 }, totals: summaryOf(figures).totals }));
+    act(() =>
+      host.emit('article-figures', {
+        figures: { id: 'b', seoScore: 91, wordCount: 950 },
+        totals: summaryOf(figures).totals,
+      }),
+    );
     expect(screen.getByTestId('article-score-b')).toHaveTextContent('91/100');
     const fresh = [makeArticle('z', { title: 'Mới' })];
     act(() => {
@@ -124,7 +135,14 @@ describe('the library page', () => {
   });
 
   it('lists what the search finds exactly before what it finds only without marks', async () => {
-    setup({ library_search: () => ({ matches: [{ id: 'a', exact: false }, { id: 'c', exact: true }] }) });
+    setup({
+      library_search: () => ({
+        matches: [
+          { id: 'a', exact: false },
+          { id: 'c', exact: true },
+        ],
+      }),
+    });
     await screen.findByTestId('article-score-c');
     await userEvent.type(screen.getByTestId('input-articles-search'), 'ca phe');
     await waitFor(() => expect(rowIds()).toEqual(['c', 'a']));
@@ -194,7 +212,9 @@ describe('the library page', () => {
     });
     await userEvent.click(screen.getByTestId('btn-delete-article-b'));
     await answerBox('message-box-ok');
-    await waitFor(() => expect(screen.getByRole('alertdialog')).toHaveTextContent('Chưa thể lưu bản dự phòng. Chưa xóa bài viết'));
+    await waitFor(() =>
+      expect(screen.getByRole('alertdialog')).toHaveTextContent('Chưa thể lưu bản dự phòng. Chưa xóa bài viết'),
+    );
     expect(rowIds()).toEqual(['a', 'b', 'c']);
   });
 });
@@ -291,7 +311,10 @@ describe('backup, restore and new', () => {
     expect(await screen.findByRole('alertdialog')).toHaveTextContent('Không mở được thư mục Downloads.');
     await answerBox('message-box-ok');
     expect(host.callsOf('open_downloads_folder')).toEqual([{ fileName: 'vellora-backup-2026-12-19.json' }]);
-    await userEvent.upload(screen.getByTestId('btn-articles-import-json-file'), new File([text], 'b.json', { type: 'application/json' }));
+    await userEvent.upload(
+      screen.getByTestId('btn-articles-import-json-file'),
+      new File([text], 'b.json', { type: 'application/json' }),
+    );
     await answerBox('message-box-ok');
     await waitFor(() => expect(host.callsOf('project_restore_backup')).toEqual([{ text }]));
     await answerBox('message-box-ok');

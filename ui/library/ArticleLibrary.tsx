@@ -24,7 +24,9 @@ function Figure({ testId, label, value }: { testId: string; label: string; value
   return (
     <div className="rounded-2xl bg-white px-5 py-4 ring-1 ring-slate-200">
       <p className="text-xs font-semibold tracking-wide text-slate-500 uppercase">{label}</p>
-      <p data-testid={testId} className="mt-1 text-2xl font-extrabold text-slate-800">{value}</p>
+      <p data-testid={testId} className="mt-1 text-2xl font-extrabold text-slate-800">
+        {value}
+      </p>
     </div>
   );
 }
@@ -46,7 +48,10 @@ export default function ArticleLibrary() {
     [articles, byId],
   );
   const matches = useLibrarySearch(search, articles);
-  const listed = useMemo(() => listEntries(entries, matches, band, sort, language), [entries, matches, band, sort, language]);
+  const listed = useMemo(
+    () => listEntries(entries, matches, band, sort, language),
+    [entries, matches, band, sort, language],
+  );
 
   const actions = useMemo<RowActions>(
     () => ({
@@ -94,12 +99,19 @@ export default function ArticleLibrary() {
           <p className="mt-1 text-sm text-slate-500">{t.articles.pageSubtitle}</p>
         </div>
         <div className="flex items-center gap-2">
-          <Button data-testid="btn-articles-export-json" title={t.library.backupTooltip} onClick={() => void exportBackup()}>
+          <Button
+            data-testid="btn-articles-export-json"
+            title={t.library.backupTooltip}
+            onClick={() => void exportBackup()}
+          >
             <Download size={16} />
             {t.articles.backupData}
           </Button>
-          <RestoreBackupButton testId="btn-articles-import-json" title={t.library.restoreTooltip}
-            className="inline-flex h-9 items-center gap-2 rounded-lg bg-white px-4 text-sm font-semibold text-slate-700 ring-1 ring-slate-300 hover:bg-slate-50">
+          <RestoreBackupButton
+            testId="btn-articles-import-json"
+            title={t.library.restoreTooltip}
+            className="inline-flex h-9 items-center gap-2 rounded-lg bg-white px-4 text-sm font-semibold text-slate-700 ring-1 ring-slate-300 hover:bg-slate-50"
+          >
             <Upload size={16} />
             {t.articles.restoreData}
           </RestoreBackupButton>
@@ -118,39 +130,66 @@ export default function ArticleLibrary() {
       <div className="mt-6 flex flex-wrap items-center gap-3">
         <label className="relative min-w-64 flex-1">
           <Search size={16} className="pointer-events-none absolute top-1/2 left-3 -translate-y-1/2 text-slate-400" />
-          <input data-testid="input-articles-search" type="search" value={search} placeholder={t.articles.searchPlaceholder}
-            aria-label={t.articles.searchPlaceholder} onChange={(event) => setSearch(event.target.value)}
-            className="h-10 w-full rounded-xl bg-white pr-3 pl-9 text-sm ring-1 ring-slate-300 outline-none focus:ring-2 focus:ring-indigo-500" />
+          <input
+            data-testid="input-articles-search"
+            type="search"
+            value={search}
+            placeholder={t.articles.searchPlaceholder}
+            aria-label={t.articles.searchPlaceholder}
+            onChange={(event) => setSearch(event.target.value)}
+            className="h-10 w-full rounded-xl bg-white pr-3 pl-9 text-sm ring-1 ring-slate-300 outline-none focus:ring-2 focus:ring-indigo-500"
+          />
         </label>
         <div role="group" className="flex gap-1 rounded-xl bg-white p-1 ring-1 ring-slate-200">
           {bands.map(([value, label]) => (
-            <button key={value} type="button" data-testid={`btn-filter-${value}`} aria-pressed={band === value}
+            <button
+              key={value}
+              type="button"
+              data-testid={`btn-filter-${value}`}
+              aria-pressed={band === value}
               onClick={() => setBand(value)}
-              className={`rounded-lg px-3 py-1.5 text-xs font-semibold ${band === value ? 'bg-indigo-600 text-white' : 'text-slate-600 hover:bg-slate-100'}`}>
+              className={`rounded-lg px-3 py-1.5 text-xs font-semibold ${band === value ? 'bg-indigo-600 text-white' : 'text-slate-600 hover:bg-slate-100'}`}
+            >
               {label}
             </button>
           ))}
         </div>
-        <select data-testid="select-articles-sort" value={sort} aria-label={t.library.sortLabel}
+        <select
+          data-testid="select-articles-sort"
+          value={sort}
+          aria-label={t.library.sortLabel}
           onChange={(event) => setSort(event.target.value as SortKey)}
-          className="h-10 rounded-xl bg-white px-3 text-sm ring-1 ring-slate-300 outline-none focus:ring-2 focus:ring-indigo-500">
+          className="h-10 rounded-xl bg-white px-3 text-sm ring-1 ring-slate-300 outline-none focus:ring-2 focus:ring-indigo-500"
+        >
           {sorts.map(([value, label]) => (
-            <option key={value} value={value}>{label}</option>
+            <option key={value} value={value}>
+              {label}
+            </option>
           ))}
         </select>
       </div>
 
       <div className="mt-4 overflow-hidden rounded-2xl bg-white ring-1 ring-slate-200">
         {listed.length > 0 ? (
-          <LibraryTable entries={listed} activeId={current?.id} exporting={exporting} language={language} t={t}
-            actions={actions} scroller={scroller} />
+          <LibraryTable
+            entries={listed}
+            activeId={current?.id}
+            exporting={exporting}
+            language={language}
+            t={t}
+            actions={actions}
+            scroller={scroller}
+          />
         ) : (
           <div data-testid="articles-empty" className="flex flex-col items-center gap-3 px-6 py-14 text-center">
             <p className="text-sm text-slate-500">{t.articles.emptySearch}</p>
-            <Button data-testid="btn-reset-filters" onClick={() => {
-              setSearch('');
-              setBand('all');
-            }}>
+            <Button
+              data-testid="btn-reset-filters"
+              onClick={() => {
+                setSearch('');
+                setBand('all');
+              }}
+            >
               {t.library.resetFilters}
             </Button>
           </div>

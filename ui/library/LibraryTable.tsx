@@ -37,20 +37,32 @@ const iconButton =
 
 const Row = memo(function Row({ article, figures, active, exporting, language, t, actions }: RowProps) {
   return (
-    <tr data-testid={`article-row-${article.id}`} aria-current={active ? 'true' : undefined} style={{ height: ROW_HEIGHT }}
-      className={`border-b border-slate-100 ${active ? 'bg-indigo-50/70' : 'hover:bg-slate-50'}`}>
+    <tr
+      data-testid={`article-row-${article.id}`}
+      aria-current={active ? 'true' : undefined}
+      style={{ height: ROW_HEIGHT }}
+      className={`border-b border-slate-100 ${active ? 'bg-indigo-50/70' : 'hover:bg-slate-50'}`}
+    >
       <td className="px-4">
-        <button type="button" data-testid={`article-title-${article.id}`} onClick={() => actions.open(article)}
-          className="block w-full truncate text-left text-sm font-semibold text-slate-800 hover:text-indigo-600">
+        <button
+          type="button"
+          data-testid={`article-title-${article.id}`}
+          onClick={() => actions.open(article)}
+          className="block w-full truncate text-left text-sm font-semibold text-slate-800 hover:text-indigo-600"
+        >
           {article.title || t.library.untitled}
         </button>
         <p className="truncate text-xs text-slate-500">{article.metaDescription || t.library.noMeta}</p>
       </td>
-      <td className="truncate px-3 text-xs font-medium text-indigo-600">#{article.focusKeyword || t.library.noKeyword}</td>
+      <td className="truncate px-3 text-xs font-medium text-indigo-600">
+        #{article.focusKeyword || t.library.noKeyword}
+      </td>
       <td className="px-3">
         {figures && (
-          <span data-testid={`article-score-${article.id}`}
-            className={`rounded-full px-2 py-0.5 text-xs font-bold ring-1 ${bandTones[scoreBand(figures.seoScore)].badge}`}>
+          <span
+            data-testid={`article-score-${article.id}`}
+            className={`rounded-full px-2 py-0.5 text-xs font-bold ring-1 ${bandTones[scoreBand(figures.seoScore)].badge}`}
+          >
             {figures.seoScore}/100
           </span>
         )}
@@ -61,23 +73,45 @@ const Row = memo(function Row({ article, figures, active, exporting, language, t
       <td className="px-3 text-xs whitespace-nowrap text-slate-500">{shownDate(article, language)}</td>
       <td className="px-3">
         <div className="flex items-center gap-0.5">
-          <button type="button" data-testid={`btn-edit-article-${article.id}`} title={t.articles.openInEditor}
-            aria-label={t.articles.openInEditor} onClick={() => actions.open(article)} className={iconButton}>
+          <button
+            type="button"
+            data-testid={`btn-edit-article-${article.id}`}
+            title={t.articles.openInEditor}
+            aria-label={t.articles.openInEditor}
+            onClick={() => actions.open(article)}
+            className={iconButton}
+          >
             <Pencil size={16} />
           </button>
-          <button type="button" data-testid={`btn-export-word-${article.id}`} disabled={exporting}
+          <button
+            type="button"
+            data-testid={`btn-export-word-${article.id}`}
+            disabled={exporting}
             title={exporting ? t.library.exporting : `${t.articles.colActions} Word (.docx)`}
             aria-label={exporting ? t.library.exporting : `${t.articles.colActions} Word (.docx)`}
-            onClick={() => actions.exportDocx(article)} className={iconButton}>
+            onClick={() => actions.exportDocx(article)}
+            className={iconButton}
+          >
             {exporting ? <Loader2 size={16} className="animate-spin" /> : <FileDown size={16} />}
           </button>
-          <button type="button" data-testid={`btn-duplicate-article-${article.id}`} title={t.articles.duplicateArticle}
-            aria-label={t.articles.duplicateArticle} onClick={() => actions.duplicate(article)} className={iconButton}>
+          <button
+            type="button"
+            data-testid={`btn-duplicate-article-${article.id}`}
+            title={t.articles.duplicateArticle}
+            aria-label={t.articles.duplicateArticle}
+            onClick={() => actions.duplicate(article)}
+            className={iconButton}
+          >
             <Copy size={16} />
           </button>
-          <button type="button" data-testid={`btn-delete-article-${article.id}`} title={t.articles.deleteArticle}
-            aria-label={t.articles.deleteArticle} onClick={() => actions.remove(article)}
-            className={`${iconButton} hover:bg-red-50 hover:text-red-600`}>
+          <button
+            type="button"
+            data-testid={`btn-delete-article-${article.id}`}
+            title={t.articles.deleteArticle}
+            aria-label={t.articles.deleteArticle}
+            onClick={() => actions.remove(article)}
+            className={`${iconButton} hover:bg-red-50 hover:text-red-600`}
+          >
             <Trash2 size={16} />
           </button>
         </div>
@@ -96,7 +130,15 @@ interface LibraryTableProps {
   scroller: HTMLElement | null; // the element that scrolls the table
 }
 
-export default function LibraryTable({ entries, activeId, exporting, language, t, actions, scroller }: LibraryTableProps) {
+export default function LibraryTable({
+  entries,
+  activeId,
+  exporting,
+  language,
+  t,
+  actions,
+  scroller,
+}: LibraryTableProps) {
   const body = useRef<HTMLTableSectionElement>(null);
   const { start, end } = useVisibleRows(scroller, body, entries.length, ROW_HEIGHT);
   const heads = [
@@ -113,15 +155,25 @@ export default function LibraryTable({ entries, activeId, exporting, language, t
       <thead className="bg-slate-50 text-left text-[11px] font-bold tracking-wide text-slate-500 uppercase">
         <tr>
           {heads.map(([label, width], i) => (
-            <th key={i} className={`${width} px-4 py-3 first:pl-4`}>{label}</th>
+            <th key={i} className={`${width} px-4 py-3 first:pl-4`}>
+              {label}
+            </th>
           ))}
         </tr>
       </thead>
       <tbody ref={body}>
         {start > 0 && <tr aria-hidden="true" style={{ height: start * ROW_HEIGHT }} />}
         {entries.slice(start, end).map(({ article, figures }) => (
-          <Row key={article.id} article={article} figures={figures} active={article.id === activeId}
-            exporting={exporting.has(article.id)} language={language} t={t} actions={actions} />
+          <Row
+            key={article.id}
+            article={article}
+            figures={figures}
+            active={article.id === activeId}
+            exporting={exporting.has(article.id)}
+            language={language}
+            t={t}
+            actions={actions}
+          />
         ))}
         {end < entries.length && <tr aria-hidden="true" style={{ height: (entries.length - end) * ROW_HEIGHT }} />}
       </tbody>

@@ -2,7 +2,14 @@ import { describe, expect, it } from 'vitest';
 import type { Article } from '../bridge';
 import { makeArticle } from '../testing/project';
 import { scoreBand } from './scoreBands';
-import { listEntries, shownDate, type BandFilter, type LibraryEntry, type SearchMatches, type SortKey } from './listing';
+import {
+  listEntries,
+  shownDate,
+  type BandFilter,
+  type LibraryEntry,
+  type SearchMatches,
+  type SortKey,
+} from './listing';
 
 // A blank article: the listing's rules read only what a case gives.
 function article(id: string, members: Partial<Article> = {}): Article {
@@ -29,18 +36,68 @@ describe('listEntries', () => {
   const found = (entries: [string, boolean][]): SearchMatches => new Map(entries);
 
   it.each<[string, SearchMatches | null, BandFilter, SortKey, string[]]>([
-    ['everything, newest first (missing time last, ties in store order)', null, 'all', 'updated', ['a', 'c', 'b', 'e', 'd']],
-    ['only what the search found', found([['c', true], ['b', true]]), 'all', 'updated', ['c', 'b']],
-    ['exact finds before those found without marks', found([['a', false], ['b', true], ['c', false]]), 'all', 'updated', ['b', 'a', 'c']],
+    [
+      'everything, newest first (missing time last, ties in store order)',
+      null,
+      'all',
+      'updated',
+      ['a', 'c', 'b', 'e', 'd'],
+    ],
+    [
+      'only what the search found',
+      found([
+        ['c', true],
+        ['b', true],
+      ]),
+      'all',
+      'updated',
+      ['c', 'b'],
+    ],
+    [
+      'exact finds before those found without marks',
+      found([
+        ['a', false],
+        ['b', true],
+        ['c', false],
+      ]),
+      'all',
+      'updated',
+      ['b', 'a', 'c'],
+    ],
     ['nothing found', found([]), 'all', 'updated', []],
     ['band high is 80 and above', null, 'high', 'updated', ['a', 'd']],
     ['band med is 60 to 79', null, 'med', 'updated', ['b', 'e']],
     ['band low is under 60', null, 'low', 'updated', ['c']],
-    ['search and band together', found([['a', true], ['b', true]]), 'med', 'updated', ['b']],
+    [
+      'search and band together',
+      found([
+        ['a', true],
+        ['b', true],
+      ]),
+      'med',
+      'updated',
+      ['b'],
+    ],
     ['by score, highest first', null, 'all', 'score', ['a', 'd', 'b', 'e', 'c']],
-    ['a search keeps the sort within exact and marked finds', found([['a', false], ['c', false], ['e', true]]), 'all', 'score', ['e', 'a', 'c']],
+    [
+      'a search keeps the sort within exact and marked finds',
+      found([
+        ['a', false],
+        ['c', false],
+        ['e', true],
+      ]),
+      'all',
+      'score',
+      ['e', 'a', 'c'],
+    ],
     ['by words, equal counts in store order', null, 'all', 'words', ['c', 'a', 'b', 'd', 'e']],
-    ['by title: the untitled first, Vietnamese letters in their places', null, 'all', 'title', ['d', 'e', 'c', 'a', 'b']],
+    [
+      'by title: the untitled first, Vietnamese letters in their places',
+      null,
+      'all',
+      'title',
+      ['d', 'e', 'c', 'a', 'b'],
+    ],
   ])('%s', (_name, matches, band, sort, expected) => {
     expect(ids(listEntries(library, matches, band, sort, 'vi'))).toEqual(expected);
   });

@@ -54,7 +54,9 @@ export function listEntries(
   language: Language,
 ): LibraryEntry[] {
   const found = (entry: LibraryEntry) => !matches || matches.has(entry.article.id);
-  const listed = entries.filter((entry) => inBand(scoreOf(entry), band) && found(entry)).sort(comparator(sort, language));
+  const listed = entries
+    .filter((entry) => inBand(scoreOf(entry), band) && found(entry))
+    .sort(comparator(sort, language));
   if (!matches) return listed;
   const exact = (entry: LibraryEntry) => matches.get(entry.article.id) === true;
   return [...listed.filter(exact), ...listed.filter((entry) => !exact(entry))];

@@ -8,7 +8,11 @@ export function scoreBand(score: number): ScoreBand {
 }
 
 export const bandTones: Record<ScoreBand, { badge: string; text: string; stroke: string }> = {
-  high: { badge: 'bg-emerald-50 text-emerald-700 ring-emerald-200', text: 'text-emerald-600', stroke: 'stroke-emerald-500' },
+  high: {
+    badge: 'bg-emerald-50 text-emerald-700 ring-emerald-200',
+    text: 'text-emerald-600',
+    stroke: 'stroke-emerald-500',
+  },
   med: { badge: 'bg-indigo-50 text-indigo-700 ring-indigo-200', text: 'text-indigo-600', stroke: 'stroke-indigo-500' },
   low: { badge: 'bg-amber-50 text-amber-700 ring-amber-200', text: 'text-amber-600', stroke: 'stroke-amber-500' },
 };

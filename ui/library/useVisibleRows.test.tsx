@@ -15,16 +15,20 @@ function Table({ count }: { count: number }) {
   const body = useRef<HTMLDivElement>(null);
   const { start, end } = useVisibleRows(scroller, body, count, 72);
   return (
-    <div ref={(element) => {
-      if (element && !scroller) {
-        place(element, () => 0, 720);
-        setScroller(element);
-      }
-    }}>
-      <div ref={(element) => {
-        body.current = element;
-        if (element) place(element, () => 300 - scrolled);
-      }} />
+    <div
+      ref={(element) => {
+        if (element && !scroller) {
+          place(element, () => 0, 720);
+          setScroller(element);
+        }
+      }}
+    >
+      <div
+        ref={(element) => {
+          body.current = element;
+          if (element) place(element, () => 300 - scrolled);
+        }}
+      />
       <output data-testid="window">{`${start}-${end}`}</output>
     </div>
   );

@@ -5,16 +5,32 @@ import type { Article } from '../bridge';
 import { useTexts } from '../i18n';
 import { changeArticle } from './outlineActions';
 
-function Suggestion({ testId, text, inUse, onUse }: { testId: string; text: string; inUse: boolean; onUse: () => void }) {
+function Suggestion({
+  testId,
+  text,
+  inUse,
+  onUse,
+}: {
+  testId: string;
+  text: string;
+  inUse: boolean;
+  onUse: () => void;
+}) {
   const t = useTexts();
   return (
     <li className="flex items-start gap-2">
       <span className="min-w-0 flex-1 text-xs leading-snug text-slate-700 [overflow-wrap:anywhere]">{text}</span>
       {inUse ? (
-        <span className="shrink-0 text-[10px] font-semibold whitespace-nowrap text-emerald-600">{t.suggestions.inUse}</span>
+        <span className="shrink-0 text-[10px] font-semibold whitespace-nowrap text-emerald-600">
+          {t.suggestions.inUse}
+        </span>
       ) : (
-        <button type="button" data-testid={testId} onClick={onUse}
-          className="shrink-0 rounded-md px-2 py-0.5 text-[11px] font-semibold whitespace-nowrap text-indigo-700 ring-1 ring-indigo-200 hover:bg-indigo-50">
+        <button
+          type="button"
+          data-testid={testId}
+          onClick={onUse}
+          className="shrink-0 rounded-md px-2 py-0.5 text-[11px] font-semibold whitespace-nowrap text-indigo-700 ring-1 ring-indigo-200 hover:bg-indigo-50"
+        >
           {t.suggestions.use}
         </button>
       )}
@@ -32,11 +48,18 @@ export default function AiSuggestions({ article }: { article: Article }) {
       <p className="mb-1.5 text-xs font-semibold text-slate-700">{t.suggestions.title}</p>
       {titles.length > 0 && (
         <>
-          <p className="mb-1 text-[10px] font-semibold tracking-wide text-slate-400 uppercase">{t.suggestions.titles}</p>
+          <p className="mb-1 text-[10px] font-semibold tracking-wide text-slate-400 uppercase">
+            {t.suggestions.titles}
+          </p>
           <ul className="mb-2 flex flex-col gap-1.5">
             {titles.map((title, i) => (
-              <Suggestion key={i} testId={`btn-use-title-${i + 1}`} text={title} inUse={article.title === title}
-                onUse={() => changeArticle(article.id, { title })} />
+              <Suggestion
+                key={i}
+                testId={`btn-use-title-${i + 1}`}
+                text={title}
+                inUse={article.title === title}
+                onUse={() => changeArticle(article.id, { title })}
+              />
             ))}
           </ul>
         </>
@@ -45,8 +68,12 @@ export default function AiSuggestions({ article }: { article: Article }) {
         <>
           <p className="mb-1 text-[10px] font-semibold tracking-wide text-slate-400 uppercase">{t.suggestions.meta}</p>
           <ul className="flex flex-col gap-1.5">
-            <Suggestion testId="btn-use-meta" text={meta} inUse={article.metaDescription === meta}
-              onUse={() => changeArticle(article.id, { metaDescription: meta })} />
+            <Suggestion
+              testId="btn-use-meta"
+              text={meta}
+              inUse={article.metaDescription === meta}
+              onUse={() => changeArticle(article.id, { metaDescription: meta })}
+            />
           </ul>
         </>
       )}

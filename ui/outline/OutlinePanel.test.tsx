@@ -32,10 +32,22 @@ const article: Article = {
   },
 };
 
-function show(handlers: Record<string, (args: Record<string, unknown>) => unknown> = {}, props: Partial<Parameters<typeof OutlinePanel>[0]> = {}) {
+function show(
+  handlers: Record<string, (args: Record<string, unknown>) => unknown> = {},
+  props: Partial<Parameters<typeof OutlinePanel>[0]> = {},
+) {
   const host = installFakeHost({ project_update_article: () => null, ...handlers });
   const actions = { onToggleCollapsed: vi.fn(), onWriteArticle: vi.fn(), onStopWriting: vi.fn() };
-  render(<OutlinePanel article={article} collapsed={false} aiWriting={false} writingProgress={null} {...actions} {...props} />);
+  render(
+    <OutlinePanel
+      article={article}
+      collapsed={false}
+      aiWriting={false}
+      writingProgress={null}
+      {...actions}
+      {...props}
+    />,
+  );
   const updates = () => host.calls.filter((c) => c.name === 'project_update_article').map((c) => c.args.changes);
   return { host, updates, ...actions };
 }
@@ -129,7 +141,9 @@ describe('outline generation', () => {
     show({ generate_outline: () => ({ status: 'needsApiKey' }) });
     fireEvent.click(screen.getByTestId('btn-reload-outline'));
     await waitFor(() =>
-      expect(confirm).toHaveBeenCalledWith('Bạn chưa cài đặt Google Gemini API Key. Bạn có muốn mở Cài đặt để nhập Key không?'),
+      expect(confirm).toHaveBeenCalledWith(
+        'Bạn chưa cài đặt Google Gemini API Key. Bạn có muốn mở Cài đặt để nhập Key không?',
+      ),
     );
     await waitFor(() => expect(getView().view).toBe(view));
   });

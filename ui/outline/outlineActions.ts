@@ -8,7 +8,6 @@ import { createStore } from '../lib/createStore';
 import { reportSaveError, updateArticle } from '../state/projectStore';
 import { showReplacementNotice } from '../state/replacementNotice';
 
-
 const outlineBusy = createStore(false);
 
 function setOutlineBusy(busy: boolean): void {
@@ -45,5 +44,7 @@ export async function generateOutline(articleId: string): Promise<void> {
 }
 
 export function changeArticle(id: string, changes: Partial<Article>): void {
-  updateArticle(id, changes).catch((error: unknown) => reportSaveError(messageOf(error, currentTexts().frame.saveFailed)));
+  updateArticle(id, changes).catch((error: unknown) =>
+    reportSaveError(messageOf(error, currentTexts().frame.saveFailed)),
+  );
 }

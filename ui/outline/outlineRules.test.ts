@@ -16,9 +16,18 @@ const outline = (items: number, extra: Partial<ArticleOutline> = {}): ArticleOut
 
 describe('related keywords', () => {
   it.each([
-    ['a keyword typed with blanks, stored trimmed and taken as the empty focus keyword', { ...base }, '  lọc nước  ',
-      { lsiKeywords: ['lọc nước'], focusKeyword: 'lọc nước' }],
-    ['a second keyword, leaving the focus keyword alone', { ...base, focusKeyword: 'máy', lsiKeywords: ['a'] }, 'b', { lsiKeywords: ['a', 'b'] }],
+    [
+      'a keyword typed with blanks, stored trimmed and taken as the empty focus keyword',
+      { ...base },
+      '  lọc nước  ',
+      { lsiKeywords: ['lọc nước'], focusKeyword: 'lọc nước' },
+    ],
+    [
+      'a second keyword, leaving the focus keyword alone',
+      { ...base, focusKeyword: 'máy', lsiKeywords: ['a'] },
+      'b',
+      { lsiKeywords: ['a', 'b'] },
+    ],
     ['a keyword already in the list', { ...base, lsiKeywords: ['a'] }, ' a ', null],
     ['blank text', { ...base }, '   ', null],
   ])('adds %s', (_, article, typed, changes) => {
@@ -26,7 +35,9 @@ describe('related keywords', () => {
   });
 
   it('removes every entry equal to the keyword and keeps the focus keyword', () => {
-    expect(withoutKeyword({ ...base, focusKeyword: 'a', lsiKeywords: ['a', 'b', 'a'] }, 'a')).toEqual({ lsiKeywords: ['b'] });
+    expect(withoutKeyword({ ...base, focusKeyword: 'a', lsiKeywords: ['a', 'b', 'a'] }, 'a')).toEqual({
+      lsiKeywords: ['b'],
+    });
   });
 });
 
@@ -34,7 +45,11 @@ describe('a section added by hand', () => {
   it('numbers an unnamed section after the four there are', () => {
     const next = withSection({ ...base, outline: outline(4) }, '  ');
     expect(next.outline).toHaveLength(5);
-    expect(next.outline[4]).toEqual({ heading: 'Đề mục mới 5', level: 2, keyPoints: ['Luận điểm phân tích chi tiết cho đề mục'] });
+    expect(next.outline[4]).toEqual({
+      heading: 'Đề mục mới 5',
+      level: 2,
+      keyPoints: ['Luận điểm phân tích chi tiết cho đề mục'],
+    });
   });
 
   it('builds a first outline from the article', () => {
@@ -50,8 +65,19 @@ describe('a section added by hand', () => {
 
   it('keeps what the outline already has over the article', () => {
     const faq = [{ question: 'Q', answer: 'A' }];
-    const article = { ...base, title: 'T', searchIntent: 'bài', metaDescription: 'bài', outline: outline(1, { searchIntent: 'dàn ý', titles: ['X'], metaDescription: 'dàn ý', faq }) };
-    expect(withSection(article, 'B')).toMatchObject({ searchIntent: 'dàn ý', titles: ['X'], metaDescription: 'dàn ý', faq });
+    const article = {
+      ...base,
+      title: 'T',
+      searchIntent: 'bài',
+      metaDescription: 'bài',
+      outline: outline(1, { searchIntent: 'dàn ý', titles: ['X'], metaDescription: 'dàn ý', faq }),
+    };
+    expect(withSection(article, 'B')).toMatchObject({
+      searchIntent: 'dàn ý',
+      titles: ['X'],
+      metaDescription: 'dàn ý',
+      faq,
+    });
   });
 
   it('takes the article’s search intent when the outline has none, and nothing without a keyword', () => {

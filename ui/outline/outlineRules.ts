@@ -39,7 +39,11 @@ export function withSection(article: Article, typed: string): ArticleOutline {
     metaDescription: current?.metaDescription || article.metaDescription || '',
     outline: [
       ...items,
-      { heading: typed.trim() || `Đề mục mới ${items.length + 1}`, level: 2, keyPoints: ['Luận điểm phân tích chi tiết cho đề mục'] },
+      {
+        heading: typed.trim() || `Đề mục mới ${items.length + 1}`,
+        level: 2,
+        keyPoints: ['Luận điểm phân tích chi tiết cho đề mục'],
+      },
     ],
     faq: current?.faq ?? [],
   };

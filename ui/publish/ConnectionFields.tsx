@@ -26,8 +26,15 @@ export function Field({ label, testId, value, onChange, placeholder, type = 'tex
     <label className="flex flex-col gap-1.5 text-xs font-semibold text-slate-600">
       {label}
       {secret ? (
-        <SecretInput data-testid={testId} type={type === 'url' ? 'url' : 'password'} value={value} mask={secret.mask}
-          placeholder={placeholder} onChange={onChange} className={inputClass} />
+        <SecretInput
+          data-testid={testId}
+          type={type === 'url' ? 'url' : 'password'}
+          value={value}
+          mask={secret.mask}
+          placeholder={placeholder}
+          onChange={onChange}
+          className={inputClass}
+        />
       ) : (
         <input
           data-testid={testId}
@@ -60,14 +67,30 @@ export default function ConnectionFields({ tab, records, masks, onChange }: Conn
     const set = (changes: Partial<typeof record>) => onChange({ ...records, wordpress: { ...record, ...changes } });
     return (
       <div className="flex flex-col gap-3">
-        <Field label={t.publish.wpSiteUrl} testId="input-wp-site-url" type="url" value={record.siteUrl}
-          placeholder={t.publish.wpSiteUrlPlaceholder} onChange={(siteUrl) => set({ siteUrl })} />
+        <Field
+          label={t.publish.wpSiteUrl}
+          testId="input-wp-site-url"
+          type="url"
+          value={record.siteUrl}
+          placeholder={t.publish.wpSiteUrlPlaceholder}
+          onChange={(siteUrl) => set({ siteUrl })}
+        />
         <div className="grid grid-cols-2 gap-3">
-          <Field label={t.publish.wpUsername} testId="input-wp-username" value={record.username} placeholder="admin"
-            onChange={(username) => set({ username })} />
-          <Field label={t.publish.wpAppPassword} testId="input-wp-app-password" secret={secret('applicationPassword')}
-            value={record.applicationPassword} placeholder="xxxx xxxx xxxx xxxx"
-            onChange={(applicationPassword) => set({ applicationPassword })} />
+          <Field
+            label={t.publish.wpUsername}
+            testId="input-wp-username"
+            value={record.username}
+            placeholder="admin"
+            onChange={(username) => set({ username })}
+          />
+          <Field
+            label={t.publish.wpAppPassword}
+            testId="input-wp-app-password"
+            secret={secret('applicationPassword')}
+            value={record.applicationPassword}
+            placeholder="xxxx xxxx xxxx xxxx"
+            onChange={(applicationPassword) => set({ applicationPassword })}
+          />
         </div>
       </div>
     );
@@ -77,19 +100,35 @@ export default function ConnectionFields({ tab, records, masks, onChange }: Conn
     const set = (changes: Partial<typeof record>) => onChange({ ...records, haravan: { ...record, ...changes } });
     return (
       <div className="flex flex-col gap-3">
-        <Field label={t.publish.haravanShopDomain} testId="input-haravan-shop-domain" value={record.shopDomain}
-          placeholder={t.publish.haravanShopDomainPlaceholder} onChange={(shopDomain) => set({ shopDomain })} />
-        <Field label="Haravan Access Token" testId="input-haravan-access-token" secret={secret('accessToken')} value={record.accessToken}
-          placeholder={t.publish.haravanTokenPlaceholder} onChange={(accessToken) => set({ accessToken })}
+        <Field
+          label={t.publish.haravanShopDomain}
+          testId="input-haravan-shop-domain"
+          value={record.shopDomain}
+          placeholder={t.publish.haravanShopDomainPlaceholder}
+          onChange={(shopDomain) => set({ shopDomain })}
+        />
+        <Field
+          label="Haravan Access Token"
+          testId="input-haravan-access-token"
+          secret={secret('accessToken')}
+          value={record.accessToken}
+          placeholder={t.publish.haravanTokenPlaceholder}
+          onChange={(accessToken) => set({ accessToken })}
           hint={
             <>
               <Lightbulb size={13} className="mr-1 inline align-[-2px] text-amber-500" aria-hidden="true" />
               {t.publish.haravanTokenHint}
               <i>{t.publish.haravanTokenPath}</i>.
             </>
-          } />
-        <Field label={t.publish.haravanBlogId} testId="input-haravan-blog-id" value={record.blogId}
-          placeholder={t.publish.haravanBlogIdPlaceholder} onChange={(blogId) => set({ blogId })} />
+          }
+        />
+        <Field
+          label={t.publish.haravanBlogId}
+          testId="input-haravan-blog-id"
+          value={record.blogId}
+          placeholder={t.publish.haravanBlogIdPlaceholder}
+          onChange={(blogId) => set({ blogId })}
+        />
       </div>
     );
   }
@@ -97,11 +136,23 @@ export default function ConnectionFields({ tab, records, masks, onChange }: Conn
   const set = (changes: Partial<typeof record>) => onChange({ ...records, webhook: { ...record, ...changes } });
   return (
     <div className="flex flex-col gap-3">
-      <Field label={t.publish.webhookUrl} testId="input-webhook-url" type="url" secret={secret('webhookUrl')} value={record.webhookUrl}
+      <Field
+        label={t.publish.webhookUrl}
+        testId="input-webhook-url"
+        type="url"
+        secret={secret('webhookUrl')}
+        value={record.webhookUrl}
         placeholder={t.publish.webhookUrlPlaceholder}
-        onChange={(webhookUrl) => set({ webhookUrl })} />
-      <Field label={t.publish.webhookToken} testId="input-webhook-token" secret={secret('secretToken')}
-        value={record.secretToken} placeholder={t.publish.webhookTokenPlaceholder} onChange={(secretToken) => set({ secretToken })} />
+        onChange={(webhookUrl) => set({ webhookUrl })}
+      />
+      <Field
+        label={t.publish.webhookToken}
+        testId="input-webhook-token"
+        secret={secret('secretToken')}
+        value={record.secretToken}
+        placeholder={t.publish.webhookTokenPlaceholder}
+        onChange={(secretToken) => set({ secretToken })}
+      />
     </div>
   );
 }

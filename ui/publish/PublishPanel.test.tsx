@@ -20,7 +20,13 @@ function siteTerms(terms: Record<Taxonomy, SiteTerm[]>): FakeHandlers {
 
 // A stored record whose secrets the test leaves out of the question: none flagged as stored.
 const typed = <R extends object>(record: R) => ({ record, stored: {} });
-const ok: PublishResult = { platform: 'wordpress', success: true, postId: 7, postUrl: 'https://blog.example/?p=7', message: 'Đã đẩy' };
+const ok: PublishResult = {
+  platform: 'wordpress',
+  success: true,
+  postId: 7,
+  postUrl: 'https://blog.example/?p=7',
+  message: 'Đã đẩy',
+};
 
 function setup(handlers: FakeHandlers = {}, article = makeArticle('a', { focusKeyword: 'trà xanh' })) {
   const host = installFakeHost({
@@ -64,8 +70,14 @@ describe('PublishPanel', () => {
 
   it('shows each stored secret only masked, sends it back unchanged, and a typed one replaces it whole', async () => {
     const stored = {
-      wordpress: { record: { ...wordpress, applicationPassword: '••••••••1234' }, stored: { applicationPassword: true } },
-      haravan: { record: { shopDomain: 'shop', accessToken: '••••••••n-77', blogId: '' }, stored: { accessToken: true } },
+      wordpress: {
+        record: { ...wordpress, applicationPassword: '••••••••1234' },
+        stored: { applicationPassword: true },
+      },
+      haravan: {
+        record: { shopDomain: 'shop', accessToken: '••••••••n-77', blogId: '' },
+        stored: { accessToken: true },
+      },
       webhook: {
         record: { webhookUrl: '••••••••/in6', secretToken: '' },
         stored: { webhookUrl: true, secretToken: false },
@@ -112,7 +124,10 @@ describe('PublishPanel', () => {
     for (const id of fields) expect(field(id)).toBeDisabled();
     await act(async () =>
       answer({
-        wordpress: { record: { ...wordpress, applicationPassword: '••••••••1234' }, stored: { applicationPassword: true } },
+        wordpress: {
+          record: { ...wordpress, applicationPassword: '••••••••1234' },
+          stored: { applicationPassword: true },
+        },
         haravan: typed({ shopDomain: 'shop', accessToken: 'token', blogId: '' }),
         webhook: null,
       }),
@@ -189,8 +204,10 @@ describe('PublishPanel', () => {
     // The host stores the post with the article; the panel then offers to update it.
     view.rerender(
       <>
-        <PublishPanel article={{ ...article, publishedPosts: { 'https://blog.example': { postId: 7 } } } as Article}
-          onClose={() => view.unmount()} />
+        <PublishPanel
+          article={{ ...article, publishedPosts: { 'https://blog.example': { postId: 7 } } } as Article}
+          onClose={() => view.unmount()}
+        />
         <MessageBoxHost />
       </>,
     );
@@ -202,16 +219,36 @@ describe('PublishPanel', () => {
 
   it('an empty required field or an article without text is a message box and nothing is sent', async () => {
     const cases: { tab: string; clear: string; button: string; message: string }[] = [
-      { tab: 'wordpress', clear: 'input-wp-username', button: 'btn-test-connection',
-        message: 'Vui lòng điền đầy đủ URL trang web, tên người dùng và mật khẩu ứng dụng WordPress.' },
-      { tab: 'wordpress', clear: 'input-wp-app-password', button: 'btn-publish-now',
-        message: 'Vui lòng điền đầy đủ thông tin kết nối WordPress.' },
-      { tab: 'haravan', clear: 'input-haravan-shop-domain', button: 'btn-test-connection',
-        message: 'Vui lòng điền tên miền cửa hàng (Shop Domain) và Access Token của Haravan.' },
-      { tab: 'haravan', clear: 'input-haravan-access-token', button: 'btn-publish-now',
-        message: 'Vui lòng điền đầy đủ thông tin cửa hàng Haravan.' },
-      { tab: 'webhook', clear: 'input-webhook-url', button: 'btn-test-connection',
-        message: 'Vui lòng nhập URL Webhook (LadiPage, CRM, v.v.).' },
+      {
+        tab: 'wordpress',
+        clear: 'input-wp-username',
+        button: 'btn-test-connection',
+        message: 'Vui lòng điền đầy đủ URL trang web, tên người dùng và mật khẩu ứng dụng WordPress.',
+      },
+      {
+        tab: 'wordpress',
+        clear: 'input-wp-app-password',
+        button: 'btn-publish-now',
+        message: 'Vui lòng điền đầy đủ thông tin kết nối WordPress.',
+      },
+      {
+        tab: 'haravan',
+        clear: 'input-haravan-shop-domain',
+        button: 'btn-test-connection',
+        message: 'Vui lòng điền tên miền cửa hàng (Shop Domain) và Access Token của Haravan.',
+      },
+      {
+        tab: 'haravan',
+        clear: 'input-haravan-access-token',
+        button: 'btn-publish-now',
+        message: 'Vui lòng điền đầy đủ thông tin cửa hàng Haravan.',
+      },
+      {
+        tab: 'webhook',
+        clear: 'input-webhook-url',
+        button: 'btn-test-connection',
+        message: 'Vui lòng nhập URL Webhook (LadiPage, CRM, v.v.).',
+      },
       { tab: 'webhook', clear: 'input-webhook-url', button: 'btn-publish-now', message: 'Vui lòng điền URL Webhook.' },
     ];
     for (const c of cases) {
@@ -257,7 +294,9 @@ describe('PublishPanel', () => {
     expect(screen.getByTestId('btn-test-connection')).toBeDisabled();
     expect(screen.getByTestId('btn-publish-now')).toBeDisabled();
     expect(screen.getByTestId('btn-cancel-publish')).toBeEnabled();
-    await act(async () => finish({ platform: 'wordpress', success: false, message: 'Lỗi xác thực WordPress (401): x' }));
+    await act(async () =>
+      finish({ platform: 'wordpress', success: false, message: 'Lỗi xác thực WordPress (401): x' }),
+    );
     expect(screen.getByTestId('publish-result')).toHaveTextContent('Thao tác không thành công');
     expect(screen.getByTestId('btn-publish-now')).toBeEnabled();
 
@@ -287,13 +326,18 @@ describe('PublishPanel', () => {
   });
 
   it('says, in the interface language, when the SEO title and description could not go with the post', async () => {
-    const results: PublishResult[] = [{ ...ok, seoMetaSent: false }, { ...ok, seoMetaSent: true }];
+    const results: PublishResult[] = [
+      { ...ok, seoMetaSent: false },
+      { ...ok, seoMetaSent: true },
+    ];
     const { host } = setup({ publish_wordpress: () => results.shift() ?? ok });
     await waitFor(() => expect(field('input-wp-site-url').value).not.toBe(''));
     fireEvent.click(screen.getByTestId('btn-publish-now'));
     expect(await screen.findByTestId('publish-seo-meta-note')).toHaveTextContent('Tiêu đề và mô tả SEO chưa được gửi');
     act(() => host.emit('project-settings', { settings: makeSettings({ language: 'en' }) }));
-    expect(screen.getByTestId('publish-seo-meta-note')).toHaveTextContent('The SEO title and description were not sent');
+    expect(screen.getByTestId('publish-seo-meta-note')).toHaveTextContent(
+      'The SEO title and description were not sent',
+    );
     fireEvent.click(screen.getByTestId('btn-publish-now'));
     await waitFor(() => expect(screen.queryByTestId('publish-seo-meta-note')).toBeNull());
   });
@@ -303,11 +347,18 @@ describe('PublishPanel', () => {
       publish_remembered_post: () => ({ postId: 7 }),
       publish_wordpress: (args) =>
         args.update
-          ? { platform: 'wordpress', success: false, postMissing: true, message: 'Bài viết đã đăng trước đó không còn trên trang WordPress.' }
+          ? {
+              platform: 'wordpress',
+              success: false,
+              postMissing: true,
+              message: 'Bài viết đã đăng trước đó không còn trên trang WordPress.',
+            }
           : ok,
     });
     await screen.findByTestId('publish-update-choice');
-    expect(screen.getByTestId('publish-update-choice')).toHaveTextContent('Bài viết này đã được đăng lên trang này (ID: 7).');
+    expect(screen.getByTestId('publish-update-choice')).toHaveTextContent(
+      'Bài viết này đã được đăng lên trang này (ID: 7).',
+    );
     expect(field('choice-update-post').checked).toBe(true);
     expect(screen.getByTestId('btn-publish-now')).toHaveTextContent('Cập nhật bài');
     fireEvent.click(screen.getByTestId('btn-publish-now'));
@@ -395,12 +446,16 @@ describe('PublishPanel', () => {
     fireEvent.click(screen.getByTestId('btn-close-publish-modal'));
 
     reopen(article);
-    await waitFor(() => expect(screen.getAllByTestId('input-wp-categories-chip').map((chip) => chip.textContent)).toEqual(['Tin tức×']));
+    await waitFor(() =>
+      expect(screen.getAllByTestId('input-wp-categories-chip').map((chip) => chip.textContent)).toEqual(['Tin tức×']),
+    );
     expect(screen.getAllByTestId('input-wp-tags-chip').map((chip) => chip.textContent)).toEqual(['Mới(mới)×']);
     fireEvent.click(screen.getByTestId('btn-publish-now'));
     await waitFor(() => expect(host.callsOf('publish_wordpress')).toHaveLength(2));
-    expect(host.callsOf('publish_wordpress')[1]).toMatchObject({ categories: [{ id: 3, name: 'Tin tức' }], tags: [{ name: 'Mới' }] });
-
+    expect(host.callsOf('publish_wordpress')[1]).toMatchObject({
+      categories: [{ id: 3, name: 'Tin tức' }],
+      tags: [{ name: 'Mới' }],
+    });
   });
 
   it('offers none of one site’s categories and tags on another', async () => {
@@ -431,7 +486,11 @@ describe('PublishPanel', () => {
     fireEvent.focus(input);
     fireEvent.change(input, { target: { value: 'thẻ' } });
     await waitFor(() => expect(screen.getAllByTestId('input-wp-tags-match')).toHaveLength(20));
-    expect(host.callsOf('wordpress_term_matches').at(-1)).toEqual({ record: wordpress, taxonomy: 'tags', query: 'thẻ' });
+    expect(host.callsOf('wordpress_term_matches').at(-1)).toEqual({
+      record: wordpress,
+      taxonomy: 'tags',
+      query: 'thẻ',
+    });
     // The page draws the list itself: the web view's own suggestion list froze on thousands.
     expect(document.querySelector('datalist, input[list]')).toBeNull();
 
@@ -440,13 +499,18 @@ describe('PublishPanel', () => {
     expect(screen.getAllByTestId('input-wp-tags-match')[1]).toHaveAttribute('aria-selected', 'true');
     fireEvent.keyDown(input, { key: 'Enter' });
     fireEvent.change(input, { target: { value: '999' } });
-    await waitFor(() => expect(screen.getAllByTestId('input-wp-tags-match').map((m) => m.textContent)).toEqual(['Thẻ 999']));
+    await waitFor(() =>
+      expect(screen.getAllByTestId('input-wp-tags-match').map((m) => m.textContent)).toEqual(['Thẻ 999']),
+    );
     fireEvent.mouseDown(screen.getByTestId('input-wp-tags-match'));
     expect(screen.getAllByTestId('input-wp-tags-chip').map((chip) => chip.textContent)).toEqual(['Thẻ 1×', 'Thẻ 999×']);
 
     fireEvent.click(screen.getByTestId('btn-publish-now'));
     await waitFor(() => expect(host.callsOf('publish_wordpress')).toHaveLength(1));
-    expect(host.callsOf('publish_wordpress')[0].tags).toEqual([{ id: 101, name: 'Thẻ 1' }, { id: 1099, name: 'Thẻ 999' }]);
+    expect(host.callsOf('publish_wordpress')[0].tags).toEqual([
+      { id: 101, name: 'Thẻ 1' },
+      { id: 1099, name: 'Thẻ 999' },
+    ]);
     view.unmount();
     expect(host.callsOf('wordpress_site_terms_cancel')).toHaveLength(1);
   });

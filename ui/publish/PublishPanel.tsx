@@ -109,7 +109,9 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
   useEffect(() => {
     const last = lastSiteTerms(wordpressSite);
     if (!last) return;
-    setExtras((current) => (current.categories.length > 0 || current.tags.length > 0 ? current : { ...current, ...last }));
+    setExtras((current) =>
+      current.categories.length > 0 || current.tags.length > 0 ? current : { ...current, ...last },
+    );
   }, [wordpressSite]);
 
   // A result below the fold is brought into view as it arrives, and again when the update
@@ -171,7 +173,13 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
           </h2>
           <p className="text-xs text-slate-500">{t.publish.subtitle}</p>
         </div>
-        <Button variant="ghost" size="sm" aria-label={t.frame.close} data-testid="btn-close-publish-modal" onClick={close}>
+        <Button
+          variant="ghost"
+          size="sm"
+          aria-label={t.frame.close}
+          data-testid="btn-close-publish-modal"
+          onClick={close}
+        >
           ✕
         </Button>
       </header>
@@ -179,15 +187,24 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
       <div className="flex flex-col gap-4 overflow-y-auto px-6 py-4">
         <div role="tablist" className="flex gap-1 rounded-xl bg-slate-100 p-1">
           {TABS.map(({ id, label }) => (
-            <button key={id} type="button" role="tab" aria-selected={tab === id} data-testid={`tab-publish-${id}`}
+            <button
+              key={id}
+              type="button"
+              role="tab"
+              aria-selected={tab === id}
+              data-testid={`tab-publish-${id}`}
               onClick={() => tab !== id && setPublishState({ tab: id, result: null })}
-              className={`flex-1 rounded-lg px-3 py-1.5 text-xs font-semibold ${tab === id ? 'bg-white text-indigo-700 shadow-sm' : 'text-slate-600 hover:text-slate-800'}`}>
+              className={`flex-1 rounded-lg px-3 py-1.5 text-xs font-semibold ${tab === id ? 'bg-white text-indigo-700 shadow-sm' : 'text-slate-600 hover:text-slate-800'}`}
+            >
               {label}
             </button>
           ))}
         </div>
 
-        <div data-testid="publish-article-summary" className="rounded-xl bg-indigo-50/60 px-4 py-3 ring-1 ring-indigo-100">
+        <div
+          data-testid="publish-article-summary"
+          className="rounded-xl bg-indigo-50/60 px-4 py-3 ring-1 ring-indigo-100"
+        >
           <p className="text-sm font-semibold text-slate-800">{article.title || t.publish.untitled}</p>
           <p className="text-xs text-slate-500">
             {fillText(t.publish.summary, {
@@ -202,18 +219,33 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
         </fieldset>
 
         {remembered && tab !== 'webhook' && (
-          <fieldset data-testid="publish-update-choice" className="flex flex-col gap-2 rounded-xl bg-amber-50 p-3 ring-1 ring-amber-200">
+          <fieldset
+            data-testid="publish-update-choice"
+            className="flex flex-col gap-2 rounded-xl bg-amber-50 p-3 ring-1 ring-amber-200"
+          >
             <legend className="sr-only">{t.publish.updatePublished}</legend>
-            <p className="text-xs text-amber-800">{fillText(t.publish.publishedBefore, { postId: remembered.postId })}</p>
+            <p className="text-xs text-amber-800">
+              {fillText(t.publish.publishedBefore, { postId: remembered.postId })}
+            </p>
             <div className="flex gap-4 text-xs font-semibold text-slate-700">
               <label className="flex items-center gap-1.5">
-                <input type="radio" name="publish-mode" data-testid="choice-update-post" checked={updateChosen}
-                  onChange={() => setUpdateChosen(true)} />
+                <input
+                  type="radio"
+                  name="publish-mode"
+                  data-testid="choice-update-post"
+                  checked={updateChosen}
+                  onChange={() => setUpdateChosen(true)}
+                />
                 {t.publish.updatePublished}
               </label>
               <label className="flex items-center gap-1.5">
-                <input type="radio" name="publish-mode" data-testid="choice-new-post" checked={!updateChosen}
-                  onChange={() => setUpdateChosen(false)} />
+                <input
+                  type="radio"
+                  name="publish-mode"
+                  data-testid="choice-new-post"
+                  checked={!updateChosen}
+                  onChange={() => setUpdateChosen(false)}
+                />
                 {t.publish.publishAsNew}
               </label>
             </div>
@@ -221,9 +253,15 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
         )}
 
         {tab === 'wordpress' && (
-          <WordPressOptions extras={extras} onChange={setExtras} hasFeaturedImage={Boolean(article.featuredImage)}
-            searchTerms={(taxonomy, query) => findSiteTerms(records.wordpress, taxonomy, query)} termsReady={termsReady}
-            termsLoading={termsLoading} onWantTerms={wantTerms} />
+          <WordPressOptions
+            extras={extras}
+            onChange={setExtras}
+            hasFeaturedImage={Boolean(article.featuredImage)}
+            searchTerms={(taxonomy, query) => findSiteTerms(records.wordpress, taxonomy, query)}
+            termsReady={termsReady}
+            termsLoading={termsLoading}
+            onWantTerms={wantTerms}
+          />
         )}
 
         <div className="flex flex-col gap-1.5">
@@ -235,9 +273,15 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
                 ['publish', t.publish.statusPublish],
               ] as const
             ).map(([value, label]) => (
-              <button key={value} type="button" aria-pressed={status === value} disabled={scheduled}
-                data-testid={`btn-publish-status-${value}`} onClick={() => setPublishState({ status: value })}
-                className={`rounded-lg px-3 py-2 text-xs font-semibold ring-1 disabled:opacity-50 ${status === value ? 'bg-indigo-600 text-white ring-indigo-600' : 'bg-white text-slate-700 ring-slate-300 hover:bg-slate-50'}`}>
+              <button
+                key={value}
+                type="button"
+                aria-pressed={status === value}
+                disabled={scheduled}
+                data-testid={`btn-publish-status-${value}`}
+                onClick={() => setPublishState({ status: value })}
+                className={`rounded-lg px-3 py-2 text-xs font-semibold ring-1 disabled:opacity-50 ${status === value ? 'bg-indigo-600 text-white ring-indigo-600' : 'bg-white text-slate-700 ring-slate-300 hover:bg-slate-50'}`}
+              >
                 {label}
               </button>
             ))}
@@ -245,21 +289,39 @@ export default function PublishPanel({ article, onClose }: PublishPanelProps) {
         </div>
 
         {result && (
-          <div ref={resultBox} data-testid="publish-result" role="status"
-            className={`rounded-xl px-4 py-3 text-sm ring-1 ${result.success ? 'bg-emerald-50 text-emerald-800 ring-emerald-200' : 'bg-red-50 text-red-800 ring-red-200'}`}>
+          <div
+            ref={resultBox}
+            data-testid="publish-result"
+            role="status"
+            className={`rounded-xl px-4 py-3 text-sm ring-1 ${result.success ? 'bg-emerald-50 text-emerald-800 ring-emerald-200' : 'bg-red-50 text-red-800 ring-red-200'}`}
+          >
             <p className="font-bold">{result.success ? t.publish.resultSuccess : t.publish.resultFailure}</p>
-            <p data-testid="publish-result-message" className="break-words">{result.message}</p>
+            <p data-testid="publish-result-message" className="break-words">
+              {result.message}
+            </p>
             <FailureDetails details={result.details} testId="publish-result-details" />
             {result.seoMetaSent === false && <SeoMetaNote />}
             {result.postUrl && (
-              <button type="button" data-testid="link-view-post" className="mt-1 text-xs font-semibold underline"
-                onClick={() => void openPostUrl(result.postUrl as string).catch((error: Error) => showAlert(error.message))}>
+              <button
+                type="button"
+                data-testid="link-view-post"
+                className="mt-1 text-xs font-semibold underline"
+                onClick={() =>
+                  void openPostUrl(result.postUrl as string).catch((error: Error) => showAlert(error.message))
+                }
+              >
                 {t.publish.viewPost}
               </button>
             )}
             {result.postMissing && (
-              <Button size="sm" variant="primary" className="mt-2" data-testid="btn-publish-as-new" disabled={busy}
-                onClick={() => publish(true)}>
+              <Button
+                size="sm"
+                variant="primary"
+                className="mt-2"
+                data-testid="btn-publish-as-new"
+                disabled={busy}
+                onClick={() => publish(true)}
+              >
                 {t.publish.publishAsNew}
               </Button>
             )}

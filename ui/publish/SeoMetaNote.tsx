@@ -6,7 +6,10 @@ import { useTexts } from '../i18n';
 export default function SeoMetaNote() {
   const t = useTexts();
   return (
-    <p data-testid="publish-seo-meta-note" className="mt-2 flex items-start gap-1.5 rounded-lg bg-amber-50 px-3 py-2 text-xs text-amber-800 ring-1 ring-amber-200">
+    <p
+      data-testid="publish-seo-meta-note"
+      className="mt-2 flex items-start gap-1.5 rounded-lg bg-amber-50 px-3 py-2 text-xs text-amber-800 ring-1 ring-amber-200"
+    >
       <TriangleAlert size={14} className="mt-0.5 shrink-0" />
       <span>{t.seoPlugin.notSent}</span>
     </p>

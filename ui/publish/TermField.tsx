@@ -60,12 +60,19 @@ export default function TermField({ label, testId, search, ready, chosen, onChan
       <label htmlFor={`${id}-input`}>{label}</label>
       <div className="flex min-h-9 flex-wrap items-center gap-1.5 rounded-lg px-2 py-1 ring-1 ring-slate-300 focus-within:ring-2 focus-within:ring-indigo-500">
         {chosen.map((choice) => (
-          <span key={choice.name} data-testid={`${testId}-chip`}
-            className="inline-flex items-center gap-1 rounded-md bg-indigo-50 px-2 py-0.5 text-xs font-medium text-indigo-700">
+          <span
+            key={choice.name}
+            data-testid={`${testId}-chip`}
+            className="inline-flex items-center gap-1 rounded-md bg-indigo-50 px-2 py-0.5 text-xs font-medium text-indigo-700"
+          >
             {choice.name}
             {choice.id === undefined && <em className="text-[10px] text-indigo-400">({t.publish.newTerm})</em>}
-            <button type="button" aria-label={`${t.publish.removeTerm} ${choice.name}`} className="text-indigo-400 hover:text-indigo-700"
-              onClick={() => onChange(chosen.filter((c) => c !== choice))}>
+            <button
+              type="button"
+              aria-label={`${t.publish.removeTerm} ${choice.name}`}
+              className="text-indigo-400 hover:text-indigo-700"
+              onClick={() => onChange(chosen.filter((c) => c !== choice))}
+            >
               ×
             </button>
           </span>
@@ -85,7 +92,9 @@ export default function TermField({ label, testId, search, ready, chosen, onChan
             setFocused(true);
             onFocus();
           }}
-          onChange={(event) => (event.target.value.includes(',') ? addTyped(event.target.value) : setTyped(event.target.value))}
+          onChange={(event) =>
+            event.target.value.includes(',') ? addTyped(event.target.value) : setTyped(event.target.value)
+          }
           onKeyDown={(event) => {
             if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
               event.preventDefault();
@@ -108,17 +117,27 @@ export default function TermField({ label, testId, search, ready, chosen, onChan
         />
       </div>
       {open && (
-        <ul id={`${id}-matches`} role="listbox" data-testid={`${testId}-matches`} aria-label={label}
-          className="absolute top-full right-0 left-0 z-10 mt-1 max-h-56 overflow-y-auto rounded-lg bg-white py-1 text-sm font-normal text-slate-800 shadow-lg ring-1 ring-slate-200">
+        <ul
+          id={`${id}-matches`}
+          role="listbox"
+          data-testid={`${testId}-matches`}
+          aria-label={label}
+          className="absolute top-full right-0 left-0 z-10 mt-1 max-h-56 overflow-y-auto rounded-lg bg-white py-1 text-sm font-normal text-slate-800 shadow-lg ring-1 ring-slate-200"
+        >
           {matches.map((term, index) => (
-            <li key={term.id} id={`${id}-match-${index}`} role="option" aria-selected={index === active}
+            <li
+              key={term.id}
+              id={`${id}-match-${index}`}
+              role="option"
+              aria-selected={index === active}
               data-testid={`${testId}-match`}
               // Chosen before the field loses the focus, so the click is not taken for leaving it.
               onMouseDown={(event) => {
                 event.preventDefault();
                 add({ id: term.id, name: term.name });
               }}
-              className={`cursor-pointer truncate px-3 py-1.5 ${index === active ? 'bg-indigo-50 text-indigo-700' : 'hover:bg-slate-50'}`}>
+              className={`cursor-pointer truncate px-3 py-1.5 ${index === active ? 'bg-indigo-50 text-indigo-700' : 'hover:bg-slate-50'}`}
+            >
               {term.name}
             </li>
           ))}

@@ -31,7 +31,9 @@ export function scheduleText(language: Language, date: Date): string {
 }
 
 export function monthTitle(language: Language, month: Date): string {
-  return new Intl.DateTimeFormat(language === 'vi' ? 'vi-VN' : 'en-US', { month: 'long', year: 'numeric' }).format(month);
+  return new Intl.DateTimeFormat(language === 'vi' ? 'vi-VN' : 'en-US', { month: 'long', year: 'numeric' }).format(
+    month,
+  );
 }
 
 // Weeks start on Monday in Vietnamese, on Sunday in US English.

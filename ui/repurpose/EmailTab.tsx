@@ -11,8 +11,13 @@ export default function EmailTab({ article, state }: { article: Article; state: 
   const mail = state.newsletter;
   return (
     <div className="flex flex-col gap-4">
-      <RunButton testId="btn-do-email-newsletter" idle={r.runEmail} busyLabel={r.runningEmail}
-        busy={state.busy} onRun={() => void runRepurpose(article, 'email')} />
+      <RunButton
+        testId="btn-do-email-newsletter"
+        idle={r.runEmail}
+        busyLabel={r.runningEmail}
+        busy={state.busy}
+        onRun={() => void runRepurpose(article, 'email')}
+      />
       {mail && (
         <div data-testid="email-result" className="flex flex-col gap-3 text-sm text-slate-700">
           <div>

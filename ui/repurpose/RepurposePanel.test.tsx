@@ -10,11 +10,19 @@ const video: VideoScript = {
   title: 'Trà xanh 60s',
   hook: 'Bạn có biết?',
   targetDuration: '60 giây',
-  scenes: [{ sceneNumber: 1, timeRange: '0:00 - 0:05', visualCue: 'Cận cảnh', voiceover: 'Xin chào', soundEffect: 'nhạc' }],
+  scenes: [
+    { sceneNumber: 1, timeRange: '0:00 - 0:05', visualCue: 'Cận cảnh', voiceover: 'Xin chào', soundEffect: 'nhạc' },
+  ],
   callToAction: 'Theo dõi nhé',
   hashtags: ['#tra', '#xanh'],
 };
-const social: SocialPost = { platform: 'linkedin', hook: 'Mở đầu', body: 'Thân\nbài', callToAction: 'Bình luận nhé', hashtags: ['#a', '#b'] };
+const social: SocialPost = {
+  platform: 'linkedin',
+  hook: 'Mở đầu',
+  body: 'Thân\nbài',
+  callToAction: 'Bình luận nhé',
+  hashtags: ['#a', '#b'],
+};
 const mail: EmailNewsletter = {
   subjectLines: ['Một', 'Hai', 'Ba'],
   previewText: 'Xem trước',
@@ -27,7 +35,13 @@ const mail: EmailNewsletter = {
 function setup(handlers: FakeHandlers = {}, article = makeArticle('a')) {
   const host = installFakeHost({
     repurpose_article: (args): RepurposeResult =>
-      args.kind === 'rewrite' ? { markdown: '# Bài mới\n\nHai ba bốn' } : args.kind === 'video' ? video : args.kind === 'social' ? social : mail,
+      args.kind === 'rewrite'
+        ? { markdown: '# Bài mới\n\nHai ba bốn' }
+        : args.kind === 'video'
+          ? video
+          : args.kind === 'social'
+            ? social
+            : mail,
     clipboard_write_text: () => null,
     repurpose_rewrite_preview: () => ({ title: 'Bài a', words: 2323, newWords: 294 }),
     repurpose_apply_rewrite: () => ({ undoId: 7 }),
@@ -88,7 +102,9 @@ describe('RepurposePanel', () => {
     setup({ repurpose_article: () => new Promise<RepurposeResult>((resolve) => (finish = resolve)) });
     fireEvent.click(screen.getByTestId('tab-repurpose-tiktok'));
     fireEvent.click(screen.getByTestId('btn-do-video-script'));
-    await waitFor(() => expect(screen.getByTestId('btn-do-video-script')).toHaveTextContent('Đang Lên Kịch Bản Phân Cảnh...'));
+    await waitFor(() =>
+      expect(screen.getByTestId('btn-do-video-script')).toHaveTextContent('Đang Lên Kịch Bản Phân Cảnh...'),
+    );
     fireEvent.click(screen.getByTestId('tab-repurpose-social'));
     expect(screen.getByTestId('btn-do-social-post')).toBeDisabled();
     expect(screen.getByTestId('btn-do-social-post')).toHaveTextContent('Đang Soạn Bài Đăng...');
@@ -103,7 +119,9 @@ describe('RepurposePanel', () => {
     const empty = setup({}, makeArticle('a', { content: '  \n ' }));
     fireEvent.click(screen.getByTestId('tab-repurpose-email'));
     fireEvent.click(screen.getByTestId('btn-do-email-newsletter'));
-    expect(await screen.findByTestId('message-box')).toHaveTextContent('Bài viết chưa có nội dung để tạo email newsletter.');
+    expect(await screen.findByTestId('message-box')).toHaveTextContent(
+      'Bài viết chưa có nội dung để tạo email newsletter.',
+    );
     expect(empty.host.callsOf('repurpose_article')).toEqual([]);
     fireEvent.click(screen.getByTestId('message-box-ok'));
     empty.view.unmount();
@@ -155,13 +173,17 @@ describe('RepurposePanel', () => {
     fireEvent.click(screen.getByTestId('btn-do-semantic-rewrite'));
     await screen.findByTestId('rewrite-result');
     fireEvent.click(screen.getByTestId('btn-apply-rewritten-content'));
-    expect(await screen.findByText(
-      'Thay toàn bộ nội dung bài "Bài a" (2.323 từ) bằng bản viết lại (294 từ)? Bản hiện tại được lưu vào lịch sử và có thể hoàn tác ngay sau đó.',
-    )).toBeInTheDocument();
+    expect(
+      await screen.findByText(
+        'Thay toàn bộ nội dung bài "Bài a" (2.323 từ) bằng bản viết lại (294 từ)? Bản hiện tại được lưu vào lịch sử và có thể hoàn tác ngay sau đó.',
+      ),
+    ).toBeInTheDocument();
     vi.useFakeTimers();
     fireEvent.click(screen.getByTestId('message-box-ok'));
     await act(async () => {});
-    expect(screen.getByTestId('rewrite-applied')).toHaveTextContent('✓ Đã thay thế nội dung bài viết trong Workspace thành công!');
+    expect(screen.getByTestId('rewrite-applied')).toHaveTextContent(
+      '✓ Đã thay thế nội dung bài viết trong Workspace thành công!',
+    );
     expect(host.callsOf('repurpose_apply_rewrite')).toEqual([{ articleId: 'a', markdown: '# Bài mới\n\nHai ba bốn' }]);
     act(() => vi.advanceTimersByTime(3000));
     expect(screen.queryByTestId('rewrite-applied')).toBeNull();

@@ -25,28 +25,46 @@ export default function RepurposePanel({ article, onClose }: RepurposePanelProps
     { id: 'email', label: 'Email Newsletter' },
   ];
   return (
-    <Dialog labelledBy="repurpose-panel-title" onClose={onClose} testId="modal-multi-channel-repurposing"
-      className="max-w-3xl select-none">
+    <Dialog
+      labelledBy="repurpose-panel-title"
+      onClose={onClose}
+      testId="modal-multi-channel-repurposing"
+      className="max-w-3xl select-none"
+    >
       <header className="flex items-start justify-between gap-4 border-b border-slate-100 px-6 py-4">
         <div>
           <div className="flex items-center gap-2">
-            <h2 id="repurpose-panel-title" className="text-base font-bold text-slate-800">{t.repurpose.title}</h2>
-            <span className="rounded-full bg-emerald-100 px-2 py-0.5 text-[10px] font-bold text-emerald-700">100% Unique AI</span>
+            <h2 id="repurpose-panel-title" className="text-base font-bold text-slate-800">
+              {t.repurpose.title}
+            </h2>
+            <span className="rounded-full bg-emerald-100 px-2 py-0.5 text-[10px] font-bold text-emerald-700">
+              100% Unique AI
+            </span>
           </div>
-          <p className="text-xs text-slate-500">
-            {t.repurpose.subtitle}
-          </p>
+          <p className="text-xs text-slate-500">{t.repurpose.subtitle}</p>
         </div>
-        <Button variant="ghost" size="sm" aria-label={t.frame.close} data-testid="btn-close-repurposing-modal" onClick={onClose}>
+        <Button
+          variant="ghost"
+          size="sm"
+          aria-label={t.frame.close}
+          data-testid="btn-close-repurposing-modal"
+          onClick={onClose}
+        >
           ✕
         </Button>
       </header>
 
       <div role="tablist" className="flex gap-1 border-b border-slate-100 px-6 pt-3">
         {tabs.map(({ id, label }) => (
-          <button key={id} type="button" role="tab" aria-selected={state.tab === id} data-testid={`tab-repurpose-${id}`}
+          <button
+            key={id}
+            type="button"
+            role="tab"
+            aria-selected={state.tab === id}
+            data-testid={`tab-repurpose-${id}`}
             onClick={() => setRepurposeState({ tab: id })}
-            className={`rounded-t-lg px-3 py-2 text-xs font-semibold ${state.tab === id ? 'bg-indigo-50 text-indigo-700' : 'text-slate-500 hover:text-slate-800'}`}>
+            className={`rounded-t-lg px-3 py-2 text-xs font-semibold ${state.tab === id ? 'bg-indigo-50 text-indigo-700' : 'text-slate-500 hover:text-slate-800'}`}
+          >
             {label}
           </button>
         ))}

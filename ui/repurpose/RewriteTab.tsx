@@ -17,8 +17,12 @@ function RewriteUndo() {
   return (
     <p data-testid="rewrite-undo" className="flex items-center gap-2 text-xs text-slate-600">
       {fillText(t.replacement.rewriteDone, { title: notice.subject || t.storage.untitled })}
-      <button type="button" data-testid="btn-undo-rewrite" onClick={() => void undoReplacement(notice.undoId)}
-        className="rounded-md px-2 py-0.5 font-semibold text-indigo-700 ring-1 ring-indigo-300 hover:bg-indigo-50">
+      <button
+        type="button"
+        data-testid="btn-undo-rewrite"
+        onClick={() => void undoReplacement(notice.undoId)}
+        className="rounded-md px-2 py-0.5 font-semibold text-indigo-700 ring-1 ring-indigo-300 hover:bg-indigo-50"
+      >
         {t.replacement.undo}
       </button>
     </p>
@@ -45,17 +49,27 @@ export default function RewriteTab({ article, state }: { article: Article; state
         <span className="text-xs font-semibold text-slate-600">{r.toneChoice}</span>
         <div className="grid grid-cols-2 gap-2">
           {tones.map((tone) => (
-            <button key={tone.id} type="button" data-testid={`tone-${tone.id}`} aria-pressed={state.tone === tone.id}
+            <button
+              key={tone.id}
+              type="button"
+              data-testid={`tone-${tone.id}`}
+              aria-pressed={state.tone === tone.id}
               onClick={() => setRepurposeState({ tone: tone.id })}
-              className={`rounded-xl px-3 py-2 text-left ring-1 ${state.tone === tone.id ? 'bg-indigo-50 ring-2 ring-indigo-500' : 'bg-white ring-slate-200 hover:bg-slate-50'}`}>
+              className={`rounded-xl px-3 py-2 text-left ring-1 ${state.tone === tone.id ? 'bg-indigo-50 ring-2 ring-indigo-500' : 'bg-white ring-slate-200 hover:bg-slate-50'}`}
+            >
               <span className="block text-sm font-semibold text-slate-800">{tone.label}</span>
               <span className="block text-xs text-slate-500">{tone.description}</span>
             </button>
           ))}
         </div>
       </div>
-      <RunButton testId="btn-do-semantic-rewrite" idle={r.runRewrite}
-        busyLabel={r.runningRewrite} busy={state.busy} onRun={() => void runRepurpose(article, 'rewrite')} />
+      <RunButton
+        testId="btn-do-semantic-rewrite"
+        idle={r.runRewrite}
+        busyLabel={r.runningRewrite}
+        busy={state.busy}
+        onRun={() => void runRepurpose(article, 'rewrite')}
+      />
       {state.rewrite && (
         <div data-testid="rewrite-result" className="flex flex-col gap-2">
           {state.applied && (
@@ -65,11 +79,17 @@ export default function RewriteTab({ article, state }: { article: Article; state
           )}
           <RewriteUndo />
           <div className="flex items-center justify-between gap-2">
-            <span className="text-xs font-semibold text-slate-700">{fillText(r.rewriteResult, { words: pieceCount(state.rewrite) })}</span>
+            <span className="text-xs font-semibold text-slate-700">
+              {fillText(r.rewriteResult, { words: pieceCount(state.rewrite) })}
+            </span>
             <div className="flex gap-2">
               <CopyButton label={r.copyMarkdown} text={state.rewrite} copied={state.copied} testId="btn-copy-rewrite" />
-              <Button size="sm" variant="primary" data-testid="btn-apply-rewritten-content"
-                onClick={() => void applyRewrite(article, state.rewrite)}>
+              <Button
+                size="sm"
+                variant="primary"
+                data-testid="btn-apply-rewritten-content"
+                onClick={() => void applyRewrite(article, state.rewrite)}
+              >
                 {r.apply}
               </Button>
             </div>

@@ -18,17 +18,30 @@ export default function SocialTab({ article, state }: { article: Article; state:
     <div className="flex flex-col gap-4">
       <div className="flex gap-2">
         {PLATFORMS.map((platform) => (
-          <button key={platform.id} type="button" data-testid={`platform-${platform.id}`}
-            aria-pressed={state.platform === platform.id} onClick={() => setRepurposeState({ platform: platform.id })}
-            className={`flex-1 rounded-lg px-3 py-2 text-xs font-semibold ring-1 ${state.platform === platform.id ? 'bg-indigo-600 text-white ring-indigo-600' : 'bg-white text-slate-700 ring-slate-300'}`}>
+          <button
+            key={platform.id}
+            type="button"
+            data-testid={`platform-${platform.id}`}
+            aria-pressed={state.platform === platform.id}
+            onClick={() => setRepurposeState({ platform: platform.id })}
+            className={`flex-1 rounded-lg px-3 py-2 text-xs font-semibold ring-1 ${state.platform === platform.id ? 'bg-indigo-600 text-white ring-indigo-600' : 'bg-white text-slate-700 ring-slate-300'}`}
+          >
             {platform.label}
           </button>
         ))}
       </div>
-      <RunButton testId="btn-do-social-post" idle={r.runSocial} busyLabel={r.runningSocial}
-        busy={state.busy} onRun={() => void runRepurpose(article, 'social')} />
+      <RunButton
+        testId="btn-do-social-post"
+        idle={r.runSocial}
+        busyLabel={r.runningSocial}
+        busy={state.busy}
+        onRun={() => void runRepurpose(article, 'social')}
+      />
       {post && (
-        <div data-testid="social-result" className="flex flex-col gap-2 rounded-xl bg-slate-50 p-4 text-sm text-slate-700">
+        <div
+          data-testid="social-result"
+          className="flex flex-col gap-2 rounded-xl bg-slate-50 p-4 text-sm text-slate-700"
+        >
           <p className="font-bold text-slate-800">{post.hook}</p>
           <p className="whitespace-pre-line">{post.body}</p>
           {/* On screen an arrow; the copied post keeps its "👉", for the app it is pasted into. */}

@@ -3,7 +3,16 @@
 // stores its result, which shows at the next opening. One busy flag covers the four kinds and
 // is the panel's own, apart from the workspace's. The host runs the AI call (its key rotation
 // reaches the workspace's notice as "gemini-key-rotated").
-import { callHost, detailsOf, messageOf, type Article, type EmailNewsletter, type RepurposeTone, type SocialPost, type VideoScript } from '../bridge';
+import {
+  callHost,
+  detailsOf,
+  messageOf,
+  type Article,
+  type EmailNewsletter,
+  type RepurposeTone,
+  type SocialPost,
+  type VideoScript,
+} from '../bridge';
 import { showAlert, showConfirm } from '../components/messageBox';
 import { currentTexts, fillText } from '../i18n';
 import { createStore } from '../lib/createStore';
@@ -33,7 +42,9 @@ export const APPLIED_MS = 3000;
 
 function noContentMessage(tab: RepurposeTab): string {
   const t = currentTexts().repurpose;
-  return { rewrite: t.noContentRewrite, tiktok: t.noContentVideo, social: t.noContentSocial, email: t.noContentEmail }[tab];
+  return { rewrite: t.noContentRewrite, tiktok: t.noContentVideo, social: t.noContentSocial, email: t.noContentEmail }[
+    tab
+  ];
 }
 
 const initial: RepurposeState = {
@@ -90,7 +101,11 @@ export async function runRepurpose(article: Article, tab: RepurposeTab): Promise
   try {
     switch (tab) {
       case 'rewrite': {
-        const result = await callHost('repurpose_article', { articleId: article.id, kind: 'rewrite', tone: panel.get().tone });
+        const result = await callHost('repurpose_article', {
+          articleId: article.id,
+          kind: 'rewrite',
+          tone: panel.get().tone,
+        });
         setRepurposeState({ rewrite: (result as { markdown: string }).markdown });
         break;
       }
@@ -104,7 +119,11 @@ export async function runRepurpose(article: Article, tab: RepurposeTab): Promise
         break;
       }
       case 'social': {
-        const result = await callHost('repurpose_article', { articleId: article.id, kind: 'social', platform: panel.get().platform });
+        const result = await callHost('repurpose_article', {
+          articleId: article.id,
+          kind: 'social',
+          platform: panel.get().platform,
+        });
         setRepurposeState({ social: result as SocialPost });
         break;
       }

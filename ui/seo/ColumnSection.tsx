@@ -23,14 +23,26 @@ export interface ColumnSectionProps {
 export default function ColumnSection({ testId, title, mark, count, open, onToggle, children }: ColumnSectionProps) {
   return (
     <section className="rounded-lg ring-1 ring-slate-100">
-      <button type="button" data-testid={testId} aria-expanded={open} onClick={onToggle}
-        className="flex w-full items-center gap-2 px-3 py-2 text-left hover:bg-slate-50">
-        <span data-mark={mark} className={`flex h-5 w-5 items-center justify-center rounded-full text-white ${marks[mark].tone}`}>
+      <button
+        type="button"
+        data-testid={testId}
+        aria-expanded={open}
+        onClick={onToggle}
+        className="flex w-full items-center gap-2 px-3 py-2 text-left hover:bg-slate-50"
+      >
+        <span
+          data-mark={mark}
+          className={`flex h-5 w-5 items-center justify-center rounded-full text-white ${marks[mark].tone}`}
+        >
           {marks[mark].icon}
         </span>
         <span className="flex-1 text-xs font-semibold text-slate-800">{title}</span>
         <span className="text-[11px] font-semibold text-slate-500">{count}</span>
-        {open ? <ChevronUp size={14} className="text-slate-400" /> : <ChevronDown size={14} className="text-slate-400" />}
+        {open ? (
+          <ChevronUp size={14} className="text-slate-400" />
+        ) : (
+          <ChevronDown size={14} className="text-slate-400" />
+        )}
       </button>
       {open && <ul className="border-t border-slate-100 px-3 py-1.5 text-[11px]">{children}</ul>}
     </section>

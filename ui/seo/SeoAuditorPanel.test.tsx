@@ -11,19 +11,37 @@ afterEach(resetSeoReports);
 
 const insights: SeoInsight[] = [
   {
-    id: 'KEYWORD_WITHOUT_MARKS', group: 'density', passed: false, message: 'host wording',
-    figures: { state: 'markedInText', keyword: 'loc khong khi', markedForm: 'lọc không khí', markedCount: 3, markedTotal: 3 },
+    id: 'KEYWORD_WITHOUT_MARKS',
+    group: 'density',
+    passed: false,
+    message: 'host wording',
+    figures: {
+      state: 'markedInText',
+      keyword: 'loc khong khi',
+      markedForm: 'lọc không khí',
+      markedCount: 3,
+      markedTotal: 3,
+    },
   },
   {
-    id: 'SENTENCE_LENGTH', group: 'readability', passed: true, message: 'host wording',
+    id: 'SENTENCE_LENGTH',
+    group: 'readability',
+    passed: true,
+    message: 'host wording',
     figures: { state: 'fits', sentences: 12, longSentences: 2, limitSyllables: 40, maxSharePercent: 25 },
   },
   {
-    id: 'PARAGRAPH_LENGTH', group: 'readability', passed: false, message: 'host wording',
+    id: 'PARAGRAPH_LENGTH',
+    group: 'readability',
+    passed: false,
+    message: 'host wording',
     figures: { state: 'tooLong', paragraphs: 5, longParagraphs: 1, longestSyllables: 182, limitSyllables: 150 },
   },
   {
-    id: 'SUBHEADING_DISTRIBUTION', group: 'readability', passed: true, message: 'host wording',
+    id: 'SUBHEADING_DISTRIBUTION',
+    group: 'readability',
+    passed: true,
+    message: 'host wording',
     figures: { state: 'fits', longestStretch: 120, limitSyllables: 300 },
   },
 ];
@@ -42,9 +60,33 @@ const density: SeoReport = {
   totalScore: 0,
   wordCount: 0,
   checklist: [
-    { id: 'HEADING_H1', group: 'onpage', title: 'Có duy nhất 1 thẻ Heading 1 (H1)', passed: true, weight: 10, points: 10, feedback: 'Đạt chuẩn cấu trúc phân cấp H1.' },
-    { id: 'KEYWORD_DENSITY', group: 'density', title: 'Mật độ từ khóa', passed: false, weight: 15, points: 8, feedback: 'Mật độ từ khóa hơi thấp (0.5%).' },
-    { id: 'LSI_COVERAGE', group: 'density', title: 'Độ phủ LSI', passed: true, weight: 10, points: 10, feedback: 'Độ phủ LSI đạt 100%.' },
+    {
+      id: 'HEADING_H1',
+      group: 'onpage',
+      title: 'Có duy nhất 1 thẻ Heading 1 (H1)',
+      passed: true,
+      weight: 10,
+      points: 10,
+      feedback: 'Đạt chuẩn cấu trúc phân cấp H1.',
+    },
+    {
+      id: 'KEYWORD_DENSITY',
+      group: 'density',
+      title: 'Mật độ từ khóa',
+      passed: false,
+      weight: 15,
+      points: 8,
+      feedback: 'Mật độ từ khóa hơi thấp (0.5%).',
+    },
+    {
+      id: 'LSI_COVERAGE',
+      group: 'density',
+      title: 'Độ phủ LSI',
+      passed: true,
+      weight: 10,
+      points: 10,
+      feedback: 'Độ phủ LSI đạt 100%.',
+    },
   ],
 };
 
@@ -81,7 +123,9 @@ describe('the auditor panel', () => {
     const { report } = show();
     report(density);
     fireEvent.click(screen.getByTestId('btn-toggle-seo-readability'));
-    expect(screen.getByTestId('insight-SENTENCE_LENGTH')).toHaveTextContent('2/12 câu dài quá 40 âm tiết, trong mức cho phép 25%.');
+    expect(screen.getByTestId('insight-SENTENCE_LENGTH')).toHaveTextContent(
+      '2/12 câu dài quá 40 âm tiết, trong mức cho phép 25%.',
+    );
     expect(screen.getByTestId('insight-PARAGRAPH_LENGTH')).toHaveTextContent(
       '1/5 đoạn dài quá 150 âm tiết (dài nhất 182): hãy chia nhỏ.',
     );
@@ -101,8 +145,14 @@ describe('the auditor panel', () => {
   it('marks a section green only when all its members pass, amber when some do, grey when none', () => {
     const { report } = show();
     report(density);
-    const mark = (key: string) => screen.getByTestId(`btn-toggle-seo-${key}`).querySelector('[data-mark]')?.getAttribute('data-mark');
-    expect([mark('onpage'), mark('content'), mark('readability'), mark('density')]).toEqual(['all', 'none', 'some', 'some']);
+    const mark = (key: string) =>
+      screen.getByTestId(`btn-toggle-seo-${key}`).querySelector('[data-mark]')?.getAttribute('data-mark');
+    expect([mark('onpage'), mark('content'), mark('readability'), mark('density')]).toEqual([
+      'all',
+      'none',
+      'some',
+      'some',
+    ]);
     expect(screen.getByTestId('btn-toggle-seo-readability')).toHaveTextContent('2/3');
   });
 
@@ -120,25 +170,36 @@ describe('the auditor panel', () => {
     const { report } = show();
     report(density);
     const suggestions = screen.getByTestId('seo-quick-suggestions');
-    expect(within(suggestions).getAllByRole('listitem').map((li) => li.textContent)).toEqual(['Mật độ từ khóa hơi thấp (0.5%).']);
+    expect(
+      within(suggestions)
+        .getAllByRole('listitem')
+        .map((li) => li.textContent),
+    ).toEqual(['Mật độ từ khóa hơi thấp (0.5%).']);
     report({ ...density, checklist: density.checklist.map((c) => ({ ...c, passed: true })) });
     expect(suggestions).toHaveTextContent('Mọi tiêu chí đều đạt');
   });
 
   it('previews the result on desktop and mobile, its address on the connected site', async () => {
-    const { report } = show({}, {
-      publish_connection_records: () => ({
-        wordpress: {
-          record: { siteUrl: 'https://blog.example.vn/', username: 'an', applicationPassword: '••••••••' },
-          stored: { applicationPassword: true },
-        },
-        haravan: null,
-        webhook: null,
-      }),
-    });
+    const { report } = show(
+      {},
+      {
+        publish_connection_records: () => ({
+          wordpress: {
+            record: { siteUrl: 'https://blog.example.vn/', username: 'an', applicationPassword: '••••••••' },
+            stored: { applicationPassword: true },
+          },
+          haravan: null,
+          webhook: null,
+        }),
+      },
+    );
     report(density);
     const desktop = screen.getByTestId('serp-preview-desktop');
-    await waitFor(() => expect(within(desktop).getByTestId('serp-address')).toHaveTextContent('https://blog.example.vn/may-loc-khong-khi-cho-phong-ngu'));
+    await waitFor(() =>
+      expect(within(desktop).getByTestId('serp-address')).toHaveTextContent(
+        'https://blog.example.vn/may-loc-khong-khi-cho-phong-ngu',
+      ),
+    );
     expect(within(desktop).getByTestId('serp-title')).toHaveTextContent('Máy lọc không khí cho phòng ngủ: cách chọn…');
     expect(screen.getByTestId('serp-title-width')).toHaveTextContent('Tiêu đề: 612/580 px');
     expect(screen.getByTestId('serp-description-width')).toHaveTextContent('Mô tả: 190/920 px');
@@ -151,7 +212,10 @@ describe('the auditor panel', () => {
   it('shows the slug alone without a site, and says when the widths could not be measured', () => {
     const { report } = show();
     const unmeasured = { shown: 'Cách chọn.', widthPx: null, limitPx: 920, cut: false };
-    report({ ...density, serp: { ...density.serp, desktop: { title: { ...unmeasured, limitPx: 580 }, description: unmeasured } } });
+    report({
+      ...density,
+      serp: { ...density.serp, desktop: { title: { ...unmeasured, limitPx: 580 }, description: unmeasured } },
+    });
     expect(screen.getByTestId('serp-address')).toHaveTextContent(/^may-loc-khong-khi-cho-phong-ngu$/);
     expect(screen.getByTestId('serp-unmeasured')).toHaveTextContent('Liberation Sans');
     expect(screen.queryByTestId('serp-title-width')).toBeNull();

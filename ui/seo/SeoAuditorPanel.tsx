@@ -44,7 +44,9 @@ function GroupRows({ group }: { group: SeoGroup }) {
             </span>
             <StatusWord passed={check.passed} amber={density} />
           </div>
-          {density && check.feedback && <p className="mt-0.5 text-[11px] leading-snug text-slate-500">{check.feedback}</p>}
+          {density && check.feedback && (
+            <p className="mt-0.5 text-[11px] leading-snug text-slate-500">{check.feedback}</p>
+          )}
         </li>
       ))}
       {group.insights.map((insight) => (
@@ -81,7 +83,12 @@ function QuickSuggestions({ report }: { report: SeoReport | null }) {
 }
 
 // Drawn again only for its own props and reports, not for each change of the article.
-export default memo(function SeoAuditorPanel({ articleId, collapsed, onToggleCollapsed, onOpenPublish }: SeoAuditorPanelProps) {
+export default memo(function SeoAuditorPanel({
+  articleId,
+  collapsed,
+  onToggleCollapsed,
+  onOpenPublish,
+}: SeoAuditorPanelProps) {
   const t = useTexts();
   const shown = useSeoReport(articleId);
   const [openGroup, setOpenGroup] = useState<GroupKey | null>(null);
@@ -104,15 +111,24 @@ export default memo(function SeoAuditorPanel({ articleId, collapsed, onToggleCol
   if (collapsed) {
     return (
       <>
-        <div data-testid="seo-collapsed-strip" title={t.seoPanel.expandColumnHint} onClick={onToggleCollapsed}
-          className="flex h-full w-12 cursor-pointer flex-col items-center justify-between rounded-xl border border-slate-200 bg-white py-3 hover:bg-slate-50">
+        <div
+          data-testid="seo-collapsed-strip"
+          title={t.seoPanel.expandColumnHint}
+          onClick={onToggleCollapsed}
+          className="flex h-full w-12 cursor-pointer flex-col items-center justify-between rounded-xl border border-slate-200 bg-white py-3 hover:bg-slate-50"
+        >
           <div className="flex flex-col items-center gap-2">
-            <button type="button" data-testid="btn-expand-seo" title={t.seoPanel.expandColumn} aria-label={t.seoPanel.expandColumn}
+            <button
+              type="button"
+              data-testid="btn-expand-seo"
+              title={t.seoPanel.expandColumn}
+              aria-label={t.seoPanel.expandColumn}
               onClick={(event) => {
                 event.stopPropagation();
                 onToggleCollapsed();
               }}
-              className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100 hover:text-slate-800">
+              className="rounded-lg p-1.5 text-slate-500 hover:bg-slate-100 hover:text-slate-800"
+            >
               <PanelRightOpen size={16} />
             </button>
             <span className="flex h-8 w-8 items-center justify-center rounded-lg bg-indigo-50 text-indigo-600">
@@ -131,8 +147,11 @@ export default memo(function SeoAuditorPanel({ articleId, collapsed, onToggleCol
 
   return (
     <>
-      <aside id="seo-auditor-panel" data-testid="seo-auditor-panel"
-        className="flex h-full w-72 shrink-0 flex-col overflow-y-auto rounded-xl border border-slate-200 bg-white min-[1366px]:w-80">
+      <aside
+        id="seo-auditor-panel"
+        data-testid="seo-auditor-panel"
+        className="flex h-full w-72 shrink-0 flex-col overflow-y-auto rounded-xl border border-slate-200 bg-white min-[1366px]:w-80"
+      >
         <header className="flex items-center justify-between border-b border-slate-100 px-4 py-3">
           <div className="flex items-center gap-2">
             <BarChart3 size={16} className="text-indigo-600" />
@@ -142,8 +161,14 @@ export default memo(function SeoAuditorPanel({ articleId, collapsed, onToggleCol
               Live
             </span>
           </div>
-          <button type="button" data-testid="btn-collapse-seo" title={t.seoPanel.collapseColumn} aria-label={t.seoPanel.collapseColumn}
-            onClick={onToggleCollapsed} className="rounded-lg p-1.5 text-slate-400 hover:bg-slate-100 hover:text-slate-700">
+          <button
+            type="button"
+            data-testid="btn-collapse-seo"
+            title={t.seoPanel.collapseColumn}
+            aria-label={t.seoPanel.collapseColumn}
+            onClick={onToggleCollapsed}
+            className="rounded-lg p-1.5 text-slate-400 hover:bg-slate-100 hover:text-slate-700"
+          >
             <PanelRightClose size={16} />
           </button>
         </header>
@@ -153,8 +178,12 @@ export default memo(function SeoAuditorPanel({ articleId, collapsed, onToggleCol
           <div className="min-w-0">
             <p className={`text-base font-bold ${look.text}`}>{look.verdict}</p>
             <p className="mt-0.5 text-xs text-slate-500">{look.description}</p>
-            <button type="button" data-testid="btn-view-seo-details" onClick={() => setDetailsOpen(true)}
-              className="mt-2 inline-flex items-center gap-1 rounded-full bg-slate-900 px-3 py-1 text-[11px] font-semibold text-white hover:bg-slate-700">
+            <button
+              type="button"
+              data-testid="btn-view-seo-details"
+              onClick={() => setDetailsOpen(true)}
+              className="mt-2 inline-flex items-center gap-1 rounded-full bg-slate-900 px-3 py-1 text-[11px] font-semibold text-white hover:bg-slate-700"
+            >
               View Details
               <ArrowRight size={12} />
             </button>
@@ -165,8 +194,15 @@ export default memo(function SeoAuditorPanel({ articleId, collapsed, onToggleCol
           {seoGroups(report).map((group) => {
             const open = openGroup === group.key;
             return (
-              <ColumnSection key={group.key} testId={`btn-toggle-seo-${group.key}`} title={group.title} mark={group.mark}
-                count={`${group.passed}/${group.total}`} open={open} onToggle={() => setOpenGroup(open ? null : group.key)}>
+              <ColumnSection
+                key={group.key}
+                testId={`btn-toggle-seo-${group.key}`}
+                title={group.title}
+                mark={group.mark}
+                count={`${group.passed}/${group.total}`}
+                open={open}
+                onToggle={() => setOpenGroup(open ? null : group.key)}
+              >
                 <GroupRows group={group} />
               </ColumnSection>
             );
@@ -180,14 +216,20 @@ export default memo(function SeoAuditorPanel({ articleId, collapsed, onToggleCol
 
         <div className="m-4 rounded-xl bg-gradient-to-br from-slate-900 to-indigo-950 p-4 text-white">
           <div className="flex items-center gap-3">
-            <span className="flex h-9 w-9 items-center justify-center rounded-full bg-slate-800 text-sm font-bold ring-1 ring-white/20">W</span>
+            <span className="flex h-9 w-9 items-center justify-center rounded-full bg-slate-800 text-sm font-bold ring-1 ring-white/20">
+              W
+            </span>
             <div>
               <p className="text-sm font-semibold">WordPress Publish</p>
               <p className="text-[11px] text-slate-300">Ready to publish to your site</p>
             </div>
           </div>
-          <button type="button" data-testid="btn-wordpress-publish" onClick={onOpenPublish}
-            className="mt-3 w-full rounded-lg bg-white py-2 text-xs font-semibold text-slate-900 hover:bg-slate-100">
+          <button
+            type="button"
+            data-testid="btn-wordpress-publish"
+            onClick={onOpenPublish}
+            className="mt-3 w-full rounded-lg bg-white py-2 text-xs font-semibold text-slate-900 hover:bg-slate-100"
+          >
             Connect & Publish
           </button>
         </div>

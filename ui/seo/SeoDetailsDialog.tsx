@@ -16,8 +16,13 @@ export default function SeoDetailsDialog({ report, onClose }: { report: SeoRepor
           <span className="h-2.5 w-2.5 rounded-full bg-emerald-500" />
           {t.seoPanel.detailsTitle}
         </h2>
-        <button type="button" data-testid="btn-close-seo-details" aria-label={t.frame.close} onClick={onClose}
-          className="rounded-lg p-1.5 text-slate-400 hover:bg-slate-100 hover:text-slate-700">
+        <button
+          type="button"
+          data-testid="btn-close-seo-details"
+          aria-label={t.frame.close}
+          onClick={onClose}
+          className="rounded-lg p-1.5 text-slate-400 hover:bg-slate-100 hover:text-slate-700"
+        >
           <X size={18} />
         </button>
       </header>
@@ -33,16 +38,23 @@ export default function SeoDetailsDialog({ report, onClose }: { report: SeoRepor
         </div>
         <ul className="mt-4 flex flex-col gap-2">
           {report.checklist.map((check) => (
-            <li key={check.id} data-testid={`seo-detail-${check.id}`}
-              className={`flex gap-3 rounded-xl px-4 py-3 ring-1 ${check.passed ? 'bg-emerald-50/60 ring-emerald-100' : 'bg-rose-50/60 ring-rose-100'}`}>
-              <span className={`mt-0.5 flex h-5 w-5 shrink-0 items-center justify-center rounded-full text-white ${check.passed ? 'bg-emerald-500' : 'bg-rose-500'}`}>
+            <li
+              key={check.id}
+              data-testid={`seo-detail-${check.id}`}
+              className={`flex gap-3 rounded-xl px-4 py-3 ring-1 ${check.passed ? 'bg-emerald-50/60 ring-emerald-100' : 'bg-rose-50/60 ring-rose-100'}`}
+            >
+              <span
+                className={`mt-0.5 flex h-5 w-5 shrink-0 items-center justify-center rounded-full text-white ${check.passed ? 'bg-emerald-500' : 'bg-rose-500'}`}
+              >
                 {check.passed ? <Check size={12} /> : <X size={12} />}
               </span>
               <div className="min-w-0 flex-1">
                 <div className="flex items-start justify-between gap-3">
                   <p className="text-sm font-semibold text-slate-800">{check.title}</p>
                   <span className={`shrink-0 text-xs font-bold ${check.passed ? 'text-emerald-600' : 'text-rose-600'}`}>
-                    {check.passed ? fillText(t.seoPanel.pointsEarned, { points: check.points }) : fillText(t.seoPanel.pointsMissed, { weight: check.weight })}
+                    {check.passed
+                      ? fillText(t.seoPanel.pointsEarned, { points: check.points })
+                      : fillText(t.seoPanel.pointsMissed, { weight: check.weight })}
                   </span>
                 </div>
                 <p className="mt-1 text-xs text-slate-600">{check.feedback}</p>
@@ -52,7 +64,9 @@ export default function SeoDetailsDialog({ report, onClose }: { report: SeoRepor
         </ul>
         {report.insights.length > 0 && (
           <>
-            <h3 className="mt-5 mb-2 text-xs font-bold tracking-wide text-slate-500 uppercase">{t.seoPanel.insightsHeading}</h3>
+            <h3 className="mt-5 mb-2 text-xs font-bold tracking-wide text-slate-500 uppercase">
+              {t.seoPanel.insightsHeading}
+            </h3>
             <ul data-testid="seo-details-insights" className="flex flex-col gap-2">
               {report.insights.map((insight) => (
                 <InsightRow key={insight.id} insight={insight} />
@@ -62,8 +76,12 @@ export default function SeoDetailsDialog({ report, onClose }: { report: SeoRepor
         )}
       </div>
       <footer className="flex justify-end border-t border-slate-100 px-6 py-3">
-        <button type="button" data-testid="btn-close-seo-details-bottom" onClick={onClose}
-          className="rounded-lg bg-slate-900 px-4 py-2 text-sm font-semibold text-white hover:bg-slate-800">
+        <button
+          type="button"
+          data-testid="btn-close-seo-details-bottom"
+          onClick={onClose}
+          className="rounded-lg bg-slate-900 px-4 py-2 text-sm font-semibold text-white hover:bg-slate-800"
+        >
           {t.frame.close}
         </button>
       </footer>

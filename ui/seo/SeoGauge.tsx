@@ -17,9 +17,18 @@ export default function SeoGauge({ score, colour, revision }: { score: number; c
     <div data-testid="seo-donut-score" data-revision={revision} className="relative h-24 w-24 shrink-0">
       <svg viewBox="0 0 100 100" className="h-full w-full -rotate-90" aria-hidden="true">
         <circle cx="50" cy="50" r={RADIUS} fill="none" stroke="#f1f3f9" strokeWidth="8" />
-        <circle cx="50" cy="50" r={RADIUS} fill="none" stroke={colour} strokeWidth="8" strokeLinecap="round"
-          strokeDasharray={CIRCUMFERENCE} strokeDashoffset={CIRCUMFERENCE * (1 - shown / 100)}
-          style={{ transition: 'stroke-dashoffset 0.7s ease-out, stroke 0.7s' }} />
+        <circle
+          cx="50"
+          cy="50"
+          r={RADIUS}
+          fill="none"
+          stroke={colour}
+          strokeWidth="8"
+          strokeLinecap="round"
+          strokeDasharray={CIRCUMFERENCE}
+          strokeDashoffset={CIRCUMFERENCE * (1 - shown / 100)}
+          style={{ transition: 'stroke-dashoffset 0.7s ease-out, stroke 0.7s' }}
+        />
       </svg>
       <div className="absolute inset-0 flex flex-col items-center justify-center">
         <span className="text-2xl leading-none font-bold text-slate-900">{score}</span>

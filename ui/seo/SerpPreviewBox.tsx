@@ -25,9 +25,15 @@ export default function SerpPreviewBox({ serp, site }: { serp: SerpPreview; site
   const address = [site, serp.slug].filter(Boolean).join('/');
   const measured = serp.desktop.title.widthPx !== null;
   const toggle = (which: Device, label: string, Icon: typeof Monitor) => (
-    <button type="button" data-testid={`btn-serp-${which}`} aria-pressed={device === which} title={label} aria-label={label}
+    <button
+      type="button"
+      data-testid={`btn-serp-${which}`}
+      aria-pressed={device === which}
+      title={label}
+      aria-label={label}
       onClick={() => setDevice(which)}
-      className={`rounded-md p-1 ${device === which ? 'bg-white text-slate-900 shadow-sm' : 'text-slate-400 hover:text-slate-700'}`}>
+      className={`rounded-md p-1 ${device === which ? 'bg-white text-slate-900 shadow-sm' : 'text-slate-400 hover:text-slate-700'}`}
+    >
       <Icon size={13} />
     </button>
   );
@@ -41,9 +47,17 @@ export default function SerpPreviewBox({ serp, site }: { serp: SerpPreview; site
           {toggle('mobile', t.seoPanel.serpMobile, Smartphone)}
         </div>
       </div>
-      <div data-testid={`serp-preview-${device}`} className={`px-3 py-2 ${device === 'mobile' ? 'mx-auto max-w-[14rem]' : ''}`}>
-        <p data-testid="serp-address" className="truncate text-[11px] text-slate-600">{address || '—'}</p>
-        <p data-testid="serp-title" className={`text-[15px] leading-snug ${serp.desktop.title.shown ? 'text-blue-700' : 'text-slate-400'}`}>
+      <div
+        data-testid={`serp-preview-${device}`}
+        className={`px-3 py-2 ${device === 'mobile' ? 'mx-auto max-w-[14rem]' : ''}`}
+      >
+        <p data-testid="serp-address" className="truncate text-[11px] text-slate-600">
+          {address || '—'}
+        </p>
+        <p
+          data-testid="serp-title"
+          className={`text-[15px] leading-snug ${serp.desktop.title.shown ? 'text-blue-700' : 'text-slate-400'}`}
+        >
           {serp.desktop.title.shown || t.seoPanel.serpNoTitle}
         </p>
         <p data-testid="serp-description" className="mt-0.5 text-[11px] leading-snug text-slate-600">
@@ -57,7 +71,9 @@ export default function SerpPreviewBox({ serp, site }: { serp: SerpPreview; site
             <WidthLine testId="serp-description-width" text={t.seoPanel.serpDescriptionWidth} line={description} />
           </>
         ) : (
-          <p data-testid="serp-unmeasured" className="text-[10px] text-slate-500">{t.seoPanel.serpUnmeasured}</p>
+          <p data-testid="serp-unmeasured" className="text-[10px] text-slate-500">
+            {t.seoPanel.serpUnmeasured}
+          </p>
         )}
       </div>
     </div>

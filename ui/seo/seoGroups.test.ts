@@ -41,7 +41,12 @@ const sections = (r: SeoReport | null) =>
 describe('the auditor sections', () => {
   it('groups the checks and insights in their order, counts and marks the members that passed', () => {
     expect(sections(report)).toEqual([
-      ['On-Page SEO', '2/4', 'some', ['TITLE_KEYWORD', 'META_LENGTH', 'HEADING_H1', 'HEADING_H2_KEYWORD', 'SERP_TITLE_WIDTH']],
+      [
+        'On-Page SEO',
+        '2/4',
+        'some',
+        ['TITLE_KEYWORD', 'META_LENGTH', 'HEADING_H1', 'HEADING_H2_KEYWORD', 'SERP_TITLE_WIDTH'],
+      ],
       ['Content Quality', '1/3', 'some', ['FIRST_100_WORDS', 'CONTENT_LENGTH', 'FAQ_SECTION']],
       ['Readability', '2/3', 'some', ['SENTENCE_LENGTH', 'PARAGRAPH_LENGTH', 'SUBHEADING_DISTRIBUTION']],
       // Green only when all pass: the unscored insight beside them does not count.
@@ -70,7 +75,9 @@ describe('the quick suggestions', () => {
   });
 
   it('are none when every check passes, and nothing without a report', () => {
-    expect(quickSuggestions({ ...report, checklist: report.checklist.map((c) => ({ ...c, passed: true })) })).toEqual([]);
+    expect(quickSuggestions({ ...report, checklist: report.checklist.map((c) => ({ ...c, passed: true })) })).toEqual(
+      [],
+    );
     expect(quickSuggestions(null)).toBeNull();
   });
 });

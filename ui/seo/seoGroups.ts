@@ -56,8 +56,29 @@ export function bandOf(score: number): Band {
   return 'needsWork';
 }
 
-export const verdicts: Record<Band, { verdict: string; description: string; colour: string; text: string; fill: string }> = {
-  excellent: { verdict: 'Excellent!', description: 'Your article is well optimized.', colour: '#10b981', text: 'text-emerald-600', fill: 'bg-emerald-500' },
-  good: { verdict: 'Good Quality', description: 'Good start. Optimize key points.', colour: '#4f46e5', text: 'text-indigo-600', fill: 'bg-indigo-600' },
-  needsWork: { verdict: 'Needs Work', description: 'Add more keywords & content.', colour: '#f59e0b', text: 'text-amber-600', fill: 'bg-amber-500' },
+export const verdicts: Record<
+  Band,
+  { verdict: string; description: string; colour: string; text: string; fill: string }
+> = {
+  excellent: {
+    verdict: 'Excellent!',
+    description: 'Your article is well optimized.',
+    colour: '#10b981',
+    text: 'text-emerald-600',
+    fill: 'bg-emerald-500',
+  },
+  good: {
+    verdict: 'Good Quality',
+    description: 'Good start. Optimize key points.',
+    colour: '#4f46e5',
+    text: 'text-indigo-600',
+    fill: 'bg-indigo-600',
+  },
+  needsWork: {
+    verdict: 'Needs Work',
+    description: 'Add more keywords & content.',
+    colour: '#f59e0b',
+    text: 'text-amber-600',
+    fill: 'bg-amber-500',
+  },
 };

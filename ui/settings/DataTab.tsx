@@ -41,11 +41,18 @@ export default function DataTab() {
       <div className="mt-5 grid grid-cols-2 gap-3">
         <div className="rounded-xl bg-slate-50 px-4 py-3 ring-1 ring-slate-200">
           <p className="text-xs font-semibold text-slate-500">{t.settings.dataStats}</p>
-          <p data-testid="data-article-count" className="mt-1 text-lg font-bold text-slate-900">{countText(language, articles.length, { one: t.settingsPage.articleCountOne, other: t.settingsPage.articleCountOther })}</p>
+          <p data-testid="data-article-count" className="mt-1 text-lg font-bold text-slate-900">
+            {countText(language, articles.length, {
+              one: t.settingsPage.articleCountOne,
+              other: t.settingsPage.articleCountOther,
+            })}
+          </p>
         </div>
         <div className="rounded-xl bg-slate-50 px-4 py-3 ring-1 ring-slate-200">
           <p className="text-xs font-semibold text-slate-500">{t.views.dataEstimate}</p>
-          <p data-testid="data-size" className="mt-1 text-lg font-bold text-slate-900">{sizeText(bytes)}</p>
+          <p data-testid="data-size" className="mt-1 text-lg font-bold text-slate-900">
+            {sizeText(bytes)}
+          </p>
         </div>
       </div>
       <div className="mt-5 flex flex-col gap-2">
@@ -53,8 +60,10 @@ export default function DataTab() {
           <Download size={16} />
           {t.settingsPage.exportAll}
         </Button>
-        <RestoreBackupButton testId="btn-settings-import-json"
-          className="inline-flex h-9 items-center gap-2 rounded-lg bg-white px-4 text-sm font-semibold text-slate-700 ring-1 ring-slate-300 hover:bg-slate-50">
+        <RestoreBackupButton
+          testId="btn-settings-import-json"
+          className="inline-flex h-9 items-center gap-2 rounded-lg bg-white px-4 text-sm font-semibold text-slate-700 ring-1 ring-slate-300 hover:bg-slate-50"
+        >
           <Upload size={16} />
           {t.settingsPage.restoreFromFile}
         </RestoreBackupButton>

@@ -38,7 +38,10 @@ function ModelCards({ settings, hasKeys }: { settings: PageSettings; hasKeys: bo
   const scanLineText = (shown: ScanLine) => {
     if ('error' in shown) return shown.error;
     if (shown.found === 0) return t.settingsPage.noModels;
-    return countText(language, shown.found, { one: t.settingsPage.modelsFoundOne, other: t.settingsPage.modelsFoundOther });
+    return countText(language, shown.found, {
+      one: t.settingsPage.modelsFoundOne,
+      other: t.settingsPage.modelsFoundOther,
+    });
   };
 
   const scan = async () => {
@@ -71,7 +74,10 @@ function ModelCards({ settings, hasKeys }: { settings: PageSettings; hasKeys: bo
         </Button>
       </div>
       {line && (
-        <p data-testid="scan-models-result" className={`mt-3 text-sm font-medium ${'found' in line && line.found > 0 ? 'text-emerald-600' : 'text-red-600'}`}>
+        <p
+          data-testid="scan-models-result"
+          className={`mt-3 text-sm font-medium ${'found' in line && line.found > 0 ? 'text-emerald-600' : 'text-red-600'}`}
+        >
           {scanLineText(line)}
         </p>
       )}
@@ -80,12 +86,19 @@ function ModelCards({ settings, hasKeys }: { settings: PageSettings; hasKeys: bo
         {cards.map((model) => {
           const chosen = model.id === selected;
           return (
-            <button key={model.id} type="button" data-testid={`model-card-${model.id}`} aria-pressed={chosen}
+            <button
+              key={model.id}
+              type="button"
+              data-testid={`model-card-${model.id}`}
+              aria-pressed={chosen}
               onClick={() => void chooseModel(model.id)}
-              className={`flex flex-col gap-1 rounded-xl p-4 text-left ring-1 ${chosen ? 'bg-indigo-50 ring-2 ring-indigo-500' : 'bg-white ring-slate-200 hover:bg-slate-50'}`}>
+              className={`flex flex-col gap-1 rounded-xl p-4 text-left ring-1 ${chosen ? 'bg-indigo-50 ring-2 ring-indigo-500' : 'bg-white ring-slate-200 hover:bg-slate-50'}`}
+            >
               <span className="flex items-center gap-2">
                 <span className="text-sm font-bold text-slate-900">{model.name}</span>
-                <span className="rounded-full bg-slate-100 px-2 py-0.5 text-[10px] font-bold text-slate-600">{model.badge}</span>
+                <span className="rounded-full bg-slate-100 px-2 py-0.5 text-[10px] font-bold text-slate-600">
+                  {model.badge}
+                </span>
                 {chosen && <Check size={16} className="ml-auto text-indigo-600" />}
               </span>
               <span className="text-xs leading-relaxed text-slate-500">{model.description}</span>
@@ -138,11 +151,12 @@ export default function GeminiTab({ settings }: { settings: PageSettings }) {
       <div className="rounded-2xl bg-white p-6 ring-1 ring-slate-200">
         <h2 className="text-base font-bold text-slate-900">{t.settings.apiKeysTitle}</h2>
         <p className="mt-1 text-sm text-slate-500">{t.settings.apiKeysDesc}</p>
-        <p data-testid="secret-storage-note" className="mt-2 text-xs text-slate-500">{note}</p>
+        <p data-testid="secret-storage-note" className="mt-2 text-xs text-slate-500">
+          {note}
+        </p>
         <KeyPool settings={settings} tests={tests} onTested={onTested} onDeleted={onDeleted} />
       </div>
       <ModelCards settings={settings} hasKeys={poolRows(settings).length > 0} />
     </div>
   );
 }
-

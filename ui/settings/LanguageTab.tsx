@@ -20,9 +20,14 @@ export default function LanguageTab() {
         {options.map(([code, label, description]) => {
           const chosen = code === language;
           return (
-            <button key={code} type="button" data-testid={`lang-option-${code}`} aria-pressed={chosen}
+            <button
+              key={code}
+              type="button"
+              data-testid={`lang-option-${code}`}
+              aria-pressed={chosen}
               onClick={() => void chooseLanguage(code)}
-              className={`flex items-start gap-3 rounded-xl p-4 text-left ring-1 ${chosen ? 'bg-indigo-50 ring-2 ring-indigo-500' : 'bg-white ring-slate-200 hover:bg-slate-50'}`}>
+              className={`flex items-start gap-3 rounded-xl p-4 text-left ring-1 ${chosen ? 'bg-indigo-50 ring-2 ring-indigo-500' : 'bg-white ring-slate-200 hover:bg-slate-50'}`}
+            >
               <Flag language={code} />
               <span className="flex-1">
                 <span className="block text-sm font-bold text-slate-900">{label}</span>

@@ -40,7 +40,10 @@ function installPoolHost(keys: string[], active = 0, handlers = {}, settings: Pa
       return { settings: publish(), added: trimmed ? 1 : 0, lines: trimmed ? 1 : 0 };
     },
     key_pool_add_bulk: ({ text }): KeyPoolChange => {
-      const lines = String(text).split('\n').map((l) => l.trim()).filter(Boolean);
+      const lines = String(text)
+        .split('\n')
+        .map((l) => l.trim())
+        .filter(Boolean);
       const fresh = [...new Set(lines)].filter((k) => !pool.keys.includes(k));
       pool.keys.push(...fresh);
       return { settings: publish(), added: fresh.length, lines: lines.length };
@@ -127,9 +130,14 @@ describe('the key pool', () => {
 
   it('tests one row with the model chosen on the page; the result stays with its key after a delete above it', async () => {
     let finish: (r: { success: boolean; message: string }) => void = () => {};
-    const { host } = installPoolHost(['AIzaKey00001', 'AIzaKey00002'], 0, {
-      test_api_key: () => new Promise((resolve) => (finish = resolve)),
-    }, { geminiModel: 'custom', customModelId: 'my-model' });
+    const { host } = installPoolHost(
+      ['AIzaKey00001', 'AIzaKey00002'],
+      0,
+      {
+        test_api_key: () => new Promise((resolve) => (finish = resolve)),
+      },
+      { geminiModel: 'custom', customModelId: 'my-model' },
+    );
     renderPage();
     await userEvent.click(screen.getByTestId('btn-test-key-1'));
     expect(screen.getByTestId('btn-test-key-1')).toBeDisabled();
@@ -147,7 +155,10 @@ describe('the key pool', () => {
     act(() => {
       const settings = getProject().settings!;
       host.emit('project-settings', {
-        settings: { ...settings, geminiApiKeys: [{ position: 0, masked: '••••••••0001', restingUntil: Date.now() + 60_000 }] },
+        settings: {
+          ...settings,
+          geminiApiKeys: [{ position: 0, masked: '••••••••0001', restingUntil: Date.now() + 60_000 }],
+        },
       });
     });
     renderPage();
@@ -163,8 +174,18 @@ describe('the key pool', () => {
 
 describe('models', () => {
   it.each<[string, Partial<PageSettings>, string, Partial<PageSettings>]>([
-    ['a catalogue card drops the stored custom id', { customModelId: 'mine' }, 'gemini-2.5-flash', { geminiModel: 'gemini-2.5-flash' }],
-    ['"custom" keeps the stored id, trimmed', { customModelId: '  mine ' }, 'custom', { geminiModel: 'custom', customModelId: 'mine' }],
+    [
+      'a catalogue card drops the stored custom id',
+      { customModelId: 'mine' },
+      'gemini-2.5-flash',
+      { geminiModel: 'gemini-2.5-flash' },
+    ],
+    [
+      '"custom" keeps the stored id, trimmed',
+      { customModelId: '  mine ' },
+      'custom',
+      { geminiModel: 'custom', customModelId: 'mine' },
+    ],
     ['"custom" with none stored keeps an empty id', {}, 'custom', { geminiModel: 'custom', customModelId: '' }],
   ])('%s', (_name, before, model, after) => {
     const next = settingsWithModel(makeSettings(before), model);
@@ -176,7 +197,9 @@ describe('models', () => {
     renderPage();
     await userEvent.click(await screen.findByTestId('model-card-gemini-2.5-flash'));
     expect(host.callsOf('project_set_settings')[0]).toMatchObject({ settings: { geminiModel: 'gemini-2.5-flash' } });
-    await waitFor(() => expect(screen.getByTestId('model-card-gemini-2.5-flash')).toHaveAttribute('aria-pressed', 'true'));
+    await waitFor(() =>
+      expect(screen.getByTestId('model-card-gemini-2.5-flash')).toHaveAttribute('aria-pressed', 'true'),
+    );
   });
 
   it('cannot scan without a key', async () => {
@@ -196,7 +219,9 @@ describe('models', () => {
     renderPage();
     await screen.findByTestId('model-card-gemini-2.5-pro');
     await userEvent.click(screen.getByTestId('btn-scan-models'));
-    expect(await screen.findByTestId('scan-models-result')).toHaveTextContent('Tìm thấy 2 mô hình được cấp phép cho API Key này!');
+    expect(await screen.findByTestId('scan-models-result')).toHaveTextContent(
+      'Tìm thấy 2 mô hình được cấp phép cho API Key này!',
+    );
     expect(screen.getAllByTestId(/^model-card-/).map((card) => card.dataset.testid)).toEqual([
       'model-card-gemini-exp-1',
       'model-card-gemini-2.5-flash',
@@ -209,9 +234,13 @@ describe('models', () => {
 
   it.each([
     ['an empty listing', () => [], 'Không tìm thấy mô hình nào sinh nội dung được cấp phép.'],
-    ['a refused listing', () => {
-      throw new Error('Không thể lấy danh sách model (403): [ẩn]');
-    }, 'Không thể lấy danh sách model (403): [ẩn]'],
+    [
+      'a refused listing',
+      () => {
+        throw new Error('Không thể lấy danh sách model (403): [ẩn]');
+      },
+      'Không thể lấy danh sách model (403): [ẩn]',
+    ],
   ])('reports %s in red and keeps the catalogue', async (_name, answer, line) => {
     installPoolHost(['AIzaKey00001'], 0, { list_models: answer });
     renderPage();
@@ -250,7 +279,11 @@ describe('tabs, language, WordPress and data', () => {
     const record = { siteUrl: 'https://blog.example', username: 'admin', applicationPassword: '••••••••efgh' };
     const { host } = installPoolHost([], 0, {
       wordpress_record: () => ({ record, stored: { applicationPassword: true } }),
-      settings_test_wordpress: () => ({ platform: 'wordpress', success: true, message: 'Kết nối WordPress thành công!' }),
+      settings_test_wordpress: () => ({
+        platform: 'wordpress',
+        success: true,
+        message: 'Kết nối WordPress thành công!',
+      }),
       wordpress_save: () => null,
     });
     act(() => showView('settings', 'wordpress'));
@@ -305,10 +338,14 @@ describe('tabs, language, WordPress and data', () => {
     act(() => showView('settings', 'wordpress'));
     renderPage();
     await userEvent.click(screen.getByTestId('btn-test-wordpress'));
-    expect(await screen.findByTestId('wp-test-result')).toHaveTextContent('Vui lòng điền đầy đủ URL, Username và Application Password.');
+    expect(await screen.findByTestId('wp-test-result')).toHaveTextContent(
+      'Vui lòng điền đầy đủ URL, Username và Application Password.',
+    );
     expect(screen.getByTestId('wp-test-result')).toHaveClass('text-red-800');
     await userEvent.click(screen.getByTestId('btn-save-wordpress'));
-    await waitFor(() => expect(screen.getByTestId('wp-test-result')).toHaveTextContent('Địa chỉ có thông tin đăng nhập phải dùng HTTPS.'));
+    await waitFor(() =>
+      expect(screen.getByTestId('wp-test-result')).toHaveTextContent('Địa chỉ có thông tin đăng nhập phải dùng HTTPS.'),
+    );
     expect(screen.queryByRole('alertdialog')).toBeNull();
   });
 
@@ -334,7 +371,9 @@ describe('tabs, language, WordPress and data', () => {
     expect(host.callsOf('wordpress_seo_plugin_status')).toHaveLength(2);
 
     await userEvent.click(screen.getByTestId('btn-download-wp-plugin'));
-    expect(await screen.findByTestId('wp-plugin-saved')).toHaveTextContent('Đã lưu "vellora-seo-meta (1).zip" vào thư mục Tải xuống.');
+    expect(await screen.findByTestId('wp-plugin-saved')).toHaveTextContent(
+      'Đã lưu "vellora-seo-meta (1).zip" vào thư mục Tải xuống.',
+    );
   });
 
   it('asks the site about the plugin only once its tab is shown', async () => {
@@ -357,7 +396,9 @@ describe('tabs, language, WordPress and data', () => {
     });
     act(() => showView('settings', 'wordpress'));
     renderPage();
-    expect(await screen.findByText('Không đọc được cấu trúc bài viết của trang WordPress: Lỗi HTTP 500 ()')).toBeInTheDocument();
+    expect(
+      await screen.findByText('Không đọc được cấu trúc bài viết của trang WordPress: Lỗi HTTP 500 ()'),
+    ).toBeInTheDocument();
     reachable = true;
     await userEvent.click(screen.getByTestId('btn-recheck-wp-plugin'));
     await waitFor(() => expect(screen.getByTestId('wp-plugin-status')).toHaveAttribute('data-installed', 'true'));
@@ -380,7 +421,9 @@ describe('tabs, language, WordPress and data', () => {
     act(() => showView('settings', 'data'));
     renderPage();
     await userEvent.click(screen.getByTestId('btn-reset-demo'));
-    expect(await screen.findByRole('alertdialog')).toHaveTextContent('Bạn có chắc chắn muốn đặt lại dữ liệu về bài viết mẫu hướng dẫn không?');
+    expect(await screen.findByRole('alertdialog')).toHaveTextContent(
+      'Bạn có chắc chắn muốn đặt lại dữ liệu về bài viết mẫu hướng dẫn không?',
+    );
     await userEvent.click(screen.getByTestId('message-box-cancel'));
     expect(host.callsOf('project_reset_sample')).toEqual([]);
     await userEvent.click(screen.getByTestId('btn-reset-demo'));
@@ -399,6 +442,8 @@ describe('tabs, language, WordPress and data', () => {
     renderPage();
     await userEvent.click(screen.getByTestId('btn-reset-demo'));
     await userEvent.click(await screen.findByTestId('message-box-ok'));
-    expect(await screen.findByText('Chưa thể lưu bản dự phòng. Hãy tải bản sao lưu trước khi đặt lại dữ liệu.')).toBeInTheDocument();
+    expect(
+      await screen.findByText('Chưa thể lưu bản dự phòng. Hãy tải bản sao lưu trước khi đặt lại dữ liệu.'),
+    ).toBeInTheDocument();
   });
 });

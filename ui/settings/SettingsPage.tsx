@@ -37,9 +37,15 @@ export default function SettingsPage() {
           {tabs.map(([tab, testId, label, icon]) => {
             const selected = tab === settingsTab;
             return (
-              <button key={tab} type="button" role="tab" data-testid={testId} aria-selected={selected}
+              <button
+                key={tab}
+                type="button"
+                role="tab"
+                data-testid={testId}
+                aria-selected={selected}
                 onClick={() => updateView({ settingsTab: tab })}
-                className={`flex items-center gap-2 rounded-lg px-3 py-2.5 text-left text-sm font-semibold ${selected ? 'bg-white text-indigo-700 ring-1 ring-slate-200' : 'text-slate-600 hover:bg-white/60'}`}>
+                className={`flex items-center gap-2 rounded-lg px-3 py-2.5 text-left text-sm font-semibold ${selected ? 'bg-white text-indigo-700 ring-1 ring-slate-200' : 'text-slate-600 hover:bg-white/60'}`}
+              >
                 {icon}
                 {label}
               </button>

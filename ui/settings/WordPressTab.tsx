@@ -75,27 +75,47 @@ export default function WordPressTab() {
       <fieldset disabled={!recordRead} className="mt-5 flex flex-col gap-4">
         <label className="flex flex-col gap-1.5 text-sm font-semibold text-slate-700">
           {t.settings.wpUrl}
-          <input data-testid="input-wp-url" type="url" value={record.siteUrl} placeholder={t.settingsPage.wpUrlPlaceholder}
-            autoComplete="off" onChange={edit('siteUrl')} className={fieldClass} />
+          <input
+            data-testid="input-wp-url"
+            type="url"
+            value={record.siteUrl}
+            placeholder={t.settingsPage.wpUrlPlaceholder}
+            autoComplete="off"
+            onChange={edit('siteUrl')}
+            className={fieldClass}
+          />
         </label>
         <label className="flex flex-col gap-1.5 text-sm font-semibold text-slate-700">
           {t.settings.wpUser}
-          <input data-testid="input-wp-user" value={record.username} placeholder="admin" autoComplete="off"
-            onChange={edit('username')} className={fieldClass} />
+          <input
+            data-testid="input-wp-user"
+            value={record.username}
+            placeholder="admin"
+            autoComplete="off"
+            onChange={edit('username')}
+            className={fieldClass}
+          />
         </label>
         <label className="flex flex-col gap-1.5 text-sm font-semibold text-slate-700">
           {t.settings.wpAppPassword}
-          <SecretInput data-testid="input-wp-app-pass" value={record.applicationPassword} mask={passwordMask}
-            placeholder="xxxx xxxx xxxx xxxx" onChange={(applicationPassword) => setRecord({ ...record, applicationPassword })}
-            className={fieldClass} noteClassName="text-xs font-normal text-emerald-700" />
-          <span className="text-xs font-normal text-slate-500">
-            {t.settingsPage.wpPasswordHint}
-          </span>
+          <SecretInput
+            data-testid="input-wp-app-pass"
+            value={record.applicationPassword}
+            mask={passwordMask}
+            placeholder="xxxx xxxx xxxx xxxx"
+            onChange={(applicationPassword) => setRecord({ ...record, applicationPassword })}
+            className={fieldClass}
+            noteClassName="text-xs font-normal text-emerald-700"
+          />
+          <span className="text-xs font-normal text-slate-500">{t.settingsPage.wpPasswordHint}</span>
         </label>
       </fieldset>
       {result && (
-        <p data-testid="wp-test-result" role="status"
-          className={`mt-4 rounded-lg px-4 py-3 text-sm ring-1 ${result.success ? 'bg-emerald-50 text-emerald-800 ring-emerald-200' : 'bg-red-50 text-red-800 ring-red-200'}`}>
+        <p
+          data-testid="wp-test-result"
+          role="status"
+          className={`mt-4 rounded-lg px-4 py-3 text-sm ring-1 ${result.success ? 'bg-emerald-50 text-emerald-800 ring-emerald-200' : 'bg-red-50 text-red-800 ring-red-200'}`}
+        >
           {result.message}
         </p>
       )}

@@ -1,7 +1,18 @@
 // The Settings page's calls to the host. Keys go in through the key-pool commands and never
 // come back: every answer carries the settings with masked keys, and the host's
 // "project-settings" event brings them to the page's mirror.
-import { callHost, detailsOf, messageOf, type KeyPoolChange, type KeyTestResult, type ModelInfo, type PageSettings, type PublishResult, type StoredConnection, type WordPressRecord } from '../bridge';
+import {
+  callHost,
+  detailsOf,
+  messageOf,
+  type KeyPoolChange,
+  type KeyTestResult,
+  type ModelInfo,
+  type PageSettings,
+  type PublishResult,
+  type StoredConnection,
+  type WordPressRecord,
+} from '../bridge';
 import { showAlert } from '../components/messageBox';
 import type { Language } from '../i18n';
 import { getProject, setSettings } from '../state/projectStore';
@@ -47,7 +58,9 @@ export function setActiveKey(position: number): Promise<boolean> {
 // which is kept (trimmed) only while "custom" is chosen.
 export function settingsWithModel(settings: PageSettings, model: string): PageSettings {
   const { customModelId, ...rest } = settings;
-  return model === 'custom' ? { ...rest, geminiModel: model, customModelId: (customModelId ?? '').trim() } : { ...rest, geminiModel: model };
+  return model === 'custom'
+    ? { ...rest, geminiModel: model, customModelId: (customModelId ?? '').trim() }
+    : { ...rest, geminiModel: model };
 }
 
 export function chooseModel(model: string): Promise<boolean> {

@@ -23,10 +23,20 @@ describe('library operations offered to the other views', () => {
   });
 
   it.each([
-    ['succeeds', () => ({ activeArticleId: 'sample' }), 'Đã khôi phục dữ liệu mẫu hướng dẫn ban đầu thành công!', 'sample'],
-    ['cannot checkpoint', () => {
-      throw new Error('Chưa thể lưu bản dự phòng. Hãy tải bản sao lưu trước khi đặt lại dữ liệu.');
-    }, 'Chưa thể lưu bản dự phòng. Hãy tải bản sao lưu trước khi đặt lại dữ liệu.', 'a'],
+    [
+      'succeeds',
+      () => ({ activeArticleId: 'sample' }),
+      'Đã khôi phục dữ liệu mẫu hướng dẫn ban đầu thành công!',
+      'sample',
+    ],
+    [
+      'cannot checkpoint',
+      () => {
+        throw new Error('Chưa thể lưu bản dự phòng. Hãy tải bản sao lưu trước khi đặt lại dữ liệu.');
+      },
+      'Chưa thể lưu bản dự phòng. Hãy tải bản sao lưu trước khi đặt lại dữ liệu.',
+      'a',
+    ],
   ])('a reset to the sample that %s says so', async (_name, reset, sentence, active) => {
     installFakeHost({ project_reset_sample: reset });
     openTestProject([makeArticle('a')]);

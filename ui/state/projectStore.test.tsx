@@ -1,15 +1,30 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { act, render, screen, waitFor } from '@testing-library/react';
 import {
-  bodyEditMade, getProject, openProject, resetProject, updateArticle, useProjectSelector, useSaveStatus,
+  bodyEditMade,
+  getProject,
+  openProject,
+  resetProject,
+  updateArticle,
+  useProjectSelector,
+  useSaveStatus,
 } from './projectStore';
 import { installFakeHost } from '../testing/fakeHost';
 import type { Article, StartupPayload } from '../bridge';
 
 function article(id: string, title: string): Article {
   return {
-    id, title, content: '', focusKeyword: '', metaDescription: '', tone: '', targetAudience: '',
-    lsiKeywords: [], contentType: 'blog', createdAt: 1, updatedAt: 1,
+    id,
+    title,
+    content: '',
+    focusKeyword: '',
+    metaDescription: '',
+    tone: '',
+    targetAudience: '',
+    lsiKeywords: [],
+    contentType: 'blog',
+    createdAt: 1,
+    updatedAt: 1,
   };
 }
 
@@ -87,10 +102,14 @@ describe('the changes of the article last sent', () => {
   it('splices the body in UTF-16 units and applies the members, a null one removed', () => {
     const host = open();
     // "😀" is two units: the splice after it starts at 14.
-    act(() => host.emit('project-article-changes', {
-      id: 'a', base: { updatedAt: 5, length: held.content.length },
-      changes: { updatedAt: 6, title: 'A2', featuredImage: null }, content: { at: 14, remove: 4, insert: 'nhé' },
-    }));
+    act(() =>
+      host.emit('project-article-changes', {
+        id: 'a',
+        base: { updatedAt: 5, length: held.content.length },
+        changes: { updatedAt: 6, title: 'A2', featuredImage: null },
+        content: { at: 14, remove: 4, insert: 'nhé' },
+      }),
+    );
     const [a, b] = getProject().articles;
     expect(a).toEqual({ ...held, title: 'A2', updatedAt: 6, content: 'Tiếng Việt 😀 nhé', featuredImage: undefined });
     expect('featuredImage' in a).toBe(false);
@@ -104,7 +123,14 @@ describe('the changes of the article last sent', () => {
   ])('takes the article whole when its copy has %s', async (_, base) => {
     const fresh = { ...held, content: 'Bản của máy', updatedAt: 9 };
     const host = open({ project_article: () => ({ article: fresh }) });
-    act(() => host.emit('project-article-changes', { id: 'a', base, changes: { updatedAt: 9 }, content: { at: 0, remove: 1, insert: 'x' } }));
+    act(() =>
+      host.emit('project-article-changes', {
+        id: 'a',
+        base,
+        changes: { updatedAt: 9 },
+        content: { at: 0, remove: 1, insert: 'x' },
+      }),
+    );
     expect(getProject().articles[0]).toEqual(held); // nothing applied to the wrong copy
     await waitFor(() => expect(getProject().articles[0]).toEqual(fresh));
     expect(host.callsOf('project_article')).toEqual([{ id: 'a' }]);
@@ -114,5 +140,7 @@ describe('the changes of the article last sent', () => {
 it('sends only the members an edit changed', async () => {
   const host = installFakeHost({ project_update_article: () => null });
   await updateArticle('a', { content: '## Mở đầu' });
-  expect(host.calls).toEqual([{ name: 'project_update_article', args: { id: 'a', changes: { content: '## Mở đầu' } } }]);
+  expect(host.calls).toEqual([
+    { name: 'project_update_article', args: { id: 'a', changes: { content: '## Mở đầu' } } },
+  ]);
 });

@@ -40,7 +40,8 @@ let onEditsAnswered: Array<() => void> = []; // waiting until no edit is unanswe
 
 function shownStatus(): SaveStatus {
   const { status, error } = reported;
-  if (status !== 'error' && (unansweredEdits > 0 || reported.change < awaitedChange)) return { status: 'saving', error: '' };
+  if (status !== 'error' && (unansweredEdits > 0 || reported.change < awaitedChange))
+    return { status: 'saving', error: '' };
   return { status, error };
 }
 
@@ -83,7 +84,8 @@ function sharingUnchanged(held: Article, arrived: Article): Article {
   const merged: Record<string, unknown> = { ...arrived };
   for (const [key, value] of Object.entries(merged)) {
     const before = (held as unknown as Record<string, unknown>)[key];
-    if (typeof value === 'object' && value !== null && JSON.stringify(value) === JSON.stringify(before)) merged[key] = before;
+    if (typeof value === 'object' && value !== null && JSON.stringify(value) === JSON.stringify(before))
+      merged[key] = before;
   }
   return merged as unknown as Article;
 }
@@ -122,9 +124,12 @@ function listenToHost(): void {
         return;
       }
       // Out of step (a change that went out before this page listened): take the article whole.
-      callHost('project_article', { id: change.id }).then(({ article }) => {
-        if (article) followArticle(article);
-      }, () => undefined);
+      callHost('project_article', { id: change.id }).then(
+        ({ article }) => {
+          if (article) followArticle(article);
+        },
+        () => undefined,
+      );
     }),
     onHostEvent('project-articles', ({ articles }) => setState({ ...getProject(), articles })),
     onHostEvent('project-settings', ({ settings }) => setState({ ...getProject(), settings })),

@@ -54,7 +54,9 @@ export function resetView(): void {
 
 // Entering settings always opens its Gemini tab unless a tab is named.
 export function showView(view: View, settingsTab: SettingsTab = 'gemini'): void {
-  updateView(view === 'settings' ? { view, settingsTab, overlay: null, menu: null } : { view, overlay: null, menu: null });
+  updateView(
+    view === 'settings' ? { view, settingsTab, overlay: null, menu: null } : { view, overlay: null, menu: null },
+  );
 }
 
 export function selectArticle(id: string | null): void {

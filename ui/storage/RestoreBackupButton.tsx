@@ -20,11 +20,25 @@ export default function RestoreBackupButton({ testId, title, className, children
   const chooser = useRef<HTMLInputElement>(null);
   return (
     <>
-      <button type="button" data-testid={testId} title={title} className={className} onClick={() => chooser.current?.click()}>
+      <button
+        type="button"
+        data-testid={testId}
+        title={title}
+        className={className}
+        onClick={() => chooser.current?.click()}
+      >
         {children}
       </button>
-      <input ref={chooser} type="file" accept=".json" className="sr-only" tabIndex={-1} aria-hidden="true"
-        data-testid={`${testId}-file`} onChange={(event) => void restoreChosenFile(event.currentTarget)} />
+      <input
+        ref={chooser}
+        type="file"
+        accept=".json"
+        className="sr-only"
+        tabIndex={-1}
+        aria-hidden="true"
+        data-testid={`${testId}-file`}
+        onChange={(event) => void restoreChosenFile(event.currentTarget)}
+      />
     </>
   );
 }

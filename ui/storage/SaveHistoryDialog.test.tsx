@@ -27,7 +27,14 @@ const versions: SavedVersion[] = [
     changedCount: 1,
     changes: [{ id: 'a', title: 'Cà phê sạch', words: 2323, previousWords: 2323, removed: false }],
   },
-  { revision: 9, savedAt: Date.UTC(2026, 11, 18, 22, 30), articleCount: 1, checkpoint: false, changedCount: 0, changes: null },
+  {
+    revision: 9,
+    savedAt: Date.UTC(2026, 11, 18, 22, 30),
+    articleCount: 1,
+    checkpoint: false,
+    changedCount: 0,
+    changes: null,
+  },
 ];
 
 function renderDialog(props: Partial<Parameters<typeof SaveHistoryDialog>[0]> = {}) {
@@ -61,7 +68,11 @@ it.each([
 });
 
 it.each([
-  ['vi', ['Cà phê sạch: 2.323 → 294 từ', 'Chưa đặt tiêu đề (mới): 10 từ', 'Trà (đã xóa)', '+2 bài khác'], 'Bản dự phòng'],
+  [
+    'vi',
+    ['Cà phê sạch: 2.323 → 294 từ', 'Chưa đặt tiêu đề (mới): 10 từ', 'Trà (đã xóa)', '+2 bài khác'],
+    'Bản dự phòng',
+  ],
   ['en', ['Cà phê sạch: 2,323 → 294 words', 'Untitled (new): 10 words', 'Trà (deleted)', '+2 more'], 'Checkpoint'],
 ])('names the articles that changed in each version with their word counts, in %s', async (language, lines, badge) => {
   installFakeHost({ project_history: () => versions });
@@ -75,7 +86,14 @@ it.each([
 
 it.each([
   ['no versions', () => [], 'Chưa có bản lưu.', null],
-  ['an unreadable history', () => { throw new Error('x'); }, null, 'Không thể đọc lịch sử lưu.'],
+  [
+    'an unreadable history',
+    () => {
+      throw new Error('x');
+    },
+    null,
+    'Không thể đọc lịch sử lưu.',
+  ],
 ])('with %s it says so', async (_name, history, empty, alert) => {
   installFakeHost({ project_history: history });
   renderDialog();

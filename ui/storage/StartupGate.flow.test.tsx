@@ -37,7 +37,11 @@ it('hands the legacy texts to the host, then carries out its local-storage instr
   window.localStorage.setItem('unrelated', 'kept');
   const host = installFakeHost({ ...windowCommands, startup_run: () => payload });
 
-  render(<StartupGate><main data-testid="workspace" /></StartupGate>);
+  render(
+    <StartupGate>
+      <main data-testid="workspace" />
+    </StartupGate>,
+  );
   expect(await screen.findByTestId('workspace')).toBeInTheDocument();
 
   expect(host.calls[0]).toEqual({
@@ -58,8 +62,11 @@ it('hands the legacy texts to the host, then carries out its local-storage instr
 });
 
 it.each([
-  ['the host sentence', 'Dữ liệu thuộc phiên bản Vellora mới hơn. Hãy cập nhật ứng dụng để mở dữ liệu.',
-    'Dữ liệu thuộc phiên bản Vellora mới hơn. Hãy cập nhật ứng dụng để mở dữ liệu.'],
+  [
+    'the host sentence',
+    'Dữ liệu thuộc phiên bản Vellora mới hơn. Hãy cập nhật ứng dụng để mở dữ liệu.',
+    'Dữ liệu thuộc phiên bản Vellora mới hơn. Hãy cập nhật ứng dụng để mở dữ liệu.',
+  ],
   ['a failure without a message', '', 'Không thể đọc dữ liệu.'],
 ])('shows %s on failure, and "Thử lại" runs the whole start-up again', async (_name, thrown, shown) => {
   let runs = 0;
@@ -71,7 +78,11 @@ it.each([
       return payload;
     },
   });
-  render(<StartupGate><main data-testid="workspace" /></StartupGate>);
+  render(
+    <StartupGate>
+      <main data-testid="workspace" />
+    </StartupGate>,
+  );
 
   const alert = await screen.findByRole('alert');
   expect(screen.getByRole('heading', { name: 'Chưa thể mở dữ liệu Vellora' })).toBeInTheDocument();
@@ -95,7 +106,11 @@ it('uses the start-up begun before the first render, and a retry after its failu
     },
   });
   beginStartup();
-  render(<StartupGate><main data-testid="workspace" /></StartupGate>);
+  render(
+    <StartupGate>
+      <main data-testid="workspace" />
+    </StartupGate>,
+  );
 
   expect(await screen.findByTestId('startup-gate-error')).toHaveTextContent('Không thể đọc dữ liệu đã lưu.');
   expect(runs).toBe(1);
@@ -114,7 +129,11 @@ it('"Tải dữ liệu gốc" asks for the recovery dump with the raw legacy art
       throw new Error('disk');
     },
   });
-  render(<StartupGate><main data-testid="workspace" /></StartupGate>);
+  render(
+    <StartupGate>
+      <main data-testid="workspace" />
+    </StartupGate>,
+  );
   await userEvent.click(await screen.findByRole('button', { name: 'Tải dữ liệu gốc' }));
 
   await waitFor(() =>
@@ -129,9 +148,16 @@ it('says in both languages, once the opening has waited a few seconds, that the 
   vi.useFakeTimers();
   try {
     let open: (value: StartupPayload) => void = () => undefined;
-    installFakeHost({ ...windowCommands, startup_run: () => new Promise<StartupPayload>((resolve) => (open = resolve)) });
+    installFakeHost({
+      ...windowCommands,
+      startup_run: () => new Promise<StartupPayload>((resolve) => (open = resolve)),
+    });
     beginStartup();
-    render(<StartupGate><main data-testid="workspace" /></StartupGate>);
+    render(
+      <StartupGate>
+        <main data-testid="workspace" />
+      </StartupGate>,
+    );
     act(() => vi.advanceTimersByTime(KEYRING_HINT_MS - 100));
     expect(screen.queryByTestId('startup-keyring-hint')).toBeNull();
     act(() => vi.advanceTimersByTime(100));

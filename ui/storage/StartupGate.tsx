@@ -20,7 +20,10 @@ function KeyringHint() {
   }, []);
   if (!shown) return null;
   return (
-    <div data-testid="startup-keyring-hint" className="mt-2 flex flex-col gap-2 rounded-lg bg-amber-50 px-4 py-3 text-left text-sm text-amber-900 ring-1 ring-amber-200">
+    <div
+      data-testid="startup-keyring-hint"
+      className="mt-2 flex flex-col gap-2 rounded-lg bg-amber-50 px-4 py-3 text-left text-sm text-amber-900 ring-1 ring-amber-200"
+    >
       <p lang="vi">{textsFor('vi').startup.keyringWait}</p>
       <p lang="en">{textsFor('en').startup.keyringWait}</p>
     </div>

@@ -49,9 +49,7 @@ it.each([
   render(<Guarded />);
   const notPrevented = fireEvent.keyDown(window, keys);
   expect(notPrevented).toBe(!checkpoints);
-  await waitFor(() =>
-    expect(host.calls.some((c) => c.name === 'project_checkpoint')).toBe(checkpoints),
-  );
+  await waitFor(() => expect(host.calls.some((c) => c.name === 'project_checkpoint')).toBe(checkpoints));
 });
 
 it('retries the save when the page becomes hidden', async () => {

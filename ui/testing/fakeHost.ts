@@ -19,7 +19,9 @@ import {
 
 // Each handler takes its command's arguments and answers its result, as protocol.ts has them.
 export type FakeHandlers = {
-  [K in CommandName]?: (args: HostCommands[K]['args']) => HostCommands[K]['result'] | Promise<HostCommands[K]['result']>;
+  [K in CommandName]?: (
+    args: HostCommands[K]['args'],
+  ) => HostCommands[K]['result'] | Promise<HostCommands[K]['result']>;
 };
 
 export interface FakeCall {
@@ -43,7 +45,9 @@ export function installFakeHost(handlers: FakeHandlers = {}, label = 'main'): Fa
       window.dispatchEvent(new CustomEvent(HOST_EVENT_DOM_NAME, { detail: { name, payload } }));
     },
     callsOf(name) {
-      return host.calls.filter((call) => call.name === name).map((call) => call.args as HostCommands[typeof name]['args']);
+      return host.calls
+        .filter((call) => call.name === name)
+        .map((call) => call.args as HostCommands[typeof name]['args']);
     },
   };
   window.__VELLORA_HOST__ = { label };

@@ -6,16 +6,32 @@ import type { SeoAuditorPanelProps } from '../seo/SeoAuditorPanel';
 
 export function EditorStub({ article, aiWriting, writingProgress }: ArticleEditorProps) {
   return (
-    <div data-testid="editor-stub" data-writing={aiWriting} data-progress={writingProgress ? `${writingProgress.section}/${writingProgress.total}` : ''}>
+    <div
+      data-testid="editor-stub"
+      data-writing={aiWriting}
+      data-progress={writingProgress ? `${writingProgress.section}/${writingProgress.total}` : ''}
+    >
       {article.title}
     </div>
   );
 }
 
 export function OutlineStub({ collapsed, onToggleCollapsed }: OutlinePanelProps) {
-  return <button type="button" data-testid={collapsed ? 'outline-collapsed-strip' : 'outline-stub'} onClick={onToggleCollapsed} />;
+  return (
+    <button
+      type="button"
+      data-testid={collapsed ? 'outline-collapsed-strip' : 'outline-stub'}
+      onClick={onToggleCollapsed}
+    />
+  );
 }
 
 export function SeoStub({ collapsed, onToggleCollapsed }: SeoAuditorPanelProps) {
-  return <button type="button" data-testid={collapsed ? 'seo-collapsed-strip' : 'seo-auditor-panel'} onClick={onToggleCollapsed} />;
+  return (
+    <button
+      type="button"
+      data-testid={collapsed ? 'seo-collapsed-strip' : 'seo-auditor-panel'}
+      onClick={onToggleCollapsed}
+    />
+  );
 }

@@ -11,10 +11,26 @@ import { copyMarkdown, exportWord, useWorkspaceFlags } from './actions';
 import { useAiWriting, writeCurrentArticle } from './aiWriting';
 import { useOutsidePress } from '../components/useOutsidePress';
 
-function Item({ testId, disabled, onClick, children }: { testId: string; disabled?: boolean; onClick: () => void; children: ReactNode }) {
+function Item({
+  testId,
+  disabled,
+  onClick,
+  children,
+}: {
+  testId: string;
+  disabled?: boolean;
+  onClick: () => void;
+  children: ReactNode;
+}) {
   return (
-    <button type="button" role="menuitem" data-testid={testId} disabled={disabled} onClick={onClick}
-      className="flex w-full items-center rounded-lg px-3 py-2 text-left text-sm font-medium text-slate-700 hover:bg-slate-50 disabled:cursor-not-allowed disabled:text-slate-400 disabled:hover:bg-transparent">
+    <button
+      type="button"
+      role="menuitem"
+      data-testid={testId}
+      disabled={disabled}
+      onClick={onClick}
+      className="flex w-full items-center rounded-lg px-3 py-2 text-left text-sm font-medium text-slate-700 hover:bg-slate-50 disabled:cursor-not-allowed disabled:text-slate-400 disabled:hover:bg-transparent"
+    >
       {children}
     </button>
   );
@@ -34,43 +50,72 @@ export default function MoreMenu({ article }: { article: Article | null }) {
 
   return (
     <div ref={root} className="relative">
-      <button type="button" data-testid="btn-topbar-more" title={t.workspace.moreOptions} aria-label={t.workspace.moreOptions}
-        aria-haspopup="menu" aria-expanded={open} onClick={() => openMenu(open ? null : 'more')}
-        className={`flex h-9 w-9 items-center justify-center rounded-lg ring-1 ring-slate-200 ${open ? 'bg-slate-100 text-slate-900' : 'bg-white text-slate-600 hover:bg-slate-50'}`}>
+      <button
+        type="button"
+        data-testid="btn-topbar-more"
+        title={t.workspace.moreOptions}
+        aria-label={t.workspace.moreOptions}
+        aria-haspopup="menu"
+        aria-expanded={open}
+        onClick={() => openMenu(open ? null : 'more')}
+        className={`flex h-9 w-9 items-center justify-center rounded-lg ring-1 ring-slate-200 ${open ? 'bg-slate-100 text-slate-900' : 'bg-white text-slate-600 hover:bg-slate-50'}`}
+      >
         <MoreIcon />
       </button>
-      <input ref={chooser} type="file" accept=".json" className="hidden" data-testid="input-import-backup"
-        onChange={(event) => void restoreChosenFile(event.currentTarget)} />
+      <input
+        ref={chooser}
+        type="file"
+        accept=".json"
+        className="hidden"
+        data-testid="input-import-backup"
+        onChange={(event) => void restoreChosenFile(event.currentTarget)}
+      />
       {open && (
-        <div role="menu" className="absolute right-0 z-30 mt-2 w-72 rounded-xl bg-white p-2 shadow-xl ring-1 ring-slate-200">
+        <div
+          role="menu"
+          className="absolute right-0 z-30 mt-2 w-72 rounded-xl bg-white p-2 shadow-xl ring-1 ring-slate-200"
+        >
           <Item testId="menu-item-ai-write" disabled={writing} onClick={writeCurrentArticle}>
             {writing ? t.workspace.aiWriting : t.workspace.aiAutoWrite}
           </Item>
-          <Item testId="menu-item-repurpose" onClick={() => openOverlay('repurpose')}>{t.topBar.menuRepurpose}</Item>
+          <Item testId="menu-item-repurpose" onClick={() => openOverlay('repurpose')}>
+            {t.topBar.menuRepurpose}
+          </Item>
           <Item testId="menu-item-publish-cms" onClick={() => openOverlay('publish')}>
             {t.topBar.menuPublish}
           </Item>
-          <Item testId="menu-item-export-docx" disabled={exporting || !article}
-            onClick={() => withCurrentArticle(exportWord)}>
+          <Item
+            testId="menu-item-export-docx"
+            disabled={exporting || !article}
+            onClick={() => withCurrentArticle(exportWord)}
+          >
             {exporting ? t.topBar.menuExporting : t.workspace.exportDocx}
           </Item>
           <Item testId="menu-item-copy-markdown" onClick={() => withCurrentArticle(copyMarkdown)}>
             {copied ? t.common.copied : t.workspace.copyMarkdown}
           </Item>
-          <Item testId="menu-item-export-backup" onClick={() => {
-            openMenu(null);
-            void exportBackup();
-          }}>
+          <Item
+            testId="menu-item-export-backup"
+            onClick={() => {
+              openMenu(null);
+              void exportBackup();
+            }}
+          >
             {t.workspace.backupJson}
           </Item>
-          <Item testId="menu-item-import-backup" onClick={() => {
-            openMenu(null);
-            chooser.current?.click();
-          }}>
+          <Item
+            testId="menu-item-import-backup"
+            onClick={() => {
+              openMenu(null);
+              chooser.current?.click();
+            }}
+          >
             {t.workspace.restoreJson}
           </Item>
           <div className="my-1 border-t border-slate-100" />
-          <Item testId="menu-item-settings" onClick={() => showView('settings')}>{t.workspace.manageApi}</Item>
+          <Item testId="menu-item-settings" onClick={() => showView('settings')}>
+            {t.workspace.manageApi}
+          </Item>
         </div>
       )}
     </div>

@@ -10,20 +10,39 @@ import { dismissReplacementNotice, useReplacementNotice } from '../state/replace
 import { rotationSentence, useKeyRotationNotice } from './keyRotation';
 import { dismissExportNotice, useWorkspaceFlags } from './actions';
 
-function Toast({ testId, tone, title, text, action, onClose }: {
-  testId: string; tone: string; title?: string; text: ReactNode; action?: ReactNode; onClose: () => void;
+function Toast({
+  testId,
+  tone,
+  title,
+  text,
+  action,
+  onClose,
+}: {
+  testId: string;
+  tone: string;
+  title?: string;
+  text: ReactNode;
+  action?: ReactNode;
+  onClose: () => void;
 }) {
   return (
-    <div role="status" data-testid={testId}
-      className="pointer-events-auto flex w-96 items-start gap-3 rounded-xl bg-white p-4 shadow-xl ring-1 ring-slate-200">
+    <div
+      role="status"
+      data-testid={testId}
+      className="pointer-events-auto flex w-96 items-start gap-3 rounded-xl bg-white p-4 shadow-xl ring-1 ring-slate-200"
+    >
       <span className={`mt-1 h-2.5 w-2.5 shrink-0 rounded-full ${tone}`} aria-hidden="true" />
       <div className="min-w-0 flex-1">
         {title && <p className="text-sm font-bold text-slate-800">{title}</p>}
         <p className="text-sm [overflow-wrap:anywhere] text-slate-600">{text}</p>
         {action}
       </div>
-      <button type="button" aria-label="×" onClick={onClose}
-        className="-mt-1 px-1 text-lg leading-none text-slate-400 hover:text-slate-700">
+      <button
+        type="button"
+        aria-label="×"
+        onClick={onClose}
+        className="-mt-1 px-1 text-lg leading-none text-slate-400 hover:text-slate-700"
+      >
         ×
       </button>
     </div>
@@ -32,8 +51,12 @@ function Toast({ testId, tone, title, text, action, onClose }: {
 
 function ToastAction({ testId, label, onClick }: { testId: string; label: string; onClick: () => void }) {
   return (
-    <button type="button" data-testid={testId} onClick={onClick}
-      className="mt-2 rounded-md px-2.5 py-1 text-xs font-semibold text-indigo-700 ring-1 ring-indigo-300 hover:bg-indigo-50">
+    <button
+      type="button"
+      data-testid={testId}
+      onClick={onClick}
+      className="mt-2 rounded-md px-2.5 py-1 text-xs font-semibold text-indigo-700 ring-1 ring-indigo-300 hover:bg-indigo-50"
+    >
       {label}
     </button>
   );
@@ -51,9 +74,19 @@ function ReplacementToast() {
     version: fillText(t.replacement.versionDone, { revision: subject }),
   }[notice.kind];
   return (
-    <Toast testId="toast-replacement" tone="bg-amber-500" text={text} onClose={() => dismissReplacementNotice(notice.undoId)}
-      action={<ToastAction testId="btn-undo-replacement" label={t.replacement.undo}
-        onClick={() => void undoReplacement(notice.undoId)} />} />
+    <Toast
+      testId="toast-replacement"
+      tone="bg-amber-500"
+      text={text}
+      onClose={() => dismissReplacementNotice(notice.undoId)}
+      action={
+        <ToastAction
+          testId="btn-undo-replacement"
+          label={t.replacement.undo}
+          onClick={() => void undoReplacement(notice.undoId)}
+        />
+      }
+    />
   );
 }
 
@@ -65,21 +98,44 @@ export default function Toasts() {
   return createPortal(
     <div className="pointer-events-none fixed right-5 bottom-5 z-40 flex flex-col items-end gap-3">
       {rotation && (
-        <Toast testId="toast-key-rotated" tone="bg-emerald-500" title={t.topBar.rotationTitle}
-          text={rotationSentence(t, rotation)} onClose={dismissRotation} />
+        <Toast
+          testId="toast-key-rotated"
+          tone="bg-emerald-500"
+          title={t.topBar.rotationTitle}
+          text={rotationSentence(t, rotation)}
+          onClose={dismissRotation}
+        />
       )}
       <ReplacementToast />
       {exportedFile && (
-        <Toast testId="toast-export-word-success" tone="bg-indigo-500" onClose={dismissExportNotice}
+        <Toast
+          testId="toast-export-word-success"
+          tone="bg-indigo-500"
+          onClose={dismissExportNotice}
           text={fillText(t.topBar.exportDone, { fileName: exportedFile })}
-          action={<ToastAction testId="btn-open-downloads-word" label={t.frame.openFolder}
-            onClick={() => void showInDownloads(exportedFile)} />} />
+          action={
+            <ToastAction
+              testId="btn-open-downloads-word"
+              label={t.frame.openFolder}
+              onClick={() => void showInDownloads(exportedFile)}
+            />
+          }
+        />
       )}
       {savedBackup && (
-        <Toast testId="toast-backup-saved" tone="bg-emerald-500" onClose={dismissBackupNotice}
+        <Toast
+          testId="toast-backup-saved"
+          tone="bg-emerald-500"
+          onClose={dismissBackupNotice}
           text={fillText(t.storage.backupSaved, { fileName: savedBackup })}
-          action={<ToastAction testId="btn-open-downloads-backup" label={t.frame.openFolder}
-            onClick={() => void showInDownloads(savedBackup)} />} />
+          action={
+            <ToastAction
+              testId="btn-open-downloads-backup"
+              label={t.frame.openFolder}
+              onClick={() => void showInDownloads(savedBackup)}
+            />
+          }
+        />
       )}
     </div>,
     document.body,

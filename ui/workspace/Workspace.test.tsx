@@ -14,7 +14,13 @@ vi.mock('../outline/OutlinePanel', async () => ({ default: (await import('../tes
 vi.mock('../seo/SeoAuditorPanel', async () => ({ default: (await import('../testing/panelStubs')).SeoStub }));
 
 const withOutline = makeArticle('a', {
-  outline: { searchIntent: '', metaDescription: '', titles: [], faq: [], outline: [{ heading: 'Một', level: 2, keyPoints: [] }] },
+  outline: {
+    searchIntent: '',
+    metaDescription: '',
+    titles: [],
+    faq: [],
+    outline: [{ heading: 'Một', level: 2, keyPoints: [] }],
+  },
 });
 const keyed = makeSettings({ geminiApiKey: '••••WXYZ', geminiApiKeys: [{ position: 0, masked: '••••WXYZ' }] });
 
@@ -117,7 +123,9 @@ describe('AI writing from the top bar', () => {
     act(() => host.emit('project-settings', { settings: keyed }));
     await userEvent.click(screen.getByTestId('nav-item-workspace'));
     await userEvent.click(screen.getByTestId('btn-topbar-ai-write'));
-    expect(await screen.findByRole('alertdialog')).toHaveTextContent('Lỗi quá trình AI viết bài: AI chưa trả về nội dung.');
+    expect(await screen.findByRole('alertdialog')).toHaveTextContent(
+      'Lỗi quá trình AI viết bài: AI chưa trả về nội dung.',
+    );
   });
 });
 
@@ -150,7 +158,10 @@ describe('the "more" menu', () => {
   });
 
   it('acts on the body as typed since the bar was drawn: copying, and the question before a rewrite', async () => {
-    const host = installFrameHost({ clipboard_write_text: () => null, write_article: () => ({ status: 'written', article: null }) });
+    const host = installFrameHost({
+      clipboard_write_text: () => null,
+      write_article: () => ({ status: 'written', article: null }),
+    });
     const empty = { ...withOutline, content: '' };
     openTestProject([empty], keyed);
     renderFrame();
@@ -183,7 +194,8 @@ describe('the "more" menu', () => {
   });
 
   it('closes when its item opens a message box: the refusal of an article without content', async () => {
-    const refusal = 'Bài viết chưa có nội dung để xuất file Word.\n\nBạn hãy cho AI viết bài hoặc soạn thảo nội dung trước nhé.';
+    const refusal =
+      'Bài viết chưa có nội dung để xuất file Word.\n\nBạn hãy cho AI viết bài hoặc soạn thảo nội dung trước nhé.';
     installFrameHost({
       export_docx: () => {
         throw new Error(refusal);

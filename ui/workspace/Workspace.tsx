@@ -21,7 +21,10 @@ function EmptyState() {
   const t = useTexts();
   return (
     <div className="flex flex-1 items-center justify-center p-6">
-      <div data-testid="workspace-empty" className="flex w-96 flex-col items-center gap-4 rounded-2xl bg-white px-8 py-10 text-center ring-1 ring-slate-200">
+      <div
+        data-testid="workspace-empty"
+        className="flex w-96 flex-col items-center gap-4 rounded-2xl bg-white px-8 py-10 text-center ring-1 ring-slate-200"
+      >
         <span className="flex h-12 w-12 items-center justify-center rounded-full bg-indigo-50 text-indigo-600">
           <PenLine size={22} aria-hidden="true" />
         </span>
@@ -56,20 +59,39 @@ export default function Workspace() {
       <TopBar article={article} />
       {article ? (
         <div className="flex min-h-0 flex-1 gap-3 p-3">
-          <div data-testid="outline-column"
-            className={`flex shrink-0 flex-col ${outlineCollapsed ? 'w-12' : 'w-72 min-[1366px]:w-80'}`}>
-            <OutlinePanel article={article} collapsed={outlineCollapsed} onToggleCollapsed={toggleOutlineCollapsed}
-              aiWriting={writingRun.writing} writingProgress={progress} onWriteArticle={writeCurrentArticle} onStopWriting={stop} />
+          <div
+            data-testid="outline-column"
+            className={`flex shrink-0 flex-col ${outlineCollapsed ? 'w-12' : 'w-72 min-[1366px]:w-80'}`}
+          >
+            <OutlinePanel
+              article={article}
+              collapsed={outlineCollapsed}
+              onToggleCollapsed={toggleOutlineCollapsed}
+              aiWriting={writingRun.writing}
+              writingProgress={progress}
+              onWriteArticle={writeCurrentArticle}
+              onStopWriting={stop}
+            />
           </div>
           {/* A border, not a shadow: the web view paints without compositing, and a blurred
               shadow around the whole column was repainted with every keystroke (~70 ms). */}
           <div className="flex min-w-0 flex-1 flex-col overflow-hidden rounded-xl border border-slate-200 bg-white">
-            <ArticleEditor key={article.id} article={article}
-              aiWriting={writingRun.writing} writingProgress={progress} onAiWrite={writeCurrentArticle} onStopWriting={stop} />
+            <ArticleEditor
+              key={article.id}
+              article={article}
+              aiWriting={writingRun.writing}
+              writingProgress={progress}
+              onAiWrite={writeCurrentArticle}
+              onStopWriting={stop}
+            />
           </div>
           <div data-testid="seo-column" className="flex shrink-0 flex-col">
-            <SeoAuditorPanel articleId={article.id} collapsed={seoCollapsed}
-              onToggleCollapsed={toggleSeoCollapsed} onOpenPublish={openPublish} />
+            <SeoAuditorPanel
+              articleId={article.id}
+              collapsed={seoCollapsed}
+              onToggleCollapsed={toggleSeoCollapsed}
+              onOpenPublish={openPublish}
+            />
           </div>
         </div>
       ) : (
@@ -79,8 +101,12 @@ export default function Workspace() {
         {overlay === 'publish' && article && <PublishPanel article={article} onClose={closeOverlay} />}
         {overlay === 'repurpose' && article && <RepurposePanel article={article} onClose={closeOverlay} />}
       </Suspense>
-      <SaveHistoryDialog open={overlay === 'history'} onClose={closeOverlay} language={language}
-        onRestore={restoreVersionAndSelect} />
+      <SaveHistoryDialog
+        open={overlay === 'history'}
+        onClose={closeOverlay}
+        language={language}
+        onRestore={restoreVersionAndSelect}
+      />
     </div>
   );
 }

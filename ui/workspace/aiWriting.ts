@@ -20,7 +20,6 @@ export interface AiWritingState {
   progress: WritingProgress | null;
 }
 
-
 const idle: AiWritingState = { writing: false, articleId: null, progress: null };
 const run = createStore(idle);
 let stopListening: (() => void) | null = null;
@@ -75,7 +74,12 @@ export async function writeArticle(article: Article | null): Promise<void> {
       return;
     }
     // Without an outline the host refuses with its own sentence; ask only when it would write.
-    if (hasOutline(article) && article.content.trim() !== '' && !(await showConfirm(currentTexts().topBar.rewriteQuestion))) return;
+    if (
+      hasOutline(article) &&
+      article.content.trim() !== '' &&
+      !(await showConfirm(currentTexts().topBar.rewriteQuestion))
+    )
+      return;
     const result = await callHost('write_article', { articleId: article.id });
     if (result.status === 'needsApiKey') showView('settings', 'gemini');
   } catch (error) {

@@ -14,10 +14,10 @@
 namespace vellora::ai {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using testing::ArticleFixture;
+using ::testing::ElementsAre;
 using testing::FakeGemini;
+using ::testing::HasSubstr;
 using testing::makeArticle;
 using testing::textReply;
 
@@ -77,8 +77,8 @@ struct WriterRun {
 
 TEST(WriteArticle, OneRequestPerItemAfterTheOpeningAndTheFaqFromTheOutline) {
   WriterRun r;
-  r.server.queue({textReply("  Mở đầu hấp dẫn.  "), textReply("## Tiêu đề của AI\n\nHạt tốt."),
-                  textReply("Rang vừa."), textReply("Pha chậm.\n")});
+  r.server.queue({textReply("  Mở đầu hấp dẫn.  "), textReply("## Tiêu đề của AI\n\nHạt tốt."), textReply("Rang vừa."),
+                  textReply("Pha chậm.\n")});
   r.run(outlinedArticle());
 
   ASSERT_EQ(r.error, "");
@@ -192,9 +192,15 @@ TEST(WriteArticle, StopsAtTheFirstFailureAndLeavesTheContent) {
     std::string error;
   };
   const Case cases[] = {
-      {"blank section", {textReply("a"), textReply(" \n ")}, false, 2,
+      {"blank section",
+       {textReply("a"), textReply(" \n ")},
+       false,
+       2,
        "Lỗi quá trình AI viết bài: AI chưa trả về nội dung. Vui lòng thử lại."},
-      {"refused request", {textReply("a"), textReply("b"), {400, "bad"}}, false, 3,
+      {"refused request",
+       {textReply("a"), textReply("b"), {400, "bad"}},
+       false,
+       3,
        "Lỗi quá trình AI viết bài: " + std::string(text::failureSentence(text::FailureKind::kRefused))},
       {"checkpoint fails", {}, true, 0, "Lỗi quá trình AI viết bài: Không thể lưu dữ liệu."},
   };

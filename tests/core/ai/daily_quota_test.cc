@@ -16,8 +16,12 @@ using testing::Reply;
 using testing::textReply;
 
 // Gemini's per-day and per-minute refusals, as the API words them.
-const Reply kPerDay{429, R"({"error":{"code":429,"status":"RESOURCE_EXHAUSTED","details":[{"@type":"type.googleapis.com/google.rpc.QuotaFailure","violations":[{"quotaId":"GenerateRequestsPerDayPerProjectPerModel-FreeTier"}]}]}})"};
-const Reply kPerMinute{429, R"({"error":{"code":429,"status":"RESOURCE_EXHAUSTED","details":[{"violations":[{"quotaId":"GenerateRequestsPerMinutePerProjectPerModel-FreeTier"}]}]}})"};
+const Reply kPerDay{
+    429,
+    R"({"error":{"code":429,"status":"RESOURCE_EXHAUSTED","details":[{"@type":"type.googleapis.com/google.rpc.QuotaFailure","violations":[{"quotaId":"GenerateRequestsPerDayPerProjectPerModel-FreeTier"}]}]}})"};
+const Reply kPerMinute{
+    429,
+    R"({"error":{"code":429,"status":"RESOURCE_EXHAUSTED","details":[{"violations":[{"quotaId":"GenerateRequestsPerMinutePerProjectPerModel-FreeTier"}]}]}})"};
 
 // 2026-03-07 12:00 PST, the day before daylight-saving time starts.
 constexpr std::int64_t kSaturdayNoonPst = 1772913600000;
@@ -83,7 +87,7 @@ struct CallSeen {
 };
 
 CallSeen generate(FakeGemini& server, const std::shared_ptr<DailyQuotaBook>& book, std::vector<std::string> keys,
-             int active) {
+                  int active) {
   CallSeen run;
   GeminiClientHooks hooks;
   hooks.diagnosticLog = [](const std::string&) {};

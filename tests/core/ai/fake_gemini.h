@@ -64,7 +64,6 @@ class FakeGemini {
   vellora::testing::LocalServer server_;
 };
 
-
 inline FakeGemini::FakeGemini() {
   server_.http.Post(R"(/v1beta/models/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
     RecordedRequest seen{"POST", req.path, req.target, req.get_header_value("x-goog-api-key"), req.body};

@@ -5,23 +5,24 @@
 
 #include "ai/key_pool.h"
 #include "fake_gemini.h"
-#include "text/json.h"
 #include "text/failure_sentences.h"
+#include "text/json.h"
 #include "text/user_error.h"
 
 namespace vellora::ai {
 namespace {
 
 using ::testing::ElementsAre;
+using testing::FakeGemini;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using testing::FakeGemini;
 using testing::Reply;
 using testing::textReply;
 
 // Error bodies echo the key they were sent with, as some gateways do.
 Reply quota(const std::string& key) {
-  return {429, R"({"error":{"code":429,"message":"Quota exceeded for key )" + key + R"(","status":"RESOURCE_EXHAUSTED"}})"};
+  return {429,
+          R"({"error":{"code":429,"message":"Quota exceeded for key )" + key + R"(","status":"RESOURCE_EXHAUSTED"}})"};
 }
 const Reply kDead{200, "", true};
 const Reply kNoText{200, R"({"candidates":[{"content":{"parts":[]}}]})", false};
@@ -73,8 +74,8 @@ struct FailoverCase {
   std::vector<std::pair<std::string, Reply>> behaviour;
   std::vector<std::string> expectedTried;
   std::vector<Rotation> expectedRotations;
-  std::string expectedText;   // when the call succeeds
-  std::string expectedError;  // exact, when the call fails; "*" means any transport message
+  std::string expectedText;          // when the call succeeds
+  std::string expectedError;         // exact, when the call fails; "*" means any transport message
   std::string expectedDetails = {};  // what the API said, as it said it
 };
 
@@ -113,44 +114,116 @@ const std::string kQuotaSentence(text::failureSentence(text::FailureKind::kQuota
 
 INSTANTIATE_TEST_SUITE_P(
     GeminiClient, Failover,
-    ::testing::Values(
-        FailoverCase{"every_key_out_of_quota_wraps_around_from_the_start_index",
-                     {kA, kB, kC}, 1, {{kA, quota(kA)}, {kB, quota(kB)}, {kC, quota(kC)}},
-                     {kB, kC, kA}, {{1, 2, "Quota Exceeded"}, {2, 0, "Quota Exceeded"}},
-                     "", kQuotaSentence, "Gemini API Error (429): " + kQuotaBodyShown},
-        FailoverCase{"a_single_key_out_of_quota_fails_without_rotation",
-                     {kA}, 0, {{kA, quota(kA)}}, {kA}, {}, "", kQuotaSentence, "Gemini API Error (429): " + kQuotaBodyShown},
-        FailoverCase{"a_start_index_past_the_pool_starts_at_the_first_key",
-                     {kA, kB, kC}, 7, {{kA, textReply("xin chào")}}, {kA}, {}, "xin chào", ""},
-        FailoverCase{"blank_entries_are_dropped_before_indexing",
-                     {"  ", kA, "", kB}, 1, {{kB, textReply("B")}}, {kB}, {}, "B", ""},
-        FailoverCase{"quota_named_in_capitals_under_another_status_fails_over",
-                     {kA, kB}, 0, {{kA, {400, R"({"status":"RESOURCE_EXHAUSTED"})"}}, {kB, textReply("ok")}},
-                     {kA, kB}, {{0, 1, "Quota Exceeded"}}, "ok", ""},
-        FailoverCase{"an_api_not_enabled_refusal_that_mentions_quota_ends_the_call",
-                     {kA, kB}, 0,
-                     {{kA, {403, "Generative Language API has not been used in project 1; quota n/a"}},
-                      {kB, textReply("never")}},
-                     {kA}, {}, "", std::string(text::failureSentence(text::FailureKind::kKeyRefused)),
-                     "Gemini API Error (403): Generative Language API has not been used in project 1; quota n/a"},
-        FailoverCase{"a_plain_error_status_ends_the_call", {kA, kB}, 0, {{kA, {500, "boom"}}}, {kA}, {}, "",
-                     std::string(text::failureSentence(text::FailureKind::kServerBusy)), "Gemini API Error (500): boom"},
-        FailoverCase{"no_response_before_any_quota_reply_ends_the_call",
-                     {kA, kB}, 0, {{kA, kDead}, {kB, textReply("never")}}, {kA}, {}, "", "*"},
-        FailoverCase{"no_response_after_a_quota_reply_moves_on",
-                     {kA, kB, kC}, 0, {{kA, quota(kA)}, {kB, kDead}, {kC, textReply("từ key 3")}},
-                     {kA, kB, kC}, {{0, 1, "Quota Exceeded"}, {1, 2, "Quota or Network Failover"}},
-                     "từ key 3", ""},
-        FailoverCase{"a_reply_without_text_after_a_quota_reply_moves_on",
-                     {kA, kB, kC}, 2, {{kC, quota(kC)}, {kA, kNoText}, {kB, textReply("B")}},
-                     {kC, kA, kB}, {{2, 0, "Quota Exceeded"}, {0, 1, "Quota or Network Failover"}}, "B", ""},
-        FailoverCase{"the_last_key_failing_after_quota_ends_with_its_own_message",
-                     {kA, kB}, 0, {{kA, quota(kA)}, {kB, kNoText}}, {kA, kB}, {{0, 1, "Quota Exceeded"}}, "",
-                     "Không nhận được nội dung phản hồi từ Gemini API."},
-        FailoverCase{"a_reply_without_text_on_the_only_attempt", {kA}, 0, {{kA, kNoText}}, {kA}, {}, "",
-                     "Không nhận được nội dung phản hồi từ Gemini API."},
-        FailoverCase{"a_success_body_that_is_not_json", {kA, kB}, 0, {{kA, {200, "<html>", false}}}, {kA}, {}, "",
-                     "Phản hồi của Gemini API không phải JSON hợp lệ."}),
+    ::testing::Values(FailoverCase{"every_key_out_of_quota_wraps_around_from_the_start_index",
+                                   {kA, kB, kC},
+                                   1,
+                                   {{kA, quota(kA)}, {kB, quota(kB)}, {kC, quota(kC)}},
+                                   {kB, kC, kA},
+                                   {{1, 2, "Quota Exceeded"}, {2, 0, "Quota Exceeded"}},
+                                   "",
+                                   kQuotaSentence,
+                                   "Gemini API Error (429): " + kQuotaBodyShown},
+                      FailoverCase{"a_single_key_out_of_quota_fails_without_rotation",
+                                   {kA},
+                                   0,
+                                   {{kA, quota(kA)}},
+                                   {kA},
+                                   {},
+                                   "",
+                                   kQuotaSentence,
+                                   "Gemini API Error (429): " + kQuotaBodyShown},
+                      FailoverCase{"a_start_index_past_the_pool_starts_at_the_first_key",
+                                   {kA, kB, kC},
+                                   7,
+                                   {{kA, textReply("xin chào")}},
+                                   {kA},
+                                   {},
+                                   "xin chào",
+                                   ""},
+                      FailoverCase{"blank_entries_are_dropped_before_indexing",
+                                   {"  ", kA, "", kB},
+                                   1,
+                                   {{kB, textReply("B")}},
+                                   {kB},
+                                   {},
+                                   "B",
+                                   ""},
+                      FailoverCase{"quota_named_in_capitals_under_another_status_fails_over",
+                                   {kA, kB},
+                                   0,
+                                   {{kA, {400, R"({"status":"RESOURCE_EXHAUSTED"})"}}, {kB, textReply("ok")}},
+                                   {kA, kB},
+                                   {{0, 1, "Quota Exceeded"}},
+                                   "ok",
+                                   ""},
+                      FailoverCase{
+                          "an_api_not_enabled_refusal_that_mentions_quota_ends_the_call",
+                          {kA, kB},
+                          0,
+                          {{kA, {403, "Generative Language API has not been used in project 1; quota n/a"}},
+                           {kB, textReply("never")}},
+                          {kA},
+                          {},
+                          "",
+                          std::string(text::failureSentence(text::FailureKind::kKeyRefused)),
+                          "Gemini API Error (403): Generative Language API has not been used in project 1; quota n/a"},
+                      FailoverCase{"a_plain_error_status_ends_the_call",
+                                   {kA, kB},
+                                   0,
+                                   {{kA, {500, "boom"}}},
+                                   {kA},
+                                   {},
+                                   "",
+                                   std::string(text::failureSentence(text::FailureKind::kServerBusy)),
+                                   "Gemini API Error (500): boom"},
+                      FailoverCase{"no_response_before_any_quota_reply_ends_the_call",
+                                   {kA, kB},
+                                   0,
+                                   {{kA, kDead}, {kB, textReply("never")}},
+                                   {kA},
+                                   {},
+                                   "",
+                                   "*"},
+                      FailoverCase{"no_response_after_a_quota_reply_moves_on",
+                                   {kA, kB, kC},
+                                   0,
+                                   {{kA, quota(kA)}, {kB, kDead}, {kC, textReply("từ key 3")}},
+                                   {kA, kB, kC},
+                                   {{0, 1, "Quota Exceeded"}, {1, 2, "Quota or Network Failover"}},
+                                   "từ key 3",
+                                   ""},
+                      FailoverCase{"a_reply_without_text_after_a_quota_reply_moves_on",
+                                   {kA, kB, kC},
+                                   2,
+                                   {{kC, quota(kC)}, {kA, kNoText}, {kB, textReply("B")}},
+                                   {kC, kA, kB},
+                                   {{2, 0, "Quota Exceeded"}, {0, 1, "Quota or Network Failover"}},
+                                   "B",
+                                   ""},
+                      FailoverCase{"the_last_key_failing_after_quota_ends_with_its_own_message",
+                                   {kA, kB},
+                                   0,
+                                   {{kA, quota(kA)}, {kB, kNoText}},
+                                   {kA, kB},
+                                   {{0, 1, "Quota Exceeded"}},
+                                   "",
+                                   "Không nhận được nội dung phản hồi từ Gemini API."},
+                      FailoverCase{"a_reply_without_text_on_the_only_attempt",
+                                   {kA},
+                                   0,
+                                   {{kA, kNoText}},
+                                   {kA},
+                                   {},
+                                   "",
+                                   "Không nhận được nội dung phản hồi từ Gemini API."},
+                      FailoverCase{"a_success_body_that_is_not_json",
+                                   {kA, kB},
+                                   0,
+                                   {{kA, {200, "<html>", false}}},
+                                   {kA},
+                                   {},
+                                   "",
+                                   "Phản hồi của Gemini API không phải JSON hợp lệ."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GeminiClient, APoolOfBlankKeysFailsBeforeAnyRequest) {
@@ -185,10 +258,9 @@ TEST(GeminiClient, SendsThePromptAsTheOnlyPartWithTheFixedSettings) {
   const auto request = server.requests()[0];
   EXPECT_EQ(request.path, "/v1beta/models/gemini-2.5-pro:generateContent");
   EXPECT_THAT(request.path, Not(HasSubstr(kA)));
-  EXPECT_EQ(Json::parse(request.body),
-            Json::parse(R"({"contents":[{"parts":[{"text":"Lập dàn ý"}]}],)"
-                        R"("generationConfig":{"temperature":0.7,"maxOutputTokens":8192,)"
-                        R"("responseMimeType":"application/json"}})"));
+  EXPECT_EQ(Json::parse(request.body), Json::parse(R"({"contents":[{"parts":[{"text":"Lập dàn ý"}]}],)"
+                                                   R"("generationConfig":{"temperature":0.7,"maxOutputTokens":8192,)"
+                                                   R"("responseMimeType":"application/json"}})"));
 
   options.jsonMode = false;
   options.model = "gemini-2.0-flash";
@@ -351,7 +423,8 @@ TEST(TestApiKey, ReportsEachOutcome) {
   EXPECT_TRUE(good.success);
   EXPECT_EQ(good.message, "Hoạt động tốt! API đã phản hồi thành công.");
   EXPECT_EQ(server.requests()[0].path, "/v1beta/models/gemini-1.5-flash:generateContent");
-  EXPECT_EQ(Json::parse(server.requests()[0].body), Json::parse(R"({"contents":[{"parts":[{"text":"Respond with OK"}]}]})"));
+  EXPECT_EQ(Json::parse(server.requests()[0].body),
+            Json::parse(R"({"contents":[{"parts":[{"text":"Respond with OK"}]}]})"));
 
   const auto refused = client.testApiKey(kB, "gemini-1.5-flash");
   EXPECT_FALSE(refused.success);

@@ -28,7 +28,8 @@ TEST(KeyPoolEdits, AddingTrimsAndRefusesAKeyAlreadyListedOrTooShort) {
   EXPECT_TRUE(addKey(pool, "  AIzaNewKey \t"));
   EXPECT_THAT(pool.keys, ElementsAre("a", "AIzaNewKey"));
   EXPECT_FALSE(addKey(pool, "   "));
-  for (const auto& [typed, refusal] : {std::pair{" AIzaNewKey ", kDuplicateKeyMessage}, std::pair{" AIzaNew ", kShortKeyMessage}}) {
+  for (const auto& [typed, refusal] :
+       {std::pair{" AIzaNewKey ", kDuplicateKeyMessage}, std::pair{" AIzaNew ", kShortKeyMessage}}) {
     try {
       addKey(pool, typed);
       ADD_FAILURE() << typed;

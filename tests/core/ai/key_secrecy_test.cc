@@ -13,9 +13,9 @@
 namespace vellora::ai {
 namespace {
 
+using testing::FakeGemini;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using testing::FakeGemini;
 using testing::Reply;
 
 const std::string kCanary = "AIzaCANARY+key/7f3e9d2c1b";
@@ -79,8 +79,12 @@ TEST_F(KeySecrecy, NoKeyInMessagesLogLinesOrNotices) {
   project::Article outlined = article;
   outlined.outline = project::ArticleOutline{};
   outlined.outline->outline = {{"Mục", 2, {}, Json::object()}};
-  WriterAction action{[] {}, [&](const std::string&) { return std::optional(outlined); },
-                      [](const std::string&, const Json&) { return std::nullopt; }, [](bool) {}, {}, {}};
+  WriterAction action{[] {},
+                      [&](const std::string&) { return std::optional(outlined); },
+                      [](const std::string&, const Json&) { return std::nullopt; },
+                      [](bool) {},
+                      {},
+                      {}};
   failure([&] { writeArticle(outlined, c, options({kCanary, kOther}), action); });
 
   EXPECT_THAT(seen, ::testing::Contains(HasSubstr("notice: {\"previousIndex\":0,\"nextIndex\":1")));
@@ -89,9 +93,9 @@ TEST_F(KeySecrecy, NoKeyInMessagesLogLinesOrNotices) {
 
 TEST_F(KeySecrecy, NoKeyInTheTransportsMessage) {
   // The address itself carries the key (as a careless gateway URL might), and nothing answers.
-  const GeminiClient offline(net::makeCurlHttpClient(),
-                             "http://" + kCanaryEncoded + "@127.0.0.1:" + std::to_string(vellora::testing::closedPort()),
-                             hooks);
+  const GeminiClient offline(
+      net::makeCurlHttpClient(),
+      "http://" + kCanaryEncoded + "@127.0.0.1:" + std::to_string(vellora::testing::closedPort()), hooks);
   failure([&] { offline.generateText("p", options({kCanary})); });
   seen.push_back("test: " + offline.testApiKey(kCanary, "m").message);
   failure([&] { offline.listModels(kCanary); });
@@ -111,7 +115,8 @@ TEST_F(KeySecrecy, NoStoredSecretInTheTextTheModelWrites) {
   project::Article outlined = testing::makeArticle();
   outlined.outline = project::ArticleOutline{};
   outlined.outline->outline = {{"Mục", 2, {}, Json::object()}};
-  WriterAction action{[] {}, [&](const std::string&) { return std::optional(outlined); },
+  WriterAction action{[] {},
+                      [&](const std::string&) { return std::optional(outlined); },
                       [&](const std::string&, const Json& partial) {
                         seen.push_back("stored: " + partial.dump());
                         return std::optional(outlined);

@@ -11,9 +11,9 @@
 namespace vellora::ai {
 namespace {
 
-using ::testing::HasSubstr;
 using testing::ArticleFixture;
 using testing::FakeGemini;
+using ::testing::HasSubstr;
 using testing::makeArticle;
 using testing::textReply;
 
@@ -74,7 +74,7 @@ TEST(GenerateOutline, FillsOnlyTheTitleAndMetaTheWriterHasNotTyped) {
   earlier.metaDescription = "Mô tả lần trước";
   struct Case {
     const char* name;
-    std::string title, meta;          // as they are when the reply arrives
+    std::string title, meta;  // as they are when the reply arrives
     std::string storedTitle, storedMeta;
   };
   const Case cases[] = {

@@ -18,9 +18,9 @@ const char* kFullReply = R"({
 
 TEST(ParseOutlineReply, ReadsAFencedReplyAsIfUnwrapped) {
   const auto plain = parseOutlineReply(kFullReply);
-  for (const std::string& fenced : {"```json\n" + std::string(kFullReply) + "\n```",
-                                   "  ```JSON " + std::string(kFullReply) + "```\n",
-                                   "```\n" + std::string(kFullReply) + "\n```  "}) {
+  for (const std::string& fenced :
+       {"```json\n" + std::string(kFullReply) + "\n```", "  ```JSON " + std::string(kFullReply) + "```\n",
+        "```\n" + std::string(kFullReply) + "\n```  "}) {
     EXPECT_EQ(parseOutlineReply(fenced), plain) << fenced;
   }
   EXPECT_EQ(plain.searchIntent, "Informational: người đọc muốn học");
@@ -77,10 +77,12 @@ TEST(ParseOutlineReply, SalvagesWhatRepairCannotMend) {
 
 TEST(SalvageOutline, StartsFromItsDefaultIntent) {
   EXPECT_EQ(salvageOutline("nothing here").searchIntent, "Tìm hiểu thông tin và các bước On-Page SEO toàn diện");
-  EXPECT_EQ(salvageOutline(R"("heading": "x", "level": 99999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999)")
-                .outline.at(0)
-                .level,
-            2);
+  EXPECT_EQ(
+      salvageOutline(
+          R"("heading": "x", "level": 99999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999)")
+          .outline.at(0)
+          .level,
+      2);
 }
 
 TEST(NormaliseOutline, KeepsOnlyWellTypedValues) {

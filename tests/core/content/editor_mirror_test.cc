@@ -51,9 +51,15 @@ TEST(EditorMirror, TheEditorsOwnEditsNeverReplaceItsDocument) {
   const std::vector<Case> cases = {
       {"a character typed", 0, 1, {"<p>Xin chào bạn</p>"}, "Xin chào bạn"},
       {"a block inserted after it", 1, 1, {"<h2>Lợi ích</h2>"}, "Xin chào bạn\n\n## Lợi ích"},
-      {"a list item with a paragraph inside", 2, 2, {"<ul><li><p>một</p></li></ul>"},
+      {"a list item with a paragraph inside",
+       2,
+       2,
+       {"<ul><li><p>một</p></li></ul>"},
        "Xin chào bạn\n\n## Lợi ích\n\n- một"},
-      {"a highlight, which the Markdown does not keep", 0, 1, {"<p>Xin <mark>chào</mark> bạn</p>"},
+      {"a highlight, which the Markdown does not keep",
+       0,
+       1,
+       {"<p>Xin <mark>chào</mark> bạn</p>"},
        "Xin chào bạn\n\n## Lợi ích\n\n- một"},
       {"a block deleted", 1, 2, {}, "Xin chào bạn\n\n- một"},
   };

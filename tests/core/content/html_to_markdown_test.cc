@@ -47,8 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"illFormedBytes", "<p>\xc3(\u00a0</p>", "\uFFFD("},
         Case{"lineFeedsCollapse", "<p>a</p>\n\n\n\n<p>b</p>", "a\n\nb"},
         Case{"nameMustBeExact", "<pre>x</pre><param>", "x\n\n<param>"},
-        Case{"deeperHeadingsBecomeLevelThree", "<h4>Bốn</h4><h5>Năm</h5><h6>Sáu</h6>",
-             "### Bốn\n\n### Năm\n\n### Sáu"},
+        Case{"deeperHeadingsBecomeLevelThree", "<h4>Bốn</h4><h5>Năm</h5><h6>Sáu</h6>", "### Bốn\n\n### Năm\n\n### Sáu"},
         Case{"horizontalRule", "<p>a</p><hr><p>b</p><hr/><hr class=\"x\" />", "a\n\nb"},
         Case{"codeBlockLinesBecomeParagraphs",
              "<pre><code class=\"language-js\">let a = 1;\n  if (a &lt; 2) {}\n\n</code></pre>",
@@ -57,10 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
              "<ul><li><p>a</p><ul><li><p>b</p></li><li><p>c</p><ol><li><p>d</p></li></ol></li></ul>"
              "</li><li><p>e</p></li></ul><p>sau</p>",
              "- a\n- b\n- c\n- d\n- e\n\nsau"},
-        Case{"nestedNumberedListNumbersOnwards",
-             "<ol><li>một<ul><li>hai</li></ul></li><li>ba</li></ol>", "1. một\n2. hai\n3. ba"},
-        Case{"unclosedNestedListRunsToTheEnd", "<ul><li>a<ul><li>b</li></ul><p>tail</p>",
-             "- a\n- b\n- tail"},
+        Case{"nestedNumberedListNumbersOnwards", "<ol><li>một<ul><li>hai</li></ul></li><li>ba</li></ol>",
+             "1. một\n2. hai\n3. ba"},
+        Case{"unclosedNestedListRunsToTheEnd", "<ul><li>a<ul><li>b</li></ul><p>tail</p>", "- a\n- b\n- tail"},
         Case{"links",
              "<p>Xem <a target=\"_blank\" rel=\"noopener\" href=\"https://blog.example/may-loc/?a=1&amp;b=2\">máy "
              "<strong>lọc</strong></a> nhé</p><h2>Về <A HREF='http://a.example'>A</A></h2>"

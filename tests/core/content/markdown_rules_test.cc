@@ -20,9 +20,7 @@ const std::u16string kWs =
 const std::u16string kDot = u"[^\\n\\r\\u2028\\u2029]";
 const std::u16string kCapital = u"[A-Z\\u00C0-\\u1EF8]";
 
-icu::UnicodeString us(std::u16string_view s) {
-  return icu::UnicodeString(s.data(), static_cast<int32_t>(s.size()));
-}
+icu::UnicodeString us(std::u16string_view s) { return icu::UnicodeString(s.data(), static_cast<int32_t>(s.size())); }
 
 std::u16string fromUs(const icu::UnicodeString& u) {
   return std::u16string(u.getBuffer(), static_cast<std::size_t>(u.length()));
@@ -58,8 +56,7 @@ class Oracle {
 // Texts over an alphabet with every character class the patterns tell apart.
 class TextGenerator {
  public:
-  explicit TextGenerator(std::u16string alphabet =
-                             u"#   \n\n\t\raaAxYỸ.?!2025**\u2028\u1680\u00A0\u3000")
+  explicit TextGenerator(std::u16string alphabet = u"#   \n\n\t\raaAxYỸ.?!2025**\u2028\u1680\u00A0\u3000")
       : alphabet_(std::move(alphabet)) {}
   std::u16string next(std::size_t maxLength) {
     std::uniform_int_distribution<std::size_t> len(0, maxLength);

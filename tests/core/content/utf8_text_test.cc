@@ -18,7 +18,8 @@ TEST(Utf8Text, WhiteSpaceMatchesTheSharedSet) {
     const std::size_t length = s.size() - 1;
     ASSERT_EQ(spaceAt(s, 0), text::isWhiteSpace(static_cast<char16_t>(cp)) ? length : 0) << static_cast<unsigned>(cp);
     ASSERT_EQ(spaceBefore(s, length), spaceAt(s, 0)) << static_cast<unsigned>(cp);
-    ASSERT_EQ(lineTerminatorAt(s, 0), cp == 0x0A || cp == 0x0D || cp == 0x2028 || cp == 0x2029) << static_cast<unsigned>(cp);
+    ASSERT_EQ(lineTerminatorAt(s, 0), cp == 0x0A || cp == 0x0D || cp == 0x2028 || cp == 0x2029)
+        << static_cast<unsigned>(cp);
   }
   EXPECT_EQ(trim("\xEF\xBB\xBF\xE3\x80\x80 a b\xC2\xA0\xE2\x80\xA9"), "a b");
 }
@@ -42,9 +43,27 @@ TEST(Utf8Text, WellFormedAgreesWithTheDecoder) {
 // character at a time: texts of words, every kind of white space (the multi-byte ones at every
 // offset of a chunk and across its end) and look-alikes that are not white space.
 TEST(Utf8Text, WordCountSplitsAtWhiteSpace) {
-  const std::string pieces[] = {"từ", "a", "ưu", "—", "\xE2\x80\x9C", "\xE1\xBB\x87", " ", "\n", "\t", "\r\n", "\v\f",
-                                "\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xAF",
-                                "\xE2\x81\x9F", "\xE3\x80\x80", "\xEF\xBB\xBF", "\xC2\xA1", "\xE2\x80\x8B"};
+  const std::string pieces[] = {"từ",
+                                "a",
+                                "ưu",
+                                "—",
+                                "\xE2\x80\x9C",
+                                "\xE1\xBB\x87",
+                                " ",
+                                "\n",
+                                "\t",
+                                "\r\n",
+                                "\v\f",
+                                "\xC2\xA0",
+                                "\xE1\x9A\x80",
+                                "\xE2\x80\x8A",
+                                "\xE2\x80\xA8",
+                                "\xE2\x80\xAF",
+                                "\xE2\x81\x9F",
+                                "\xE3\x80\x80",
+                                "\xEF\xBB\xBF",
+                                "\xC2\xA1",
+                                "\xE2\x80\x8B"};
   const auto reference = [](std::string_view s) {
     std::size_t words = 0;
     bool afterSpace = true;
@@ -64,7 +83,10 @@ TEST(Utf8Text, WordCountSplitsAtWhiteSpace) {
     ASSERT_EQ(wordCount(s), reference(s)) << ::testing::PrintToString(s);
   }
   EXPECT_EQ(wordCount(""), 0u);
-  EXPECT_EQ(wordCount("  một\xE3\x80\x80hai\xC2\xA0" "ba\xE2\x80\x94" "bốn  "), 3u);
+  EXPECT_EQ(wordCount("  một\xE3\x80\x80hai\xC2\xA0"
+                      "ba\xE2\x80\x94"
+                      "bốn  "),
+            3u);
 }
 
 TEST(Utf8Text, Utf16UnitsCountsAsTheDecoder) {

@@ -45,11 +45,19 @@ TEST(DocxFileName, KeepsLettersDigitsAndVietnamese) {
       {"   ", "___.docx"},
       {"../etc/passwd", "___etc_passwd.docx"},
       {"Ỹỹ ỹ·Ɏɏ", "Ỹỹ_ỹ_Ɏɏ.docx"},  // U+1EF9 stays, U+00B7 goes; U+024E/F stay
-      {"a😀b", "a__b.docx"},          // one underscore per UTF-16 code unit
+      {"a😀b", "a__b.docx"},         // one underscore per UTF-16 code unit
       // Cut to 200 bytes at a character's end, whatever its width in UTF-8.
       {std::string(300, 'a'), std::string(200, 'a') + ".docx"},
-      {[] { std::string s; for (int i = 0; i < 100; ++i) s += "ậ"; return s; }(),
-       [] { std::string s; for (int i = 0; i < 66; ++i) s += "ậ"; return s + ".docx"; }()},
+      {[] {
+         std::string s;
+         for (int i = 0; i < 100; ++i) s += "ậ";
+         return s;
+       }(),
+       [] {
+         std::string s;
+         for (int i = 0; i < 66; ++i) s += "ậ";
+         return s + ".docx";
+       }()},
   };
   for (const auto& [title, name] : cases) EXPECT_EQ(docxFileName(title), name) << title;
 }
@@ -84,8 +92,8 @@ class ReadBack : public ::testing::Test {
  protected:
   Json read(const project::Article& article, const std::optional<DocxImage>& image = std::nullopt) {
     const auto dir = std::filesystem::temp_directory_path() /
-                     ("vellora-docx-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                      "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                     ("vellora-docx-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
     const auto file = dir / docxFileName(article.title);
     std::ofstream(file, std::ios::binary) << ExportArticleDocx(article, kExportTime, image);
@@ -119,7 +127,8 @@ TEST_F(ReadBack, StylesRunsBulletsAndFaqPairs) {
   a.focusKeyword = "seo";
   a.metaDescription = "Mô tả";
   a.content =
-      "# Tiêu đề **một**\n\n## Hai [và ba](https://a.example)\n### Ba\n**Lưu ý:** nội dung *nghiêng* [xem](https://a.example/x)\n"
+      "# Tiêu đề **một**\n\n## Hai [và ba](https://a.example)\n### Ba\n**Lưu ý:** nội dung *nghiêng* "
+      "[xem](https://a.example/x)\n"
       "- mục **đậm**\n* mục hai\n"
       "1. Bước một\n> Trích dẫn\n#### Bốn";
   a.outline = project::ArticleOutline{};
@@ -152,20 +161,25 @@ TEST_F(ReadBack, StylesRunsBulletsAndFaqPairs) {
       {"Normal",
        Json::array({runJson("\u2022 Từ khóa chính (Focus Keyword): ", true, {}, 10, nullptr),
                     runJson("seo", {}, true, 10, nullptr)}),
-       {}, 3},
+       {},
+       3},
       {"Normal",
-       Json::array({runJson("\u2022 Thẻ Meta Description: ", true, {}, 10, nullptr),
-                    runJson("Mô tả", {}, {}, 10, nullptr)}),
-       {}, 10},
+       Json::array(
+           {runJson("\u2022 Thẻ Meta Description: ", true, {}, 10, nullptr), runJson("Mô tả", {}, {}, 10, nullptr)}),
+       {},
+       10},
       {"Heading 1", Json::array({runJson("Tiêu đề **một**", true, {}, 14, "1E3A8A")}), 12, 6},
       {"Heading 2", Json::array({runJson("Hai và ba", true, {}, 12, "2563EB")}), 10, 5},
       {"Heading 3", Json::array({runJson("Ba", true, {}, 11, "0F172A")}), 8, 4},
       {"Normal",
-       Json::array({runJson("Lưu ý:", true, {}, 10.5, nullptr),
-                    runJson(" nội dung *nghiêng* xem", {}, {}, 10.5, nullptr)}),
-       {}, 6},
+       Json::array(
+           {runJson("Lưu ý:", true, {}, 10.5, nullptr), runJson(" nội dung *nghiêng* xem", {}, {}, 10.5, nullptr)}),
+       {},
+       6},
       {"List Paragraph",
-       Json::array({runJson("mục ", {}, {}, 10.5, nullptr), runJson("đậm", true, {}, 10.5, nullptr)}), {}, 3,
+       Json::array({runJson("mục ", {}, {}, 10.5, nullptr), runJson("đậm", true, {}, 10.5, nullptr)}),
+       {},
+       3,
        true},
       {"List Paragraph", Json::array({runJson("mục hai", {}, {}, 10.5, nullptr)}), {}, 3, true},
       {"Normal", Json::array({runJson("1. Bước một", {}, {}, 10.5, nullptr)}), {}, 6},

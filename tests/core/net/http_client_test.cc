@@ -18,9 +18,7 @@ class HttpClientTest : public ::testing::Test {
       res.set_header("X-Seen", req.get_header_value("X-Token"));
       res.set_content(req.body, "text/plain");
     });
-    server.http.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect("/echo", 302);
-    });
+    server.http.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/echo", 302); });
     server.start();
   }
   std::string url(const std::string& path) { return server.url(path); }

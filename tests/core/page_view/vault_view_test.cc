@@ -26,7 +26,8 @@ Json storedData() {
   return {{"gemini", {{"geminiApiKey", kKeyB}, {"geminiApiKeys", {kKeyA, kKeyB}}, {"note", "kept"}}},
           {"wordpress", {{"siteUrl", "https://a.example"}, {"username", "u"}, {"applicationPassword", kPassword}}},
           {"haravan", {{"shopDomain", "my-shop"}, {"accessToken", kToken}, {"blogId", "1"}}},
-          {"webhook", {{"webhookUrl", kHookUrl}, {"secretToken", kHookToken}, {"customHeaders", {{"X-Api-Key", kHeader}}}}}};
+          {"webhook",
+           {{"webhookUrl", kHookUrl}, {"secretToken", kHookToken}, {"customHeaders", {{"X-Api-Key", kHeader}}}}}};
 }
 
 TEST(MaskSecret, ShowsOnlyTheTailOfKeysLongEnoughToSpareIt) {
@@ -53,10 +54,12 @@ TEST(PageVaultView, ThePageSeesMaskedKeysAndEverythingElseAsStored) {
   EXPECT_EQ(page.data["wordpress"],
             (Json{{"siteUrl", "https://a.example"}, {"username", "u"}, {"applicationPassword", "••••••••0003"}}));
   EXPECT_EQ(page.data["haravan"], (Json{{"shopDomain", "my-shop"}, {"accessToken", "••••••••0004"}, {"blogId", "1"}}));
-  EXPECT_EQ(page.data["webhook"], (Json{{"webhookUrl", "••••••••0005"}, {"secretToken", "••••••••0006"},
+  EXPECT_EQ(page.data["webhook"], (Json{{"webhookUrl", "••••••••0005"},
+                                        {"secretToken", "••••••••0006"},
                                         {"customHeaders", {{"X-Api-Key", "••••••••0007"}}}}));
   const std::string text = toJson(page).dump();
-  for (const std::string& secret : storedSecrets(storedData())) EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+  for (const std::string& secret : storedSecrets(storedData()))
+    EXPECT_EQ(text.find(secret), std::string::npos) << secret;
 
   const VaultDocument empty = documentForPage({0, Json::object(), "protected"});
   EXPECT_EQ(empty.data, Json::object());
@@ -85,34 +88,65 @@ TEST(PageVaultView, AConnectionSecretLeftMaskedStandsForTheStoredOneAtItsAddress
   };
   const Json wp = storedData()["wordpress"];
   const Case cases[] = {
-      {"kept", "wordpress", {{"siteUrl", "https://a.example"}, {"username", "admin"}, {"applicationPassword", "••••••••0003"}},
+      {"kept",
+       "wordpress",
+       {{"siteUrl", "https://a.example"}, {"username", "admin"}, {"applicationPassword", "••••••••0003"}},
        {{"siteUrl", "https://a.example"}, {"username", "admin"}, {"applicationPassword", kPassword}}},
-      {"same_site_typed_otherwise", "wordpress",
+      {"same_site_typed_otherwise",
+       "wordpress",
        {{"siteUrl", " A.EXAMPLE/ "}, {"username", "u"}, {"applicationPassword", "••••••••0003"}},
        {{"siteUrl", " A.EXAMPLE/ "}, {"username", "u"}, {"applicationPassword", kPassword}}},
-      {"new_password_typed", "wordpress", {{"siteUrl", "https://b.example"}, {"username", "u"}, {"applicationPassword", "new pass 1234"}},
+      {"new_password_typed",
+       "wordpress",
+       {{"siteUrl", "https://b.example"}, {"username", "u"}, {"applicationPassword", "new pass 1234"}},
        {{"siteUrl", "https://b.example"}, {"username", "u"}, {"applicationPassword", "new pass 1234"}}},
-      {"another_site", "wordpress", {{"siteUrl", "https://evil.example"}, {"username", "u"}, {"applicationPassword", "••••••••0003"}},
-       nullptr, kStoredSecretElsewhereMessage},
-      {"mask_edited", "wordpress", {{"siteUrl", "https://a.example"}, {"username", "u"}, {"applicationPassword", "••••••••0003x"}},
-       nullptr, kMaskedSecretMessage},
-      {"mask_of_another_secret", "wordpress", {{"siteUrl", "https://a.example"}, {"username", "u"}, {"applicationPassword", "••••••••9999"}},
-       nullptr, kMaskedSecretMessage},
-      {"haravan_other_shop", "haravan", {{"shopDomain", "other-shop"}, {"accessToken", "••••••••0004"}},
-       nullptr, kStoredSecretElsewhereMessage},
-      {"haravan_kept", "haravan", {{"shopDomain", "my-shop"}, {"accessToken", "••••••••0004"}, {"blogId", "2"}},
+      {"another_site",
+       "wordpress",
+       {{"siteUrl", "https://evil.example"}, {"username", "u"}, {"applicationPassword", "••••••••0003"}},
+       nullptr,
+       kStoredSecretElsewhereMessage},
+      {"mask_edited",
+       "wordpress",
+       {{"siteUrl", "https://a.example"}, {"username", "u"}, {"applicationPassword", "••••••••0003x"}},
+       nullptr,
+       kMaskedSecretMessage},
+      {"mask_of_another_secret",
+       "wordpress",
+       {{"siteUrl", "https://a.example"}, {"username", "u"}, {"applicationPassword", "••••••••9999"}},
+       nullptr,
+       kMaskedSecretMessage},
+      {"haravan_other_shop",
+       "haravan",
+       {{"shopDomain", "other-shop"}, {"accessToken", "••••••••0004"}},
+       nullptr,
+       kStoredSecretElsewhereMessage},
+      {"haravan_kept",
+       "haravan",
+       {{"shopDomain", "my-shop"}, {"accessToken", "••••••••0004"}, {"blogId", "2"}},
        {{"shopDomain", "my-shop"}, {"accessToken", kToken}, {"blogId", "2"}}},
       // The webhook's address is a secret itself: masked, it is the stored address.
-      {"webhook_kept", "webhook", {{"webhookUrl", "••••••••0005"}, {"secretToken", "••••••••0006"}},
+      {"webhook_kept",
+       "webhook",
+       {{"webhookUrl", "••••••••0005"}, {"secretToken", "••••••••0006"}},
        {{"webhookUrl", kHookUrl}, {"secretToken", kHookToken}}},
-      {"webhook_new_address_old_token", "webhook", {{"webhookUrl", "https://evil.example/in"}, {"secretToken", "••••••••0006"}},
-       nullptr, kStoredSecretElsewhereMessage},
-      {"webhook_new_address_new_token", "webhook", {{"webhookUrl", "https://new.example/in"}, {"secretToken", "t0ken-new"}},
+      {"webhook_new_address_old_token",
+       "webhook",
+       {{"webhookUrl", "https://evil.example/in"}, {"secretToken", "••••••••0006"}},
+       nullptr,
+       kStoredSecretElsewhereMessage},
+      {"webhook_new_address_new_token",
+       "webhook",
+       {{"webhookUrl", "https://new.example/in"}, {"secretToken", "t0ken-new"}},
        {{"webhookUrl", "https://new.example/in"}, {"secretToken", "t0ken-new"}}},
-      {"webhook_header_kept", "webhook", {{"webhookUrl", "••••••••0005"}, {"customHeaders", {{"X-Api-Key", "••••••••0007"}}}},
+      {"webhook_header_kept",
+       "webhook",
+       {{"webhookUrl", "••••••••0005"}, {"customHeaders", {{"X-Api-Key", "••••••••0007"}}}},
        {{"webhookUrl", kHookUrl}, {"customHeaders", {{"X-Api-Key", kHeader}}}}},
-      {"webhook_header_renamed", "webhook", {{"webhookUrl", "••••••••0005"}, {"customHeaders", {{"X-Other", "••••••••0007"}}}},
-       nullptr, kMaskedSecretMessage},
+      {"webhook_header_renamed",
+       "webhook",
+       {{"webhookUrl", "••••••••0005"}, {"customHeaders", {{"X-Other", "••••••••0007"}}}},
+       nullptr,
+       kMaskedSecretMessage},
   };
   for (const auto& c : cases) {
     const Json stored = storedData()[c.section];
@@ -128,14 +162,16 @@ TEST(PageVaultView, AConnectionSecretLeftMaskedStandsForTheStoredOneAtItsAddress
     }
   }
   // Nothing stored: a masked form stands for nothing.
-  EXPECT_THROW(sectionFromPage("wordpress", {{"siteUrl", "x"}, {"applicationPassword", "••••••••0003"}}, nullptr), UserError);
+  EXPECT_THROW(sectionFromPage("wordpress", {{"siteUrl", "x"}, {"applicationPassword", "••••••••0003"}}, nullptr),
+               UserError);
 }
 
 TEST(PageVaultView, AWriteOfTheMaskedSectionAsReadKeepsTheRealKeys) {
   Json written = documentForPage({3, storedData(), "protected"}).data;
   written["wordpress"]["username"] = "admin";
   // Members in another order are the same section.
-  written["gemini"] = {{"note", "kept"}, {"geminiApiKeys", {"••••••••0001", "••••••••0002"}}, {"geminiApiKey", "••••••••0002"}};
+  written["gemini"] = {
+      {"note", "kept"}, {"geminiApiKeys", {"••••••••0001", "••••••••0002"}}, {"geminiApiKey", "••••••••0002"}};
 
   const auto data = dataFromPage(written, storedData());
   ASSERT_TRUE(data.has_value());
@@ -156,10 +192,14 @@ TEST(PageVaultView, AWriteThatWouldStoreMaskedKeysIsRefused) {
     Json gemini;
   };
   const Case cases[] = {
-      {"a_masked_key_dropped", {{"geminiApiKey", "••••••••0002"}, {"geminiApiKeys", {"••••••••0002"}}, {"note", "kept"}}},
+      {"a_masked_key_dropped",
+       {{"geminiApiKey", "••••••••0002"}, {"geminiApiKeys", {"••••••••0002"}}, {"note", "kept"}}},
       {"a_masked_key_beside_a_new_real_one",
-       {{"geminiApiKey", "••••••••0002"}, {"geminiApiKeys", {"••••••••0001", "••••••••0002", "AIzaNew"}}, {"note", "kept"}}},
-      {"another_member_changed", {{"geminiApiKey", "••••••••0002"}, {"geminiApiKeys", masked["gemini"]["geminiApiKeys"]}}},
+       {{"geminiApiKey", "••••••••0002"},
+        {"geminiApiKeys", {"••••••••0001", "••••••••0002", "AIzaNew"}},
+        {"note", "kept"}}},
+      {"another_member_changed",
+       {{"geminiApiKey", "••••••••0002"}, {"geminiApiKeys", masked["gemini"]["geminiApiKeys"]}}},
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(dataFromPage({{"gemini", c.gemini}}, storedData()).has_value()) << c.name;

@@ -18,7 +18,8 @@ Json with(Json j, const char* key, Json value) {
 Json validArticle(const std::string& id = "art-1") {
   return with(Json::parse(R"({"id":"","title":"T","content":"C","focusKeyword":"k",
     "metaDescription":"m","tone":"t","targetAudience":"a","lsiKeywords":["x"],"contentType":"blog",
-    "createdAt":1734567890123,"updatedAt":1734567890124})"), "id", id);
+    "createdAt":1734567890123,"updatedAt":1734567890124})"),
+              "id", id);
 }
 
 Json validOutline() {
@@ -61,17 +62,19 @@ TEST(ValidateArticleList, GivesTheFirstFailureItMeets) {
       {"element is a list", [] { return Json::array({Json::array()}); }, kArticleBrokenMessage},
       {"element is null", [] { return Json::array({Json()}); }, kArticleBrokenMessage},
       {"empty id", [] { return Json::array({validArticle("")}); }, kArticleBrokenMessage},
-      {"same id twice", [] { return Json::array({validArticle("a"), validArticle("a")}); },
+      {"same id twice",
+       [] {
+         return Json::array({validArticle("a"), validArticle("a")});
+       },
        kArticleBrokenMessage},
-      {"content type video",
-       [] { return Json::array({with(validArticle(), "contentType", "video")}); },
+      {"content type video", [] { return Json::array({with(validArticle(), "contentType", "video")}); },
        kArticleBrokenMessage},
       {"keyword list with a number",
-       [] { return Json::array({with(validArticle(), "lsiKeywords", {"a", 1})}); },
+       [] {
+         return Json::array({with(validArticle(), "lsiKeywords", {"a", 1})});
+       },
        kArticleBrokenMessage},
-      {"time as text",
-       [] { return Json::array({with(validArticle(), "createdAt", "1")}); },
-       kArticleBrokenMessage},
+      {"time as text", [] { return Json::array({with(validArticle(), "createdAt", "1")}); }, kArticleBrokenMessage},
       {"title missing",
        [] {
          auto a = validArticle();
@@ -100,8 +103,7 @@ TEST(ValidateArticleList, GivesTheFirstFailureItMeets) {
          return Json::array({with(validArticle(), "outline", o)});
        },
        kOutlineInvalidMessage},
-      {"outline null", [] { return Json::array({with(validArticle(), "outline", nullptr)}); },
-       kOutlineInvalidMessage},
+      {"outline null", [] { return Json::array({with(validArticle(), "outline", nullptr)}); }, kOutlineInvalidMessage},
       {"broken outline first, then a broken article",
        [] {
          auto o = validOutline();
@@ -151,8 +153,7 @@ TEST(ValidateArticles, TypedRecordsFollowTheSameRule) {
       {"duplicate", [](auto& v) { v.push_back(v[0]); }, kArticleBrokenMessage},
       {"unknown type", [](auto& v) { v[0].contentType = "video"; }, kArticleBrokenMessage},
       {"time not finite", [](auto& v) { v[0].updatedAt = std::nan(""); }, kArticleBrokenMessage},
-      {"level not finite", [](auto& v) { v[0].outline->outline[0].level = INFINITY; },
-       kOutlineInvalidMessage},
+      {"level not finite", [](auto& v) { v[0].outline->outline[0].level = INFINITY; }, kOutlineInvalidMessage},
   };
   for (const auto& c : cases) {
     std::vector<Article> list{ok};

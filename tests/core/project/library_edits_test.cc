@@ -57,7 +57,8 @@ TEST(DuplicateArticle, CopiesEveryMemberUnderANewIdAndTitle) {
 
 TEST(DuplicateArticle, LeavesOutThePostsTheSourceWasPublishedAs) {
   Article source = sampleArticle(1000);
-  source.extra[kPublishedPostsMember] = Json::array({{{"platform", "wordpress"}, {"site", "https://x"}, {"postId", 5}}});
+  source.extra[kPublishedPostsMember] =
+      Json::array({{{"platform", "wordpress"}, {"site", "https://x"}, {"postId", 5}}});
   source.extra["kept"] = true;
   const Article copy = duplicateArticle(source, "art-2", kNow);
   EXPECT_FALSE(copy.extra.contains(kPublishedPostsMember));

@@ -37,17 +37,22 @@ TEST_F(ConnectionPublisherTest, AnEmptyRequiredFieldIsARefusalAndNothingIsSavedO
     std::string testRefusal, publishRefusal;
   };
   const std::vector<Case> cases = {
-      {PublishTarget::kWordPress, {{"siteUrl", "https://x"}, {"username", ""}, {"applicationPassword", "p"}},
+      {PublishTarget::kWordPress,
+       {{"siteUrl", "https://x"}, {"username", ""}, {"applicationPassword", "p"}},
        "Vui lòng điền đầy đủ URL trang web, tên người dùng và mật khẩu ứng dụng WordPress.",
        "Vui lòng điền đầy đủ thông tin kết nối WordPress."},
-      {PublishTarget::kWordPress, {{"siteUrl", "https://x"}, {"username", "u"}},
+      {PublishTarget::kWordPress,
+       {{"siteUrl", "https://x"}, {"username", "u"}},
        "Vui lòng điền đầy đủ URL trang web, tên người dùng và mật khẩu ứng dụng WordPress.",
        "Vui lòng điền đầy đủ thông tin kết nối WordPress."},
-      {PublishTarget::kHaravan, {{"shopDomain", "shop"}, {"accessToken", ""}, {"blogId", "1"}},
+      {PublishTarget::kHaravan,
+       {{"shopDomain", "shop"}, {"accessToken", ""}, {"blogId", "1"}},
        "Vui lòng điền tên miền cửa hàng (Shop Domain) và Access Token của Haravan.",
        "Vui lòng điền đầy đủ thông tin cửa hàng Haravan."},
-      {PublishTarget::kWebhook, {{"webhookUrl", ""}, {"secretToken", "t"}},
-       "Vui lòng nhập URL Webhook (LadiPage, CRM, v.v.).", "Vui lòng điền URL Webhook."},
+      {PublishTarget::kWebhook,
+       {{"webhookUrl", ""}, {"secretToken", "t"}},
+       "Vui lòng nhập URL Webhook (LadiPage, CRM, v.v.).",
+       "Vui lòng điền URL Webhook."},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(actions.testConnection(c.target, c.record).refusal, c.testRefusal);
@@ -59,8 +64,7 @@ TEST_F(ConnectionPublisherTest, AnEmptyRequiredFieldIsARefusalAndNothingIsSavedO
 
 TEST_F(ConnectionPublisherTest, AnArticleWithoutTextIsARefusalBeforeTheFieldsAreLookedAt) {
   for (const std::string content : {"", " \n\t\u00A0"}) {
-    EXPECT_EQ(actions.publish(PublishTarget::kWebhook, Json::object(), request(content)).refusal,
-              kEmptyArticleMessage);
+    EXPECT_EQ(actions.publish(PublishTarget::kWebhook, Json::object(), request(content)).refusal, kEmptyArticleMessage);
   }
   EXPECT_TRUE(http->sent.empty());
 }
@@ -82,8 +86,7 @@ TEST_F(ConnectionPublisherTest, SavesTheRecordThenRunsTheTarget) {
 }
 
 TEST_F(ConnectionPublisherTest, MembersTheTabDoesNotEditSurviveTheSave) {
-  store->save("webhook", {{"webhookUrl", "https://old.example/hook"}, {"customHeaders", {{"X-Api-Key", "k-1"}}}})
-      .get();
+  store->save("webhook", {{"webhookUrl", "https://old.example/hook"}, {"customHeaders", {{"X-Api-Key", "k-1"}}}}).get();
   target.answer({200, ""});
   const Json tab = {{"webhookUrl", target.url("/hook")}, {"secretToken", ""}};
   EXPECT_TRUE(actions.testConnection(PublishTarget::kWebhook, tab).result.success);

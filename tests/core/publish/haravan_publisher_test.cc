@@ -206,8 +206,7 @@ TEST_F(HaravanPublisherTest, PublishFailuresGiveTheirMessages) {
       {{500, "<html>oops</html>", "text/html"}, "Đăng bài lên Haravan thất bại: HTTP 500 (Internal Server Error)"},
       {{502, R"({"errors":null})"}, "Đăng bài lên Haravan thất bại: HTTP 502 (Bad Gateway)"},
       {{200, "not json", "text/plain"}, "Lỗi kết nối tới Haravan: Phản hồi của máy chủ không phải JSON hợp lệ."},
-      {{201, R"({"article":{"handle":"x"}})"},
-       "Lỗi kết nối tới Haravan: Haravan không trả về ID của bài viết đã tạo."},
+      {{201, R"({"article":{"handle":"x"}})"}, "Lỗi kết nối tới Haravan: Haravan không trả về ID của bài viết đã tạo."},
       {{302, "", "text/plain", {{"Location", "/account/login"}}},
        "Lỗi kết nối tới Haravan: Máy chủ trả về chuyển hướng (HTTP 302); yêu cầu không đi theo chuyển hướng."},
   };
@@ -305,8 +304,8 @@ TEST_F(HaravanPublisherTest, TestConnectionCountsTheBlogs) {
   for (const auto& req : sent()) {
     EXPECT_EQ(req.method, "GET");
     EXPECT_EQ(req.url, target.url("/com/blogs.json"));
-    EXPECT_EQ(req.headers, (HeaderList{{"Authorization", std::string("Bearer ") + kToken},
-                                       {"X-Haravan-Access-Token", kToken}}));
+    EXPECT_EQ(req.headers,
+              (HeaderList{{"Authorization", std::string("Bearer ") + kToken}, {"X-Haravan-Access-Token", kToken}}));
   }
   for (const auto& seen : target.received()) EXPECT_EQ(seen.path, "/com/blogs.json");
 }

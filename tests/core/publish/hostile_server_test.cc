@@ -1,8 +1,8 @@
 // Every publish and connection test against servers that never finish their reply: each call
 // ends within its limits with its own connection-failure text, and keeps at most its body cap.
-#include <gtest/gtest.h>
+#include "support/hostile_server.h"
 
-#include "text/failure_sentences.h"
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
@@ -11,8 +11,8 @@
 #include "publish/publish_http.h"
 #include "publish/webhook_publisher.h"
 #include "publish/wordpress_publisher.h"
-#include "support/hostile_server.h"
 #include "support/short_timeout_http_client.h"
+#include "text/failure_sentences.h"
 
 namespace vellora::publish {
 namespace {
@@ -37,9 +37,13 @@ std::vector<Call> everyCall() {
   const auto webhook = [](const HostileServer& s) { return WebhookConnection{s.url("/hook"), "whk", {}}; };
   return {
       {"WordPress publish", "Lỗi kết nối WordPress: ", kPublishLimits,
-       [=](const HostileServer& s, auto http) { return WordPressPublisher(http).publishToWordPress(wordpress(s), request); }},
+       [=](const HostileServer& s, auto http) {
+         return WordPressPublisher(http).publishToWordPress(wordpress(s), request);
+       }},
       {"WordPress test", "Không thể kết nối đến URL website: ", kConnectionTestLimits,
-       [=](const HostileServer& s, auto http) { return WordPressPublisher(http).testWordPressConnection(wordpress(s)); }},
+       [=](const HostileServer& s, auto http) {
+         return WordPressPublisher(http).testWordPressConnection(wordpress(s));
+       }},
       {"Haravan publish", "Lỗi kết nối tới Haravan: ", kPublishLimits,
        [=](const HostileServer& s, auto http) {
          return HaravanPublisher(http, kHaravanPublicApiBase).publishToHaravan(haravan(s), request);

@@ -50,13 +50,12 @@ TEST(RankInternalLinks, MarkedAndUnmarkedFormsMatchWholeWordsBothWays) {
 }
 
 TEST(RankInternalLinks, KeywordOverRelatedOverHeadingTitleOverExcerpt) {
-  const LinkingArticle article{"cà phê", {"pha chế", "   ", "Cà Phê"},
-                               "# Bài\n\n## Rang hạt\n\nNội dung."};
+  const LinkingArticle article{"cà phê", {"pha chế", "   ", "Cà Phê"}, "# Bài\n\n## Rang hạt\n\nNội dung."};
   const std::vector<SitePost> posts = {
       post(10, "Rang hạt tại nhà"),               // heading, in the title
-      post(11, "Học pha chế"),                     // related keyword, in the title
+      post(11, "Học pha chế"),                    // related keyword, in the title
       post(12, "Tin tức", "Giá cà phê hôm nay"),  // keyword, in the excerpt
-      post(13, "Cà phê sữa đá"),                   // keyword, in the title
+      post(13, "Cà phê sữa đá"),                  // keyword, in the title
       post(14, "Không liên quan"),
   };
   const auto suggestions = rankInternalLinks(article, posts, std::nullopt);
@@ -90,7 +89,9 @@ TEST(RankInternalLinks, TheAnchorIsTheFirstPlainOccurrenceAsTheBodyWritesIt) {
 
 class SitePostsTest : public ::testing::Test {
  protected:
-  WordPressConnection connection(std::string password = kPassword) const { return {site.url(), "admin", std::move(password)}; }
+  WordPressConnection connection(std::string password = kPassword) const {
+    return {site.url(), "admin", std::move(password)};
+  }
 
   testing::FakeWordPress site{wordPressBasicCredential("admin", kPassword)};
   WordPressSitePosts reader{net::makeCurlHttpClient()};
@@ -181,7 +182,8 @@ TEST_F(SitePostsTest, TheFinderKeepsTheStoredSitesPostsAndLeavesOutTheArticlesOw
   EXPECT_EQ(finder.suggest(article, false).postCount, 2u);
   EXPECT_EQ(site.postListReads(), 1);
   EXPECT_EQ(idsOf(finder.suggest(article, true).suggestions), (std::vector<std::int64_t>{newer, older}));
-  store->save("wordpress", {{"siteUrl", site.url()}, {"username", "admin"}, {"applicationPassword", "wrong password"}}).get();
+  store->save("wordpress", {{"siteUrl", site.url()}, {"username", "admin"}, {"applicationPassword", "wrong password"}})
+      .get();
   EXPECT_THROW(finder.suggest(article, true), UserError);
   EXPECT_EQ(finder.suggest(article, false).postCount, 3u);
 }

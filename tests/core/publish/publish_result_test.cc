@@ -37,8 +37,9 @@ TEST(RedactResult, DropsAPostUrlHoldingASecretInEitherForm) {
 }
 
 TEST(PublishResultJson, CarriesKnownMembersInOrderAndNeverTheRawReply) {
-  EXPECT_EQ(sample().toJson().dump(),
-            R"({"platform":"wordpress","success":true,"postId":42,"postUrl":"https://site.example/?p=42","message":"ok"})");
+  EXPECT_EQ(
+      sample().toJson().dump(),
+      R"({"platform":"wordpress","success":true,"postId":42,"postUrl":"https://site.example/?p=42","message":"ok"})");
   EXPECT_EQ(PublishResult::failure("webhook", "x").toJson().dump(),
             R"({"platform":"webhook","success":false,"message":"x"})");
 }
@@ -62,15 +63,14 @@ TEST(PublishRequest, ForArticleFallsBackForTheTitleAndLeavesNoEmptyTags) {
 }
 
 TEST(PublishRequest, FromJsonReadsMembersAndRefusesBadOnes) {
-  const auto req = PublishRequest::fromJson(
-      Json::parse(R"({"title":"T","content":"C","status":"publish","tags":["a","b"]})"));
+  const auto req =
+      PublishRequest::fromJson(Json::parse(R"({"title":"T","content":"C","status":"publish","tags":["a","b"]})"));
   EXPECT_EQ(req.title, "T");
   EXPECT_EQ(req.content, "C");
   EXPECT_EQ(req.status, "publish");
   EXPECT_EQ(req.tags, (std::vector<std::string>{"a", "b"}));
   EXPECT_FALSE(PublishRequest::fromJson(Json::object()).tags.has_value());
-  for (const char* bad : {R"([])", R"({"title":1})", R"({"status":"private"})", R"({"tags":"a"})",
-                          R"({"tags":[1]})"}) {
+  for (const char* bad : {R"([])", R"({"title":1})", R"({"status":"private"})", R"({"tags":"a"})", R"({"tags":[1]})"}) {
     EXPECT_THROW(PublishRequest::fromJson(Json::parse(bad)), UserError) << bad;
   }
 }

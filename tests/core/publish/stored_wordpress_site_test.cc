@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "fake_target.h"
+#include "page_view/vault_view.h"
 #include "publish/wordpress_publisher.h"
 #include "text/user_error.h"
-#include "page_view/vault_view.h"
 #include "vault/credential_store.h"
 #include "vault/memory_vault_backend.h"
 
@@ -59,13 +59,15 @@ TEST_F(StoredWordPressSiteTest, OnlyATestThatPassedSavesTheRecord) {
 }
 
 TEST_F(StoredWordPressSiteTest, SavingKeepsStoredMembersTheTabDoesNotEdit) {
-  store->save("wordpress", {{"siteUrl", "https://old.example"}, {"username", "u"}, {"applicationPassword", "p"},
-                            {"note", "kept"}})
+  store
+      ->save("wordpress",
+             {{"siteUrl", "https://old.example"}, {"username", "u"}, {"applicationPassword", "p"}, {"note", "kept"}})
       .get();
   actions.save(record());
-  EXPECT_EQ(stored()->dump(), Json({{"siteUrl", target.url()}, {"username", "admin"},
-                                                  {"applicationPassword", "abcd efgh"}, {"note", "kept"}})
-                                                .dump());
+  EXPECT_EQ(
+      stored()->dump(),
+      Json({{"siteUrl", target.url()}, {"username", "admin"}, {"applicationPassword", "abcd efgh"}, {"note", "kept"}})
+          .dump());
   EXPECT_TRUE(http->sent.empty());
 
   try {

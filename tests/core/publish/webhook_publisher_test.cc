@@ -19,8 +19,7 @@ using testing::Reply;
 constexpr const char* kToken = "whk_SECRET_42";
 
 std::int64_t nowMillis() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
@@ -123,15 +122,19 @@ TEST_F(WebhookPublisherTest, CustomHeadersComeFirstAndTokenHeadersReplaceThemWha
   const std::string bearer = std::string("Bearer ") + kToken;
   const std::vector<Case> cases = {
       {"  \t", {}, {{"Content-Type", "application/json"}}},
-      {std::string(" ") + kToken + " ", {},
+      {std::string(" ") + kToken + " ",
+       {},
        {{"Content-Type", "application/json"}, {"Authorization", bearer}, {"X-Webhook-Token", kToken}}},
-      {"", {{"X-Api-Key", "k1"}, {"authorization", "Basic abc"}},
+      {"",
+       {{"X-Api-Key", "k1"}, {"authorization", "Basic abc"}},
        {{"Content-Type", "application/json"}, {"X-Api-Key", "k1"}, {"authorization", "Basic abc"}}},
-      {kToken, {{"X-Api-Key", "k1"}, {"AUTHORIZATION", "Basic abc"}, {"x-webhook-token", "old"}},
-       {{"Content-Type", "application/json"}, {"X-Api-Key", "k1"}, {"Authorization", bearer},
+      {kToken,
+       {{"X-Api-Key", "k1"}, {"AUTHORIZATION", "Basic abc"}, {"x-webhook-token", "old"}},
+       {{"Content-Type", "application/json"},
+        {"X-Api-Key", "k1"},
+        {"Authorization", bearer},
         {"X-Webhook-Token", kToken}}},
-      {"", {{"content-type", "application/vnd.crm+json"}},
-       {{"content-type", "application/vnd.crm+json"}}},
+      {"", {{"content-type", "application/vnd.crm+json"}}, {{"content-type", "application/vnd.crm+json"}}},
   };
   target.answer({204, ""});
   for (const auto& c : cases) {
@@ -158,8 +161,8 @@ TEST_F(WebhookPublisherTest, TheLinkComesFromTheReplyAndNeverShowsTheHookAddress
     const PublishResult result = publisher.publishToWebhook(hook(), request());
     EXPECT_TRUE(result.success);
     EXPECT_EQ(result.postUrl, link) << reply.body;
-    EXPECT_EQ(result.message, "Đã gửi thành công dữ liệu bài viết tới Webhook (" + std::to_string(reply.status) +
-                                  " OK)!");
+    EXPECT_EQ(result.message,
+              "Đã gửi thành công dữ liệu bài viết tới Webhook (" + std::to_string(reply.status) + " OK)!");
   }
 }
 
@@ -250,7 +253,8 @@ TEST_F(WebhookPublisherTest, AHeaderThatWouldSplitTheRequestIsNeverSent) {
     const PublishResult result = publisher.publishToWebhook(hook("", custom), request());
     EXPECT_FALSE(result.success);
     EXPECT_TRUE(result.message.starts_with("Lỗi kết nối Webhook: ")) << result.message;
-    EXPECT_TRUE(publisher.testWebhookConnection(hook("", custom)).message.starts_with("Không thể kết nối tới Webhook: "));
+    EXPECT_TRUE(
+        publisher.testWebhookConnection(hook("", custom)).message.starts_with("Không thể kết nối tới Webhook: "));
   }
   EXPECT_TRUE(sent().empty());
 }
@@ -280,9 +284,11 @@ TEST_F(WebhookPublisherTest, TheAddressTokenAndHeaderValuesEchoedBackAreHidden) 
 TEST_F(WebhookPublisherTest, TheAddressPathAndQueryEchoedWithoutTheHostAreHidden) {
   const WebhookConnection c{target.url("/hooks/catch/4411/zq8Hk2pLm?sig=9fQ2xLw7TuV"), "", {}};
   target.answer({404, "Cannot POST /hooks/catch/4411/zq8Hk2pLm?sig=9fQ2xLw7TuV", "text/html"});
-  EXPECT_EQ(publisher.publishToWebhook(c, request()).message, "Webhook phản hồi lỗi: HTTP 404 Not Found - Cannot POST [ẩn]");
+  EXPECT_EQ(publisher.publishToWebhook(c, request()).message,
+            "Webhook phản hồi lỗi: HTTP 404 Not Found - Cannot POST [ẩn]");
   target.answer({404, "Cannot POST /hooks/catch/4411/zq8Hk2pLm", "text/html"});
-  EXPECT_EQ(publisher.publishToWebhook(c, request()).message, "Webhook phản hồi lỗi: HTTP 404 Not Found - Cannot POST [ẩn]");
+  EXPECT_EQ(publisher.publishToWebhook(c, request()).message,
+            "Webhook phản hồi lỗi: HTTP 404 Not Found - Cannot POST [ẩn]");
   target.answer({403, "no hook zq8Hk2pLm (sig 9fQ2xLw7TuV) in catch/4411", "text/plain"});
   EXPECT_EQ(publisher.publishToWebhook(c, request()).message,
             "Webhook phản hồi lỗi: HTTP 403 Forbidden - no hook [ẩn] (sig [ẩn]) in catch/4411");
@@ -303,8 +309,9 @@ TEST(WebhookConnection, FromJsonKeepsHeaderOrderAndRefusesBadShapes) {
       Json::parse(R"({"webhookUrl":"https://x","customHeaders":{"B":"2","A":"1"},"other":1})"));
   EXPECT_EQ(c.customHeaders, (HeaderList{{"B", "2"}, {"A", "1"}}));
   EXPECT_EQ(c.secretToken, "");
-  for (const char* bad : {R"({})", R"({"webhookUrl":1})", R"({"webhookUrl":"x","secretToken":2})",
-                          R"({"webhookUrl":"x","customHeaders":[]})", R"({"webhookUrl":"x","customHeaders":{"A":1}})"}) {
+  for (const char* bad :
+       {R"({})", R"({"webhookUrl":1})", R"({"webhookUrl":"x","secretToken":2})",
+        R"({"webhookUrl":"x","customHeaders":[]})", R"({"webhookUrl":"x","customHeaders":{"A":1}})"}) {
     EXPECT_THROW(WebhookConnection::fromJson(Json::parse(bad)), UserError) << bad;
   }
 }

@@ -28,18 +28,25 @@ TEST(WordPressBlocks, InlineEmphasis) {
 
 TEST(WordPressBlocks, OneBlockPerLine) {
   const Case cases[] = {
-      {"# Tiêu đề **đậm**", "<!-- wp:heading {\"level\":1} -->\n<h1 class=\"wp-block-heading\">Tiêu đề **đậm**</h1>\n<!-- /wp:heading -->"},
-      {"  ##   Hai & ba  ", "<!-- wp:heading {\"level\":2} -->\n<h2 class=\"wp-block-heading\">Hai &amp; ba</h2>\n<!-- /wp:heading -->"},
+      {"# Tiêu đề **đậm**",
+       "<!-- wp:heading {\"level\":1} -->\n<h1 class=\"wp-block-heading\">Tiêu đề **đậm**</h1>\n<!-- /wp:heading -->"},
+      {"  ##   Hai & ba  ",
+       "<!-- wp:heading {\"level\":2} -->\n<h2 class=\"wp-block-heading\">Hai &amp; ba</h2>\n<!-- /wp:heading -->"},
       {"### Ba", "<!-- wp:heading {\"level\":3} -->\n<h3 class=\"wp-block-heading\">Ba</h3>\n<!-- /wp:heading -->"},
-      {"-   mục *một*", "<!-- wp:list -->\n<ul class=\"wp-block-list\">\n<li>mục <em>một</em></li>\n</ul>\n<!-- /wp:list -->"},
+      {"-   mục *một*",
+       "<!-- wp:list -->\n<ul class=\"wp-block-list\">\n<li>mục <em>một</em></li>\n</ul>\n<!-- /wp:list -->"},
       {"* mục", "<!-- wp:list -->\n<ul class=\"wp-block-list\">\n<li>mục</li>\n</ul>\n<!-- /wp:list -->"},
-      {"> trích 'dẫn'", "<!-- wp:quote -->\n<blockquote class=\"wp-block-quote\"><p>trích &#039;dẫn&#039;</p></blockquote>\n<!-- /wp:quote -->"},
+      {"> trích 'dẫn'",
+       "<!-- wp:quote -->\n<blockquote class=\"wp-block-quote\"><p>trích &#039;dẫn&#039;</p></blockquote>\n<!-- "
+       "/wp:quote -->"},
       {"#### Bốn", "<!-- wp:paragraph -->\n<p>#### Bốn</p>\n<!-- /wp:paragraph -->"},
       {"1. Bước", "<!-- wp:paragraph -->\n<p>1. Bước</p>\n<!-- /wp:paragraph -->"},
       // A link the editor stored goes out as one; a table row stays the text it is.
-      {"[link](http://x) | a |", "<!-- wp:paragraph -->\n<p><a href=\"http://x\">link</a> | a |</p>\n<!-- /wp:paragraph -->"},
+      {"[link](http://x) | a |",
+       "<!-- wp:paragraph -->\n<p><a href=\"http://x\">link</a> | a |</p>\n<!-- /wp:paragraph -->"},
       {"## Về [A & B](https://a.example/?x=1&y='2') **x**",
-       "<!-- wp:heading {\"level\":2} -->\n<h2 class=\"wp-block-heading\">Về <a href=\"https://a.example/?x=1&amp;y=&#039;2&#039;\">A &amp; B</a> **x**</h2>\n<!-- /wp:heading -->"},
+       "<!-- wp:heading {\"level\":2} -->\n<h2 class=\"wp-block-heading\">Về <a "
+       "href=\"https://a.example/?x=1&amp;y=&#039;2&#039;\">A &amp; B</a> **x**</h2>\n<!-- /wp:heading -->"},
       {"[x](javascript:alert(1))", "<!-- wp:paragraph -->\n<p>[x](javascript:alert(1))</p>\n<!-- /wp:paragraph -->"},
       {"", ""},
       {" \n\t\n", ""},

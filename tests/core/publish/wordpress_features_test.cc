@@ -3,8 +3,8 @@
 // image, a scheduled time.
 #include <gtest/gtest.h>
 
-#include "publish/featured_image.h"
 #include "publish/connection_publisher.h"
+#include "publish/featured_image.h"
 #include "publish/wordpress_publisher.h"
 #include "support/fake_wordpress.h"
 #include "text/user_error.h"
@@ -26,7 +26,7 @@ class WordPressFeaturesTest : public ::testing::Test {
     return PublishRequest::forArticle("Bài", std::move(content), "Mô tả", "seo", {}, "draft");
   }
   PublishOutcome publish(const PublishChoices& choices = {}, const Json& posts = Json::array(),
-                       std::string content = "# Bài\n\nNội dung.") const {
+                         std::string content = "# Bài\n\nNội dung.") const {
     return actions.publish(PublishTarget::kWordPress, record(), request(std::move(content)), posts, choices);
   }
 
@@ -41,7 +41,8 @@ TEST_F(WordPressFeaturesTest, APublishedPostIsRememberedAndUpdatedInPlace) {
   const PublishOutcome first = publish();
   ASSERT_TRUE(first.result.success) << first.result.message;
   ASSERT_TRUE(first.publishedPosts);
-  const auto remembered = ConnectionPublisher::rememberedFor(PublishTarget::kWordPress, record(), *first.publishedPosts);
+  const auto remembered =
+      ConnectionPublisher::rememberedFor(PublishTarget::kWordPress, record(), *first.publishedPosts);
   ASSERT_TRUE(remembered);
   EXPECT_EQ(remembered->postId, first.result.postId);
   EXPECT_EQ(remembered->postUrl, first.result.postUrl);
@@ -99,7 +100,8 @@ TEST_F(WordPressFeaturesTest, CategoriesAndTagsGoByIdAndNewNamesAreCreated) {
   PublishChoices choices;
   choices.categories = {{read.categories[0].id, read.categories[0].name}, {std::nullopt, "Hướng dẫn"}};
   // A name the site has in another letter case comes back as the existing term.
-  choices.tags = {{read.tags[0].id, "seo"}, {std::nullopt, "on-page"}, {std::nullopt, "AI mới"}, {std::nullopt, "AI mới"}};
+  choices.tags = {
+      {read.tags[0].id, "seo"}, {std::nullopt, "on-page"}, {std::nullopt, "AI mới"}, {std::nullopt, "AI mới"}};
   const PublishOutcome outcome = publish(choices);
   ASSERT_TRUE(outcome.result.success) << outcome.result.message;
 
@@ -153,7 +155,9 @@ TEST_F(WordPressFeaturesTest, AFeaturedImageThatCannotBeUsedLeavesThePostPublish
     EXPECT_TRUE(outcome.result.success) << address;
     EXPECT_TRUE(outcome.publishedPosts) << address;
     const std::string tail = std::string(kFeaturedImageFailedPrefix) + reason;
-    EXPECT_EQ(outcome.result.message.substr(outcome.result.message.size() - std::min(tail.size(), outcome.result.message.size())), tail)
+    EXPECT_EQ(outcome.result.message.substr(outcome.result.message.size() -
+                                            std::min(tail.size(), outcome.result.message.size())),
+              tail)
         << outcome.result.message;
   }
   EXPECT_TRUE(site.media().empty());
@@ -165,7 +169,8 @@ TEST_F(WordPressFeaturesTest, AScheduledPostGoesOutAsFutureWithItsUtcDate) {
   choices.scheduledGmt = "2031-05-04T03:02:00";
   const PublishOutcome outcome = publish(choices);
   ASSERT_TRUE(outcome.result.success) << outcome.result.message;
-  EXPECT_EQ(outcome.result.message.find("ở trạng thái \"FUTURE\""), std::string("Đã đẩy bài viết thành công lên WordPress ").size());
+  EXPECT_EQ(outcome.result.message.find("ở trạng thái \"FUTURE\""),
+            std::string("Đã đẩy bài viết thành công lên WordPress ").size());
   const Json post = site.posts().begin()->second;
   EXPECT_EQ(post["status"], "future");
   EXPECT_EQ(post["date_gmt"], "2031-05-04T03:02:00");

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "fake_target.h"
 #include "publish/publish_http.h"
 #include "publish/wordpress_blocks.h"
@@ -79,8 +78,8 @@ TEST_F(WordPressPublisherTest, PublishSendsTheExactRequestAndReadsBackIdAndLink)
   const net::HttpRequest& sent = http->sent[1];
   EXPECT_EQ(sent.method, "POST");
   EXPECT_EQ(sent.url, target.url("/wp-json/wp/v2/posts"));
-  EXPECT_EQ(sent.headers, (HeaderList{{"Content-Type", "application/json"},
-                                      {"Authorization", std::string("Basic ") + kCredential}}));
+  EXPECT_EQ(sent.headers,
+            (HeaderList{{"Content-Type", "application/json"}, {"Authorization", std::string("Basic ") + kCredential}}));
   const Json body = Json::parse(*sent.body);
   Json want = Json::object();
   want["title"] = "Tiêu đề";
@@ -119,9 +118,11 @@ TEST_F(WordPressPublisherTest, PublishFailuresGiveTheirMessages) {
       {{401, R"({"code":"rest_cannot_create","message":"Bạn không có quyền."})"},
        "Đăng bài thất bại: " + sentence(text::FailureKind::kWordPressUnauthorized),
        "HTTP 401 Unauthorized: Bạn không có quyền."},
-      {{403, R"({"message":""})"}, "Đăng bài thất bại: " + sentence(text::FailureKind::kWordPressForbidden),
+      {{403, R"({"message":""})"},
+       "Đăng bài thất bại: " + sentence(text::FailureKind::kWordPressForbidden),
        "HTTP 403 Forbidden"},
-      {{500, "<html>fatal</html>", "text/html"}, "Đăng bài thất bại: " + sentence(text::FailureKind::kServerBusy),
+      {{500, "<html>fatal</html>", "text/html"},
+       "Đăng bài thất bại: " + sentence(text::FailureKind::kServerBusy),
        "HTTP 500 Internal Server Error"},
       {{404, ""}, "Đăng bài thất bại: " + sentence(text::FailureKind::kWordPressNotFound), "HTTP 404 Not Found"},
       // A refusal of no kind of its own keeps WordPress's words in the message.
@@ -160,8 +161,8 @@ TEST_F(WordPressPublisherTest, ARefusedConnectionIsAFailureOfBothOperations) {
 }
 
 TEST_F(WordPressPublisherTest, SecretsEchoedByTheServerAreHidden) {
-  const std::string echo = std::string("pw ") + kPassword + " / " + kPasswordPlain + " / Basic " + kCredential +
-                           " / " + "abcd%20EFGH%20ijkl%201234";
+  const std::string echo = std::string("pw ") + kPassword + " / " + kPasswordPlain + " / Basic " + kCredential + " / " +
+                           "abcd%20EFGH%20ijkl%201234";
   target.answer({401, Json{{"message", echo}}.dump()});
   const PublishResult failed = publisher.publishToWordPress(connection(), request());
   EXPECT_EQ(failed.details, "HTTP 401 Unauthorized: pw [ẩn] / [ẩn] / Basic [ẩn] / [ẩn]");
@@ -196,8 +197,8 @@ TEST_F(WordPressPublisherTest, PlainHttpToAnotherHostIsRefusedBeforeAnyRequest) 
 // dropped) could not be hidden in the site's answers: "b" would turn every "b" into the marker.
 TEST_F(WordPressPublisherTest, APasswordTooShortToHideIsRefusedBeforeAnyRequest) {
   for (const char* password : {"b", "abcd efg", ""}) {
-    for (const PublishResult& result :
-         {publisher.publishToWordPress(connection(password), request()), publisher.testWordPressConnection(connection(password))}) {
+    for (const PublishResult& result : {publisher.publishToWordPress(connection(password), request()),
+                                        publisher.testWordPressConnection(connection(password))}) {
       EXPECT_FALSE(result.success);
       EXPECT_EQ(result.message, kShortApplicationPasswordMessage) << password;
     }
@@ -234,8 +235,7 @@ TEST_F(WordPressPublisherTest, TestConnectionAsksWhoTheCredentialBelongsTo) {
     Reply reply;
     std::string message;
   };
-  const std::string unconfirmed =
-      "WordPress chưa xác nhận được tài khoản. Kiểm tra URL REST API và cấu hình website.";
+  const std::string unconfirmed = "WordPress chưa xác nhận được tài khoản. Kiểm tra URL REST API và cấu hình website.";
   const std::vector<Case> cases = {
       {{200, R"({"id":5,"name":"Ngọc"})"}, "Kết nối thành công! Đã xác thực tài khoản \"Ngọc\" trên WordPress."},
       {{200, R"({"id":5,"name":""})"}, "Kết nối thành công! Đã xác thực tài khoản \" admin \" trên WordPress."},
@@ -249,14 +249,17 @@ TEST_F(WordPressPublisherTest, TestConnectionAsksWhoTheCredentialBelongsTo) {
       {{200, R"([{"id":5}])"}, unconfirmed},
       {{200, "<html></html>", "text/html"}, unconfirmed},
       {{401, R"({"message":"Mật khẩu ứng dụng không đúng."})"},
-       "Lỗi xác thực WordPress (401): " + std::string(text::failureSentence(text::FailureKind::kWordPressUnauthorized))},
-      {{500, ""}, "Lỗi xác thực WordPress (500): " + std::string(text::failureSentence(text::FailureKind::kServerBusy))},
+       "Lỗi xác thực WordPress (401): " +
+           std::string(text::failureSentence(text::FailureKind::kWordPressUnauthorized))},
+      {{500, ""},
+       "Lỗi xác thực WordPress (500): " + std::string(text::failureSentence(text::FailureKind::kServerBusy))},
       {{404, "<html>", "text/html"},
        "Lỗi xác thực WordPress (404): " + std::string(text::failureSentence(text::FailureKind::kWordPressNotFound))},
       {{418, "<html>", "text/html"},
        "Lỗi xác thực WordPress (418): Kiểm tra tài khoản, Application Password và quyền truy cập users/me."},
       {{302, "", "text/plain", {{"Location", "/wp-login.php"}}},
-       "Không thể kết nối đến URL website: Máy chủ trả về chuyển hướng (HTTP 302); yêu cầu không đi theo chuyển hướng."},
+       "Không thể kết nối đến URL website: Máy chủ trả về chuyển hướng (HTTP 302); yêu cầu không đi theo chuyển "
+       "hướng."},
   };
   WordPressConnection c = connection();
   c.username = " admin ";

@@ -1,10 +1,11 @@
 // The SEO title, description and focus keyword go with a post exactly when the site's posts
 // schema lists their meta keys (the companion plugin is active), against a fake site.
+#include "publish/wordpress_seo_meta.h"
+
 #include <gtest/gtest.h>
 
-#include "publish/wordpress_publisher.h"
-#include "publish/wordpress_seo_meta.h"
 #include "publish/stored_wordpress_site.h"
+#include "publish/wordpress_publisher.h"
 #include "support/fake_wordpress.h"
 #include "support/local_server.h"
 #include "text/user_error.h"
@@ -23,8 +24,8 @@ class WordPressSeoMetaTest : public ::testing::Test {
                         const WordPressPostOptions& options = {}) const {
     return WordPressPublisher(http).publishToWordPress(
         connection(),
-        PublishRequest::forArticle("Máy pha cà phê tốt nhất", "# Bài\n\nNội dung.", metaDescription,
-                                   "máy pha cà phê", {}, "publish"),
+        PublishRequest::forArticle("Máy pha cà phê tốt nhất", "# Bài\n\nNội dung.", metaDescription, "máy pha cà phê",
+                                   {}, "publish"),
         options);
   }
 
@@ -79,7 +80,8 @@ TEST_F(WordPressSeoMetaTest, TheSettingsTabTellsWhetherTheStoredSiteHasThePlugin
     settings.hasSeoMetaPlugin();
     FAIL();
   } catch (const UserError& e) {
-    EXPECT_STREQ(e.what(), "Không đọc được cấu trúc bài viết của trang WordPress: Sorry, you are not allowed to do that.");
+    EXPECT_STREQ(e.what(),
+                 "Không đọc được cấu trúc bài viết của trang WordPress: Sorry, you are not allowed to do that.");
   }
 }
 

@@ -86,8 +86,8 @@ struct KindRun {
 std::vector<KindRun> kindRuns() {
   return {
       {"rewrite", buildRewritePrompt,
-       [](const auto& c, const auto& r, const auto& o) { return Json(generateRewrite(c, r, o)); },
-       "# Trà xanh mới\n", R"("# Trà xanh mới\n")", " \n\t"},
+       [](const auto& c, const auto& r, const auto& o) { return Json(generateRewrite(c, r, o)); }, "# Trà xanh mới\n",
+       R"("# Trà xanh mới\n")", " \n\t"},
       {"video", buildVideoScriptPrompt,
        [](const auto& c, const auto& r, const auto& o) { return toJson(generateVideoScript(c, r, o)); },
        "```json\n{\"title\": \"T\", \"scenes\": [{\"visualCue\": \"Cận cảnh\"}]}\n```",

@@ -18,8 +18,7 @@ struct ParseCase {
   std::string expected;  // the record as JSON
 };
 
-void expectRecords(const std::vector<ParseCase>& cases,
-                   const std::function<Json(std::string_view)>& parse) {
+void expectRecords(const std::vector<ParseCase>& cases, const std::function<Json(std::string_view)>& parse) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(parse(c.reply), Json::parse(c.expected)) << parse(c.reply).dump(2);
@@ -79,18 +78,17 @@ TEST(ParseVideoScript, ReadsEachReplyForm) {
            videoFallback(R"({"title": "T", "scenes": [{"voiceover": "Xin)",
                          R"({"title": "T", "scenes": [{"voiceover": "Xin)")},
           {"empty reply", "", videoFallback("", "")},
-          {"cuts never split a character",
-           longProse, videoFallback(std::string(98, 'a') + " ",
-                                    std::string(98, 'a') + "\n😀" + std::string(399, 'b'))},
-          {"ill-formed bytes read as replacement characters", "ab\xff", videoFallback("ab\xEF\xBF\xBD", "ab\xEF\xBF\xBD")},
+          {"cuts never split a character", longProse,
+           videoFallback(std::string(98, 'a') + " ", std::string(98, 'a') + "\n😀" + std::string(399, 'b'))},
+          {"ill-formed bytes read as replacement characters", "ab\xff",
+           videoFallback("ab\xEF\xBF\xBD", "ab\xEF\xBF\xBD")},
       },
       [](std::string_view reply) { return toJson(parseVideoScript(reply)); });
 }
 
 TEST(ParseVideoScript, AReplyNestedDeeperThanAnyRecordReadsAsNotJson) {
   const auto nested = [](int levels) {
-    return "{\"scenes\": [{\"voiceover\": \"V\", \"x\": " + std::string(levels, '[') +
-           std::string(levels, ']') + "}]}";
+    return "{\"scenes\": [{\"voiceover\": \"V\", \"x\": " + std::string(levels, '[') + std::string(levels, ']') + "}]}";
   };
   const VideoScript kept = parseVideoScript(nested(50));
   ASSERT_EQ(kept.scenes.size(), 1u);
@@ -108,8 +106,8 @@ TEST(ParseVideoScript, SpokenTextTakesVoiceoverElseVisualCuePerScene) {
     std::string name, reply, spoken;
   };
   const std::vector<Case> cases = {
-      {"voiceovers joined with no separator",
-       R"({"scenes": [{"voiceover": "Một "}, {"voiceover": "hai"}]})", "Một hai"},
+      {"voiceovers joined with no separator", R"({"scenes": [{"voiceover": "Một "}, {"voiceover": "hai"}]})",
+       "Một hai"},
       {"visual cue where the voiceover is missing or empty",
        R"({"scenes": [{"visualCue": "A"}, {"voiceover": "", "visualCue": "B"}, {"voiceover": "C", "visualCue": "D"}]})",
        "ABC"},
@@ -143,8 +141,7 @@ TEST(ParseSocialPost, ReadsEachReplyForm) {
            "\"callToAction\": \"C\", \"hashtags\": [\"#a\"]}\n```\nThế thôi.",
            R"({"platform": "linkedin", "hook": "H", "body": "B\n• x", "callToAction": "C", "hashtags": ["#a"]})"},
           {"empty members take the defaults",
-           R"({"platform": "", "hook": "", "body": "", "callToAction": null, "hashtags": "#a #b"})",
-           kSocialDefaults},
+           R"({"platform": "", "hook": "", "body": "", "callToAction": null, "hashtags": "#a #b"})", kSocialDefaults},
           {"an empty hashtag list stays empty", R"({"body": "B", "hashtags": []})",
            R"({"platform": "facebook", "hook": "", "body": "B", "callToAction": "", "hashtags": []})"},
           {"a number instead of an object", "12", kSocialDefaults},

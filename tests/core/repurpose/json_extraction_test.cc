@@ -11,13 +11,11 @@ TEST(ExtractJsonText, KeepsTheObjectOfTheFirstFenceOrOfTheBraces) {
   };
   const std::vector<Case> cases = {
       {"bare object, padded", " \n {\"a\": 1}\n\t", "{\"a\": 1}"},
-      {"fence marked json with prose around it",
-       "Đây là kết quả:\n```json\n{\"a\": 1}\n```\nChúc bạn thành công!", "{\"a\": 1}"},
+      {"fence marked json with prose around it", "Đây là kết quả:\n```json\n{\"a\": 1}\n```\nChúc bạn thành công!",
+       "{\"a\": 1}"},
       {"fence without a tag", "```\n  {\"a\": 1}  \n```", "{\"a\": 1}"},
-      {"two fenced blocks use the first", "```json\n{\"a\": 1}\n```\n```json\n{\"b\": 2}\n```",
-       "{\"a\": 1}"},
-      {"upper-case tag stays in the block, the braces cut it off", "```JSON\n{\"a\": 1}\n```",
-       "{\"a\": 1}"},
+      {"two fenced blocks use the first", "```json\n{\"a\": 1}\n```\n```json\n{\"b\": 2}\n```", "{\"a\": 1}"},
+      {"upper-case tag stays in the block, the braces cut it off", "```JSON\n{\"a\": 1}\n```", "{\"a\": 1}"},
       {"fence without a closing one cuts nothing", "```json\n{\"a\": 1}", "{\"a\": 1}"},
       {"unclosed fence with no braces stays whole", "```json\nkhông có gì", "```json\nkhông có gì"},
       {"prose inside the fence before the object", "```json\nKết quả: {\"a\": {\"b\": 2}} xong\n```",

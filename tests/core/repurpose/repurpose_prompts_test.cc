@@ -21,8 +21,7 @@ std::string readPromptFixture(const std::string& name) {
 // into the prompt exactly as they are.
 RepurposeRequest fixtureRequest() {
   RepurposeRequest request;
-  request.originalContent =
-      "# Cà phê rang xay\n\nBài viết có \"ngoặc kép\" và {{focusKeyword}} giữ nguyên.\n";
+  request.originalContent = "# Cà phê rang xay\n\nBài viết có \"ngoặc kép\" và {{focusKeyword}} giữ nguyên.\n";
   request.focusKeyword = "cà phê \"nguyên chất\"";
   return request;
 }
@@ -63,13 +62,11 @@ TEST(RepurposePrompts, RewriteWritesTheStyleLineOfEachToneAndTheLanguage) {
     std::string tone, language, styleLine, languageLine;
   };
   const std::vector<Case> cases = {
-      {"expert", "vi",
-       "Góc nhìn chuyên gia uy tín, lập luận chặt chẽ, dẫn chứng xác thực và phân tích chiều sâu.",
+      {"expert", "vi", "Góc nhìn chuyên gia uy tín, lập luận chặt chẽ, dẫn chứng xác thực và phân tích chiều sâu.",
        "Tiếng Việt chuẩn mực"},
       {"comparison", "", "Khách quan so sánh đa chiều, phân tích ưu nhược điểm rõ ràng, công tâm.",
        "Tiếng Việt chuẩn mực"},
-      {"action_driven", "fr",
-       "Trực diện, đánh trúng tâm lý, nhấn mạnh lợi ích và thôi thúc độc giả hành động ngay.",
+      {"action_driven", "fr", "Trực diện, đánh trúng tâm lý, nhấn mạnh lợi ích và thôi thúc độc giả hành động ngay.",
        "English"},
       {"", "VI", "Góc nhìn chuyên gia uy tín, lập luận chặt chẽ, dẫn chứng xác thực và phân tích chiều sâu.",
        "English"},
@@ -118,8 +115,7 @@ TEST(RepurposePrompts, SocialPlatformIsUpperCasedInTheLeadAndKeptInTheSchema) {
 TEST(RepurposePrompts, ArticleWhiteSpaceAtItsEdgesStaysInsideTheQuotes) {
   RepurposeRequest request;
   request.originalContent = "\n  nội dung  \n";
-  EXPECT_NE(buildNewsletterPrompt(request).find("\"\"\"\n\n  nội dung  \n\n\"\"\""),
-            std::string::npos);
+  EXPECT_NE(buildNewsletterPrompt(request).find("\"\"\"\n\n  nội dung  \n\n\"\"\""), std::string::npos);
 }
 
 }  // namespace

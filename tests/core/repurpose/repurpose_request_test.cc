@@ -8,8 +8,8 @@ namespace vellora::repurpose {
 namespace {
 
 TEST(RepurposeRequestFromJson, MissingOrNullMembersKeepTheirDefaults) {
-  const RepurposeRequest request = repurposeRequestFromJson(
-      Json::parse(R"({"originalContent": "# A", "focusKeyword": "k", "tone": null})"));
+  const RepurposeRequest request =
+      repurposeRequestFromJson(Json::parse(R"({"originalContent": "# A", "focusKeyword": "k", "tone": null})"));
   EXPECT_EQ(request.originalContent, "# A");
   EXPECT_EQ(request.focusKeyword, "k");
   EXPECT_EQ(request.tone, "expert");

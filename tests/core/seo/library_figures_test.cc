@@ -32,7 +32,10 @@ TEST(LibraryFigures, CountsWordsAsTheScoreDoes) {
 }
 
 SeoInput article(const std::string& keyword, const std::string& content) {
-  return {.title = "Hướng dẫn " + keyword, .metaDescription = "", .focusKeyword = keyword, .lsiKeywords = {},
+  return {.title = "Hướng dẫn " + keyword,
+          .metaDescription = "",
+          .focusKeyword = keyword,
+          .lsiKeywords = {},
           .content = content};
 }
 
@@ -100,7 +103,7 @@ TEST(LibraryFigures, SearchFindsTextsWithOrWithoutTheirMarksExactOnesMarked) {
   EXPECT_EQ(library.search("LỌC KHÔNG"), (std::vector<M>{{"air", true}, {"plain", false}}));
   EXPECT_EQ(library.search("duong"), (std::vector<M>{{"road", false}}));
   EXPECT_EQ(library.search("hòa"), (std::vector<M>{{"peace", true}}));  // either tone placement
-  EXPECT_EQ(library.search("dao"), (std::vector<M>{}));                  // a meta description only as written
+  EXPECT_EQ(library.search("dao"), (std::vector<M>{}));                 // a meta description only as written
   EXPECT_EQ(library.search("dạo"), (std::vector<M>{{"road", true}}));
   EXPECT_EQ(library.search("").size(), 4u);
 

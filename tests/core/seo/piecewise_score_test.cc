@@ -24,11 +24,42 @@ class Writer {
   explicit Writer(unsigned seed) : rng_(seed) {}
 
   std::string text(int words) {
-    static const std::vector<std::string> kWords = {
-        "máy", "lọc", "không", "khí", "máy lọc không khí", "may loc khong khi", "Máy Lọc", "hoà", "hòa", "bụi",
-        "mịn", "gia", "đình", "FAQ", "câu hỏi thường gặp", "thắc mắc", "Σ", "2025", "SEO", "tối ưu",
-        "[liên kết](https://vi.example.com/a)", "![ảnh máy lọc](https://x.test/a.png)", "![](https://x.test/b.png)",
-        "[", "](", ")", "*", "**đậm**", "*nghiêng*", "&amp;", "&lt;", "!", "?", ".", "—", "\xC2\xA0"};
+    static const std::vector<std::string> kWords = {"máy",
+                                                    "lọc",
+                                                    "không",
+                                                    "khí",
+                                                    "máy lọc không khí",
+                                                    "may loc khong khi",
+                                                    "Máy Lọc",
+                                                    "hoà",
+                                                    "hòa",
+                                                    "bụi",
+                                                    "mịn",
+                                                    "gia",
+                                                    "đình",
+                                                    "FAQ",
+                                                    "câu hỏi thường gặp",
+                                                    "thắc mắc",
+                                                    "Σ",
+                                                    "2025",
+                                                    "SEO",
+                                                    "tối ưu",
+                                                    "[liên kết](https://vi.example.com/a)",
+                                                    "![ảnh máy lọc](https://x.test/a.png)",
+                                                    "![](https://x.test/b.png)",
+                                                    "[",
+                                                    "](",
+                                                    ")",
+                                                    "*",
+                                                    "**đậm**",
+                                                    "*nghiêng*",
+                                                    "&amp;",
+                                                    "&lt;",
+                                                    "!",
+                                                    "?",
+                                                    ".",
+                                                    "—",
+                                                    "\xC2\xA0"};
     std::string out;
     for (int i = 0; i < words; ++i) {
       if (i > 0) out += pick(4) == 0 ? ". " : " ";
@@ -40,27 +71,42 @@ class Writer {
   std::string inline_(int words) {
     std::string t = text(words);
     switch (pick(6)) {
-      case 0: return "<strong>" + t + "</strong> " + text(3);
-      case 1: return text(2) + " <em>" + t + "</em>";
-      case 2: return "<mark data-color=\"#fef08a\">" + t + "</mark>";
-      case 3: return "<a href=\"https://vi.example.com/bai-viet\">" + t + "</a> " + text(2);
-      default: return t;
+      case 0:
+        return "<strong>" + t + "</strong> " + text(3);
+      case 1:
+        return text(2) + " <em>" + t + "</em>";
+      case 2:
+        return "<mark data-color=\"#fef08a\">" + t + "</mark>";
+      case 3:
+        return "<a href=\"https://vi.example.com/bai-viet\">" + t + "</a> " + text(2);
+      default:
+        return t;
     }
   }
 
   std::string block() {
     switch (pick(16)) {
-      case 0: return "<h1>" + inline_(5) + "</h1>";
+      case 0:
+        return "<h1>" + inline_(5) + "</h1>";
       case 1:
-      case 2: return "<h2>" + inline_(6) + "</h2>";
-      case 3: return "<h3>" + inline_(4) + "</h3>";
-      case 4: return "<ul><li><p>" + inline_(5) + "</p></li><li><p>" + text(4) + "</p></li></ul>";
-      case 5: return "<ol><li><p>" + inline_(6) + "</p></li></ol>";
-      case 6: return "<blockquote><p>" + inline_(8) + "</p><p>" + text(3) + "</p></blockquote>";
-      case 7: return "<p></p>";
-      case 8: return pick(3) == 0 ? "<hr>" : "<p>" + text(2) + "<br>" + text(3) + "</p>";
-      case 9: return pick(4) == 0 ? "<p>" + text(3) : "<pre><code>" + text(4) + "\n" + text(3) + "</code></pre>";
-      default: return "<p>" + inline_(static_cast<int>(8 + pick(60))) + "</p>";
+      case 2:
+        return "<h2>" + inline_(6) + "</h2>";
+      case 3:
+        return "<h3>" + inline_(4) + "</h3>";
+      case 4:
+        return "<ul><li><p>" + inline_(5) + "</p></li><li><p>" + text(4) + "</p></li></ul>";
+      case 5:
+        return "<ol><li><p>" + inline_(6) + "</p></li></ol>";
+      case 6:
+        return "<blockquote><p>" + inline_(8) + "</p><p>" + text(3) + "</p></blockquote>";
+      case 7:
+        return "<p></p>";
+      case 8:
+        return pick(3) == 0 ? "<hr>" : "<p>" + text(2) + "<br>" + text(3) + "</p>";
+      case 9:
+        return pick(4) == 0 ? "<p>" + text(3) : "<pre><code>" + text(4) + "\n" + text(3) + "</code></pre>";
+      default:
+        return "<p>" + inline_(static_cast<int>(8 + pick(60))) + "</p>";
     }
   }
 
@@ -88,8 +134,11 @@ std::string joined(const Blocks& blocks) {
 TEST(PiecewiseScore, EqualsTheWholeReportAfterEveryEdit) {
   for (unsigned seed = 1; seed <= 3; ++seed) {
     Writer w(seed);
-    SeoInput fields{"Máy lọc không khí cho gia đình: hướng dẫn chọn mua năm 2025", "Chọn máy lọc không khí đúng cách.",
-                    "máy lọc không khí", {"bụi mịn", "gia đình"}, ""};
+    SeoInput fields{"Máy lọc không khí cho gia đình: hướng dẫn chọn mua năm 2025",
+                    "Chọn máy lọc không khí đúng cách.",
+                    "máy lọc không khí",
+                    {"bụi mịn", "gia đình"},
+                    ""};
     content::EditorMirror mirror;
     PiecewiseScore piecewise;
     Blocks blocks = w.blocks(30);
@@ -124,7 +173,8 @@ TEST(PiecewiseScore, EqualsTheWholeReportAfterEveryEdit) {
           break;
         case 4:  // the fields
           fields.focusKeyword = w.pick(3) == 0 ? "Máy Lọc" : w.pick(2) == 0 ? "may loc khong khi" : "máy lọc không khí";
-          fields.lsiKeywords = w.pick(2) == 0 ? std::vector<std::string>{"bụi mịn"} : std::vector<std::string>{"2025", "tối ưu", ""};
+          fields.lsiKeywords =
+              w.pick(2) == 0 ? std::vector<std::string>{"bụi mịn"} : std::vector<std::string>{"2025", "tối ưu", ""};
           fields.title = w.text(8);
           if (w.pick(2) == 0) fields.metaDescription = w.text(20);
           break;
@@ -139,7 +189,8 @@ TEST(PiecewiseScore, EqualsTheWholeReportAfterEveryEdit) {
         ASSERT_TRUE(splice);
         ASSERT_TRUE(mirror.commit(std::move(*splice)));
         piecewise.splice(from, to, replacement.size());
-        blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(from), blocks.begin() + static_cast<std::ptrdiff_t>(to));
+        blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(from),
+                     blocks.begin() + static_cast<std::ptrdiff_t>(to));
         blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(from), replacement.begin(), replacement.end());
       }
 
@@ -148,7 +199,8 @@ TEST(PiecewiseScore, EqualsTheWholeReportAfterEveryEdit) {
       SeoInput input = fields;
       input.content = body.markdown;
       ASSERT_EQ(toJson(piecewise.score(input, body.starts)), toJson(ScoreArticleSeo(input)))
-          << "seed " << seed << " step " << step << "\n" << input.content;
+          << "seed " << seed << " step " << step << "\n"
+          << input.content;
     }
   }
 }

@@ -38,8 +38,8 @@ TEST(MeasureSeo, BodyFiguresOfBlocksAddUpToTheWhole) {
       {"# Máy lọc\n\n", "Đoạn một có máy lọc và bụi. Câu hai!\n\n", "## Máy lọc tốt\n\n", "- mục\n- mục hai"},
       {words(60) + "\n\n", words(60, "máy lọc") + ".\n\n", "Câu hỏi thường gặp"},
       {"\n\n", "#\n\n", "## \n\n", "ΑΣ*Β đoạn\n\n"},
-      {"[liên kết](https://x.vn) giá\n\n", "### Máy lọc\n\n", words(150) + "\n\n", words(200) + "\n\n",
-       "## Hai\n\n", words(90) + "\n\n", "### Ba\n\n", words(20)},
+      {"[liên kết](https://x.vn) giá\n\n", "### Máy lọc\n\n", words(150) + "\n\n", words(200) + "\n\n", "## Hai\n\n",
+       words(90) + "\n\n", "### Ba\n\n", words(20)},
       {"![Máy lọc](a.png) ![](b.png)\n\n", "Máy lọc, may loc và MÁY LỌC.\n\n", "Hoà bình. Ho\u0300a bình.\n\n",
        "> Trích dẫn dài " + words(45) + ".\n\n", "1. Một\n2. Hai"},
   };

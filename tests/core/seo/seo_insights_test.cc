@@ -33,7 +33,9 @@ TEST(SeoInsights, EachPassesAndFails) {
   const std::string description = "Cách chọn máy lọc không khí cho phòng ngủ, phòng khách và văn phòng nhỏ.";
   const std::string longDescription = description + " " + description;
   const Case cases[] = {
-      {"KEYWORD_WITHOUT_MARKS", {.focusKeyword = "loc khong khi", .content = "Máy lọc không khí tốt."}, "markedInText",
+      {"KEYWORD_WITHOUT_MARKS",
+       {.focusKeyword = "loc khong khi", .content = "Máy lọc không khí tốt."},
+       "markedInText",
        false},
       {"KEYWORD_WITHOUT_MARKS", {.focusKeyword = "duong", .content = "Con đường nhỏ."}, "markedInText", false},
       {"KEYWORD_WITHOUT_MARKS", {.focusKeyword = "lọc không khí", .content = "Máy lọc không khí."}, "marked", true},
@@ -49,9 +51,13 @@ TEST(SeoInsights, EachPassesAndFails) {
       {"KEYWORD_SPELLING_VARIANT", {.focusKeyword = "hòa bình", .content = "Chiến tranh."}, "absent", true},
 
       // A quarter of the sentences may run long; 40 syllables is not long yet.
-      {"SENTENCE_LENGTH", {.content = syllables(41) + " " + syllables(40) + " " + syllables(5) + " " + syllables(5)},
-       "fits", true},
-      {"SENTENCE_LENGTH", {.content = syllables(41) + " " + syllables(5) + "\n\n" + syllables(5, false)}, "tooMany",
+      {"SENTENCE_LENGTH",
+       {.content = syllables(41) + " " + syllables(40) + " " + syllables(5) + " " + syllables(5)},
+       "fits",
+       true},
+      {"SENTENCE_LENGTH",
+       {.content = syllables(41) + " " + syllables(5) + "\n\n" + syllables(5, false)},
+       "tooMany",
        false},
       {"SENTENCE_LENGTH", {.content = "# Tiêu đề"}, "noSentences", true},
 
@@ -64,7 +70,8 @@ TEST(SeoInsights, EachPassesAndFails) {
       {"SUBHEADING_DISTRIBUTION", {.content = syllables(200) + "\n\n# Một\n\n" + syllables(101)}, "tooLong", false},
       {"SUBHEADING_DISTRIBUTION",
        {.content = "## A\n\n" + syllables(100) + "\n\n### B\n\n" + syllables(150) + "\n\n" + syllables(151)},
-       "tooLong", false},
+       "tooLong",
+       false},
 
       {"IMAGE_ALT", {.focusKeyword = "máy lọc", .content = "Chữ."}, "noImages", true},
       {"IMAGE_ALT", {.focusKeyword = "máy lọc", .content = "![Máy lọc](a.png)\n\n![ ](b.png)"}, "altMissing", false},
@@ -76,7 +83,10 @@ TEST(SeoInsights, EachPassesAndFails) {
       {"SERP_TITLE_WIDTH", {.title = longTitle}, "cut", false},
       {"SERP_TITLE_WIDTH", {.title = "   "}, "empty", false},
       {"SERP_DESCRIPTION_WIDTH", {.metaDescription = description}, "fits", true},
-      {"SERP_DESCRIPTION_WIDTH", {.metaDescription = description + " Giá tốt, giao hàng nhanh trên toàn quốc, bảo hành dài."}, "fitsDesktop", true},
+      {"SERP_DESCRIPTION_WIDTH",
+       {.metaDescription = description + " Giá tốt, giao hàng nhanh trên toàn quốc, bảo hành dài."},
+       "fitsDesktop",
+       true},
       {"SERP_DESCRIPTION_WIDTH", {.metaDescription = longDescription}, "cut", false},
       {"SERP_DESCRIPTION_WIDTH", {}, "empty", false},
   };

@@ -29,10 +29,9 @@ TEST(ScoreArticleSeo, EmptyArticleScoresTwentyEight) {
   const SeoReport r = ScoreArticleSeo({});
   EXPECT_EQ(r.totalScore, 28);
   ASSERT_EQ(r.checklist.size(), 9u);
-  const char* ids[] = {"TITLE_KEYWORD",  "META_LENGTH",        "FIRST_100_WORDS",
-                       "KEYWORD_DENSITY", "HEADING_H1",        "HEADING_H2_KEYWORD",
-                       "CONTENT_LENGTH", "FAQ_SECTION",        "LSI_COVERAGE"};
-  const char* groups[] = {"onpage", "onpage", "content", "density", "onpage",
+  const char* ids[] = {"TITLE_KEYWORD",      "META_LENGTH",    "FIRST_100_WORDS", "KEYWORD_DENSITY", "HEADING_H1",
+                       "HEADING_H2_KEYWORD", "CONTENT_LENGTH", "FAQ_SECTION",     "LSI_COVERAGE"};
+  const char* groups[] = {"onpage", "onpage",  "content", "density", "onpage",
                           "onpage", "content", "content", "density"};
   int weights = 0;
   for (std::size_t i = 0; i < 9; ++i) {
@@ -46,8 +45,7 @@ TEST(ScoreArticleSeo, EmptyArticleScoresTwentyEight) {
   EXPECT_EQ(find(r, "KEYWORD_DENSITY").feedback,
             "Mật độ từ khóa hơi thấp (0%). Bạn nên bổ sung thêm từ khóa vào nội dung một cách tự nhiên.");
   EXPECT_EQ(find(r, "LSI_COVERAGE").feedback, "Độ phủ LSI đạt 100%.");
-  EXPECT_EQ(find(r, "CONTENT_LENGTH").feedback,
-            "Bài viết hiện tại (1 từ) còn ngắn so với tiêu chuẩn bài chuyên sâu.");
+  EXPECT_EQ(find(r, "CONTENT_LENGTH").feedback, "Bài viết hiện tại (1 từ) còn ngắn so với tiêu chuẩn bài chuyên sâu.");
   EXPECT_EQ(find(r, "META_LENGTH").feedback, "Chưa có đoạn mô tả Meta Description.");
   EXPECT_EQ(find(r, "HEADING_H1").feedback, "Bài viết đang thiếu thẻ H1.");
   EXPECT_EQ(find(r, "TITLE_KEYWORD").feedback, "Tiêu đề chưa chứa từ khóa chính.");
@@ -68,10 +66,8 @@ TEST(ScoreArticleSeo, TitleLengthAndKeyword) {
   const LengthCase cases[] = {
       {padded("seo", 35), "SEO", 15, "Tuyệt vời! Tiêu đề đạt 35 ký tự và chứa từ khóa chính."},
       {padded("seo", 70), "seo", 15, "Tuyệt vời! Tiêu đề đạt 70 ký tự và chứa từ khóa chính."},
-      {padded("seo", 34), "seo", 8,
-       "Độ dài tiêu đề (34 ký tự) chưa tối ưu cho SERP (khuyến nghị 40-65 ký tự)."},
-      {padded("seo", 71), "seo", 8,
-       "Độ dài tiêu đề (71 ký tự) chưa tối ưu cho SERP (khuyến nghị 40-65 ký tự)."},
+      {padded("seo", 34), "seo", 8, "Độ dài tiêu đề (34 ký tự) chưa tối ưu cho SERP (khuyến nghị 40-65 ký tự)."},
+      {padded("seo", 71), "seo", 8, "Độ dài tiêu đề (71 ký tự) chưa tối ưu cho SERP (khuyến nghị 40-65 ký tự)."},
       {"   " + padded("Seo", 66) + "  ", " seo ", 8,  // measured with its spaces: 71
        "Độ dài tiêu đề (71 ký tự) chưa tối ưu cho SERP (khuyến nghị 40-65 ký tự)."},
       {"Đường phố Hà Nội đẹp nhất vào mùa thu năm nay", "HÀ NỘI", 15,  // 45 UTF-16 units
@@ -114,12 +110,11 @@ struct DensityCase {
 };
 
 TEST(ScoreArticleSeo, DensityStatusAtItsBoundaries) {
-  const std::string note =
-      " Lưu ý: Từ khóa chính nên xuất hiện trong 100 từ đầu tiên của bài viết (phần mở bài).";
+  const std::string note = " Lưu ý: Từ khóa chính nên xuất hiện trong 100 từ đầu tiên của bài viết (phần mở bài).";
   const DensityCase cases[] = {
       {"seo", repeat("seo", 7) + " " + filler(193), 15, "Mật độ từ khóa đạt chuẩn SEO lý tưởng."},  // 3.5
       {"seo", repeat("seo", 4) + " " + filler(496), 15, "Mật độ từ khóa đạt chuẩn SEO lý tưởng."},  // 0.8
-      {"seo", repeat("seo", 13) + " " + filler(357), 0,  // 3.51
+      {"seo", repeat("seo", 13) + " " + filler(357), 0,                                             // 3.51
        "Mật độ từ khóa quá cao (3.51%). Bạn nên giảm tần suất xuất hiện xuống khoảng 1.0% - 2.5% để tránh "
        "bị Google phạt lỗi nhồi nhét từ khóa (Keyword Stuffing)."},
       {"seo", repeat("seo", 3) + " " + filler(377), 8,  // 0.79
@@ -134,12 +129,10 @@ TEST(ScoreArticleSeo, DensityStatusAtItsBoundaries) {
       {"vắng", filler(50), 15, "Mật độ từ khóa đạt chuẩn SEO lý tưởng." + note},
       {"vắng", filler(49), 15, "Mật độ từ khóa đạt chuẩn SEO lý tưởng."},
       {"seo", filler(130) + " seo", 8,  // found late: low, with the note
-       "Mật độ từ khóa hơi thấp (0.76%). Bạn nên bổ sung thêm từ khóa vào nội dung một cách tự nhiên." +
-           note},
+       "Mật độ từ khóa hơi thấp (0.76%). Bạn nên bổ sung thêm từ khóa vào nội dung một cách tự nhiên." + note},
   };
   for (const DensityCase& c : cases) {
-    const SeoCheck& check =
-        find(ScoreArticleSeo({.focusKeyword = c.keyword, .content = c.content}), "KEYWORD_DENSITY");
+    const SeoCheck& check = find(ScoreArticleSeo({.focusKeyword = c.keyword, .content = c.content}), "KEYWORD_DENSITY");
     EXPECT_EQ(check.points, c.points) << c.feedback;
     EXPECT_EQ(check.passed, c.points == 15);
     EXPECT_EQ(check.feedback, c.feedback);
@@ -157,7 +150,7 @@ TEST(ScoreArticleSeo, LowerCasingIsTheFullDefaultMapping) {
   const auto first100 = [](const std::string& keyword, const std::string& content) {
     return find(ScoreArticleSeo({.focusKeyword = keyword, .content = content}), "FIRST_100_WORDS").passed;
   };
-  EXPECT_TRUE(first100("ΟΔΟΣ", "đường οδος"));      // final sigma
+  EXPECT_TRUE(first100("ΟΔΟΣ", "đường οδος"));          // final sigma
   EXPECT_TRUE(first100("İstanbul", "i\u0307stanbul"));  // İ lower-cases to two characters
   EXPECT_TRUE(first100("ĐÀ NẴNG", "Đà Nẵng"));
   // The marks go before the lower-casing: without the "*", this sigma is not final.
@@ -171,10 +164,8 @@ TEST(ScoreArticleSeo, LowerCasingIsTheFullDefaultMapping) {
 TEST(ScoreArticleSeo, PlainTextDropsMarkdownMarks) {
   // Hash runs, emphasis marks and link targets are not words; list markers are.
   const SeoReport r = ScoreArticleSeo(
-      {.focusKeyword = "từ khóa",
-       .content = "#\n\n## **Từ** _khóa_\n[liên kết](https://x.vn/a b)\n- mục"});
-  EXPECT_EQ(find(r, "CONTENT_LENGTH").feedback,
-            "Bài viết hiện tại (6 từ) còn ngắn so với tiêu chuẩn bài chuyên sâu.");
+      {.focusKeyword = "từ khóa", .content = "#\n\n## **Từ** _khóa_\n[liên kết](https://x.vn/a b)\n- mục"});
+  EXPECT_EQ(find(r, "CONTENT_LENGTH").feedback, "Bài viết hiện tại (6 từ) còn ngắn so với tiêu chuẩn bài chuyên sâu.");
   EXPECT_EQ(r.wordCount, 6u) << "the count the screens show is the one the checks read";
   EXPECT_EQ(find(r, "KEYWORD_DENSITY").feedback,
             "Mật độ từ khóa quá cao (33.33%). Bạn nên giảm tần suất xuất hiện xuống khoảng 1.0% - 2.5% để "
@@ -185,18 +176,17 @@ TEST(ScoreArticleSeo, PlainTextDropsMarkdownMarks) {
 }
 
 TEST(ScoreArticleSeo, FirstHundredWords) {
-  EXPECT_TRUE(find(ScoreArticleSeo({.focusKeyword = "đích", .content = filler(99) + "\n đích"}),
-                   "FIRST_100_WORDS").passed);
-  EXPECT_FALSE(find(ScoreArticleSeo({.focusKeyword = "đích", .content = filler(100) + " đích"}),
-                    "FIRST_100_WORDS").passed);
-  EXPECT_TRUE(find(ScoreArticleSeo({.focusKeyword = "Tiêu Đề", .content = "# tiêu đề\n\n" + filler(300)}),
-                   "FIRST_100_WORDS").passed);
+  EXPECT_TRUE(
+      find(ScoreArticleSeo({.focusKeyword = "đích", .content = filler(99) + "\n đích"}), "FIRST_100_WORDS").passed);
+  EXPECT_FALSE(
+      find(ScoreArticleSeo({.focusKeyword = "đích", .content = filler(100) + " đích"}), "FIRST_100_WORDS").passed);
+  EXPECT_TRUE(
+      find(ScoreArticleSeo({.focusKeyword = "Tiêu Đề", .content = "# tiêu đề\n\n" + filler(300)}), "FIRST_100_WORDS")
+          .passed);
 }
 
 TEST(ScoreArticleSeo, Headings) {
-  const auto h1 = [](const std::string& content) {
-    return find(ScoreArticleSeo({.content = content}), "HEADING_H1");
-  };
+  const auto h1 = [](const std::string& content) { return find(ScoreArticleSeo({.content = content}), "HEADING_H1"); };
   EXPECT_EQ(h1("# Một\n  # Hai").feedback, "Phát hiện 2 thẻ H1 (chỉ nên có duy nhất 1 thẻ H1).");
   EXPECT_EQ(h1("# Một\n  # Hai").points, 0);
   EXPECT_EQ(h1("#Một\n## Hai").feedback, "Bài viết đang thiếu thẻ H1.");
@@ -230,8 +220,7 @@ TEST(ScoreArticleSeo, FaqMentions) {
 
 TEST(ScoreArticleSeo, RelatedKeywordCoverage) {
   const auto lsi = [](std::vector<std::string> keywords) {
-    return find(ScoreArticleSeo({.lsiKeywords = std::move(keywords), .content = "Du lịch Đà Nẵng"}),
-                "LSI_COVERAGE");
+    return find(ScoreArticleSeo({.lsiKeywords = std::move(keywords), .content = "Du lịch Đà Nẵng"}), "LSI_COVERAGE");
   };
   EXPECT_EQ(lsi({" ĐÀ NẴNG ", "Huế"}).feedback, "Độ phủ LSI đạt 50%.");
   EXPECT_EQ(lsi({" ĐÀ NẴNG ", "Huế"}).points, 10);
@@ -247,8 +236,8 @@ TEST(ScoreArticleSeo, RelatedKeywordCoverage) {
 }
 
 TEST(ScoreArticleSeo, PartialPointsLeaveChecksFailed) {
-  const SeoReport r = ScoreArticleSeo({.title = "seo", .metaDescription = "seo", .focusKeyword = "seo",
-                                       .content = filler(300)});
+  const SeoReport r =
+      ScoreArticleSeo({.title = "seo", .metaDescription = "seo", .focusKeyword = "seo", .content = filler(300)});
   int passedWeights = 0;
   for (const SeoCheck& c : r.checklist) passedWeights += c.passed ? c.weight : 0;
   EXPECT_FALSE(find(r, "TITLE_KEYWORD").passed);
@@ -259,8 +248,8 @@ TEST(ScoreArticleSeo, PartialPointsLeaveChecksFailed) {
 std::string nfd(const std::string& nfc) {
   // The decompositions of the letters these tests use.
   const std::pair<const char*, const char*> letters[] = {
-      {"ò", "o\u0300"}, {"ì", "i\u0300"}, {"ọ", "o\u0323"}, {"ạ", "a\u0323"}, {"ệ", "e\u0302\u0323"},
-      {"ủ", "u\u0309"}, {"ả", "a\u0309"}, {"á", "a\u0301"}, {"ư", "u\u031B"}, {"ấ", "a\u0302\u0301"},
+      {"ò", "o\u0300"}, {"ì", "i\u0300"},       {"ọ", "o\u0323"}, {"ạ", "a\u0323"},      {"ệ", "e\u0302\u0323"},
+      {"ủ", "u\u0309"}, {"ả", "a\u0309"},       {"á", "a\u0301"}, {"ư", "u\u031B"},      {"ấ", "a\u0302\u0301"},
       {"Ò", "O\u0300"}, {"ờ", "o\u031B\u0300"}, {"ó", "o\u0301"}, {"ể", "e\u0302\u0309"}};
   std::string s = nfc;
   for (const auto& [composed, decomposed] : letters) {
@@ -285,12 +274,15 @@ void expectSameScore(const SeoReport& a, const SeoReport& b) {
 TEST(ScoreArticleSeo, FindsTheKeywordInEitherTonePlacementOrComposition) {
   const SeoInput article{
       .title = "Hòa bình: vì sao hòa bình là khát vọng của mọi người",
-      .metaDescription = "Hòa bình là khát vọng chung. Bài viết giải thích vì sao hòa bình quan trọng và chúng ta "
-                         "có thể làm gì để giữ gìn hòa bình.",
+      .metaDescription =
+          "Hòa bình là khát vọng chung. Bài viết giải thích vì sao hòa bình quan trọng và chúng ta "
+          "có thể làm gì để giữ gìn hòa bình.",
       .focusKeyword = "hòa bình",
       .lsiKeywords = {"thủy chung", "sức khỏe"},
-      .content = "# Hòa bình cho mọi người\n\nHòa bình là khát vọng. Thủy chung và sức khỏe.\n\n## Vì sao hòa bình "
-                 "quan trọng\n\n" + repeat("hòa bình", 2) + " " + filler(120)};
+      .content =
+          "# Hòa bình cho mọi người\n\nHòa bình là khát vọng. Thủy chung và sức khỏe.\n\n## Vì sao hòa bình "
+          "quan trọng\n\n" +
+          repeat("hòa bình", 2) + " " + filler(120)};
   const SeoReport expected = ScoreArticleSeo(article);
   ASSERT_EQ(expected.totalScore, 70);
 
@@ -321,9 +313,10 @@ TEST(ScoreArticleSeo, ReportAsJson) {
   EXPECT_EQ(j["totalScore"], 28);
   EXPECT_EQ(j["wordCount"], 0);
   ASSERT_EQ(j["checklist"].size(), 9u);
-  EXPECT_EQ(j["checklist"][0].dump(),
-            R"j({"id":"TITLE_KEYWORD","title":"Tiêu đề (Title) chứa từ khóa chính và độ dài hợp lý (40-65 ký tự)",)j"
-            R"j("passed":false,"weight":15,"points":0,"feedback":"Tiêu đề chưa chứa từ khóa chính.","group":"onpage"})j");
+  EXPECT_EQ(
+      j["checklist"][0].dump(),
+      R"j({"id":"TITLE_KEYWORD","title":"Tiêu đề (Title) chứa từ khóa chính và độ dài hợp lý (40-65 ký tự)",)j"
+      R"j("passed":false,"weight":15,"points":0,"feedback":"Tiêu đề chưa chứa từ khóa chính.","group":"onpage"})j");
 }
 
 }  // namespace

@@ -30,15 +30,19 @@ TEST(ParseBackup, AcceptsOnlyABackupOfThisApplication) {
   };
   const Case cases[] = {
       {"valid", R"({"app":"vellora","articles":)" + good + "}", ""},
-      {"with a byte-order mark", "\xEF\xBB\xBF" R"({"app":"vellora","articles":[]})", ""},
+      {"with a byte-order mark",
+       "\xEF\xBB\xBF"
+       R"({"app":"vellora","articles":[]})",
+       ""},
       {"empty list", R"({"app":"vellora","version":"9","articles":[]})", ""},
       {"not JSON", R"({"app":"vellora",)",
        std::string(kBackupSyntaxPrefix) +
            "parse error at line 1, column 18: syntax error while parsing object key - unexpected end of input; "
            "expected string literal"},
-      {"empty text", "", std::string(kBackupSyntaxPrefix) +
-                             "parse error at line 1, column 1: syntax error while parsing value - unexpected end "
-                             "of input; expected '[', '{', or a literal"},
+      {"empty text", "",
+       std::string(kBackupSyntaxPrefix) +
+           "parse error at line 1, column 1: syntax error while parsing value - unexpected end "
+           "of input; expected '[', '{', or a literal"},
       {"number too large to read", R"({"app":"vellora","articles":[],"exportedAt":1e999})",
        std::string(kBackupSyntaxPrefix) + "number overflow parsing '1e999'"},
       {"null", "null", kBackupFormatMessage},
@@ -48,15 +52,17 @@ TEST(ParseBackup, AcceptsOnlyABackupOfThisApplication) {
       {"articles an object", R"({"app":"vellora","articles":{}})", kBackupFormatMessage},
       {"articles missing", R"({"app":"vellora"})", kBackupFormatMessage},
       {"broken article", R"({"app":"vellora","articles":[{"id":"a"}]})", project::kArticleBrokenMessage},
-      {"same id twice", R"({"app":"vellora","articles":[)" + Json(article("a")).dump() + "," +
-                            Json(article("a")).dump() + "]}",
+      {"same id twice",
+       R"({"app":"vellora","articles":[)" + Json(article("a")).dump() + "," + Json(article("a")).dump() + "]}",
        project::kArticleBrokenMessage},
       {"broken outline",
-       R"({"app":"vellora","articles":[)" + [] {
-         Json a = article("a");
-         a["outline"] = {{"searchIntent", "i"}};
-         return a.dump();
-       }() + "]}",
+       R"({"app":"vellora","articles":[)" +
+           [] {
+             Json a = article("a");
+             a["outline"] = {{"searchIntent", "i"}};
+             return a.dump();
+           }() +
+           "]}",
        project::kOutlineInvalidMessage},
   };
   for (const auto& c : cases) {

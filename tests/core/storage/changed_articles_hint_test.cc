@@ -46,7 +46,9 @@ class Side {
       writers.writeSnapshot = write;
     } else {
       writers.writeSnapshot = [write](const ProjectData& data, std::uint64_t expected, bool checkpoint,
-                                      const ChangedArticles&) { return write(data, expected, checkpoint, std::nullopt); };
+                                      const ChangedArticles&) {
+        return write(data, expected, checkpoint, std::nullopt);
+      };
     }
     // One fixed time on both sides, so their edits are equal article for article.
     loop_ = std::make_unique<ProjectSaveLoop>(loaded.data, static_cast<std::uint64_t>(loaded.revision), writers,

@@ -146,8 +146,8 @@ class ProjectSaveLoopTest : public ::testing::Test {
   std::unique_ptr<ProjectSaveLoop> loop = makeLoop();
 
   std::unique_ptr<ProjectSaveLoop> makeLoop() {
-    return std::make_unique<ProjectSaveLoop>(twoArticles(), storage.revision, storage.writers(),
-                                             heard.listener(), [this] { return now.load(); });
+    return std::make_unique<ProjectSaveLoop>(twoArticles(), storage.revision, storage.writers(), heard.listener(),
+                                             [this] { return now.load(); });
   }
   // A retry queues behind every earlier save, so its settling means they have all settled.
   void settle() {
@@ -177,8 +177,7 @@ TEST_F(ProjectSaveLoopTest, AChangeWritesTheVaultThenTheSnapshotOnTheLastRevisio
 
   EXPECT_EQ(storage.kinds(), (std::vector<std::string>{"vault", "snapshot", "vault", "snapshot"}));
   EXPECT_EQ(storage.writes[0].vaultSection,
-            (Json{{"geminiApiKey", "AIzaKEY-1"},
-                  {"geminiApiKeys", {"AIzaKEY-1", "AIzaKEY-2", "AIzaKEY-3"}}}));
+            (Json{{"geminiApiKey", "AIzaKEY-1"}, {"geminiApiKeys", {"AIzaKEY-1", "AIzaKEY-2", "AIzaKEY-3"}}}));
   const auto snaps = storage.snapshots();
   EXPECT_EQ(snaps[0].expectedRevision, 7u);
   EXPECT_EQ(snaps[1].expectedRevision, 8u) << "each save expects the revision the last one made";
@@ -239,15 +238,25 @@ TEST_F(ProjectSaveLoopTest, FailuresBecomeTheStatusSentenceAndKeepTheDataInMemor
   const std::string full = "Không đủ dung lượng để lưu bài viết.";
   const Case cases[] = {
       {"disk full", {}, [&] { throw UserError(full); }, full, true, false},
-      {"store sentence passes through", {},
+      {"store sentence passes through",
+       {},
        [] { throw UserError("Dữ liệu đã thay đổi trong cửa sổ khác."); },
-       "Dữ liệu đã thay đổi trong cửa sổ khác.", true, false},
+       "Dữ liệu đã thay đổi trong cửa sổ khác.",
+       true,
+       false},
       {"empty sentence", {}, [] { throw UserError(""); }, kSaveFailedMessage, true, false},
-      {"foreign exception text is not shown", {},
-       [] { throw std::runtime_error("sqlite3_step: internal detail"); }, kSaveFailedMessage,
-       true, false},
-      {"a refused key pool does not hold the articles back", [&] { throw UserError(vaultSentence); },
-       {}, vaultSentence, false, true},
+      {"foreign exception text is not shown",
+       {},
+       [] { throw std::runtime_error("sqlite3_step: internal detail"); },
+       kSaveFailedMessage,
+       true,
+       false},
+      {"a refused key pool does not hold the articles back",
+       [&] { throw UserError(vaultSentence); },
+       {},
+       vaultSentence,
+       false,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -296,8 +305,7 @@ TEST_F(ProjectSaveLoopTest, UpdateArticleMergesOnlyTheGivenMembersAndStampsTheTi
   settle();
   now = 9000;
 
-  const auto updated =
-      loop->updateArticle("art-1", {{"content", "## Mở đầu"}, {"featuredImage", nullptr}});
+  const auto updated = loop->updateArticle("art-1", {{"content", "## Mở đầu"}, {"featuredImage", nullptr}});
   ASSERT_TRUE(updated);
   EXPECT_EQ(updated->content, "## Mở đầu");
   EXPECT_EQ(updated->title, "Tiêu đề");
@@ -319,20 +327,31 @@ TEST_F(ProjectSaveLoopTest, RefusedEditsChangeNothingAndSaveNothing) {
   };
   const Case cases[] = {
       {"unknown content type",
-       [](ProjectSaveLoop& l) { l.updateArticle("art-1", {{"contentType", "video"}}); },
+       [](ProjectSaveLoop& l) {
+         l.updateArticle("art-1", {{"contentType", "video"}});
+       },
        project::kArticleBrokenMessage},
       {"required member removed",
-       [](ProjectSaveLoop& l) { l.updateArticle("art-1", {{"title", nullptr}}); },
+       [](ProjectSaveLoop& l) {
+         l.updateArticle("art-1", {{"title", nullptr}});
+       },
        project::kArticleBrokenMessage},
-      {"another id", [](ProjectSaveLoop& l) { l.updateArticle("art-1", {{"id", "art-2"}}); },
+      {"another id",
+       [](ProjectSaveLoop& l) {
+         l.updateArticle("art-1", {{"id", "art-2"}});
+       },
        project::kArticleBrokenMessage},
       {"not an object", [](ProjectSaveLoop& l) { l.updateArticle("art-1", Json::array()); },
        project::kArticleBrokenMessage},
       {"broken outline",
-       [](ProjectSaveLoop& l) { l.updateArticle("art-1", {{"outline", {{"titles", "x"}}}}); },
+       [](ProjectSaveLoop& l) {
+         l.updateArticle("art-1", {{"outline", {{"titles", "x"}}}});
+       },
        project::kOutlineInvalidMessage},
       {"duplicate ids in a new list",
-       [](ProjectSaveLoop& l) { l.setArticles({makeArticle("x"), makeArticle("x")}); },
+       [](ProjectSaveLoop& l) {
+         l.setArticles({makeArticle("x"), makeArticle("x")});
+       },
        project::kArticleBrokenMessage},
       {"settings in an unknown language",
        [](ProjectSaveLoop& l) {
@@ -378,8 +397,7 @@ TEST_F(ProjectSaveLoopTest, CloseIsDecidedBySavingFirst) {
     std::string status;
   };
   const Case cases[] = {
-      {"saved: the window may go", false, false, ProjectSaveLoop::CloseDecision::kDestroyWindow,
-       "saved"},
+      {"saved: the window may go", false, false, ProjectSaveLoop::CloseDecision::kDestroyWindow, "saved"},
       // Asking is no failure: the status keeps saving the edit as before.
       {"AI writing: ask first", true, false, ProjectSaveLoop::CloseDecision::kAskToStopWriting, "saved"},
       {"failed save: stays open", false, true, ProjectSaveLoop::CloseDecision::kKeepOpen, "error"},
@@ -482,8 +500,7 @@ TEST_F(ProjectSaveLoopTest, EditsFromManyThreadsAllLandAndTheLastStateIsSaved) {
   for (int t = 0; t < 4; ++t) {
     editors.emplace_back([&, t] {
       for (int i = 0; i < 50; ++i) {
-        loop->updateArticle(t % 2 ? "art-1" : "art-2",
-                            {{"content", std::to_string(t) + ":" + std::to_string(i)}});
+        loop->updateArticle(t % 2 ? "art-1" : "art-2", {{"content", std::to_string(t) + ":" + std::to_string(i)}});
         loop->setSettings([](project::AppSettings s) {
           ++s.activeKeyIndex;
           return s;

@@ -23,8 +23,7 @@ class ReplacementUndoTest : public ::testing::Test {
   void SetUp() override {
     store_ = std::make_shared<SqliteProjectStore>(dir_.path() / "p.sqlite3");
     ProjectData start;
-    start.articles = {article("a1", "Đoạn riêng của tôi.\n\n## Mục\n\nChữ *nghiêng* và  hai dấu cách."),
-                      article("a2")};
+    start.articles = {article("a1", "Đoạn riêng của tôi.\n\n## Mục\n\nChữ *nghiêng* và  hai dấu cách."), article("a2")};
     start.articles[0].metaDescription = "Mô tả tôi gõ";
     const LoadedProject loaded = store_->load(start, {}, {});
     ProjectSaveLoop::Writers writers;
@@ -33,7 +32,8 @@ class ReplacementUndoTest : public ::testing::Test {
                                    const ChangedArticles& changed) {
       if (failSnapshots_) throw UserError("Không đủ dung lượng để lưu bài viết.");
       const auto kind = checkpoint ? SaveKind::Checkpoint : SaveKind::Change;
-      return static_cast<std::uint64_t>(store_->save(data, static_cast<std::int64_t>(expected), kind, changed).revision);
+      return static_cast<std::uint64_t>(
+          store_->save(data, static_cast<std::int64_t>(expected), kind, changed).revision);
     };
     loop_ = std::make_shared<ProjectSaveLoop>(loaded.data, loaded.revision, writers, ProjectSaveLoop::Listener{},
                                               [] { return 1800000000000.0; });
@@ -83,7 +83,10 @@ TEST_F(ReplacementUndoTest, UndoPutsTheArticleBackByteForByte) {
 TEST_F(ReplacementUndoTest, AFailedCheckpointReplacesNothing) {
   const project::Article original = *loop_->article("a1");
   failSnapshots_ = true;
-  EXPECT_EQ(failureOf([&] { undo_->replaceArticle("a1", set({{"content", "mới"}})); }), kReplacementBackupFailedMessage);
+  EXPECT_EQ(failureOf([&] {
+              undo_->replaceArticle("a1", set({{"content", "mới"}}));
+            }),
+            kReplacementBackupFailedMessage);
   EXPECT_EQ(*loop_->article("a1"), original);
   EXPECT_EQ(failureOf([&] { undo_->replaceLibrary([](const auto&) { return ReplacementUndo::ArticleList{}; }); }),
             kReplacementBackupFailedMessage);
@@ -122,8 +125,8 @@ TEST_F(ReplacementUndoTest, AnUndoOfADeletedArticleSaysSo) {
 
 TEST_F(ReplacementUndoTest, ALibraryReplacementUndoesExactly) {
   const auto original = loop_->articles();
-  const std::uint64_t undoId =
-      undo_->replaceLibrary([](const ReplacementUndo::ArticleList&) { return ReplacementUndo::ArticleList{article("v")}; });
+  const std::uint64_t undoId = undo_->replaceLibrary(
+      [](const ReplacementUndo::ArticleList&) { return ReplacementUndo::ArticleList{article("v")}; });
   EXPECT_EQ(loop_->articles().size(), 1u);
   EXPECT_EQ(undo_->undo(undoId).articleId, std::nullopt);
   EXPECT_EQ(loop_->articles(), original);

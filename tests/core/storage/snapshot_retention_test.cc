@@ -37,11 +37,13 @@ TEST(RevisionsToDelete, KeepsTheTwentyNewestRepresentativesAndCheckpoints) {
       {"twenty minutes", oneSavePerMinute(20), {}},
       {"thirty minutes", oneSavePerMinute(30), range(1, 10)},
       {"same minute keeps its first", {saved(1, 5), saved(2, 5), saved(3, 5)}, {2, 3}},
-      {"minute boundary by integer part", {saved(1, 5), {2, true, 6 * kMinute - 1, false}, {3, true, 6 * kMinute, false}},
+      {"minute boundary by integer part",
+       {saved(1, 5), {2, true, 6 * kMinute - 1, false}, {3, true, 6 * kMinute, false}},
        {2}},
       {"checkpoint inside a minute is kept", {saved(1, 5), saved(2, 5, true), saved(3, 5)}, {3}},
       {"unusable ones are never deleted, and do not represent their minute",
-       {damaged(1), saved(2, 5), saved(3, 5)}, {3}},
+       {damaged(1), saved(2, 5), saved(3, 5)},
+       {3}},
       {"an unusable checkpoint takes a place among the twenty",
        [] {
          auto v = oneSavePerMinute(20);

@@ -1,13 +1,12 @@
 // The store against what the world does to it: processes killed mid-save, a second process on
 // the same database, a full disk, and secrets that must never reach a byte on disk.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
@@ -222,7 +221,7 @@ TEST(StoreInTwoProcesses, OfTwoConcurrentSaversExactlyOneWins) {
 // namespace; a user namespace when not root). Returns the child's report, or nullopt when this
 // machine does not allow the mount.
 std::optional<std::string> inSmallFilesystem(const std::filesystem::path& dir,
-                                              const std::function<std::string()>& body) {
+                                             const std::function<std::string()>& body) {
   int report[2];
   if (pipe(report) != 0) return std::nullopt;
   const uid_t uid = geteuid();
@@ -305,7 +304,8 @@ TEST(Secrets, NeverReachTheDatabaseABackupOrTheRecoveryData) {
   store.scrubSecrets();
   exportBackup(data.articles, dir.path(), 1797701400000);
   Json dump = Json::array();
-  for (const RawSnapshot& raw : store.recoveryData()) dump.push_back({{"revision", raw.revision}, {"articles", raw.articles}});
+  for (const RawSnapshot& raw : store.recoveryData())
+    dump.push_back({{"revision", raw.revision}, {"articles", raw.articles}});
   std::ofstream(dir.path() / "recovery.json") << dump.dump(2);
   for (const auto& h : store.history()) EXPECT_TRUE(store.snapshot(h.revision).data.settings.geminiApiKeys.empty());
 

@@ -79,9 +79,10 @@ TEST_F(StoreTest, FirstStartTakesOverTheLegacyLayout) {
          EXPECT_EQ(d.settings.language, "en");
          EXPECT_EQ(d.articles.at(0).id, "vellora-onboarding-guide");
        }},
-      {"stored pool wins over the lone key", std::nullopt,
-       R"({"geminiApiKey":"k1","geminiApiKeys":["k2","k3"]})", "",
-       [](const ProjectData& d) { EXPECT_EQ(d.settings.geminiApiKeys, (std::vector<std::string>{"k2", "k3"})); }},
+      {"stored pool wins over the lone key", std::nullopt, R"({"geminiApiKey":"k1","geminiApiKeys":["k2","k3"]})", "",
+       [](const ProjectData& d) {
+         EXPECT_EQ(d.settings.geminiApiKeys, (std::vector<std::string>{"k2", "k3"}));
+       }},
       {"retired model renamed", std::nullopt, R"({"geminiModel":"gemini-3.8-flash-lite"})", "",
        [](const ProjectData& d) { EXPECT_EQ(d.settings.geminiModel, "gemini-2.5-pro"); }},
       {"other model kept, unknown members kept", std::nullopt,
@@ -111,7 +112,8 @@ TEST_F(StoreTest, FirstStartTakesOverTheLegacyLayout) {
     bool hooked = false;
     std::optional<LoadedProject> loaded;
     const std::string failure = failureOf([&] {
-      loaded = store.load(defaults(), LegacyStorage{c.articles, c.settings}, [&](const ProjectData&) { hooked = true; });
+      loaded =
+          store.load(defaults(), LegacyStorage{c.articles, c.settings}, [&](const ProjectData&) { hooked = true; });
     });
     EXPECT_EQ(failure, c.message) << c.name;
     if (failure.empty()) {
@@ -173,8 +175,8 @@ TEST_F(StoreTest, InvalidDataIsRefusedAndNothingIsWritten) {
 TEST_F(StoreTest, SecretsAreBlankedInStoredSnapshotsButKeptInMemory) {
   auto store = openStore();
   const LoadedProject first = store->load(
-      defaults(), {std::nullopt, R"({"geminiApiKey":"AIzaSecretOne","geminiApiKeys":["AIzaSecretOne","AIzaSecretTwo"]})"},
-      {});
+      defaults(),
+      {std::nullopt, R"({"geminiApiKey":"AIzaSecretOne","geminiApiKeys":["AIzaSecretOne","AIzaSecretTwo"]})"}, {});
   EXPECT_EQ(first.data.settings.geminiApiKeys.size(), 2u);
   store->save(first.data, 1);
   const LoadedProject loaded = openStore()->load(defaults(), {}, {});
@@ -212,14 +214,13 @@ TEST_F(StoreTest, RetentionKeepsTwentyMinuteRepresentativesAndTheNewest) {
   EXPECT_EQ(history[2].revision, 32);
 
   // Article versions no kept snapshot refers to are gone with their snapshots.
-  EXPECT_EQ(rawCount(dbFile(), "SELECT count(*) FROM article_versions"),
-            [&] {
-              std::set<std::string> ids;
-              for (const auto& h : store->history()) {
-                for (const auto& a : store->snapshot(h.revision).data.articles) ids.insert(Json(a).dump());
-              }
-              return static_cast<long long>(ids.size());
-            }());
+  EXPECT_EQ(rawCount(dbFile(), "SELECT count(*) FROM article_versions"), [&] {
+    std::set<std::string> ids;
+    for (const auto& h : store->history()) {
+      for (const auto& a : store->snapshot(h.revision).data.articles) ids.insert(Json(a).dump());
+    }
+    return static_cast<long long>(ids.size());
+  }());
 }
 
 TEST_F(StoreTest, ACheckpointOutlivesLaterSavesOfItsMinute) {
@@ -247,8 +248,7 @@ TEST_F(StoreTest, ADamagedNewestSnapshotFallsBackToTheLastUsableOne) {
       {"record not an object", "UPDATE snapshots SET record = '[]' WHERE revision = 3"},
       {"schema version missing",
        "UPDATE snapshots SET record = json_remove(record, '$.schemaVersion') WHERE revision = 3"},
-      {"savedAt not a number",
-       "UPDATE snapshots SET record = json_set(record, '$.savedAt', 'x') WHERE revision = 3"},
+      {"savedAt not a number", "UPDATE snapshots SET record = json_set(record, '$.savedAt', 'x') WHERE revision = 3"},
       {"settings invalid",
        "UPDATE snapshots SET record = json_set(record, '$.data.settings.language', 'xx') WHERE revision = 3"},
       {"chunk list cut", "UPDATE snapshots SET chunk_refs = substr(chunk_refs, 1, 20) WHERE revision = 3"},

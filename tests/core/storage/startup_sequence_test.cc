@@ -40,8 +40,7 @@ class StartupSequenceTest : public ::testing::Test {
  protected:
   TempDir dir;
   std::shared_ptr<FlakyVault> backend = std::make_shared<FlakyVault>();
-  std::unique_ptr<vault::CredentialStore> credentials =
-      std::make_unique<vault::CredentialStore>(backend);
+  std::unique_ptr<vault::CredentialStore> credentials = std::make_unique<vault::CredentialStore>(backend);
   std::filesystem::path dbFile = dir.path() / kProjectDatabaseFileName;
   std::unique_ptr<SqliteProjectStore> store = std::make_unique<SqliteProjectStore>(dbFile);
 
@@ -77,18 +76,16 @@ TEST_F(StartupSequenceTest, FirstStartSavesTheSampleAsRevisionOneAndCreatesTheGe
   EXPECT_EQ(doc.data, (Json{{"gemini", {{"geminiApiKey", ""}, {"geminiApiKeys", Json::array()}}}}));
   EXPECT_FALSE(result.localStorage.rewriteSettings) << "no legacy settings, nothing to rewrite";
   EXPECT_EQ(result.localStorage.remove,
-            (std::vector<std::string>{"vellora_wp_config", "vellora_haravan_config",
-                                      "vellora_webhook_config"}));
+            (std::vector<std::string>{"vellora_wp_config", "vellora_haravan_config", "vellora_webhook_config"}));
   EXPECT_EQ(store->history().size(), 1u);
 }
 
 TEST_F(StartupSequenceTest, LegacyKeyMovesToTheVaultAndIsBlankedEverywhereElse) {
-  const std::string legacySettings = std::string(R"({"language":"en","geminiApiKey":")") + kKey +
-                                     R"(","geminiModel":"gemini-3.8-flash-lite"})";
+  const std::string legacySettings =
+      std::string(R"({"language":"en","geminiApiKey":")") + kKey + R"(","geminiModel":"gemini-3.8-flash-lite"})";
   const StartupResult result = start({
       {"vellora_settings", legacySettings},
-      {"vellora_wp_config",
-       R"({"siteUrl":"https://blog.example","username":"an","applicationPassword":"wp-pass-77"})"},
+      {"vellora_wp_config", R"({"siteUrl":"https://blog.example","username":"an","applicationPassword":"wp-pass-77"})"},
   });
 
   const project::AppSettings& settings = result.loaded.data.settings;
@@ -97,8 +94,7 @@ TEST_F(StartupSequenceTest, LegacyKeyMovesToTheVaultAndIsBlankedEverywhereElse) 
   EXPECT_EQ(settings.language, "en");
   EXPECT_EQ(settings.geminiModel, "gemini-2.5-pro");
 
-  EXPECT_EQ(credentials->get("gemini"),
-            (Json{{"geminiApiKey", kKey}, {"geminiApiKeys", {kKey}}}));
+  EXPECT_EQ(credentials->get("gemini"), (Json{{"geminiApiKey", kKey}, {"geminiApiKeys", {kKey}}}));
   EXPECT_EQ(credentials->get("wordpress")->at("applicationPassword"), "wp-pass-77");
 
   ASSERT_TRUE(result.localStorage.rewriteSettings);
@@ -128,10 +124,8 @@ TEST_F(StartupSequenceTest, FailuresStopBeforeAnythingIsWritten) {
   const Case cases[] = {
       {"vault unreadable", {}, 1, "Không thể mở hoặc lưu kho bảo mật."},
       {"legacy articles not JSON", {{"vellora_articles", "[{oops"}}, 0, kLegacyFormatMessage},
-      {"legacy settings not an object", {{"vellora_settings", "[1,2]"}}, 0,
-       kUnreadableDataMessage},
-      {"legacy connection record not JSON", {{"vellora_haravan_config", "{"}}, 0,
-       vault::kLegacyUnparseableMessage},
+      {"legacy settings not an object", {{"vellora_settings", "[1,2]"}}, 0, kUnreadableDataMessage},
+      {"legacy connection record not JSON", {{"vellora_haravan_config", "{"}}, 0, vault::kLegacyUnparseableMessage},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,9 +139,7 @@ TEST_F(StartupSequenceTest, FailuresStopBeforeAnythingIsWritten) {
 }
 
 TEST(StartupFailureSentence, WordsFailuresWithoutASentenceOfTheirOwn) {
-  const auto sentenceFor = [](auto failure) {
-    return startupFailureSentence(std::make_exception_ptr(failure));
-  };
+  const auto sentenceFor = [](auto failure) { return startupFailureSentence(std::make_exception_ptr(failure)); };
   EXPECT_EQ(sentenceFor(UserError("Câu riêng.")), "Câu riêng.");
   EXPECT_EQ(sentenceFor(UserError("")), kStartupFailedMessage);
   EXPECT_EQ(sentenceFor(std::runtime_error("sqlite detail")), kStartupFailedMessage);

@@ -65,8 +65,23 @@ TEST(JsonDepth, ParsingRefusesATextPastTheLimitBeforeBuildingIt) {
 // writeJson gives dump's text for every kind of value, and refuses what dump refuses.
 TEST(WriteJson, WritesWhatDumpWrites) {
   std::mt19937 rng(9);
-  const std::string pieces[] = {"a", "Việt", "\"", "\\", "/", "\b", "\t", "\n", "\f", "\r", std::string(1, '\0'),
-                                "\x01", "\x1F", "\x7F", "\xC2\xA0", "\xF0\x9D\x94\xB8", "                "};
+  const std::string pieces[] = {"a",
+                                "Việt",
+                                "\"",
+                                "\\",
+                                "/",
+                                "\b",
+                                "\t",
+                                "\n",
+                                "\f",
+                                "\r",
+                                std::string(1, '\0'),
+                                "\x01",
+                                "\x1F",
+                                "\x7F",
+                                "\xC2\xA0",
+                                "\xF0\x9D\x94\xB8",
+                                "                "};
   std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1), len(0, 40), kind(0, 9);
   const auto text = [&] {
     std::string s;
@@ -75,12 +90,18 @@ TEST(WriteJson, WritesWhatDumpWrites) {
   };
   std::function<Json(int)> value = [&](int depth) -> Json {
     switch (depth > 3 ? kind(rng) % 6 : kind(rng)) {
-      case 0: return text();
-      case 1: return static_cast<std::int64_t>(rng()) - 1000000;
-      case 2: return std::vector<double>{2.0, -0.0, 1e300, 0.1, 1734567890000.0}[rng() % 5];
-      case 3: return rng() % 2 == 0;
-      case 4: return nullptr;
-      case 5: return static_cast<std::uint64_t>(rng());
+      case 0:
+        return text();
+      case 1:
+        return static_cast<std::int64_t>(rng()) - 1000000;
+      case 2:
+        return std::vector<double>{2.0, -0.0, 1e300, 0.1, 1734567890000.0}[rng() % 5];
+      case 3:
+        return rng() % 2 == 0;
+      case 4:
+        return nullptr;
+      case 5:
+        return static_cast<std::uint64_t>(rng());
       case 6:
       case 7: {
         Json object = Json::object();

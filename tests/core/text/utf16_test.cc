@@ -14,7 +14,9 @@ TEST(Utf16, RoundTripsVietnameseAndAstralText) {
 }
 
 TEST(Utf16, IllFormedBytesBecomeReplacementCharacters) {
-  EXPECT_EQ(toUtf16("a\xff" "b"), u"a\uFFFDb");
+  EXPECT_EQ(toUtf16("a\xff"
+                    "b"),
+            u"a\uFFFDb");
   EXPECT_EQ(toUtf16("\xe1\xba"), u"\uFFFD");
   EXPECT_EQ(toUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
 }
@@ -28,7 +30,7 @@ TEST(Utf16, TrimsTheWhiteSpaceSetOnly) {
 TEST(Utf16, LowerCasesByTheDefaultMapping) {
   EXPECT_EQ(toLower(std::string_view("ĐƯỜNG Phố")), "đường phố");
   EXPECT_EQ(toLower(std::string_view("ΟΔΟΣ")), "οδος");  // final sigma
-  EXPECT_EQ(toLower(std::string_view("İ")).size(), 3u);   // i + combining dot
+  EXPECT_EQ(toLower(std::string_view("İ")).size(), 3u);  // i + combining dot
 }
 
 }  // namespace

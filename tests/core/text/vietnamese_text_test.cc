@@ -38,14 +38,16 @@ TEST(NormalizeVietnamese, PutsTheToneOfAnOpenOaOeUyRhymeOnItsFirstVowel) {
 
 TEST(NormalizeVietnamese, ComposesDecomposedText) {
   EXPECT_EQ(normalizeVietnamese("hoa\u0300 bi\u0300nh"), "hòa bình");  // NFD, new placement
-  EXPECT_EQ(normalizeVietnamese("ho\u0300a"), "hòa");                        // NFD, old placement
+  EXPECT_EQ(normalizeVietnamese("ho\u0300a"), "hòa");                  // NFD, old placement
   EXPECT_EQ(normalizeVietnamese("lo\u0323c kho\u0302ng khi\u0301"), "lọc không khí");
   EXPECT_EQ(normalizeVietnamese("Vie\u0302\u0323t"), "Việt");  // NFD with the marks in either order
   EXPECT_EQ(normalizeVietnamese("Vie\u0323\u0302t"), "Việt");
 }
 
 TEST(NormalizeVietnamese, ReadsIllFormedBytesAsReplacementCharacters) {
-  EXPECT_EQ(normalizeVietnamese("ho\xff" "à"), "ho\uFFFDà");
+  EXPECT_EQ(normalizeVietnamese("ho\xff"
+                                "à"),
+            "ho\uFFFDà");
   EXPECT_EQ(normalizeVietnamese("\xe1\xba hoà"), "\uFFFD hòa");
 }
 
@@ -55,10 +57,12 @@ TEST(FoldVietnameseMarks, StripsEveryMarkAndReadsDAsD) {
       {"đường Dương duong ĐƯỜNG", "duong duong duong duong"},
       {"hoà hòa hoa\u0300", "hoa hoa hoa"},
       {"Ưu đãi ở Huế", "uu dai o hue"},
-      {"ΟΔΟΣ", "οδοσ"},       // lower-cased one character at a time
+      {"ΟΔΟΣ", "οδοσ"},                  // lower-cased one character at a time
       {"한국 😀 – “x”", "한국 😀 – “x”"},  // nothing to fold
       {"İ", "i"},
-      {"a\xff" "b", "a\uFFFDb"},
+      {"a\xff"
+       "b",
+       "a\uFFFDb"},
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(foldVietnameseMarks(c.input), c.expected) << c.input;

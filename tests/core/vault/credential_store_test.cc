@@ -85,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         SectionCase{"haravan_ok", "haravan", R"({"shopDomain":"d","accessToken":"t"})", true},
         SectionCase{"haravan_token_number", "haravan", R"({"shopDomain":"d","accessToken":5})", false},
         SectionCase{"webhook_url_only", "webhook", R"({"webhookUrl":"https://h"})", true},
-        SectionCase{"webhook_full", "webhook",
-                    R"({"webhookUrl":"u","secretToken":"t","customHeaders":{"X-A":"1"}})", true},
+        SectionCase{"webhook_full", "webhook", R"({"webhookUrl":"u","secretToken":"t","customHeaders":{"X-A":"1"}})",
+                    true},
         SectionCase{"webhook_headers_array", "webhook", R"({"webhookUrl":"u","customHeaders":[]})", false},
         SectionCase{"webhook_headers_null", "webhook", R"({"webhookUrl":"u","customHeaders":null})", false},
         SectionCase{"webhook_header_not_text", "webhook", R"({"webhookUrl":"u","customHeaders":{"X":1}})", false},
@@ -120,12 +120,13 @@ INSTANTIATE_TEST_SUITE_P(
         InitializeCase{"empty_protected", {0, Json::object(), "protected"}, ""},
         InitializeCase{"keychain", {5, Json::object(), "keychain"}, ""},
         InitializeCase{"largest_safe_revision", {9007199254740991ULL, Json::object(), "session"}, ""},
-        InitializeCase{"revision_beyond_safe", {9007199254740992ULL, Json::object(), "protected"}, kUnreadableVaultMessage},
+        InitializeCase{
+            "revision_beyond_safe", {9007199254740992ULL, Json::object(), "protected"}, kUnreadableVaultMessage},
         InitializeCase{"unknown_mode", {1, Json::object(), "plain"}, kUnreadableVaultMessage},
         InitializeCase{"data_not_object", {1, Json::array(), "protected"}, kUnreadableVaultMessage},
         InitializeCase{"unknown_section", {1, Json{{"other", Json::object()}}, "protected"}, kMalformedVaultMessage},
-        InitializeCase{"invalid_section", {1, Json{{"haravan", Json{{"shopDomain", 1}}}}, "protected"},
-                       kInvalidSectionMessage}),
+        InitializeCase{
+            "invalid_section", {1, Json{{"haravan", Json{{"shopDomain", 1}}}}, "protected"}, kInvalidSectionMessage}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CredentialStore, BackendFailureSurfacesUnchangedAndARetryCanSucceed) {
@@ -287,8 +288,9 @@ TEST_P(LegacyImportTest, BadRecordStopsTheImport) {
   CredentialStore store(backend);
   store.initialize();
   EXPECT_EQ(sentenceOf([&] {
-              store.importMissing("", {}, {{"vellora_wp_config", kWordpress.dump()},
-                                           {"vellora_webhook_config", GetParam().webhookText}});
+              store.importMissing(
+                  "", {},
+                  {{"vellora_wp_config", kWordpress.dump()}, {"vellora_webhook_config", GetParam().webhookText}});
             }),
             GetParam().sentence);
   // A record refused while collecting stops everything; one refused while saving keeps
@@ -298,15 +300,15 @@ TEST_P(LegacyImportTest, BadRecordStopsTheImport) {
   EXPECT_EQ(store.get("webhook"), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LegacyImportTest,
-    ::testing::Values(LegacyCase{"unparseable", "{webhookUrl:", kLegacyUnparseableMessage},
-                      LegacyCase{"empty_text", "", kLegacyUnparseableMessage},
-                      LegacyCase{"array", "[]", kLegacyInvalidMessage},
-                      LegacyCase{"null", "null", kLegacyInvalidMessage},
-                      LegacyCase{"number", "12", kLegacyInvalidMessage},
-                      LegacyCase{"fails_validation", R"({"webhookUrl":3})", kInvalidSectionMessage}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LegacyImportTest,
+                         ::testing::Values(LegacyCase{"unparseable", "{webhookUrl:", kLegacyUnparseableMessage},
+                                           LegacyCase{"empty_text", "", kLegacyUnparseableMessage},
+                                           LegacyCase{"array", "[]", kLegacyInvalidMessage},
+                                           LegacyCase{"null", "null", kLegacyInvalidMessage},
+                                           LegacyCase{"number", "12", kLegacyInvalidMessage},
+                                           LegacyCase{"fails_validation", R"({"webhookUrl":3})",
+                                                      kInvalidSectionMessage}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct NoteCase {
   const char* mode;
@@ -328,10 +330,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "API key và mật khẩu kết nối được mã hóa; khóa để mở chúng nằm trong kho khóa (keyring) của tài khoản "
                  "người dùng. Bản sao lưu bài viết không chứa thông tin này.",
                  KeyLocation::kKeyring},
-        NoteCase{"protected", "en",
-                 "API keys and connection passwords are encrypted; the key that opens them is in Vellora's own key file "
-                 "(credentials.key), readable by your account alone. They are excluded from article backups.",
-                 KeyLocation::kKeyFile},
+        NoteCase{
+            "protected", "en",
+            "API keys and connection passwords are encrypted; the key that opens them is in Vellora's own key file "
+            "(credentials.key), readable by your account alone. They are excluded from article backups.",
+            KeyLocation::kKeyFile},
         NoteCase{"protected", "vi",
                  "API key và mật khẩu kết nối được mã hóa bằng tài khoản người dùng của bạn. Bản sao lưu bài viết "
                  "không chứa thông tin này."},

@@ -25,32 +25,33 @@ TEST_P(RedactSecretsTest, HidesEveryForm) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RedactSecretsTest,
-    ::testing::Values(
-        RedactCase{"plain", "key=abc12345 end", {"abc12345"}, "key=[ẩn] end"},
-        RedactCase{"every_occurrence", "abcdefgh abcdefgh", {"abcdefgh"}, "[ẩn] [ẩn]"},
-        // The shorter secret listed first must not leave the longer one's tail behind.
-        RedactCase{"longer_containing_shorter_hidden_whole", "token=secret-1-long!", {"secret-1", "secret-1-long"},
-                   "token=[ẩn]!"},
-        RedactCase{"space_hidden_percent_encoded", "url?p=my%20passwd&x", {"my passwd"}, "url?p=[ẩn]&x"},
-        RedactCase{"both_forms_in_one_text", "my passwd / my%20passwd", {"my passwd"}, "[ẩn] / [ẩn]"},
-        // Servers echo percent-encoding in either case.
-        RedactCase{"either_hex_case", "a%2fbcdefg a%2Fbcdefg", {"a/bcdefg"}, "[ẩn] [ẩn]"},
-        RedactCase{"lower_case_hex_non_ascii", "k=m%e1%ba%adt-khau", {"mật-khau"}, "k=[ẩn]"},
-        RedactCase{"unreserved_marks_stay", "x-_.!~*'()y", {"x-_.!~*'()y"}, "[ẩn]"},
-        RedactCase{"non_ascii_as_utf8_bytes", "k=m%E1%BA%ADt-khau", {"mật-khau"}, "k=[ẩn]"},
-        RedactCase{"empty_secrets_dropped", "nothing here", {"", ""}, "nothing here"},
-        RedactCase{"no_secrets", "text", {}, "text"},
-        RedactCase{"secret_absent", "text", {"zzzzzzzz"}, "text"},
-        RedactCase{"equal_lengths_keep_first_seen_order", "abcdefghi", {"abcdefgh", "bcdefghi"}, "[ẩn]i"},
-        RedactCase{"equal_lengths_other_order", "abcdefghi", {"bcdefghi", "abcdefgh"}, "a[ẩn]"},
-        // Under eight units a secret is not hidden inside text: every "b" turned into the
-        // marker would show which letter it is. Eight units are hidden, in UTF-16 units.
-        RedactCase{"one_letter_left_alone", "basic bob", {"b"}, "basic bob"},
-        RedactCase{"seven_units_left_alone", "pass abcdefg!", {"abcdefg"}, "pass abcdefg!"},
-        RedactCase{"eight_units_hidden", "pass abcdefgh!", {"abcdefgh"}, "pass [ẩn]!"},
-        RedactCase{"seven_units_of_twenty_one_bytes_left_alone", "ậậậậậậậ", {"ậậậậậậậ"}, "ậậậậậậậ"},
-        // A short secret whose percent-encoding is long is still left alone.
-        RedactCase{"short_secret_long_encoding_left_alone", "k=%E1%BA%AD", {"ậ"}, "k=%E1%BA%AD"}),
+    ::testing::Values(RedactCase{"plain", "key=abc12345 end", {"abc12345"}, "key=[ẩn] end"},
+                      RedactCase{"every_occurrence", "abcdefgh abcdefgh", {"abcdefgh"}, "[ẩn] [ẩn]"},
+                      // The shorter secret listed first must not leave the longer one's tail behind.
+                      RedactCase{"longer_containing_shorter_hidden_whole",
+                                 "token=secret-1-long!",
+                                 {"secret-1", "secret-1-long"},
+                                 "token=[ẩn]!"},
+                      RedactCase{"space_hidden_percent_encoded", "url?p=my%20passwd&x", {"my passwd"}, "url?p=[ẩn]&x"},
+                      RedactCase{"both_forms_in_one_text", "my passwd / my%20passwd", {"my passwd"}, "[ẩn] / [ẩn]"},
+                      // Servers echo percent-encoding in either case.
+                      RedactCase{"either_hex_case", "a%2fbcdefg a%2Fbcdefg", {"a/bcdefg"}, "[ẩn] [ẩn]"},
+                      RedactCase{"lower_case_hex_non_ascii", "k=m%e1%ba%adt-khau", {"mật-khau"}, "k=[ẩn]"},
+                      RedactCase{"unreserved_marks_stay", "x-_.!~*'()y", {"x-_.!~*'()y"}, "[ẩn]"},
+                      RedactCase{"non_ascii_as_utf8_bytes", "k=m%E1%BA%ADt-khau", {"mật-khau"}, "k=[ẩn]"},
+                      RedactCase{"empty_secrets_dropped", "nothing here", {"", ""}, "nothing here"},
+                      RedactCase{"no_secrets", "text", {}, "text"},
+                      RedactCase{"secret_absent", "text", {"zzzzzzzz"}, "text"},
+                      RedactCase{"equal_lengths_keep_first_seen_order", "abcdefghi", {"abcdefgh", "bcdefghi"}, "[ẩn]i"},
+                      RedactCase{"equal_lengths_other_order", "abcdefghi", {"bcdefghi", "abcdefgh"}, "a[ẩn]"},
+                      // Under eight units a secret is not hidden inside text: every "b" turned into the
+                      // marker would show which letter it is. Eight units are hidden, in UTF-16 units.
+                      RedactCase{"one_letter_left_alone", "basic bob", {"b"}, "basic bob"},
+                      RedactCase{"seven_units_left_alone", "pass abcdefg!", {"abcdefg"}, "pass abcdefg!"},
+                      RedactCase{"eight_units_hidden", "pass abcdefgh!", {"abcdefgh"}, "pass [ẩn]!"},
+                      RedactCase{"seven_units_of_twenty_one_bytes_left_alone", "ậậậậậậậ", {"ậậậậậậậ"}, "ậậậậậậậ"},
+                      // A short secret whose percent-encoding is long is still left alone.
+                      RedactCase{"short_secret_long_encoding_left_alone", "k=%E1%BA%AD", {"ậ"}, "k=%E1%BA%AD"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The UTF-16 length decides the order, not the byte length: "ậậậậậậậậ" is 8 units (24 bytes)
@@ -62,8 +63,9 @@ TEST(RedactSecretsOrder, SortsByUtf16LengthNotBytes) {
 TEST(AddressPartSecrets, ThePathAndQueryWholeAndPieceByPieceRawAndDecoded) {
   using Parts = std::vector<std::string>;
   EXPECT_EQ(addressPartSecrets("https://hooks.example/hooks/Ab%2Fcd?token=s3cr+et&x#frag"),
-            (Parts{"/hooks/Ab%2Fcd?token=s3cr+et&x", "/hooks/Ab/cd?token=s3cr+et&x", "/hooks/Ab%2Fcd", "/hooks/Ab/cd", "hooks", "Ab%2Fcd", "Ab/cd", "token=s3cr+et&x", "token=s3cr et&x",
-                   "token=s3cr+et", "token=s3cr et", "token", "s3cr+et", "s3cr et", "x", "x"}));
+            (Parts{"/hooks/Ab%2Fcd?token=s3cr+et&x", "/hooks/Ab/cd?token=s3cr+et&x", "/hooks/Ab%2Fcd", "/hooks/Ab/cd",
+                   "hooks", "Ab%2Fcd", "Ab/cd", "token=s3cr+et&x", "token=s3cr et&x", "token=s3cr+et", "token=s3cr et",
+                   "token", "s3cr+et", "s3cr et", "x", "x"}));
   // Read as it is sent: no scheme means https, and the host is no part of the path.
   EXPECT_EQ(addressPartSecrets("hooks.example/in"), (Parts{"/in", "in"}));
   EXPECT_EQ(addressPartSecrets("https://hooks.example"), Parts{});
@@ -93,8 +95,7 @@ TEST_P(InsecureUrlTest, AppliesTheHttpsRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InsecureUrlTest,
-    ::testing::Values(UrlCase{"empty", "", false},
-                      UrlCase{"bare_host_read_as_https", "example.com", false},
+    ::testing::Values(UrlCase{"empty", "", false}, UrlCase{"bare_host_read_as_https", "example.com", false},
                       UrlCase{"bare_host_with_path", "shop.example.com/api", false},
                       UrlCase{"https", "https://example.com/wp-json", false},
                       UrlCase{"https_upper_case_scheme", "HTTPS://Example.COM", false},

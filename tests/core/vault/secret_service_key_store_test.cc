@@ -2,12 +2,12 @@
 // their own session bus (and run themselves again inside it), so they never touch the user's.
 #include "vault/secret_service_key_store.h"
 
+#include <fcntl.h>
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -111,10 +111,10 @@ class KeyringDaemon {
     ASSERT_NE(bus, nullptr);
     bool serving = false;
     for (int i = 0; i < 200 && !serving; ++i) {
-      GVariant* reply = g_dbus_connection_call_sync(
-          bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-          g_variant_new("(s)", "org.freedesktop.secrets"), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, -1,
-          nullptr, nullptr);
+      GVariant* reply =
+          g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                      "NameHasOwner", g_variant_new("(s)", "org.freedesktop.secrets"),
+                                      G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
       if (reply) {
         gboolean owned = FALSE;
         g_variant_get(reply, "(b)", &owned);
@@ -154,8 +154,8 @@ bool insidePrivateBus() {
     ::setenv("XDG_DATA_HOME", (home.path() / "data").c_str(), 1);
     ::setenv(kInsideSession, home.path().c_str(), 1);
     const std::string configArgument = "--config-file=" + config.string();
-    ::execl("/usr/bin/dbus-run-session", "dbus-run-session", configArgument.c_str(), "--", self.c_str(),
-            filter.c_str(), static_cast<char*>(nullptr));
+    ::execl("/usr/bin/dbus-run-session", "dbus-run-session", configArgument.c_str(), "--", self.c_str(), filter.c_str(),
+            static_cast<char*>(nullptr));
   });
   EXPECT_EQ(exitCode, 0) << "the run inside the private bus failed";
   return false;

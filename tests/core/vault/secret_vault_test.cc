@@ -155,10 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
                          b[1] = static_cast<char>(KeyLocation::kKeyring);
                          return b;
                        }},
-        UnreadableCase{"plain_json_instead_of_sealed",
-                       [](const auto&, const auto&) {
-                         return std::string(R"({"revision":1,"data":{},"mode":"protected"})");
-                       }}),
+        UnreadableCase{
+            "plain_json_instead_of_sealed",
+            [](const auto&, const auto&) { return std::string(R"({"revision":1,"data":{},"mode":"protected"})"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Plain texts that open under the right key but are not valid documents.

@@ -8,7 +8,8 @@ namespace vellora::vault {
 namespace {
 
 TEST(VaultDocumentEncoding, FixedMemberAndSectionOrder) {
-  VaultDocument document{7, Json::parse(R"({"webhook":{"webhookUrl":"u"},"gemini":{"geminiApiKey":"k"}})"), "protected"};
+  VaultDocument document{7, Json::parse(R"({"webhook":{"webhookUrl":"u"},"gemini":{"geminiApiKey":"k"}})"),
+                         "protected"};
   EXPECT_EQ(encodeVaultDocument(document),
             R"({"revision":7,"data":{"gemini":{"geminiApiKey":"k"},"webhook":{"webhookUrl":"u"}},"mode":"protected"})");
 }
@@ -19,10 +20,8 @@ TEST(VaultDocumentEncoding, EmptyDataIsEmptyObjectAndNullSectionsAreAbsent) {
 }
 
 TEST(VaultDocumentEncoding, SortsObjectMembersByBytesAtEveryDepthAndKeepsArrays) {
-  const Json data = Json::parse(
-      R"({"wordpress":{"b":1,"a":{"z":true,"B":null,"é":"x","a":[{"y":2,"x":1},3,"c"]}}})");
-  EXPECT_EQ(encodeSecrets(data),
-            R"({"wordpress":{"a":{"B":null,"a":[{"x":1,"y":2},3,"c"],"z":true,"é":"x"},"b":1}})");
+  const Json data = Json::parse(R"({"wordpress":{"b":1,"a":{"z":true,"B":null,"é":"x","a":[{"y":2,"x":1},3,"c"]}}})");
+  EXPECT_EQ(encodeSecrets(data), R"({"wordpress":{"a":{"B":null,"a":[{"x":1,"y":2},3,"c"],"z":true,"é":"x"},"b":1}})");
 }
 
 TEST(VaultDocumentEncoding, IntegersStayIntegersOverTheWholeRange) {
@@ -80,14 +79,15 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"truncated", R"({"revision":1,"data":{},"mode":"prot)", false},
         DecodeCase{"ill_formed_utf8", std::string(R"({"revision":1,"data":{},"mode":")") + "\xC3\x28" + "\"}", false},
         DecodeCase{"empty", "", false},
-        DecodeCase{"nesting_too_deep",
-                   R"({"revision":1,"data":{"gemini":)" + std::string(600, '[') + std::string(600, ']') +
-                       R"(},"mode":"p"})",
-                   false}),
+        DecodeCase{
+            "nesting_too_deep",
+            R"({"revision":1,"data":{"gemini":)" + std::string(600, '[') + std::string(600, ']') + R"(},"mode":"p"})",
+            false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VaultDocumentDecoding, ReturnsDataInCanonicalForm) {
-  const auto document = decodeVaultDocument(R"({"revision":3,"data":{"webhook":{"b":1,"a":2},"gemini":{}},"mode":"m"})");
+  const auto document =
+      decodeVaultDocument(R"({"revision":3,"data":{"webhook":{"b":1,"a":2},"gemini":{}},"mode":"m"})");
   ASSERT_TRUE(document);
   EXPECT_EQ(document->revision, 3u);
   EXPECT_EQ(document->mode, "m");
@@ -99,7 +99,8 @@ TEST(VaultDocumentDecoding, ReturnsDataInCanonicalForm) {
 TEST(VaultDocumentDecoding, RoundTripsTheEncoding) {
   Json deepest = Json::object();
   for (int i = 0; i < 508; ++i) deepest = Json::array({std::move(deepest)});
-  const VaultDocument document{18446744073709551615ULL, Json{{"haravan", Json{{"x", deepest}, {"a", "ẩn"}}}}, "protected"};
+  const VaultDocument document{18446744073709551615ULL, Json{{"haravan", Json{{"x", deepest}, {"a", "ẩn"}}}},
+                               "protected"};
   const std::string text = encodeVaultDocument(document);
   const auto decoded = decodeVaultDocument(text);
   ASSERT_TRUE(decoded);
