@@ -3,30 +3,13 @@ import { act, render, screen, waitFor } from '@testing-library/react';
 import {
   bodyEditMade,
   getProject,
-  openProject,
   resetProject,
   updateArticle,
   useProjectSelector,
   useSaveStatus,
 } from './projectStore';
 import { installFakeHost } from '../testing/fakeHost';
-import type { Article, StartupPayload } from '../bridge';
-
-function article(id: string, title: string): Article {
-  return {
-    id,
-    title,
-    content: '',
-    focusKeyword: '',
-    metaDescription: '',
-    tone: '',
-    targetAudience: '',
-    lsiKeywords: [],
-    contentType: 'blog',
-    createdAt: 1,
-    updatedAt: 1,
-  };
-}
+import { makeArticle, openTestProject } from '../testing/project';
 
 function Titles() {
   const articles = useProjectSelector((s) => s.articles);
@@ -38,37 +21,25 @@ afterEach(() => resetProject());
 
 it('follows the host: one article, the whole list, the save status', async () => {
   const host = installFakeHost();
-  const untouched = article('b', 'B');
-  openProject({
-    articles: [article('a', 'A'), untouched],
-    settings: null as unknown as StartupPayload['settings'],
-    recovered: false,
-    saveStatus: { status: 'saved', error: '', change: 0 },
-    localStorage: { rewrite: {}, remove: [] },
-  } as StartupPayload);
+  const untouched = makeArticle('b', { title: 'B' });
+  openTestProject([makeArticle('a', { title: 'A' }), untouched]);
   render(<Titles />);
 
   // A keystroke's events: current at once, drawn together with the next frame.
-  act(() => host.emit('project-article', { article: article('a', 'A2') }));
+  act(() => host.emit('project-article', { article: makeArticle('a', { title: 'A2' }) }));
   act(() => host.emit('save-status', { status: 'saving', error: '', change: 1 }));
   expect(getProject().articles[0].title).toBe('A2');
   expect(screen.getByTestId('titles')).toHaveTextContent('A,B|saved');
   await waitFor(() => expect(screen.getByTestId('titles')).toHaveTextContent('A2,B|saving'));
 
-  act(() => host.emit('project-articles', { articles: [article('c', 'C')] }));
+  act(() => host.emit('project-articles', { articles: [makeArticle('c', { title: 'C' })] }));
   expect(screen.getByTestId('titles')).toHaveTextContent('C|saving');
 });
 
 // The keystroke's own frame draws the typed letter alone; its "saving" comes with the next.
 it('draws a keystroke\'s "saving" with the frame after the keystroke\'s', async () => {
   installFakeHost();
-  openProject({
-    articles: [article('a', 'A')],
-    settings: null as unknown as StartupPayload['settings'],
-    recovered: false,
-    saveStatus: { status: 'saved', error: '', change: 0 },
-    localStorage: { rewrite: {}, remove: [] },
-  } as StartupPayload);
+  openTestProject([makeArticle('a', { title: 'A' })]);
   render(<Titles />);
   const frames: FrameRequestCallback[] = [];
   const frame = vi.spyOn(window, 'requestAnimationFrame').mockImplementation((callback) => frames.push(callback));
@@ -86,16 +57,10 @@ it('draws a keystroke\'s "saving" with the frame after the keystroke\'s', async 
 });
 
 describe('the changes of the article last sent', () => {
-  const held = { ...article('a', 'A'), content: 'Tiếng Việt 😀 rồi', updatedAt: 5, featuredImage: 'x.png' };
+  const held = makeArticle('a', { title: 'A', content: 'Tiếng Việt 😀 rồi', updatedAt: 5, featuredImage: 'x.png' });
   const open = (handlers = {}) => {
     const host = installFakeHost(handlers);
-    openProject({
-      articles: [held, article('b', 'B')],
-      settings: null as unknown as StartupPayload['settings'],
-      recovered: false,
-      saveStatus: { status: 'saved', error: '', change: 0 },
-      localStorage: { rewrite: {}, remove: [] },
-    } as StartupPayload);
+    openTestProject([held, makeArticle('b', { title: 'B' })]);
     return host;
   };
 
