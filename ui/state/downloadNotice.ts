@@ -3,31 +3,27 @@
 // manager (the host picks the way, and opens nothing but Downloads).
 import { callHost, messageOf } from '../bridge';
 import { showAlert } from '../components/messageBox';
-import { createStore } from '../lib/createStore';
+import { createTimedNotice } from '../lib/timedNotice';
 
 export const BACKUP_NOTICE_MS = 8000;
 
-const savedBackup = createStore<string | null>(null);
-let timer: ReturnType<typeof setTimeout> | undefined;
+const savedBackup = createTimedNotice<string>(BACKUP_NOTICE_MS);
 
 export function useSavedBackup(): string | null {
   return savedBackup.use();
 }
 
 export function showBackupNotice(fileName: string): void {
-  clearTimeout(timer);
-  savedBackup.set(fileName);
-  timer = setTimeout(() => dismissBackupNotice(), BACKUP_NOTICE_MS);
+  savedBackup.show(fileName);
 }
 
 export function dismissBackupNotice(): void {
-  savedBackup.set(null);
+  savedBackup.hide();
 }
 
 // A test's fresh start.
 export function resetBackupNotice(): void {
-  clearTimeout(timer);
-  savedBackup.set(null);
+  savedBackup.reset();
 }
 
 export async function showInDownloads(fileName: string): Promise<void> {

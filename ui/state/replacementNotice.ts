@@ -1,7 +1,7 @@
 // The notice after a replacement from outside the editor (an applied rewrite, an outline run,
 // a restored version): what was replaced, with "Hoàn tác" / "Undo", for NOTICE_MS. The host
 // undoes only its latest replacement, so a newer notice takes the place of an older one.
-import { createStore } from '../lib/createStore';
+import { createTimedNotice } from '../lib/timedNotice';
 
 export type ReplacementKind = 'rewrite' | 'outline' | 'version';
 
@@ -13,26 +13,22 @@ export interface ReplacementNotice {
 
 export const REPLACEMENT_NOTICE_MS = 15000;
 
-const notice = createStore<ReplacementNotice | null>(null);
-let timer: ReturnType<typeof setTimeout> | undefined;
+const notice = createTimedNotice<ReplacementNotice>(REPLACEMENT_NOTICE_MS);
 
 export function useReplacementNotice(): ReplacementNotice | null {
   return notice.use();
 }
 
 export function showReplacementNotice(next: ReplacementNotice): void {
-  clearTimeout(timer);
-  notice.set(next);
-  timer = setTimeout(() => dismissReplacementNotice(next.undoId), REPLACEMENT_NOTICE_MS);
+  notice.show(next);
 }
 
 // Only the notice of that replacement: a newer one stays.
 export function dismissReplacementNotice(undoId: number): void {
-  if (notice.get()?.undoId === undoId) notice.set(null);
+  if (notice.get()?.undoId === undoId) notice.hide();
 }
 
 // A test's fresh start.
 export function resetReplacementNotice(): void {
-  clearTimeout(timer);
-  notice.set(null);
+  notice.reset();
 }
