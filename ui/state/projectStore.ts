@@ -145,15 +145,13 @@ function listenToHost(): void {
 export function openProject(payload: StartupPayload): void {
   listenToHost();
   reported = payload.saveStatus;
-  setState(
-    withShownStatus({
-      ready: true,
-      articles: payload.articles,
-      settings: payload.settings,
-      saveStatus: shownStatus(),
-      recovered: payload.recovered,
-    }),
-  );
+  setState({
+    ready: true,
+    articles: payload.articles,
+    settings: payload.settings,
+    saveStatus: shownStatus(),
+    recovered: payload.recovered,
+  });
 }
 
 // An edit is in the editor and on its way to the host: the status says "saving" until the host
