@@ -78,7 +78,8 @@ export function withCurrentArticle(action: (article: Article) => unknown): void 
 
 export function useCurrentArticle(): Article | null {
   const articles = useProjectSelector((s) => s.articles);
-  const { activeArticleId } = useView();
+  // The id alone: the rest of the view changing redraws nothing here.
+  const activeArticleId = view.useSelector((s) => s.activeArticleId);
   return currentArticleOf(articles, activeArticleId);
 }
 
