@@ -8,7 +8,7 @@ import { undoReplacement } from '../state/backupActions';
 import { dismissBackupNotice, showInDownloads, useSavedBackup } from '../state/downloadNotice';
 import { dismissReplacementNotice, useReplacementNotice } from '../state/replacementNotice';
 import { rotationSentence, useKeyRotationNotice } from './keyRotation';
-import { dismissExportNotice, useWorkspaceFlags } from './actions';
+import { dismissExportNotice, useExportedFile } from './actions';
 
 function Toast({
   testId,
@@ -93,7 +93,7 @@ function ReplacementToast() {
 export default function Toasts() {
   const t = useTexts();
   const [rotation, dismissRotation] = useKeyRotationNotice();
-  const { exportedFile } = useWorkspaceFlags();
+  const exportedFile = useExportedFile();
   const savedBackup = useSavedBackup();
   return createPortal(
     <div className="pointer-events-none fixed right-5 bottom-5 z-40 flex flex-col items-end gap-3">

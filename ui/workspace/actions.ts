@@ -5,21 +5,23 @@ import { callHost, messageOf, type Article, type ModelInfo } from '../bridge';
 import { showAlert } from '../components/messageBox';
 import { currentTexts } from '../i18n';
 import { createStore } from '../lib/createStore';
+import { createTimedNotice } from '../lib/timedNotice';
 import { getProject, setSettings } from '../state/projectStore';
 import { openMenu } from '../state/viewStore';
 
 export interface WorkspaceFlags {
   exporting: ReadonlySet<string>; // the articles whose Word export runs; each runs on its own
   copied: boolean; // for 2 seconds after a Markdown copy
-  exportedFile: string | null; // the notice of the last export, for 5 seconds
   models: ModelInfo[];
 }
 
 export const COPIED_MS = 2000;
 export const NOTICE_MS = 5000;
 
-const initial: WorkspaceFlags = { exporting: new Set(), copied: false, exportedFile: null, models: [] };
+const initial: WorkspaceFlags = { exporting: new Set(), copied: false, models: [] };
 const flags = createStore(initial);
+// The file name of the last export, for NOTICE_MS.
+const exportNotice = createTimedNotice<string>(NOTICE_MS);
 const timers = new Set<ReturnType<typeof setTimeout>>();
 
 function setFlags(changes: Partial<WorkspaceFlags>): void {
@@ -43,6 +45,7 @@ export function resetWorkspaceFlags(): void {
   for (const timer of timers) clearTimeout(timer);
   timers.clear();
   flags.set(initial);
+  exportNotice.reset();
 }
 
 export async function loadModelCatalogue(): Promise<void> {
@@ -82,10 +85,7 @@ export async function exportWord(article: Article): Promise<void> {
   try {
     const { fileName } = await callHost('export_docx', { articleId: article.id });
     openMenu(null);
-    setFlags({ exportedFile: fileName });
-    later(NOTICE_MS, () => {
-      if (flags.get().exportedFile === fileName) setFlags({ exportedFile: null });
-    });
+    exportNotice.show(fileName);
   } catch (error) {
     if (article.content.trim() !== '') openMenu(null);
     const t = currentTexts();
@@ -95,8 +95,12 @@ export async function exportWord(article: Article): Promise<void> {
   }
 }
 
+export function useExportedFile(): string | null {
+  return exportNotice.use();
+}
+
 export function dismissExportNotice(): void {
-  setFlags({ exportedFile: null });
+  exportNotice.hide();
 }
 
 // The article's Markdown, unchanged, onto the system clipboard; nothing for an empty article.
