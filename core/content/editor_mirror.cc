@@ -15,6 +15,14 @@ auto at(const std::vector<T>& v, std::size_t i) {
   return v.begin() + static_cast<std::ptrdiff_t>(i);
 }
 
+// Each block's own Markdown, for sync() and prepare() alike.
+std::vector<MarkdownPiece> piecesOf(const std::vector<std::string>& blocks) {
+  std::vector<MarkdownPiece> pieces;
+  pieces.reserve(blocks.size());
+  for (const auto& block : blocks) pieces.push_back(blockMarkdown(block));
+  return pieces;
+}
+
 }  // namespace
 
 EditorMirror::Replacement EditorMirror::open(std::string_view content) {
@@ -34,16 +42,14 @@ EditorMirror::Replacement EditorMirror::open(std::string_view content) {
 
 bool EditorMirror::sync(std::uint64_t version, std::vector<std::string> blocks) {
   if (version != version_) return false;
-  std::vector<MarkdownPiece> pieces;
-  pieces.reserve(blocks.size());
-  for (const auto& block : blocks) pieces.push_back(blockMarkdown(block));
+  pieces_ = piecesOf(blocks);
   blocks_ = std::move(blocks);
-  pieces_ = std::move(pieces);
   synced_ = true;
-  const std::string stored = stored_ ? *stored_ : markdown_.markdown;
+  // Moved, not copied: markdown_ is remade from the blocks next.
+  std::string stored = stored_ ? std::move(*stored_) : std::move(markdown_.markdown);
   markdown_ = markdownOf(0, 0, {}, {});
   if (markdown_.markdown != stored) {
-    stored_.emplace(stored);
+    stored_.emplace(std::move(stored));
   } else {
     stored_.reset();
   }
@@ -75,9 +81,7 @@ JoinedMarkdown EditorMirror::markdownOf(std::size_t from, std::size_t to, const 
 std::optional<EditorMirror::Splice> EditorMirror::prepare(std::uint64_t version, std::size_t from, std::size_t to,
                                                           std::vector<std::string> blocks) const {
   if (version != version_ || !synced_ || from > to || to > blocks_.size()) return std::nullopt;
-  std::vector<MarkdownPiece> pieces;
-  pieces.reserve(blocks.size());
-  for (const auto& block : blocks) pieces.push_back(blockMarkdown(block));
+  std::vector<MarkdownPiece> pieces = piecesOf(blocks);
   JoinedMarkdown markdown = markdownOf(from, to, blocks, pieces);
   return Splice{version, from, to, std::move(blocks), std::move(pieces), std::move(markdown)};
 }
