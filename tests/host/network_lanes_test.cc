@@ -31,11 +31,7 @@ struct Seen {
 
   NetworkLanes::Work blocking(const std::string& name) {
     return [this, name](const NetworkLanes::Cancelled& cancelled) {
-      {
-        std::lock_guard lock(mutex);
-        mostAtOnce = std::max(mostAtOnce, ++running);
-        thread = std::this_thread::get_id();
-      }
+      start();
       while (!cancelled()) std::this_thread::sleep_for(5ms);
       end(name + ":cancelled");
     };
@@ -43,22 +39,22 @@ struct Seen {
   // Runs until `released`, whether cancelled or not (as a publish does).
   NetworkLanes::Work gated(const std::string& name, const std::atomic<bool>& released) {
     return [this, name, &released](const NetworkLanes::Cancelled& cancelled) {
-      {
-        std::lock_guard lock(mutex);
-        mostAtOnce = std::max(mostAtOnce, ++running);
-      }
+      start();
       while (!released) std::this_thread::sleep_for(5ms);
       end(name + (cancelled() ? ":cancelled" : ":done"));
     };
   }
   NetworkLanes::Work quick(const std::string& name) {
     return [this, name](const NetworkLanes::Cancelled& cancelled) {
-      {
-        std::lock_guard lock(mutex);
-        mostAtOnce = std::max(mostAtOnce, ++running);
-      }
+      start();
       end(name + (cancelled() ? ":cancelled" : ":done"));
     };
+  }
+  // Called first by each piece of work: it runs now, on the lane's thread.
+  void start() {
+    std::lock_guard lock(mutex);
+    mostAtOnce = std::max(mostAtOnce, ++running);
+    thread = std::this_thread::get_id();
   }
   void end(const std::string& what) {
     std::lock_guard lock(mutex);
