@@ -13,7 +13,7 @@ import { useNarrowWindowFolds } from '../workspace/useNarrowWindowFolds';
 import Workspace from '../workspace/Workspace';
 import { lazyView, preloadLazyViewsWhenIdle } from '../components/lazyView';
 import Sidebar from './Sidebar';
-import { getView, selectArticle, useView, type View } from '../state/viewStore';
+import { getView, selectArticle, useViewSelector, type View } from '../state/viewStore';
 
 const views: Record<View, React.ComponentType> = {
   workspace: Workspace,
@@ -42,7 +42,7 @@ function FrameStorageNotice({ language }: { language: Language }) {
 
 export default function AppFrame() {
   const language = useLanguage();
-  const { view } = useView();
+  const view = useViewSelector((s) => s.view);
   useSaveGuards();
   useLeaveWhileWritingGuard();
   useNarrowWindowFolds();

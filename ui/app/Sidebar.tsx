@@ -6,7 +6,7 @@ import type { ReactNode } from 'react';
 import { useTexts } from '../i18n';
 import { useProjectSelector } from '../state/projectStore';
 import { createArticle } from '../state/articleActions';
-import { showView, useView, type View } from '../state/viewStore';
+import { showView, useViewSelector, type View } from '../state/viewStore';
 import { AboutIcon, AuditIcon, LibraryIcon, LogoMark, PenIcon, PlusIcon, SettingsIcon } from '../components/icons';
 
 interface NavEntry {
@@ -22,7 +22,7 @@ const label = 'sr-only 2xl:not-sr-only';
 
 export default function Sidebar() {
   const t = useTexts();
-  const { view } = useView();
+  const view = useViewSelector((s) => s.view);
   const articleCount = useProjectSelector((s) => s.articles.length);
   const entries: NavEntry[] = [
     { view: 'workspace', testId: 'nav-item-workspace', label: t.sidebar.workspace, icon: <PenIcon /> },

@@ -4,7 +4,7 @@ import type { ReactNode } from 'react';
 import { ArrowRight, Lightbulb } from 'lucide-react';
 import Button from '../components/Button';
 import { fillText, useTexts } from '../i18n';
-import { currentArticleOf, selectArticle, showView, useView } from '../state/viewStore';
+import { currentArticleOf, selectArticle, showView, useViewSelector } from '../state/viewStore';
 import { useLibraryFigures } from '../library/actions';
 import { bandTones, scoreBand } from '../library/scoreBands';
 import { useProjectSelector } from '../state/projectStore';
@@ -49,7 +49,7 @@ function Tip({ heading, children }: { heading: string; children: ReactNode }) {
 export default function SeoAuditPage() {
   const t = useTexts();
   const articles = useProjectSelector((s) => s.articles);
-  const { activeArticleId } = useView();
+  const activeArticleId = useViewSelector((s) => s.activeArticleId);
   const { totals } = useLibraryFigures();
   const selected = currentArticleOf(articles, activeArticleId);
   const report = useSeoReport(selected);

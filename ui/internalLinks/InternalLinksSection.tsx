@@ -5,7 +5,7 @@
 import { useEffect, useState } from 'react';
 import { Loader2, RefreshCw } from 'lucide-react';
 import type { InternalLinkSuggestion } from '../bridge';
-import { useView } from '../state/viewStore';
+import { useViewSelector } from '../state/viewStore';
 import { showAlert } from '../components/messageBox';
 import { countText, fillText, useLanguage, useTexts } from '../i18n';
 import ColumnSection from '../seo/ColumnSection';
@@ -65,7 +65,7 @@ export default function InternalLinksSection({ articleId }: { articleId: string 
   const { loading, error, suggestions, postCount, inserted } = useArticleLinks(articleId);
   const [open, setOpen] = useState(true);
   // A site may have been saved meanwhile: ask again on mount and whenever a dialog closes.
-  const { overlay } = useView();
+  const overlay = useViewSelector((s) => s.overlay);
   useEffect(() => {
     if (overlay === null) void checkSiteConnected();
   }, [overlay]);

@@ -3,7 +3,7 @@
 // is shown (the page keeps every tab mounted, hidden), and again whenever `savedRevision`
 // changes (the tab saved a record).
 import { useCallback, useEffect, useState } from 'react';
-import { useView } from '../state/viewStore';
+import { useViewSelector } from '../state/viewStore';
 import { CheckCircle2, Download, RefreshCw, TriangleAlert } from 'lucide-react';
 import Button from '../components/Button';
 import { fillText, useTexts } from '../i18n';
@@ -15,7 +15,7 @@ export default function SeoPluginCard({ savedRevision }: { savedRevision: number
   const [saved, setSaved] = useState<{ fileName: string } | { error: string } | null>(null);
   const [exporting, setExporting] = useState(false);
 
-  const shown = useView().settingsTab === 'wordpress';
+  const shown = useViewSelector((s) => s.settingsTab === 'wordpress');
 
   const check = useCallback(() => {
     let current = true;

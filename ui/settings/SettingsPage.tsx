@@ -4,7 +4,7 @@
 import type { ReactNode } from 'react';
 import { Cpu, Database, Globe, Link2 } from 'lucide-react';
 import { useTexts } from '../i18n';
-import { updateView, useView, type SettingsTab } from '../state/viewStore';
+import { updateView, useViewSelector, type SettingsTab } from '../state/viewStore';
 import { useProjectSelector } from '../state/projectStore';
 import DataTab from './DataTab';
 import GeminiTab from './GeminiTab';
@@ -13,7 +13,7 @@ import WordPressTab from './WordPressTab';
 
 export default function SettingsPage() {
   const t = useTexts();
-  const { settingsTab } = useView();
+  const settingsTab = useViewSelector((s) => s.settingsTab);
   const settings = useProjectSelector((s) => s.settings);
   const tabs: [SettingsTab, string, string, ReactNode][] = [
     ['gemini', 'tab-gemini-config', t.settings.tabGemini, <Cpu size={16} />],

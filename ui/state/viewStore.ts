@@ -43,6 +43,12 @@ export function useView(): ViewState {
   return view.use();
 }
 
+// The slice a component draws, so that it redraws only when that changes (a menu opening
+// redraws the menu, not every reader of the view): a part of the state or a plain value.
+export function useViewSelector<T>(select: (state: ViewState) => T): T {
+  return view.useSelector(select);
+}
+
 export function updateView(changes: Partial<ViewState>): void {
   view.update(changes);
 }
@@ -78,8 +84,7 @@ export function withCurrentArticle(action: (article: Article) => unknown): void 
 
 export function useCurrentArticle(): Article | null {
   const articles = useProjectSelector((s) => s.articles);
-  // The id alone: the rest of the view changing redraws nothing here.
-  const activeArticleId = view.useSelector((s) => s.activeArticleId);
+  const activeArticleId = useViewSelector((s) => s.activeArticleId);
   return currentArticleOf(articles, activeArticleId);
 }
 

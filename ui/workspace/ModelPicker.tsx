@@ -4,7 +4,7 @@ import { useEffect, useRef } from 'react';
 import { CheckIcon, ChevronIcon } from '../components/icons';
 import { useTexts } from '../i18n';
 import { useProjectSelector } from '../state/projectStore';
-import { openMenu, showView, useView } from '../state/viewStore';
+import { openMenu, showView, useViewSelector } from '../state/viewStore';
 import { chooseModel, loadModelCatalogue, useWorkspaceFlags } from './actions';
 import { catalogueModel } from './modelTexts';
 import { useOutsidePress } from '../components/useOutsidePress';
@@ -15,7 +15,7 @@ export default function ModelPicker() {
   const t = useTexts();
   const settings = useProjectSelector((s) => s.settings);
   const { models } = useWorkspaceFlags();
-  const open = useView().menu === 'model';
+  const open = useViewSelector((s) => s.menu === 'model');
   const root = useRef<HTMLDivElement>(null);
   useOutsidePress(root, open, () => openMenu(null));
   useEffect(() => {

@@ -6,7 +6,7 @@ import { MoreIcon } from '../components/icons';
 import { useTexts } from '../i18n';
 import { exportBackup } from '../state/backupActions';
 import { restoreChosenFile } from '../storage/RestoreBackupButton';
-import { openMenu, openOverlay, showView, useView, withCurrentArticle } from '../state/viewStore';
+import { openMenu, openOverlay, showView, useViewSelector, withCurrentArticle } from '../state/viewStore';
 import { copyMarkdown, exportWord, useWorkspaceFlags } from './actions';
 import { useAiWriting, writeCurrentArticle } from './aiWriting';
 import { useOutsidePress } from '../components/useOutsidePress';
@@ -38,7 +38,7 @@ function Item({
 
 export default function MoreMenu({ article }: { article: Article | null }) {
   const t = useTexts();
-  const open = useView().menu === 'more';
+  const open = useViewSelector((s) => s.menu === 'more');
   const { writing } = useAiWriting();
   const flags = useWorkspaceFlags();
   const { copied } = flags;

@@ -17,7 +17,7 @@ import { HistoryIcon, MenuLinesIcon, PenIcon, PublishIcon, RepurposeIcon, SparkI
 import { useTexts } from '../i18n';
 import { writingLabel } from '../components/writingLabel';
 import { closeCurrentArticle } from '../state/articleActions';
-import { openOverlay, selectEditorTab, updateView, useView } from '../state/viewStore';
+import { openOverlay, selectEditorTab, updateView, useViewSelector } from '../state/viewStore';
 import { stopWriting, useAiWriting, writeCurrentArticle } from './aiWriting';
 import ModelPicker from './ModelPicker';
 import MoreMenu from './MoreMenu';
@@ -54,7 +54,7 @@ function SaveStatusBadge() {
 
 function Tabs() {
   const t = useTexts();
-  const { editorTab } = useView();
+  const editorTab = useViewSelector((s) => s.editorTab);
   const tabClass = (selected: boolean) =>
     `flex h-8 items-center gap-2 rounded-lg px-3 text-sm font-semibold whitespace-nowrap cursor-pointer select-none ${
       selected ? 'bg-white text-slate-900 ring-1 ring-slate-200' : 'text-slate-500 hover:text-slate-800'
@@ -112,7 +112,7 @@ function Tabs() {
 // Memoised past a keystroke (it shows the title, never the body).
 export default memo(function TopBar({ article }: { article: Article | null }) {
   const t = useTexts();
-  const { outlineCollapsed } = useView();
+  const outlineCollapsed = useViewSelector((s) => s.outlineCollapsed);
   const { writing, progress } = useAiWriting();
 
   return (
